@@ -1,0 +1,284 @@
+// BBoard99: the bit-set 9x9 Sudoku engine.
+//
+// Standard library only. Nothing here knows about screens, SDL or the engine layer.
+//
+// ---------------------------------------------------------------------------------
+// Cell numbering
+//
+//   ix = 9 * row + column, rows and columns 0..8. Row 0 is the first nine characters
+//   of a puzzle string; column 0 is the first character of each row. Every 81-entry
+//   array below is in this order. ixToStr() names a cell by column letter and row
+//   digit: cell 0 = "A1", cell 8 = "I1", cell 9 = "A2", cell 80 = "I9".
+//
+//        col:  0  1  2   3  4  5   6  7  8
+//     row 0:   0  1  2 | 3  4  5 | 6  7  8      block bases (the first cell of a
+//     row 1:   9 10 11 |12 13 14 |15 16 17      block): 0 3 6 / 27 30 33 / 54 57 60
+//     row 2:  18 19 20 |21 22 23 |24 25 26
+//            ----------+---------+--------      a house (row, column or block) is
+//     row 3:  27 ...                            named by its type and its base cell
+//     ...                                       ("IX0"): row r -> 9r, column c -> c,
+//     row 8:  72 73 74 |75 76 77 |78 79 80      block of (r,c) -> 27(r/3) + 3(c/3)
+//
+// Digit masks (uint16_t)
+//
+//   bit:  15 .. 9 | 8 7 6 5 4 3 2 1 0
+//         always 0| 9 8 7 6 5 4 3 2 1   <- digit
+//
+//   A placed number is a mask with exactly one bit, an empty cell is 0, a candidate
+//   set is any subset of 0x1FF. Text forms print the lowest digit present.
+//
+// Houses are scanned, whenever a technique looks at every house of one type, in the
+// order rows 0,9,..,72; columns 0,1,..,8; blocks 0,3,6,27,30,33,54,57,60.
+//
+// ---------------------------------------------------------------------------------
+// The hint record
+//
+//   Every search sets m_tech to its code on entry, to 0 when it finds nothing, and
+//   on success writes only the fields of its technique (others keep older values):
+//
+//   m_tech  technique          fields written on success
+//   ------  -----------------  -----------------------------------------------------
+//     1     Full House         m_hintIX, m_hintNum, m_hintEmpType, m_hintEmpIX0
+//     2     Hidden Single      m_hintIX, m_hintNum, m_hintEmpType, m_hintEmpIX0
+//     3     Naked Single       m_hintIX, m_hintNum
+//     4     Locked Candidates  m_lockSrcType, m_lockDstType, m_lockNum, m_lockSrcIX,
+//                              m_hintEmpType, m_hintEmpIX0, then by source:
+//                                block       -> m_lockOrgIX, m_lockDstX | m_lockDstY
+//                                row/column  -> m_lockDstBIX0
+//     5     Naked Pairs        m_hintType, m_hintEmpType, m_hintIX0, m_hintEmpIX0,
+//     6     Hidden Pairs         m_hintBits, m_hintNums
+//     8     Naked Triples      (same as the pairs)
+//     9     Hidden Triples     (same as the pairs) and m_hintNum
+//     7     X-Wing             m_hintType, m_hintEmpType, m_hintEmpIX0, m_hintEmpIX0b,
+//                              m_xwX1, m_xwX2, m_xwY1, m_xwY2, m_hintNum,
+//                              m_xwCells, m_xwNums
+//
+//   Singles: m_hintIX gets number m_hintNum (1..9); m_hintEmpType/m_hintEmpIX0 is the
+//     house that proves it.
+//   Locked candidates: digit m_lockNum is confined to house type m_lockSrcType and
+//     removed from house type m_lockDstType (= m_hintEmpType). m_hintEmpIX0 is the
+//     base of the source house. Block source: m_lockSrcIX is the first cell of the
+//     three-cell segment, m_lockOrgIX = block base + 18, m_lockDstX / m_lockDstY the
+//     column / row cleared outside the block. Row / column source: m_lockSrcIX is the
+//     line's base, m_lockDstBIX0 the base of the block cleared outside the line.
+//   Pairs / triples: house type m_hintType (= m_hintEmpType), base m_hintIX0
+//     (= m_hintEmpIX0), digits m_hintBits; m_hintNums lists them ascending, except a
+//     hidden triple: its first digit m_hintNum fills all three cells, then the other
+//     two ascending.
+//   X-Wing: m_hintType is TYPE_HORZ for two base rows, TYPE_VERT for two base columns;
+//     m_hintEmpIX0 / m_hintEmpIX0b are the two base lines' bases; corners are
+//     9*y + x for y in {m_xwY1 < m_xwY2}, x in {m_xwX1 < m_xwX2}; digit m_hintNum;
+//     m_xwCells[i] loses candidate m_xwNums[i].
+//
+// ---------------------------------------------------------------------------------
+// Random draws
+//
+//   One MT19937 (std::mt19937, whose outputs and seeding the C++ standard fixes bit
+//   for bit) is shared by all instances, seeded once from std::random_device at
+//   start-up and reseeded by setSeed(). The draws are defined here, never taken from
+//   <random>'s distributions, so a seed yields the same puzzle with every compiler:
+//     coin           one output x; "odd" when x is odd
+//     uniform [0,d]  d = 0 -> 0 without a draw; else w = fewest bits with 2^w >= d+1,
+//                    take the low w bits of one output until the value is <= d
+//     shuffle a[n]   n >= 2: for i = 0..n-2, j = uniform [0, n-1-i], swap a[i] and
+//                    a[i+j] when j != 0; shorter lists draw nothing
+// ---------------------------------------------------------------------------------
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+// House types.
+constexpr int TYPE_HORZ = 0;   // row
+constexpr int TYPE_VERT = 1;   // column
+constexpr int TYPE_BLOCK = 2;  // 3x3 block
+
+// Technique codes held in m_tech (0 = nothing found).
+constexpr int TECH_NONE = 0;
+constexpr int TECH_FULL_HOUSE = 1;
+constexpr int TECH_HIDDEN_SINGLE = 2;
+constexpr int TECH_NAKED_SINGLE = 3;
+constexpr int TECH_LOCKED_CANDIDATES = 4;
+constexpr int TECH_NAKED_PAIRS = 5;
+constexpr int TECH_HIDDEN_PAIRS = 6;
+constexpr int TECH_X_WING = 7;
+constexpr int TECH_NAKED_TRIPLES = 8;
+constexpr int TECH_HIDDEN_TRIPLES = 9;
+
+constexpr uint16_t ALL_CANDIDATES = 0x1FF;  // all nine digits
+constexpr int N_CELLS = 81;
+
+// Offsets of the nine cells of a house from its base.
+extern const int g_horzDIX[9];      // 0..8: a row
+extern const int g_vertDIX[9];      // 0,9,..,72: a column
+extern const int g_blockDIX[9];     // 0,1,2,9,10,11,18,19,20: a block (house scans)
+extern const int g_blockOffset[9];  // same values: a block (eliminations, Full House)
+// Inside a band of three lines (or a line's three segments), position p = 0,1,2:
+// p + g_dx1[p] and p + g_dx2[p] are the two other ones.
+extern const int g_dx1[3];  // 1, 1, -2
+extern const int g_dx2[3];  // 2, -1, -1
+
+// Free functions on masks and indices.
+int bitsToNumber(uint16_t mask);    // lowest digit set in bits 0..8, 0 if none
+uint16_t numberToBits(int n);       // 1 << (n-1) for 1 <= n <= 9, else 0
+char bit2char(uint16_t mask);       // '1'..'9' for the lowest digit, '.' for none
+std::string bit2DBstr(uint16_t mask);  // full-width "１".."９", "・" for none
+std::string candStr(uint16_t mask);    // 9 chars: digit d at position d-1 or '-'
+std::string to_hex3str(uint16_t mask); // low 12 bits as 3 lowercase hex digits
+std::string ixToStr(int ix);           // "A1".."I9"
+std::string typeToStr(int type);       // "HORZ", "VERT", "BLOCK", else "???"
+int horzIX0(int ix);                   // (ix / 9) * 9
+int vertIX0(int ix);                   // ix % 9
+int blockIX0(int ix);                  // ((ix % 9) / 3) * 3 + (ix / 27) * 27
+
+class BBoard99 {
+public:
+    // ---- fields, in this order -----------------------------------------------------
+    int32_t m_difficulty;   // score of the last grading; -1 after a failed grading
+    int32_t m_nAnswer;      // solutions counted by the uniqueness test, stops at 2
+    int32_t m_hintIX;       // hint record, see the table above
+    int32_t m_hintNum;
+    int32_t m_tech;
+    int32_t m_lockSrcType;
+    int32_t m_lockDstType;
+    int32_t m_lockNum;
+    int32_t m_lockSrcIX;
+    int32_t m_lockDstBIX0;
+    int32_t m_lockOrgIX;
+    int32_t m_lockDstX;
+    int32_t m_lockDstY;
+    int32_t m_hintType;
+    int32_t m_hintEmpType;
+    int32_t m_hintIX0;
+    int32_t m_hintBits;
+    int32_t m_hintEmpIX0;
+    int32_t m_hintEmpIX0b;
+    int32_t m_xwX1, m_xwX2;
+    int32_t m_xwY1, m_xwY2;
+    bool m_verbose;          // grading writes its trace to std::cout
+    bool m_fixed[81];        // clue, or placed by propagation in the current branch
+    uint16_t m_quest[81];    // the puzzle: clue masks, 0 for a blank
+    uint16_t m_cell[81];     // the working grid: placed numbers, 0 for empty
+    uint16_t m_cand[81];     // candidate masks; 0 for filled cells once computed
+    uint16_t m_ans[81];      // first solution found by the last uniqueness test
+    std::vector<int32_t> m_bitsOffLog;  // undo log: pairs (cell, mask before removal)
+    std::vector<int32_t> m_dtmList;     // cells down to one candidate, to be placed
+    std::vector<uint16_t> m_candStack;  // shuffled digits of the grid being built
+    std::vector<int32_t> m_hintNums;    // digits of the found pair or triple
+    std::vector<int32_t> m_xwCells;     // cells an X-Wing removes a candidate from
+    std::vector<int32_t> m_xwNums;      // the digit removed from m_xwCells[i]
+
+    // ---- construction and loading ------------------------------------------------
+    BBoard99();  // empties the lists, then init()
+    // m_fixed all false; m_ans, m_quest, m_cell all 0; m_cand all 0x1FF. Leaves the
+    // hint record, m_difficulty, m_nAnswer, m_verbose and the lists alone.
+    void init();
+    // q[i]: 0 blank, 1..9 clue. init(), then m_quest/m_fixed from q, m_cell = m_quest.
+    // Candidates are not computed (all 0x1FF).
+    void setQuest(const unsigned char q[81]);
+
+    // ---- editing the working grid ------------------------------------------------
+    // n = 0: m_cell[ix] = 0, candidates untouched. n = 1..9: places n, m_cand[ix] = 0
+    // and n's bit is cleared from the candidates of the row, column and block.
+    void setCell(int ix, int n);
+    void setCellBit(int ix, uint16_t mask);  // m_cell[ix] = mask, nothing else
+
+    // ---- candidates ----------------------------------------------------------------
+    uint16_t calcCandidate(int ix) const;  // 0x1FF minus m_cell of row, column, block
+    void calcCandidates();                 // m_cand of every cell (0 when filled)
+    // m_cand = 0x1FF everywhere, then each non-zero values[i] in index order clears
+    // its bits from its peers and sets m_cand[i] = 0.
+    void setupCandidate(const uint16_t values[81]);
+
+    // ---- text forms ----------------------------------------------------------------
+    static std::string text(const uint16_t values[81]);    // 81 chars, '.' blank
+    std::string qText() const;    // text(m_quest)
+    std::string ansText() const;  // text(m_ans)
+    // "  ＡＢ..Ｉ\n" then per row "R:" + nine bit2DBstr + "\n".
+    static std::string textDB(const uint16_t values[81]);
+    // Candidate grid: header of column letters, then per row "R: " + 9 x (candStr + " ").
+    std::string candText9() const;
+
+    // ---- uniqueness test -----------------------------------------------------------
+    // True when m_quest has exactly one solution. m_nAnswer = 0, 1 or 2 (2 = two or
+    // more). m_ans = first solution in search order (lowest digit of the lowest open
+    // cell first, naked singles propagated: the lexicographically smallest solution),
+    // untouched when there is none. Afterwards, for 0 or 1 solutions: m_cell ==
+    // m_quest, m_fixed marks the clues, m_cand holds the clues' candidates
+    // (setupCandidate(m_quest)), m_bitsOffLog and m_dtmList are empty. For 2 the
+    // working fields are left mid-search. Clue-clue conflicts are not looked at.
+    // Uses the fast counter; results are identical to checkCandPruDtmBasic().
+    bool checkCandPruDtm();
+    // The straightforward search below, end to end, with the same contract.
+    bool checkCandPruDtmBasic();
+    // Search step from cell `from`: true when a second solution was found (stop).
+    bool checkCandPruDtm(int from);
+    // Clears digit `mask` (one bit) from the open peers of ix, logging each removal
+    // in m_bitsOffLog and queuing peers left with one candidate in m_dtmList.
+    // False when a peer loses its last candidate.
+    bool makeBitsOffPruDtm(int ix, uint16_t mask);
+    // Places the queued cells of m_dtmList from position `from` on (the list may
+    // grow meanwhile). False on a contradiction.
+    bool putDeterminedPos(int from);
+
+    // ---- technique searches (read m_cell / m_cand, never change them) -------------
+    bool searchFullHouse();         // m_cell only
+    bool searchHiddenSingle();      // blocks, rows, columns; digits 9 down to 1
+    bool searchNakedSingle();       // first open cell with one candidate
+    bool searchLockedCandidates();  // m_tech = 4, block, then row, then column source
+    bool lockedCandidatesBlock();   // pointing; leaves m_tech alone
+    bool lockedCandidatesHorz();    // row claiming; leaves m_tech alone
+    bool lockedCandidatesVert();    // column claiming; leaves m_tech alone
+    bool nakedPairs();
+    bool nakedPairs(int type, int ix0, const int dix[9]);
+    bool hiddenPairs();
+    bool hiddenPairs(int type, int ix0, const int dix[9]);
+    bool nakedTriples();
+    bool nakedTriples(int type, int ix0, const int dix[9]);
+    bool hiddenTriples();
+    bool hiddenTriples(int type, int ix0, const int dix[9]);
+    bool xWing();
+
+    // ---- application and grading ---------------------------------------------------
+    // Grading order: Full House, Hidden Single, Naked Single, Locked Candidates,
+    // Naked Pairs, Hidden Pairs, X-Wing, Naked Triples, Hidden Triples.
+    bool searchTech();
+    // Applies the hint record and adds the weight (1, 2, 3, 100, 1000, 1000, 1000,
+    // 10000, 10000 for codes 1..9). False, changing nothing, when m_tech is not 1..9.
+    bool applyTech();
+    bool applyLockedCandidates();  // +100
+    bool applyNakedPairs();        // +1000
+    bool applyHiddenPairs();       // +1000
+    bool applyXWing();             // +1000
+    bool applyNakedTriples();      // +10000
+    bool applyHiddenTriples();     // +10000
+    // Grades m_quest: score >= 0, or -1 when the techniques cannot finish it (also
+    // when an application would change nothing, which only contradictory clues
+    // cause). With verbose the trace goes to std::cout. m_difficulty = result;
+    // m_cell / m_cand hold the position where grading stopped.
+    int calcDifficulty(bool verbose);
+
+    // ---- generator -----------------------------------------------------------------
+    // Reseeds the shared engine generator (standard MT19937 initialisation).
+    static void setSeed(int seed);
+    // Generates a puzzle with minScore <= grade < maxScore into m_quest; returns the
+    // grade. limit: blank count after which clue removal stops (the centre is still
+    // tried afterwards). Afterwards m_cell = the solved grid, m_candStack empty.
+    int genQuest(int limit, int minScore, int maxScore);
+    // Fills m_cell from cell `depth` on with a random completion (depth 0 on an empty
+    // grid with m_candStack empty).
+    bool genQuest(int depth);
+    bool genQuestGreedySym2(int limit);   // one attempt, mirror symmetry
+    bool genQuestGreedySymX2(int limit);  // one attempt, diagonal symmetry
+    // One greedy diagonal-symmetric removal from the representatives in `list`.
+    bool tryRemove1SymX2(std::vector<uint8_t>& list);
+
+    // The engine generator and its three draws.
+    static std::mt19937& engineRandom();
+    static bool randCoin();                  // true on the odd side
+    static uint32_t randUniform(uint32_t d); // uniform in [0, d]
+    static void randShuffle(uint16_t* a, int n);
+    static void randShuffle(uint8_t* a, int n);
+};
