@@ -1,0 +1,71 @@
+// Audio: background music (preload, loop, stop, volume) and sound effects.
+//
+// File names are the game's own ("button71.mp3"); they are looked up in the
+// search folders in order (an absolute name is used as it is). The first
+// folder that holds the file wins.
+//
+// open() starts the SDL_mixer device. Without a device (none present, or
+// SDL_AUDIODRIVER naming one that fails) everything is logged once and the
+// calls keep working silently: nothing crashes and the record below is kept.
+//
+// Record, for the driver's `sounds` command and tests - one line per event:
+//   "<file>"         an effect was played (the name as the game gave it)
+//   "music <file>"   background music started
+//   "music off"      background music that was playing stopped
+// playing the music file that is already playing keeps it going (no restart,
+// no new line); stopping music that is not playing adds no line. A missing
+// file is logged and still recorded as the game's request.
+//
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Audio {
+public:
+    using LogFn = std::function<void(const std::string&)>;
+
+    Audio();
+    ~Audio(); // close()
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    // Starts the audio device. False (logged) when there is none; the object
+    // then stays usable without sound.
+    bool open();
+    void close();
+    bool hasDevice() const;
+
+    // Folders searched for sound files, in order (e.g. content/sounds).
+    void setSearchPaths(const std::vector<std::string>& folders);
+    // Full path of `file` found through the search folders; empty when absent.
+    std::string resolve(const std::string& file) const;
+
+    void preloadBackgroundMusic(const std::string& file);
+    void playBackgroundMusic(const std::string& file, bool loop = true);
+    void stopBackgroundMusic();
+    bool isBackgroundMusicPlaying() const;
+    const std::string& backgroundMusicFile() const; // empty when none plays
+    void setBackgroundMusicVolume(float volume);    // 0.0 .. 1.0, clamped
+    float backgroundMusicVolume() const;
+
+    void preloadEffect(const std::string& file);
+    void playEffect(const std::string& file);
+    void setEffectsVolume(float volume);            // 0.0 .. 1.0, clamped
+
+    // Events since the last takePlayed(), oldest first (format above).
+    std::vector<std::string> takePlayed();
+
+    void setLog(LogFn fn);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine
