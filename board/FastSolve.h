@@ -1,0 +1,51 @@
+// FastSolve: an exact solution counter for the uniqueness test.
+//
+// Standard library only, no allocation, no global state: safe to call from any thread.
+//
+// ---------------------------------------------------------------------------------
+// What it computes
+//
+//   quest[81] is a board in the engine's mask form (cell ix = 9 * row + column; digit d
+//   is bit d-1; 0 = blank). A non-zero entry is a fixed cell: it is never changed and
+//   it forbids each digit of its mask (bits 0..8) in the blanks of its row, column and
+//   block. Fixed cells are never compared with each other, so two equal clues in one
+//   house do not make a board unsolvable: a solution is any filling of the blanks with
+//   digits 1..9 in which no blank repeats a digit of a fixed cell or of another blank of
+//   one of its houses. This is exactly what the engine's straightforward search counts.
+//
+//   fastCountSolutions(quest, limit, firstSolution)
+//     returns  min(number of solutions, limit); limit >= 1 (values below 1 act as 1).
+//              The engine passes limit 2: 0 none, 1 unique, 2 two or more.
+//     firstSolution (may be nullptr): when the result is >= 1, receives the
+//              lexicographically smallest solution in cell order - the one the
+//              straightforward search reaches first by always trying the lowest digit
+//              of the lowest-indexed open cell - with fixed cells copied from quest
+//              as they are. Left untouched when there is no solution.
+//
+// How it is fast
+//
+//   The board is held as nine digit planes of 81 bits, each plane split into three
+//   bands of 27 bits (rows 3b..3b+2), one uint32_t per band:
+//
+//     band bit:  26 .. 18 | 17 .. 9 | 8 .. 0
+//     cell:      row 3b+2 | row 3b+1| row 3b, column 8..0 from high to low bit
+//
+//   so a row is a 9-bit field, a column is bits c, c+9, c+18 of each band and a block
+//   is 0x1C0E07 shifted by 3 * (block column). Naked singles of all cells come from
+//   counting the planes bit-sliced ("at least one / two / three" words), hidden singles
+//   from one mask test per house and digit. Branching copies the 120-byte position
+//   instead of keeping an undo log; the search recursion depth is at most 81.
+//
+//   Counting uses the cell with the fewest candidates (a two-candidate cell when there
+//   is one). Propagation never changes which solutions exist, so when more than one
+//   solution exists a second pass branches on the lowest open cell, lowest digit first,
+//   and stops at its first solution: that is the lexicographically smallest one.
+//   Hidden singles assume that every house ends up with each digit once; boards whose
+//   fixed cells repeat a digit in a house (or hold anything but one digit) are searched
+//   with cell-based propagation only, which stays exact for them.
+// ---------------------------------------------------------------------------------
+#pragma once
+
+#include <cstdint>
+
+int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSolution[81]);
