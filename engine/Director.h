@@ -1,0 +1,173 @@
+// The scene stack and the frame loop.
+//
+// runWithScene() shows the first scene (or replaces the whole stack).
+// pushScene() puts a scene on top, optionally with a transition; the scene
+// below keeps its state and is paused (no updates, actions or input) until
+// it is on top again. popScene() removes the top scene at once - it is
+// destroyed at the end of the frame - and the scene below becomes the
+// running one; its nodes get onEntranceFinished().
+//
+// Scene changes asked for during a frame take effect within that frame
+// (after the handler that asked returns), so the next drawing shows them.
+// During a transition touches and keys are ignored.
+//
+// One frame (Director::frame), in this order:
+//   1. the frame time: dt = clock now - time of the previous frame (0 first)
+//   2. input queued since the last frame: touches, then keys, then text
+//   3. the engine's per-frame hook (the web client's main-thread poll)
+//   4. per-frame updates of running nodes, in the order they were scheduled
+//   5. actions of running nodes
+//   6. the transition in progress; when it has run its duration the
+//      incoming scene stands at its place and its nodes get
+//      onEntranceFinished()
+//   7. destruction of the nodes removed during the frame
+//   8. drawing, unless the animation is stopped (background) or headless
+//      without a shot pending
+// While the animation is stopped (stopAnimation), frame() does nothing but
+// count; startAnimation() resumes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+class Clock;
+
+enum class TransitionKind {
+    None,
+    MoveInFromRight, // the new scene slides in from the right over the old one
+    FlipHorizontal,  // the old scene turns away about the vertical axis, the new one turns in
+    FlipVertical,    // the same about the horizontal axis
+};
+
+struct Transition {
+    TransitionKind kind = TransitionKind::None;
+    float seconds = 0;
+    static Transition none() { return {}; }
+    static Transition moveInFromRight(float s) { return {TransitionKind::MoveInFromRight, s}; }
+    static Transition flipHorizontal(float s) { return {TransitionKind::FlipHorizontal, s}; }
+    static Transition flipVertical(float s) { return {TransitionKind::FlipVertical, s}; }
+};
+
+class Director {
+public:
+    Director();
+    ~Director();
+
+    // ----- scene stack -----
+    void runWithScene(std::unique_ptr<Scene> scene);
+    void pushScene(std::unique_ptr<Scene> scene, Transition t = Transition::none());
+    void popScene();
+    // The scene on top of the stack (the incoming one during a transition).
+    Scene* runningScene() const;
+    std::size_t sceneCount() const { return stack_.size(); }
+    Scene* sceneAt(std::size_t i) const { return i < stack_.size() ? stack_[i].get() : nullptr; }
+    bool isInTransition() const { return transitionActive_; }
+    // Scenes to draw, bottom first (one, or two during a transition).
+    std::vector<Scene*> drawnScenes() const;
+    // The transform a transition applies to a drawn scene (identity otherwise)
+    // and whether it is shown at all at this moment.
+    Affine sceneTransform(const Scene* s, bool* shown = nullptr) const;
+
+    // ----- frames -----
+    void frame();
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+    float frameInterval() const { return frameInterval_; }
+    void setFrameInterval(float seconds) { frameInterval_ = seconds; }
+    void setShowStats(bool on) { showStats_ = on; } // the engine draws no overlay; kept for the start-up
+    bool showStats() const { return showStats_; }
+    uint64_t framesRun() const { return framesRun_; }    // frames that did work
+    uint64_t framesDrawn() const { return framesDrawn_; }
+    float lastDeltaTime() const { return lastDt_; }
+    // Draws at the end of each frame (the window loop sets this; headless
+    // runs draw only into shots).
+    void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
+    void setDrawFunction(std::function<void()> fn) { draw_ = std::move(fn); }
+    void setPerFrameHook(std::function<void()> fn) { perFrameHook_ = std::move(fn); }
+
+    // ----- input (design coordinates), dispatched at the next frame -----
+    void queueTouchDown(int id, Vec2 p);
+    void queueTouchMove(int id, Vec2 p);
+    void queueTouchUp(int id, Vec2 p);
+    void queueTouchCancel(int id);
+    void queueKeyRelease(Key k);
+    void queueTextInput(const std::string& utf8);
+    void queueBackspace();
+    void queueReturn();
+    // The text box being edited, if any (text input goes there).
+    class TextBox* editingTextBox() const { return editing_; }
+    void setEditingTextBox(class TextBox* tb);
+
+    // ----- deferred destruction -----
+    void retire(std::unique_ptr<Node> n);
+    void destroyRetired();
+
+    // Called by Node: the node is being destroyed / left the tree.
+    void forgetNode(const Node* n);
+    uint64_t nextUpdateSequence() { return ++updateSeq_; }
+
+private:
+    struct InputEvent {
+        enum Type { Down, Move, Up, Cancel, KeyUp, Text, Backspace, Return } type;
+        int id = 0;
+        Vec2 p;
+        Key key = Key::Back;
+        std::string text;
+    };
+    void dispatchInput();
+    void dispatchTouch(const InputEvent& e);
+    void dispatchKey(Key k);
+    void applySceneChanges();
+    void finishTransition();
+    void collectRunning(Node* n, std::vector<Node*>& out) const;
+    void callEntranceFinished(Node* n);
+
+    std::vector<std::unique_ptr<Scene>> stack_;
+    struct Pending {
+        enum Type { Run, Push, Pop } type;
+        std::unique_ptr<Scene> scene;
+        Transition transition;
+    };
+    std::vector<Pending> pending_;
+    bool transitionActive_ = false;
+    Transition transition_;
+    float transitionElapsed_ = 0;
+    Scene* outgoing_ = nullptr;
+    bool entrancePending_ = false;
+
+    std::vector<InputEvent> input_;
+    // One-at-a-time listeners that claimed a touch: touch id -> (node, listener index).
+    struct Claim {
+        int touchId;
+        Node* node;
+        std::size_t index;
+    };
+    std::vector<Claim> claims_;
+    std::vector<int> multiTouches_; // ids delivered to all-at-once listeners
+    std::vector<Touch> touches_;    // touches currently down
+    class TextBox* editing_ = nullptr;
+
+    std::vector<std::unique_ptr<Node>> retired_;
+    std::vector<Node*> running_; // scratch
+
+    bool animating_ = true;
+    bool drawEachFrame_ = false;
+    bool showStats_ = false;
+    float frameInterval_ = 1.0f / 60;
+    int64_t lastFrameMicros_ = -1;
+    float lastDt_ = 0;
+    uint64_t framesRun_ = 0, framesDrawn_ = 0;
+    uint64_t updateSeq_ = 0;
+    std::function<void()> draw_;
+    std::function<void()> perFrameHook_;
+};
+
+} // namespace engine

@@ -1,0 +1,139 @@
+// The engine: one object that holds the director, the clock, the platform,
+// the resource files, the settings store, the audio and the web client, and
+// runs the frame loop in a window or headless.
+//
+//     engine::Engine& e = engine::Engine::instance();
+//     e.director().runWithScene(...);
+//     e.store().getInt("nCoin", 10);
+//
+// The store, audio and web client are made by the game at start-up (they
+// need its file names and options) and handed over with setStore / setAudio /
+// setWebClient; until then plain defaults are used (an in-memory store,
+// audio without a device, an offline web client). The web client's poll()
+// runs once per frame on the main thread.
+//
+// Window: one resizable, high-DPI window shows the whole design area at a
+// uniform scale with bars where the aspect differs. Headless (tests, the
+// driver): SDL's dummy video driver and a software renderer of the design
+// size; a frame draws only when a shot asks for it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Files.h"
+#include "engine/Platform.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class Store;
+class Audio;
+class WebClient;
+class Label;
+class Backend;
+
+// Where the design area lands in a window of w x h pixels.
+struct Letterbox {
+    float scale = 1;          // pixels per design point
+    float offsetX = 0;        // left bar width in pixels
+    float offsetY = 0;        // top bar height in pixels
+    float width = 0, height = 0; // the design area in pixels
+};
+Letterbox computeLetterbox(float windowW, float windowH, Size design);
+
+class Engine {
+public:
+    static Engine& instance();
+
+    Director& director() { return *director_; }
+    Platform& platform() { return platform_; }
+    Files& files() { return files_; }
+    const Clock& clock() const { return *clock_; }
+    // Installs a clock (the engine does not own it; nullptr: the system clock).
+    void setClock(const Clock* c);
+
+    Store& store();
+    Audio& audio();
+    WebClient& web();
+    void setStore(std::unique_ptr<Store> s);
+    void setAudio(std::unique_ptr<Audio> a);
+    void setWebClient(std::unique_ptr<WebClient> w);
+
+    // ----- view -----
+    Size designSize() const { return design_; }
+    void setDesignResolution(float w, float h); // show-all: the whole area at a uniform scale
+    bool hasView() const;
+    // Makes the window (or the offscreen surface when headless). The surface
+    // attributes are the ones the application asked for.
+    bool createView(const std::string& title);
+    void setSurfaceAttributes(const SurfaceAttributes& a) { surface_ = a; }
+    const SurfaceAttributes& surfaceAttributes() const { return surface_; }
+
+    // ----- running -----
+    // Opens a window and runs until the program ends; returns the exit code.
+    // Prints one clear line and returns 1 when there is no display.
+    int runWindowed(Application& app);
+    // Sets up SDL with the dummy video driver and a software renderer and
+    // launches the app; the caller then steps frames with director().frame().
+    // False when the app refused to start.
+    bool startHeadless(Application& app);
+    bool isHeadless() const { return headless_; }
+    // Leaves the SDL session (also done at exit).
+    void shutdown();
+    Application* application() const { return app_; }
+
+    // The window was minimised/hidden or restored (the window loop calls
+    // these; tests call them to act out the change).
+    void enterBackground();
+    void enterForeground();
+    bool inBackground() const { return background_; }
+
+    // ----- test seams -----
+    // Draws the current scene(s) into a design-size image and writes a PNG.
+    bool saveScreenshot(const std::string& path);
+    // The same drawing as RGBA bytes, row 0 at the top (width x height x 4).
+    std::vector<uint8_t> renderPixels(int* width = nullptr, int* height = nullptr);
+    // The first shown label whose whole text is `text`, or nullptr.
+    Label* findLabel(const std::string& text) const;
+    // Every shown node in drawing order (the driver's dump).
+    void forEachShownNode(const std::function<void(Node*, const Rect& worldBox)>& fn) const;
+    // The window's letterbox (headless: scale 1, no bars).
+    Letterbox letterbox() const;
+
+    // Internal.
+    Backend* backend() const { return backend_.get(); }
+    ~Engine();
+
+private:
+    Engine();
+    void pollWindowEvents(bool* quit);
+    void drawFrame();
+
+    std::unique_ptr<Director> director_;
+    Platform platform_;
+    Files files_;
+    SystemClock systemClock_;
+    const Clock* clock_ = nullptr;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<WebClient> web_;
+    std::unique_ptr<Backend> backend_;
+    Size design_{800, 1400};
+    SurfaceAttributes surface_;
+    Application* app_ = nullptr;
+    bool headless_ = false;
+    bool background_ = false;
+};
+
+// Shorthands.
+inline Engine& engine() { return Engine::instance(); }
+inline Director& director() { return Engine::instance().director(); }
+
+} // namespace engine

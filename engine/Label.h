@@ -1,0 +1,93 @@
+// Text labels.
+//
+// Fonts: the system font names "Arial" (Liberation Sans) and "Meiryo"
+// (IPAex Gothic), or a TrueType file name looked up in the search paths
+// ("Arial Bold.ttf" is Liberation Sans Bold). Any text holding a character
+// outside Latin-1 is drawn in the Japanese font whatever the name, so
+// Japanese always shows. The fonts ship in content/fonts.
+//
+// The size is in design points. The content size is the size of the text
+// block: the widest line by the number of lines x line height. With a wrap
+// width (setMaxLineWidth or dimensions), lines longer than it break at spaces
+// (and between any two Japanese characters); "\n" always breaks.
+// Alignment places each line within the block.
+//
+// A label renders its text once and again only when the text, font, size or
+// wrap width change; colour and opacity changes are applied when drawing.
+// Default colour: white. Default anchor: the centre.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+struct Image;
+
+enum class TextAlign { Left, Center, Right };
+enum class VerticalAlign { Top, Center, Bottom };
+
+class Label : public Node {
+public:
+    Label();
+    ~Label() override;
+    // `dimensions` width > 0 wraps at that width; height > 0 fixes the
+    // content height (the text is placed in it by the vertical alignment).
+    static std::unique_ptr<Label> createWithSystemFont(const std::string& text, const std::string& font,
+                                                       float size, Size dimensions = {},
+                                                       TextAlign align = TextAlign::Left,
+                                                       VerticalAlign valign = VerticalAlign::Top);
+    static std::unique_ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
+                                                float size, Size dimensions = {},
+                                                TextAlign align = TextAlign::Left,
+                                                VerticalAlign valign = VerticalAlign::Top);
+
+    void setString(const std::string& text);
+    const std::string& string() const { return text_; }
+    void setFont(const std::string& font, float size); // system name or TTF file
+    const std::string& fontName() const { return font_; }
+    void setFontSize(float size);
+    float fontSize() const { return size_; }
+    // Text colour (same as setColor, with alpha as opacity).
+    void setTextColor(Color4B c);
+    Color4B textColor() const { return Color4B(color(), opacity()); }
+    void setAlignment(TextAlign h);
+    void setAlignment(TextAlign h, VerticalAlign v);
+    TextAlign alignment() const { return align_; }
+    void setMaxLineWidth(float width); // 0: no wrapping
+    float maxLineWidth() const { return dimensions_.width; }
+    void setDimensions(Size d);
+    Size dimensions() const { return dimensions_; }
+    // Number of lines after wrapping.
+    int lineCount() const;
+
+    // How many times this label has drawn its text into an image (tests
+    // check that unchanged labels are not re-rendered).
+    int renderCount() const { return renderCount_; }
+
+    const char* kind() const override { return "label"; }
+    std::string debugText() const override { return text_; }
+    bool hasDebugColor() const override { return true; }
+    Color4B debugColor() const override { return textColor(); }
+    void draw(DrawContext&, const Affine& world) override;
+
+private:
+    void relayout();
+    std::string text_;
+    std::string font_ = "Arial";
+    float size_ = 12;
+    Size dimensions_;
+    TextAlign align_ = TextAlign::Left;
+    VerticalAlign valign_ = VerticalAlign::Top;
+    std::vector<std::string> lines_;
+    std::vector<float> lineWidths_;
+    float lineHeight_ = 0;
+    std::shared_ptr<Image> image_;
+    bool imageDirty_ = true;
+    int renderCount_ = 0;
+};
+
+} // namespace engine

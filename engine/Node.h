@@ -1,0 +1,296 @@
+// The scene tree.
+//
+// Ownership: a parent owns its children through std::unique_ptr; everything
+// else (screens, `g`, callbacks) holds plain non-owning pointers. Nodes are
+// made with their static create...() functions (or std::make_unique for a
+// class of the game) and handed to addChild(), which returns the raw pointer:
+//
+//     auto* label = parent->addChild(Label::createWithSystemFont("Hi", "Arial", 26));
+//
+// Removing a node (removeChild, removeFromParent, removeAllChildren) takes it
+// out of the tree at once - it is no longer drawn, touched or updated - but
+// destroys it only at the end of the current frame. So a dialog may be removed
+// by its owner inside the dialog's own button handler, and a node may remove
+// itself in its own callback.
+//
+// Geometry (all in the parent's coordinate space, design points, y up):
+//   position     where the anchor point of the node sits in its parent
+//   anchorPoint  fraction of the content size: (0,0) lower left, (0.5,0.5) centre
+//   contentSize  the node's own untransformed size
+//   scale        x and y scale about the anchor point
+//   rotation     degrees, clockwise, about the anchor point
+// boundingBox() is the content rectangle in the parent's space; worldBox() in
+// design (screen) space.
+//
+// Drawing order: a node's children with z-order < 0 first, then the node,
+// then the children with z-order >= 0; equal z-orders keep insertion order.
+// Touch dispatch goes the opposite way (topmost first).
+//
+// Each node may have listeners (touch, keys), one per-frame update and
+// running actions. They are active while the node is in the running scene
+// (or a scene in transition) and it and all its ancestors are visible.
+// A scene left below a pushed scene pauses: no updates, actions or input until
+// it is on top again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Types.h"
+
+namespace engine {
+
+class Action;
+class Scene;
+
+// A touch in design coordinates.
+struct Touch {
+    int id = 0;
+    Vec2 location;       // where it is now
+    Vec2 startLocation;  // where it began
+    Vec2 previousLocation;
+};
+
+// One-touch-at-a-time listener. onBegan decides: return true to follow this
+// touch (it then gets onMoved / onEnded or onCancelled for it), false to refuse
+// it. A listener follows one touch at a time; other fingers are refused while
+// it is tracking. When swallow is true, a touch it follows is not offered to
+// the listeners below it.
+struct TouchListener {
+    std::function<bool(const Touch&)> onBegan;
+    std::function<void(const Touch&)> onMoved;
+    std::function<void(const Touch&)> onEnded;
+    std::function<void(const Touch&)> onCancelled;
+    bool swallow = false;
+};
+
+// All-at-once listener: gets every touch that no one-at-a-time listener
+// swallowed, grouped by phase (one call per phase per frame).
+struct MultiTouchListener {
+    std::function<void(const std::vector<Touch>&)> onBegan;
+    std::function<void(const std::vector<Touch>&)> onMoved;
+    std::function<void(const std::vector<Touch>&)> onEnded;
+    std::function<void(const std::vector<Touch>&)> onCancelled;
+};
+
+// Back: Escape or the Android back key. Menu: F10 or the menu key.
+// Reported when the key is released.
+enum class Key { Back, Menu };
+
+struct KeyListener {
+    std::function<void(Key)> onReleased;
+    // When true, listeners below this one do not hear the key.
+    bool swallow = false;
+};
+
+class Node {
+public:
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    static std::unique_ptr<Node> create();
+
+    // ----- tree -----
+    template <class T>
+    T* addChild(std::unique_ptr<T> child, int zOrder = 0, int tag = -1) {
+        T* raw = child.get();
+        if (raw) addChildNode(std::unique_ptr<Node>(std::move(child)), zOrder, tag);
+        return raw;
+    }
+    void addChildNode(std::unique_ptr<Node> child, int zOrder, int tag);
+    // Takes `child` out of the tree; it is destroyed at the end of the frame.
+    void removeChild(Node* child);
+    void removeFromParent();
+    void removeAllChildren();
+    // Takes a child out of the tree and hands it back (for moving a node to
+    // another parent).
+    std::unique_ptr<Node> detachChild(Node* child);
+
+    Node* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size(); }
+    Node* childByTag(int tag) const;
+    Node* childByName(const std::string& name) const;
+    // Depth-first search of the whole subtree (this node included).
+    Node* findByName(const std::string& name);
+    Scene* scene() const; // the scene this node is in, or nullptr
+
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    const std::string& name() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
+
+    // ----- geometry -----
+    void setPosition(Vec2 p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    Vec2 position() const { return position_; }
+    void setPositionX(float x) { setPosition(x, position_.y); }
+    void setPositionY(float y) { setPosition(position_.x, y); }
+    void setAnchorPoint(Vec2 a);
+    Vec2 anchorPoint() const { return anchor_; }
+    virtual void setContentSize(Size s);
+    Size contentSize() const { return contentSize_; }
+    void setScale(float s);
+    void setScale(float sx, float sy);
+    void setScaleX(float sx);
+    void setScaleY(float sy);
+    float scale() const { return scaleX_; } // x scale (the same as y when uniform)
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+    void setRotation(float degreesClockwise);
+    float rotation() const { return rotation_; }
+    void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+    // This node and every ancestor visible, and attached to a scene.
+    bool isShown() const;
+    void setLocalZOrder(int z);
+    int localZOrder() const { return zOrder_; }
+
+    // Content rectangle in the parent's space / in design space.
+    Rect boundingBox() const;
+    Rect worldBox() const;
+    // Transform from this node's space to its parent's / to design space.
+    Affine nodeToParentTransform() const;
+    Affine nodeToWorldTransform() const;
+    Vec2 convertToWorldSpace(Vec2 local) const;
+    Vec2 convertToNodeSpace(Vec2 world) const;
+    Vec2 worldPosition() const { return convertToWorldSpace(localAnchorPosition()); }
+    // The anchor point in the node's own space (anchor x content size).
+    Vec2 localAnchorPosition() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
+
+    // ----- appearance -----
+    // Tint multiplied into the node's own drawing; opacity 0..255 of the node
+    // itself (children keep theirs).
+    virtual void setColor(Color3B c) { color_ = c; }
+    Color3B color() const { return color_; }
+    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    uint8_t opacity() const { return opacity_; }
+
+    // ----- actions -----
+    Action* runAction(std::unique_ptr<Action> action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    std::size_t numberOfRunningActions() const;
+
+    // ----- per-frame update -----
+    // fn(dt) runs once per frame with the frame time in seconds, in the order
+    // the updates were scheduled; scheduling again replaces the function and
+    // keeps the place in that order.
+    void scheduleUpdate(std::function<void(float)> fn);
+    void unscheduleUpdate();
+    bool isUpdateScheduled() const { return static_cast<bool>(update_); }
+    // Runs fn once after `delaySeconds` of this node's running time.
+    void scheduleOnce(std::function<void()> fn, float delaySeconds);
+
+    // ----- input -----
+    void addTouchListener(TouchListener l);
+    void addMultiTouchListener(MultiTouchListener l);
+    void addKeyListener(KeyListener l);
+    void removeAllListeners();
+    // A listening node whose listeners are disabled is skipped by dispatch.
+    void setListenersEnabled(bool on) { listenersEnabled_ = on; }
+    bool listenersEnabled() const { return listenersEnabled_; }
+
+    // ----- scene life cycle -----
+    // Called on every node of a scene when it becomes the visible scene and
+    // its entrance transition (if any) has finished: after runWithScene, at
+    // the end of a push transition, and on the scene below after a pop.
+    virtual void onEntranceFinished() {}
+
+    // ----- introspection (driver dump, tests) -----
+    // One of: node, layer, sprite, label, button, toggle, drawnode,
+    // particles, scrollview, textbox (scene reports "node").
+    virtual const char* kind() const { return "node"; }
+    // Texts, image names and colours the dump reports; empty when none.
+    virtual std::string debugText() const { return {}; }
+    virtual std::string debugImage() const { return {}; }
+    virtual bool hasDebugColor() const { return false; }
+    virtual Color4B debugColor() const { return {}; }
+    virtual int debugEnabled() const { return -1; } // -1: not a control
+    // Children that are not part of the visible tree (a scroll view clips
+    // outside its view) answer false here for a design point.
+    virtual bool clipsChildren() const { return false; }
+
+    // Internal: drawing of this node's own content with its world transform.
+    struct DrawContext;
+    virtual void draw(DrawContext&, const Affine& world) { (void)world; }
+    // Internal, used by the director.
+    struct Hooks;
+    Hooks* hooks() const { return hooks_.get(); }
+    std::vector<Node*> sortedChildren() const;
+    void sortChildrenIfNeeded();
+    uint64_t updateSequence() const { return updateSeq_; }
+    const std::function<void(float)>& updateFunction() const { return update_; }
+    std::vector<std::unique_ptr<Action>>& actions() { return actions_; }
+    void stepActions(float dt);
+
+protected:
+    void setKindDefaults(Vec2 anchor) { anchor_ = anchor; }
+
+private:
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    bool childrenDirty_ = false;
+    uint64_t orderOfArrival_ = 0;
+    int zOrder_ = 0;
+    int tag_ = -1;
+    std::string name_;
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    bool visible_ = true;
+    Color3B color_;
+    uint8_t opacity_ = 255;
+
+    std::vector<std::unique_ptr<Action>> actions_;
+    std::function<void(float)> update_;
+    uint64_t updateSeq_ = 0;
+    bool listenersEnabled_ = true;
+    std::unique_ptr<Hooks> hooks_;
+
+    friend class Director;
+};
+
+// A full-screen node (content size = visible size) that screens derive from.
+class Layer : public Node {
+public:
+    Layer();
+    static std::unique_ptr<Layer> create();
+    const char* kind() const override { return "node"; }
+};
+
+// A solid rectangle of an RGBA colour; anchor (0, 0).
+class ColorLayer : public Layer {
+public:
+    ColorLayer(Color4B c, float width, float height);
+    // width/height 0: the visible size.
+    static std::unique_ptr<ColorLayer> create(Color4B c, float width = 0, float height = 0);
+    void setFillColor(Color4B c);
+    Color4B fillColor() const { return fill_; }
+    void setColor(Color3B c) override;
+    void setOpacity(uint8_t o) override;
+    const char* kind() const override { return "layer"; }
+    bool hasDebugColor() const override { return true; }
+    Color4B debugColor() const override { return fill_; }
+    void draw(DrawContext&, const Affine& world) override;
+
+private:
+    Color4B fill_;
+};
+
+// A scene: the root of a tree the director shows.
+class Scene : public Node {
+public:
+    Scene();
+    static std::unique_ptr<Scene> create();
+};
+
+} // namespace engine

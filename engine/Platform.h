@@ -1,0 +1,54 @@
+// Device services: visible area, language, opening URLs, debug log, exit.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Types.h"
+
+namespace engine {
+
+class Platform {
+public:
+    using LogFn = std::function<void(const std::string&)>;
+
+    // The design area is shown whole, so the visible size is the design
+    // size and the visible origin (0, 0).
+    Size visibleSize() const { return visibleSize_; }
+    Vec2 visibleOrigin() const { return visibleOrigin_; }
+    void setVisibleArea(Size s, Vec2 origin) { visibleSize_ = s; visibleOrigin_ = origin; }
+
+    // Two-letter language code of the device's first preferred locale
+    // ("ja", "en", ...; "en" when unknown). setLanguage overrides it (tests,
+    // the driver's --lang); an empty string goes back to the device's.
+    std::string deviceLanguage() const;
+    void setLanguage(const std::string& code) { languageOverride_ = code; }
+
+    // Opens the URL in the browser (or store). Every URL is recorded; with
+    // setOpenUrls(false) (headless runs) nothing is actually opened.
+    void openURL(const std::string& url);
+    void setOpenUrls(bool on) { openUrls_ = on; }
+    // URLs opened since the last takeOpenedUrls(), oldest first.
+    std::vector<std::string> takeOpenedUrls();
+
+    // Debug log: to standard error unless a sink is set.
+    void log(const std::string& line) const;
+    void setLog(LogFn fn) { log_ = std::move(fn); }
+
+    // Ends the program at the end of the current frame.
+    void exit() { exitRequested_ = true; }
+    bool exitRequested() const { return exitRequested_; }
+    void clearExitRequest() { exitRequested_ = false; }
+
+private:
+    Size visibleSize_{800, 1400};
+    Vec2 visibleOrigin_;
+    std::string languageOverride_;
+    bool openUrls_ = true;
+    std::vector<std::string> urls_;
+    LogFn log_;
+    bool exitRequested_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,47 @@
+// Sprites: an image file, or a plain rectangle of one colour.
+//
+// Image files are found through the engine's resource search paths
+// (Engine::files()): "arrow_back_black.png" is looked for in each search folder
+// in order. Images are loaded once and shared.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+struct Image; // decoded pixels, shared between the nodes that show them
+
+class Sprite : public Node {
+public:
+    Sprite();
+    ~Sprite() override;
+    // nullptr when the file cannot be found or decoded (the error is logged).
+    static std::unique_ptr<Sprite> create(const std::string& file);
+    // A plain rectangle of `size` filled with `c` (tinted like an image).
+    static std::unique_ptr<Sprite> createSolid(Size size, Color3B c);
+
+    // Shows another image; the content size becomes the new image's size.
+    // False (and no change) when the file cannot be loaded.
+    bool setImage(const std::string& file);
+    const std::string& imageName() const { return file_; }
+    // Mirror the image horizontally / vertically.
+    void setFlippedX(bool f) { flipX_ = f; }
+    void setFlippedY(bool f) { flipY_ = f; }
+
+    const char* kind() const override { return "sprite"; }
+    std::string debugImage() const override { return file_; }
+    bool hasDebugColor() const override { return solid_; }
+    Color4B debugColor() const override { return Color4B(color(), opacity()); }
+    void draw(DrawContext&, const Affine& world) override;
+
+private:
+    std::shared_ptr<Image> image_;
+    std::string file_;
+    bool solid_ = false;
+    bool flipX_ = false, flipY_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,66 @@
+// A one-line text box: a background image with editable text on it.
+// A tap on it starts editing (the platform's text input is switched on);
+// typed text is appended, Backspace deletes the last character, Return ends
+// editing and calls the return callback; a tap elsewhere ends editing too
+// (onEditingEnded without return). Tests and the driver can set the text and
+// end editing directly.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+
+class TextBox : public Node {
+public:
+    using Callback = std::function<void(TextBox*)>;
+
+    TextBox();
+    ~TextBox() override;
+    // The background image is scaled to `size`; nullptr when it cannot load.
+    static std::unique_ptr<TextBox> create(Size size, const std::string& backgroundImage);
+
+    void setFont(const std::string& font, float size);
+    void setFontColor(Color3B c);
+    void setPlaceholder(const std::string& text);
+    void setMaxLength(int n) { maxLength_ = n; }
+    void setText(const std::string& text);
+    const std::string& text() const { return text_; }
+
+    void setOnEditingBegan(Callback cb) { onBegan_ = std::move(cb); }
+    void setOnTextChanged(Callback cb) { onChanged_ = std::move(cb); }
+    void setOnEditingEnded(Callback cb) { onEnded_ = std::move(cb); }
+    // Return pressed: the end of editing the game reacts to.
+    void setOnReturn(Callback cb) { onReturn_ = std::move(cb); }
+
+    bool isEditing() const { return editing_; }
+    void beginEditing();
+    // Ends editing; withReturn calls the return callback after onEditingEnded.
+    void endEditing(bool withReturn);
+    // Text typed on the keyboard (UTF-8), Backspace, while editing.
+    void insertText(const std::string& utf8);
+    void deleteBackward();
+
+    const char* kind() const override { return "textbox"; }
+    std::string debugText() const override { return text_; }
+    std::string debugImage() const override;
+
+private:
+    void refresh();
+    Sprite* background_ = nullptr;
+    Label* label_ = nullptr;
+    std::string text_, placeholder_;
+    std::string font_ = "Arial";
+    float fontSize_ = 32;
+    Color3B fontColor_ = Color3B::black();
+    int maxLength_ = 64;
+    bool editing_ = false;
+    Callback onBegan_, onChanged_, onEnded_, onReturn_;
+};
+
+} // namespace engine
