@@ -1,0 +1,365 @@
+#include "play/BoardState.h"
+
+namespace play {
+
+namespace {
+
+std::array<std::array<uint8_t, 20>, 81> buildPeers() {
+    std::array<std::array<uint8_t, 20>, 81> t{};
+    for (int i = 0; i < 81; ++i) {
+        int r = i / 9, c = i % 9, br = r / 3 * 3, bc = c / 3 * 3, n = 0;
+        for (int j = 0; j < 81; ++j) {
+            if (j == i) continue;
+            int jr = j / 9, jc = j % 9;
+            if (jr == r || jc == c || (jr / 3 * 3 == br && jc / 3 * 3 == bc)) t[i][n++] = (uint8_t)j;
+        }
+    }
+    return t;
+}
+
+}  // namespace
+
+const std::array<std::array<uint8_t, 20>, 81>& peers() {
+    static const auto table = buildPeers();
+    return table;
+}
+
+// ---- loading -------------------------------------------------------------------
+
+void BoardState::initBoard(const uint8_t q[81]) {
+    for (int i = 0; i < 81; ++i) {
+        cell0[i] = (q[i] >= 1 && q[i] <= 9) ? q[i] : 0;
+        cell[i] = digitBit(cell0[i]);
+    }
+    hist.clear();
+    hist.push_back(cell);
+    histPos = 0;
+    curCell = -1;
+    curNumber = 0;
+    memoMode = false;
+    numHL.fill(false);
+    mark.fill(false);
+    btnSel.fill(false);
+    lastNumber = runNumber = runLength = 0;
+    usedCandidates = usedUndo = false;
+    changedHL = false;
+    hlDigit = 0;
+    nFalls = 0;
+    recompute();
+}
+
+void BoardState::initBoard(const std::string& puzzle) {
+    uint8_t q[81] = {};
+    for (int i = 0; i < 81 && i < (int)puzzle.size(); ++i) {
+        char ch = puzzle[i];
+        q[i] = (ch >= '1' && ch <= '9') ? (uint8_t)(ch - '0') : 0;
+    }
+    initBoard(q);
+}
+
+// ---- queries -------------------------------------------------------------------
+
+int BoardState::filledCount() const {
+    int n = 0;
+    for (uint32_t w : cell) n += holdsDigit(w);
+    return n;
+}
+
+int BoardState::blankCount() const {
+    int n = 0;
+    for (uint8_t g : cell0) n += (g == 0);
+    return n;
+}
+
+bool BoardState::isSolved() const {
+    for (int h = 0; h < 9; ++h) {
+        uint32_t row = 0, col = 0, blk = 0;
+        int b0 = (h / 3) * 27 + (h % 3) * 3;
+        for (int k = 0; k < 9; ++k) {
+            row |= cell[h * 9 + k];
+            col |= cell[k * 9 + h];
+            blk |= cell[b0 + (k / 3) * 9 + k % 3];
+        }
+        if ((row & kDigitBits) != kDigitBits || (col & kDigitBits) != kDigitBits ||
+            (blk & kDigitBits) != kDigitBits)
+            return false;
+    }
+    return true;
+}
+
+// ---- candidates ----------------------------------------------------------------
+
+void BoardState::calcCandidate(int i) {
+    uint32_t placed = 0;
+    for (uint8_t p : peers()[i])
+        if (!isCandWord(cell[p])) placed |= cell[p] & kDigitBits;
+    uint32_t elim = (cell[i] & kElimBits) >> kElimShift;
+    cell[i] = (kDigitBits & ~(placed | elim)) | kCandFlag | (cell[i] & kElimBits);
+}
+
+void BoardState::updateCandidates(int i) {
+    for (uint8_t p : peers()[i])
+        if (isCandWord(cell[p])) calcCandidate(p);
+}
+
+// ---- moves ---------------------------------------------------------------------
+
+void BoardState::beginAction() {
+    changedHL = false;
+    lastNumber = 0;
+    hlDigit = curNumber;
+}
+
+void BoardState::flipCell(int i, int d) {
+    if (i < 0 || i > 80 || isGiven(i) || d < 1 || d > 9) return;
+    uint32_t bit = digitBit(d);
+    uint32_t& w = cell[i];
+    if (!memoMode) {
+        if (holdsDigit(w) && wordDigit(w) == d) {
+            w = 0;
+            runNumber = 0;
+            addFall(i, d, false);
+        } else {
+            if (holdsDigit(w)) addFall(i, wordDigit(w), false);
+            w = bit;
+            lastNumber = d;
+            if (d == runNumber) {
+                ++runLength;
+            } else {
+                runNumber = d;
+                runLength = 1;
+            }
+        }
+        updateCandidates(i);
+    } else {
+        if (isCandWord(w)) {
+            if (w & bit) addFall(i, d, true);
+        } else {
+            w = kCandFlag;
+        }
+        w ^= bit;
+        usedCandidates = true;
+    }
+    appendIfChanged();
+}
+
+void BoardState::typeDigit(int d) {
+    int i = curCell;
+    if (i < 0 || i > 80 || isGiven(i) || d < 1 || d > 9) return;
+    uint32_t bit = digitBit(d);
+    uint32_t& w = cell[i];
+    if (memoMode) {
+        if (!isCandWord(w)) {
+            if (holdsDigit(w)) addFall(i, wordDigit(w), false);
+            w = kCandFlag;
+        } else if (w & bit) {
+            addFall(i, d, true);
+        }
+        w ^= bit;
+        usedCandidates = true;
+    } else {
+        if (holdsDigit(w) && wordDigit(w) == d) {
+            addFall(i, d, false);
+            w = 0;
+        } else {
+            if (holdsDigit(w)) addFall(i, wordDigit(w), false);
+            w = bit;
+            lastNumber = d;
+        }
+        updateCandidates(i);
+    }
+    appendIfChanged();
+    runNumber = 0;
+}
+
+void BoardState::selectNumber(int d, bool numberBtn2) {
+    if (d < 1 || d > 9) return;
+    numHL.fill(false);
+    if (btnSel[d - 1] && numberBtn2) {
+        curNumber = 0;
+        btnSel.fill(false);
+        hlDigit = 0;
+        return;
+    }
+    btnSel.fill(false);
+    btnSel[d - 1] = true;
+    curNumber = d;
+    hlDigit = d;
+    appendIfChanged();
+}
+
+void BoardState::pressNumber(int d, bool numberBtn2) {
+    if (curCell >= 0)
+        typeDigit(d);
+    else
+        selectNumber(d, numberBtn2);
+}
+
+bool BoardState::tapCell(int i, bool afterLong, bool numberBtn2) {
+    if (i < 0 || i > 80) return false;
+    if (isGiven(i)) {
+        int g = cell0[i];
+        if (!afterLong && curNumber != 0 && curNumber != g) selectNumber(g, numberBtn2);
+        hlDigit = g;
+        return false;
+    }
+    if (afterLong) return false;
+    if (curNumber != 0) {
+        flipCell(i, curNumber);
+        return true;
+    }
+    if (curCell == i) {
+        curCell = -1;
+        numHL.fill(false);
+        hlDigit = 0;
+    } else {
+        curCell = i;
+    }
+    return false;
+}
+
+bool BoardState::strike(int i) {
+    if (i < 0 || i > 80 || curNumber == 0) return false;
+    uint32_t bit = digitBit(curNumber);
+    uint32_t& w = cell[i];
+    if (!isCandWord(w) || !(w & bit)) return false;
+    addFall(i, curNumber, true);
+    w = (w ^ bit) | (bit << kElimShift);
+    appendIfChanged();
+    return true;
+}
+
+void BoardState::longTouch(int i, bool rankGame) {
+    if (i < 0 || i > 80 || isGiven(i)) return;
+    if (!rankGame) {
+        if (cell[i] == 0 || isCandWord(cell[i])) {
+            calcCandidate(i);
+            usedCandidates = true;
+        } else {
+            mark[i] = !mark[i];
+        }
+    }
+    if (curCell >= 0 && curCell != i) curCell = i;
+    appendIfChanged();
+}
+
+void BoardState::doErase() {
+    if (curCell >= 0 && !isGiven(curCell)) {
+        addFallsOf(curCell, cell[curCell]);
+        cell[curCell] = 0;
+        updateCandidates(curCell);
+    }
+    clearSelection();
+    appendIfChanged();
+}
+
+void BoardState::autoCandidates() {
+    for (int i = 0; i < 81; ++i)
+        if (cell[i] == 0) calcCandidate(i);
+    usedCandidates = true;
+}
+
+bool BoardState::removeAllCandidates() {
+    bool changed = false;
+    for (uint32_t& w : cell)
+        if (isCandWord(w)) {
+            w = 0;
+            changed = true;
+        }
+    return changed;
+}
+
+bool BoardState::doUndo() {
+    if (histPos <= 0) return false;
+    clearSelection();
+    --histPos;
+    cell = hist[histPos];
+    numHL.fill(false);
+    if (histPos > 0) {
+        const Board& before = hist[histPos - 1];
+        for (int i = 0; i < 81; ++i) numHL[i] = cell[i] != before[i];
+    }
+    changedHL = true;
+    usedUndo = true;
+    calcOverlap();
+    checkNumberCompleted();
+    return true;
+}
+
+bool BoardState::doRedo() {
+    if (!canRedo()) return false;
+    clearSelection();
+    ++histPos;
+    const Board& next = hist[histPos];
+    for (int i = 0; i < 81; ++i) numHL[i] = cell[i] != next[i];
+    cell = next;
+    changedHL = true;
+    calcOverlap();
+    checkNumberCompleted();
+    return true;
+}
+
+// ---- helpers -------------------------------------------------------------------
+
+void BoardState::clearSelection() {
+    curCell = -1;
+    curNumber = 0;
+    numHL.fill(false);
+    btnSel.fill(false);
+    hlDigit = 0;
+}
+
+bool BoardState::appendIfChanged() {
+    if (cell == hist[histPos]) return false;
+    appendToHist(cell);
+    return true;
+}
+
+void BoardState::appendToHist(const Board& b) {
+    hist.resize(histPos + 1);  // drop the redo branch (no reallocation)
+    hist.push_back(b);
+    histPos = (int)hist.size() - 1;
+}
+
+void BoardState::calcOverlap() {
+    overlap.fill(false);
+    digitOverlap.fill(false);
+    for (int i = 0; i < 81; ++i) {
+        uint32_t w = cell[i];
+        if (!holdsDigit(w)) continue;
+        uint32_t bit = w & kDigitBits;
+        for (uint8_t p : peers()[i])
+            if (cell[p] & bit) {  // peers' marks count as well as their digits
+                overlap[i] = true;
+                digitOverlap[wordDigit(w) - 1] = true;
+                break;
+            }
+    }
+}
+
+void BoardState::checkNumberCompleted() {
+    int count[10] = {};
+    for (uint32_t w : cell)
+        if (holdsDigit(w)) ++count[wordDigit(w)];
+    for (int d = 1; d <= 9; ++d) completed[d - 1] = count[d] >= 9 && !digitOverlap[d - 1];
+}
+
+void BoardState::refreshNumHL() {
+    if (changedHL) return;
+    for (int i = 0; i < 81; ++i) numHL[i] = hlDigit != 0 && holdsDigit(cell[i]) && wordDigit(cell[i]) == hlDigit;
+}
+
+void BoardState::addFall(int i, int d, bool cand) {
+    if (nFalls < (int)falls.size()) falls[nFalls++] = Fall{i, d, cand};
+}
+
+void BoardState::addFallsOf(int i, uint32_t word) {
+    if (holdsDigit(word)) {
+        addFall(i, wordDigit(word), false);
+    } else if (isCandWord(word)) {
+        for (int d = 1; d <= 9; ++d)
+            if (word & digitBit(d)) addFall(i, d, true);
+    }
+}
+
+}  // namespace play

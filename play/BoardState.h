@@ -1,0 +1,127 @@
+// The puzzle screen's own model of the game being played: givens, the word of
+// every cell, selection, memo mode, marks, conflicts, completed digits and the
+// undo/redo history. GameLayer holds one of these; it needs nothing beyond the
+// standard library, so every rule of play can be tested without a screen.
+//
+// Cell word (32 bits), one per cell 0..80 (index = 9 * row + column):
+//
+//   bit  20 ........ 12  11  10 9  8 ........ 0
+//        eliminated 9..1 CF  --    digit bits 9..1
+//
+//   CF clear: bits 0..8 hold the single placed/given digit, or nothing (word 0)
+//   CF set:   bits 0..8 are the candidate marks of an empty cell
+//   bits 12..20: candidates the player struck out by a swipe; automatic
+//   candidates never bring them back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace play {
+
+using Board = std::array<uint32_t, 81>;
+
+constexpr uint32_t kDigitBits = 0x1FF;
+constexpr uint32_t kCandFlag = 0x800;        // bit 11
+constexpr uint32_t kElimBits = 0x1FF000;     // bits 12..20
+constexpr int kElimShift = 12;
+constexpr int kLongTouchMs = 750;
+
+inline uint32_t digitBit(int d) { return (d >= 1 && d <= 9) ? (1u << (d - 1)) : 0u; }
+// Lowest digit among bits 0..8, 0 when none.
+inline int wordDigit(uint32_t w) {
+    w &= kDigitBits;
+    return w ? __builtin_ctz(w) + 1 : 0;
+}
+inline bool isCandWord(uint32_t w) { return (w & kCandFlag) != 0; }
+inline bool holdsDigit(uint32_t w) { return !(w & kCandFlag) && (w & kDigitBits); }
+
+// The 20 peers of every cell: the other cells of its row, column and block.
+const std::array<std::array<uint8_t, 20>, 81>& peers();
+
+// A digit or candidate mark that just left a cell; the screen drops a grey copy
+// of it (the falling digits).
+struct Fall {
+    int cell;
+    int digit;
+    bool candidate;
+};
+
+struct BoardState {
+    std::array<uint8_t, 81> cell0{};   // given digit 1..9 or 0
+    Board cell{};                      // current words
+    std::vector<Board> hist;           // snapshots; hist[histPos] == last recorded board
+    int histPos = 0;
+    int curNumber = 0;                 // selected digit (number-first), 0 none
+    int curCell = -1;                  // selected cell (cell-first), -1 none
+    bool memoMode = false;
+    std::array<bool, 81> numHL{};      // highlighted cells (digit or last change)
+    std::array<bool, 81> mark{};       // long-touch marks of digit cells
+    std::array<bool, 81> overlap{};    // conflicting digit
+    std::array<bool, 9> digitOverlap{};
+    std::array<bool, 9> btnSel{};
+    std::array<bool, 9> completed{};
+    int lastNumber = 0;                // digit placed by the current touch
+    int runNumber = 0, runLength = 0;  // run of number-first placements
+    bool usedCandidates = false;
+    bool usedUndo = false;
+
+    // Display state derived from the moves, read by the screen.
+    bool changedHL = false;   // numHL shows the cells changed by the last undo/redo
+    int hlDigit = 0;          // digit whose cells numHL shows (selected or tapped given), 0 none
+
+    // Falling copies produced by the last operations; the screen drains them.
+    std::array<Fall, 32> falls{};
+    int nFalls = 0;
+
+    BoardState() { hist.reserve(200); }
+
+    // ---- loading -------------------------------------------------------------
+    void initBoard(const uint8_t q[81]);
+    void initBoard(const std::string& puzzle);  // "1".."9" givens, anything else blank
+
+    // ---- queries -------------------------------------------------------------
+    bool isGiven(int i) const { return cell0[i] != 0; }
+    int filledCount() const;   // cells holding a digit
+    int blankCount() const;    // cells without a given
+    bool isFull() const { return filledCount() == 81; }
+    bool isSolved() const;     // every house ORs to 511 (asked only when full)
+    bool canUndo() const { return histPos > 0; }
+    bool canRedo() const { return histPos + 1 < (int)hist.size(); }
+
+    // ---- moves (each records a snapshot when the board changed) -------------
+    void calcCandidate(int i);
+    void updateCandidates(int i);
+    void flipCell(int i, int d);           // tap while digit d is selected
+    void typeDigit(int d);                 // number button with a selected cell
+    void selectNumber(int d, bool numberBtn2);  // number button, no cell selected
+    // A tap on cell i. afterLong: the touch was a long touch (only a given's
+    // digit is highlighted then). Returns true when a number-first placement
+    // or mark toggle happened (the screen saves the game after those).
+    bool tapCell(int i, bool afterLong, bool numberBtn2);
+    void pressNumber(int d, bool numberBtn2);   // cell-first or number-first by state
+    bool strike(int i);                    // swipe off a candidate cell
+    // Long touch on cell i; rank games skip the candidate/mark action.
+    void longTouch(int i, bool rankGame);
+    void doErase();
+    void autoCandidates();                 // no snapshot: joins the next change
+    bool removeAllCandidates();            // no snapshot either
+    bool doUndo();
+    bool doRedo();
+
+    // ---- helpers -------------------------------------------------------------
+    void clearSelection();
+    bool appendIfChanged();
+    void appendToHist(const Board& b);
+    void calcOverlap();
+    void checkNumberCompleted();
+    void recompute() { calcOverlap(); checkNumberCompleted(); refreshNumHL(); }
+    void refreshNumHL();   // numHL from hlDigit unless it shows a change
+    void beginAction();    // a new touch or button: drop change highlight, lastNumber
+    void addFall(int i, int d, bool cand);
+    void addFallsOf(int i, uint32_t word);  // everything the word shows
+};
+
+}  // namespace play

@@ -1,0 +1,52 @@
+// Texts and numbers of the puzzle screen that follow from the game state alone:
+// the grade label, the remaining-cells label, the rank grade of rank games, the
+// statistics line, the check result and the messages of a solve. Every text
+// comes in both interface languages; `jpn` picks the Japanese one.
+#pragma once
+
+#include <string>
+
+namespace play {
+
+// Minutes (not zero-filled) ":" two-digit seconds.
+std::string minSecText(int sec);
+
+// "Grade: " + decimal logarithm of the score (0 when the score is below 1),
+// cut to at most four characters ("Grade: 2.53").
+std::string gradeText(int difficulty);
+
+// "#spc: " + cells without a digit + "/" + cells without a given.
+std::string spcText(int empty, int blanks);
+
+// Rank grade 0 (best) .. 25 from a solving time in seconds.
+int secToRank(int sec);
+// The grade name in parentheses: " (9-dan)" in English, "（九段）" in Japanese.
+std::string rankString(int r, bool jpn);
+
+// "N: n, ave: m:ss, best: m:ss" and, in rank games, " Rank-" + letter + name.
+std::string statisticsLine(int nGame, int aveSec, int bestSec, bool rankGame, bool jpn);
+
+// Message box text of the check command for `wrong` wrong digits.
+std::string checkResultText(int wrong, bool jpn);
+
+// Message shown on a solve.
+std::string solvedMessage(bool rankPromoted, bool bestUpdated, bool jpn);
+
+// Daily challenge reward line.
+std::string rewardText(long long coins, bool jpn);
+
+// Title of the puzzle screen: `title` and, for pack and daily puzzles, " #" + (qix + 1).
+std::string titleText(const std::string& title, bool numbered, int qix);
+
+// Texts of the commands.
+const char* restartQuestion(bool jpn);
+const char* checkNoCoinsText(bool jpn);
+const char* autoCandNoCoinsText(bool jpn);
+const char* hintNoCoinsText(bool jpn);
+const char* rewardedOfferText(bool jpn);
+const char* touchToPlayText();
+const char* solvedLabelText();
+const char* morePuzzlesText();
+const char* appTitle();   // title of every message box of the puzzle screen
+
+}  // namespace play

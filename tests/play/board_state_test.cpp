@@ -1,0 +1,359 @@
+#include "play/BoardState.h"
+#include "play/SaveRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace play;
+
+namespace {
+
+const char* kPuzzle = "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
+const char* kSolution = "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+
+int idx(int r, int c) { return r * 9 + c; }
+
+struct Loaded : ::testing::Test {
+    BoardState b;
+    void SetUp() override { b.initBoard(std::string(kPuzzle)); }
+    void place(int i, int d) {  // number-first: select d, tap i
+        b.beginAction();
+        if (b.curNumber != d) b.selectNumber(d, true);
+        b.beginAction();
+        b.tapCell(i, false, true);
+        b.recompute();
+    }
+    void expectNoEqualNeighbours() {
+        for (size_t k = 1; k < b.hist.size(); ++k) EXPECT_NE(b.hist[k - 1], b.hist[k]) << "at " << k;
+    }
+};
+
+}  // namespace
+
+TEST_F(Loaded, LoadSetsGivensAndOneSnapshot) {
+    EXPECT_EQ(b.cell0[0], 5);
+    EXPECT_EQ(b.cell[0], digitBit(5));
+    EXPECT_EQ(b.cell[2], 0u);
+    EXPECT_EQ(b.hist.size(), 1u);
+    EXPECT_EQ(b.histPos, 0);
+    EXPECT_EQ(b.blankCount(), 51);
+    EXPECT_EQ(b.filledCount(), 30);
+    EXPECT_FALSE(b.doUndo());  // undo right after loading does nothing
+    EXPECT_FALSE(b.usedUndo);
+}
+
+TEST_F(Loaded, PlacingTheSameDigitAgainEmptiesTheCellAndEndsTheRun) {
+    place(2, 4);
+    EXPECT_EQ(b.cell[2], digitBit(4));
+    EXPECT_EQ(b.runNumber, 4);
+    EXPECT_EQ(b.runLength, 1);
+    place(idx(1, 1), 4);  // a second 4 elsewhere extends the run
+    EXPECT_EQ(b.runLength, 2);
+    place(2, 4);  // same cell again: emptied
+    EXPECT_EQ(b.cell[2], 0u);
+    EXPECT_EQ(b.runNumber, 0);
+    ASSERT_EQ(b.nFalls, 1);
+    EXPECT_EQ(b.falls[0].digit, 4);
+    EXPECT_FALSE(b.falls[0].candidate);
+    place(idx(2, 0), 4);
+    EXPECT_EQ(b.runLength, 1);  // the run restarts
+    EXPECT_EQ(b.hist.size(), 5u);
+}
+
+TEST_F(Loaded, PeersCandidatesFollowPlacedDigitsButStrikesStay) {
+    // Cell (0,2) is empty; give it its candidates, then play in its row.
+    b.longTouch(2, false);
+    uint32_t c0 = b.cell[2];
+    ASSERT_TRUE(isCandWord(c0));
+    EXPECT_TRUE(b.usedCandidates);
+    EXPECT_TRUE(c0 & digitBit(4));
+    EXPECT_TRUE(c0 & digitBit(1));
+    // Strike candidate 1 out by a swipe while 1 is selected.
+    b.selectNumber(1, true);
+    ASSERT_TRUE(b.strike(2));
+    EXPECT_FALSE(b.cell[2] & digitBit(1));
+    EXPECT_TRUE(b.cell[2] & (digitBit(1) << kElimShift));
+    // A 4 placed in the same row removes candidate 4 at once.
+    b.selectNumber(4, true);
+    b.tapCell(3, false, true);
+    EXPECT_FALSE(b.cell[2] & digitBit(4));
+    // Erasing that 4 (cell first) brings 4 back; the struck 1 stays out.
+    b.clearSelection();
+    b.tapCell(3, false, true);
+    ASSERT_EQ(b.curCell, 3);
+    b.doErase();
+    EXPECT_TRUE(b.cell[2] & digitBit(4));
+    EXPECT_FALSE(b.cell[2] & digitBit(1));
+    // Even the automatic candidates do not bring a struck candidate back.
+    b.cell[2] = kCandFlag | (digitBit(1) << kElimShift);
+    b.calcCandidate(2);
+    EXPECT_FALSE(b.cell[2] & digitBit(1));
+    expectNoEqualNeighbours();
+}
+
+TEST_F(Loaded, UndoRestoresExactlyAndRedoHighlightsTheChangedCell) {
+    Board loaded = b.cell;
+    place(2, 4);
+    Board after = b.cell;
+    ASSERT_TRUE(b.doUndo());
+    EXPECT_EQ(b.cell, loaded);
+    EXPECT_TRUE(b.usedUndo);
+    for (bool h : b.numHL) EXPECT_FALSE(h);
+    EXPECT_EQ(b.curNumber, 0);  // the selection is cleared
+    ASSERT_TRUE(b.doRedo());
+    EXPECT_EQ(b.cell, after);
+    for (int i = 0; i < 81; ++i) EXPECT_EQ(b.numHL[i], i == 2) << i;
+    EXPECT_FALSE(b.doRedo());
+}
+
+TEST_F(Loaded, UndoHighlightsTheMoveBeforeTheRestoredState) {
+    place(2, 4);
+    place(3, 6);
+    b.doUndo();
+    for (int i = 0; i < 81; ++i) EXPECT_EQ(b.numHL[i], i == 2) << i;
+}
+
+TEST_F(Loaded, NewMoveAfterTwoUndosDiscardsTheRedoBranch) {
+    place(2, 4);
+    place(3, 6);
+    place(5, 8);
+    b.doUndo();
+    b.doUndo();
+    EXPECT_EQ(b.histPos, 1);
+    place(idx(1, 1), 7);
+    EXPECT_EQ(b.hist.size(), 3u);
+    EXPECT_EQ(b.histPos, 2);
+    EXPECT_FALSE(b.canRedo());
+    EXPECT_EQ(b.cell[3], 0u);
+    EXPECT_EQ(b.cell[5], 0u);
+}
+
+TEST_F(Loaded, AutomaticCandidatesJoinTheNextChange) {
+    b.selectNumber(4, true);
+    Board before = b.cell;
+    size_t n = b.hist.size();
+    b.autoCandidates();
+    EXPECT_EQ(b.hist.size(), n);  // no snapshot yet
+    for (int i = 0; i < 81; ++i) {
+        if (!b.isGiven(i)) {
+            EXPECT_TRUE(isCandWord(b.cell[i])) << i;
+        }
+    }
+    place(2, 4);
+    EXPECT_TRUE(isCandWord(b.cell[3]));
+    b.doUndo();
+    EXPECT_EQ(b.cell, before);
+}
+
+TEST_F(Loaded, ConflictsCountPeersMarksButCandidateCellsNeverConflict) {
+    // Cell (0,2) gets mark 4 by memo; a 4 placed in (0,3) conflicts with it.
+    b.memoMode = true;
+    b.selectNumber(4, true);
+    b.tapCell(2, false, true);
+    ASSERT_EQ(b.cell[2], kCandFlag | digitBit(4));
+    b.memoMode = false;
+    b.tapCell(3, false, true);
+    // Placing removed the mark from the peer (it is recomputed), so set it again by hand.
+    b.cell[2] = kCandFlag | digitBit(4);
+    b.calcOverlap();
+    EXPECT_TRUE(b.overlap[3]);
+    EXPECT_FALSE(b.overlap[2]);
+    EXPECT_TRUE(b.digitOverlap[3]);
+    // A digit that repeats a given in its column conflicts both ways.
+    b.initBoard(std::string(kPuzzle));
+    place(idx(2, 0), 5);  // column 0 holds a given 5 in row 0
+    EXPECT_TRUE(b.overlap[idx(2, 0)]);
+    EXPECT_TRUE(b.overlap[0]);
+}
+
+TEST_F(Loaded, CompletedDigitsAndSolvedTest) {
+    // Fill every blank with its solution digit, one per digit run.
+    for (int d = 1; d <= 9; ++d)
+        for (int i = 0; i < 81; ++i) {
+            if (!b.isGiven(i) && kSolution[i] - '0' == d) place(i, d);
+        }
+    EXPECT_TRUE(b.isFull());
+    EXPECT_TRUE(b.isSolved());
+    for (bool c : b.completed) EXPECT_TRUE(c);
+    expectNoEqualNeighbours();
+    // A Latin square passes rows and columns but not blocks.
+    std::string latin;
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) latin += (char)('1' + (r + c) % 9);
+    b.initBoard(latin);
+    EXPECT_TRUE(b.isFull());
+    EXPECT_FALSE(b.isSolved());
+    for (bool c : b.completed) EXPECT_FALSE(c);  // every digit conflicts in a block
+}
+
+TEST_F(Loaded, CellFirstEntryAndMemoMarks) {
+    b.tapCell(2, false, true);
+    ASSERT_EQ(b.curCell, 2);
+    b.runNumber = 4;
+    b.pressNumber(4, true);
+    EXPECT_EQ(b.cell[2], digitBit(4));
+    EXPECT_EQ(b.lastNumber, 4);
+    EXPECT_EQ(b.runNumber, 0);
+    b.pressNumber(4, true);
+    EXPECT_EQ(b.cell[2], 0u);
+    b.memoMode = true;
+    b.pressNumber(1, true);
+    b.pressNumber(2, true);
+    b.pressNumber(1, true);
+    EXPECT_EQ(b.cell[2], kCandFlag | digitBit(2));
+    EXPECT_TRUE(b.usedCandidates);
+    EXPECT_EQ(b.curCell, 2);  // the selection stays for more typing
+    b.tapCell(2, false, true);
+    EXPECT_EQ(b.curCell, -1);  // a second tap drops it
+    expectNoEqualNeighbours();
+}
+
+TEST_F(Loaded, NumberButtonSecondTouchFollowsTheSetting) {
+    b.selectNumber(3, true);
+    EXPECT_EQ(b.curNumber, 3);
+    b.selectNumber(3, true);
+    EXPECT_EQ(b.curNumber, 0);
+    for (bool s : b.btnSel) EXPECT_FALSE(s);
+    b.selectNumber(3, false);
+    b.selectNumber(3, false);
+    EXPECT_EQ(b.curNumber, 3);
+    EXPECT_TRUE(b.btnSel[2]);
+}
+
+TEST_F(Loaded, TapOnGivenSwitchesSelectionAndNeverSelectsTheCell) {
+    b.selectNumber(3, true);
+    b.beginAction();
+    b.tapCell(4, false, true);  // given 7
+    b.recompute();
+    EXPECT_EQ(b.curNumber, 7);
+    EXPECT_TRUE(b.btnSel[6]);
+    EXPECT_EQ(b.curCell, -1);
+    EXPECT_EQ(b.hist.size(), 1u);
+    EXPECT_TRUE(b.numHL[4]);  // the cells holding 7 light up
+    b.clearSelection();
+    b.beginAction();
+    b.tapCell(4, false, true);
+    b.recompute();
+    EXPECT_EQ(b.curCell, -1);
+    EXPECT_EQ(b.curNumber, 0);
+    EXPECT_TRUE(b.numHL[4]);
+}
+
+TEST_F(Loaded, SwipeWithoutSelectedDigitAndLongTouchCases) {
+    b.longTouch(2, false);
+    Board c = b.cell;
+    EXPECT_FALSE(b.strike(2));  // no digit selected
+    EXPECT_EQ(b.cell, c);
+    // Long touch on a placed digit toggles its mark, board unchanged.
+    place(3, 6);
+    size_t n = b.hist.size();
+    b.longTouch(3, false);
+    EXPECT_TRUE(b.mark[3]);
+    b.longTouch(3, false);
+    EXPECT_FALSE(b.mark[3]);
+    EXPECT_EQ(b.hist.size(), n);
+    // Rank games and givens: nothing.
+    b.longTouch(5, true);
+    EXPECT_EQ(b.cell[5], 0u);
+    b.longTouch(0, false);
+    EXPECT_EQ(b.cell[0], digitBit(5));
+}
+
+TEST_F(Loaded, EraseClearsTheWholeSelection) {
+    b.tapCell(2, false, true);
+    b.pressNumber(4, true);
+    b.doErase();
+    EXPECT_EQ(b.cell[2], 0u);
+    EXPECT_EQ(b.curCell, -1);
+    EXPECT_EQ(b.curNumber, 0);
+    EXPECT_EQ(b.nFalls, 1);
+    EXPECT_EQ(b.hist.size(), 3u);
+}
+
+TEST_F(Loaded, RemoveAllCandidatesLeavesHistoryAlone) {
+    EXPECT_FALSE(b.removeAllCandidates());
+    place(3, 6);
+    b.autoCandidates();
+    size_t n = b.hist.size();
+    EXPECT_TRUE(b.removeAllCandidates());
+    EXPECT_EQ(b.hist.size(), n);
+    EXPECT_EQ(b.cell[3], digitBit(6));
+    EXPECT_EQ(b.cell[2], 0u);
+}
+
+// Any sequence of moves keeps the history free of equal neighbours, keeps
+// hist[histPos] equal to the board after every recorded move, and undo then
+// redo of everything lands on the same board.
+TEST_F(Loaded, RandomPlayKeepsHistoryInvariants) {
+    std::mt19937 rng(7);
+    for (int step = 0; step < 3000; ++step) {
+        int op = rng() % 10, i = rng() % 81, d = rng() % 9 + 1;
+        int posBefore = b.histPos;
+        size_t sizeBefore = b.hist.size();
+        b.beginAction();
+        switch (op) {
+            case 0: b.selectNumber(d, rng() % 2); break;
+            case 1: b.tapCell(i, false, true); break;
+            case 2: b.pressNumber(d, true); break;
+            case 3: b.memoMode = !b.memoMode; break;
+            case 4: b.strike(i); break;
+            case 5: b.longTouch(i, false); break;
+            case 6: b.doErase(); break;
+            case 7: b.doUndo(); break;
+            case 8: b.doRedo(); break;
+            case 9: if (rng() % 8 == 0) b.autoCandidates(); break;
+        }
+        b.recompute();
+        b.nFalls = 0;
+        if (b.histPos != posBefore || b.hist.size() != sizeBefore) {
+            ASSERT_EQ(b.cell, b.hist[b.histPos]) << "step " << step << " op " << op;
+        }
+        for (int k = 0; k < 81; ++k) {
+            if (b.isGiven(k)) {
+                ASSERT_EQ(b.cell[k], digitBit(b.cell0[k]));
+            }
+        }
+    }
+    expectNoEqualNeighbours();
+    int pos = b.histPos;
+    Board here = b.hist[pos];
+    while (b.doUndo()) {}
+    EXPECT_EQ(b.cell, b.hist[0]);
+    while (b.histPos < pos) b.doRedo();
+    EXPECT_EQ(b.cell, here);
+}
+
+TEST(SaveRecord, LinesAndWords) {
+    BoardState b;
+    b.initBoard(std::string(kPuzzle));
+    b.cell[2] = kCandFlag | digitBit(1) | digitBit(3);  // 805
+    b.cell[3] = digitBit(9);                           // 100
+    SaveInfo info;
+    info.mode = 0;
+    info.title = "BeginnerPack-3";
+    info.recKey = "recBeginnerPack3";
+    info.pageKey = "lpBeginnerPack3";
+    info.qix = 4;
+    info.statPostFix = "PB-3";
+    info.difficulty = 1;
+    std::string s = saveRecordText(info, b.cell0, b.cell, 125);
+    std::string expectCell0 = "cell0=530070000600195000098000060800060003400803001700020006060000280000419005000080079\n";
+    EXPECT_EQ(s.rfind("mode=pack\npack=BeginnerPack-3\npackRec=recBeginnerPack3\npackList=lpBeginnerPack3\nqix=4\n"
+              "statPostFix=PB-3\n", 0), 0u);
+    EXPECT_NE(s.find("difficulty=1\n" + expectCell0 + "cell=10 4 805 100 40 "), std::string::npos) << s;
+    EXPECT_EQ(s.substr(s.size() - 15), " 100 \ntime=125\n");
+    int lines = 0;
+    for (char ch : s) lines += ch == '\n';
+    EXPECT_EQ(lines, 10);
+
+    info.mode = 1;
+    info.statPostFix = "RB";
+    s = saveRecordText(info, b.cell0, b.cell, 0);
+    EXPECT_EQ(s.rfind("mode=random\nqix=4\nstatPostFix=RB\ndifficulty=1\ncell0=", 0), 0u) << s;
+    lines = 0;
+    for (char ch : s) lines += ch == '\n';
+    EXPECT_EQ(lines, 7);
+    info.mode = 9;
+    EXPECT_EQ(saveRecordText(info, b.cell0, b.cell, 0).rfind("mode=pack\n", 0), 0u);
+}
