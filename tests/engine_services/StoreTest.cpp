@@ -1,0 +1,296 @@
+// Settings store: typed values, the type rule, durability against a killed
+// writer, and recovery from files that are not a usable store.
+#include "engine/Store.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using engine::Store;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "velvane-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        file = dir + "/settings.db";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // Opens `s` on `file`, collecting its log lines.
+    bool openLogged(Store& s) {
+        s.setLog([this](const std::string& l) { logLines.push_back(l); });
+        return s.open(file);
+    }
+    std::string dir, file;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(StoreTest, ValuesReadBackAtOnceAndAfterReopen) {
+    const std::string nasty = "x'); DROP TABLE settings; --";
+    const std::string withNul("a\0b\"\\\n", 6);
+    {
+        Store s;
+        ASSERT_TRUE(openLogged(s));
+        EXPECT_EQ(s.getInt("nCoin", 10), 10);
+        EXPECT_EQ(s.getBool("FallNumber", true), true);
+        EXPECT_EQ(s.getString("lastDay", "none"), "none");
+        EXPECT_FALSE(s.has("lastDay"));
+
+        s.setInt("nCoin", 7);
+        EXPECT_EQ(s.getInt("nCoin", 10), 7);
+        s.setInt("nCoin", 8); // overwrite
+        s.setInt("min", INT32_MIN);
+        s.setInt("max", INT32_MAX);
+        s.setBool("dcCleared", true);
+        s.setBool("FallNumber", false);
+        s.setString("lastDay", "");  // empty is a value, not a missing key
+        s.setString(nasty, nasty);   // keys and values never change a statement
+        s.setString("bytes", withNul);
+        s.setString("ja", "数独 テスト");
+        EXPECT_TRUE(s.has("lastDay"));
+        EXPECT_EQ(s.getString("lastDay", "none"), "");
+        EXPECT_EQ(s.getString(nasty, ""), nasty);
+    }
+    Store s;
+    ASSERT_TRUE(openLogged(s));
+    EXPECT_TRUE(s.setAsideFile().empty());
+    EXPECT_EQ(s.getInt("nCoin", 10), 8);
+    EXPECT_EQ(s.getInt("min", 0), INT32_MIN);
+    EXPECT_EQ(s.getInt("max", 0), INT32_MAX);
+    EXPECT_EQ(s.getBool("dcCleared", false), true);
+    EXPECT_EQ(s.getBool("FallNumber", true), false);
+    EXPECT_EQ(s.getString("lastDay", "none"), "");
+    EXPECT_EQ(s.getString(nasty, ""), nasty);
+    EXPECT_EQ(s.getString("bytes", ""), withNul);
+    EXPECT_EQ(s.getString("ja", ""), "数独 テスト");
+    EXPECT_EQ(s.all().size(), 9u);
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+TEST_F(StoreTest, ReadingAnotherTypeConvertsOnlyWhenUnambiguous) {
+    Store s;
+    ASSERT_TRUE(openLogged(s));
+    s.setInt("i0", 0);
+    s.setInt("i5", -5);
+    s.setBool("bt", true);
+    s.setBool("bf", false);
+    s.setString("s12", "12");
+    s.setString("sNeg", "-3");
+    s.setString("sAbc", "abc");
+    s.setString("sTrue", "true");
+    s.setString("sHuge", "99999999999");
+    s.setString("sSpace", " 4");
+    s.setString("sEmpty", "");
+
+    struct IntCase { const char* key; int32_t expected; };
+    for (IntCase c : {IntCase{"bt", 1}, {"bf", 0}, {"s12", 12}, {"sNeg", -3}, {"sAbc", 42},
+                      {"sTrue", 42}, {"sHuge", 42}, {"sSpace", 42}, {"sEmpty", 42}})
+        EXPECT_EQ(s.getInt(c.key, 42), c.expected) << c.key;
+
+    struct BoolCase { const char* key; bool defaultValue; bool expected; };
+    for (BoolCase c : {BoolCase{"i0", true, false}, {"i5", false, true}, {"sTrue", false, true},
+                       {"sAbc", true, true}, {"sAbc", false, false}, {"s12", false, false}})
+        EXPECT_EQ(s.getBool(c.key, c.defaultValue), c.expected) << c.key;
+
+    struct StrCase { const char* key; const char* expected; };
+    for (StrCase c : {StrCase{"i5", "-5"}, {"bt", "true"}, {"bf", "false"}})
+        EXPECT_EQ(s.getString(c.key, "?"), c.expected) << c.key;
+
+    // The stored type follows the last write.
+    s.setString("i0", "zero");
+    EXPECT_EQ(s.raw("i0")->type, Store::Type::String);
+    EXPECT_EQ(s.getInt("i0", 9), 9);
+}
+
+TEST_F(StoreTest, WritesAreCommittedWithFullSyncToAWriteAheadLog) {
+    Store s;
+    ASSERT_TRUE(openLogged(s));
+    EXPECT_EQ(s.synchronousSetting(), 2); // FULL: fsync on every commit
+    EXPECT_EQ(s.journalMode(), "wal");
+    s.close();
+    EXPECT_EQ(s.synchronousSetting(), -1);
+}
+
+// A writer process is killed with SIGKILL in the middle of thousands of
+// writes. Every write it reported as returned must be in the store.
+TEST_F(StoreTest, KilledWriterLosesNoWriteThatHadReturned) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        Store s;
+        s.setLog([](const std::string&) {});
+        if (!s.open(file)) _exit(3);
+        // Each round writes a new key and rewrites one shared key; after
+        // each write returns its number goes down the pipe.
+        for (int32_t i = 0;; ++i) {
+            s.setInt("k" + std::to_string(i), i);
+            int32_t code = 2 * i;
+            if (write(fds[1], &code, sizeof code) != sizeof code) _exit(4);
+            s.setString("last", std::to_string(i));
+            code = 2 * i + 1;
+            if (write(fds[1], &code, sizeof code) != sizeof code) _exit(4);
+        }
+    }
+    close(fds[1]);
+
+    std::vector<int32_t> reported;
+    const auto start = std::chrono::steady_clock::now();
+    bool killed = false;
+    for (;;) {
+        int32_t code;
+        ssize_t n = read(fds[0], &code, sizeof code);
+        if (n == sizeof code) reported.push_back(code);
+        else if (n == 0 || (n < 0 && errno != EINTR)) break;
+        if (!killed && (reported.size() >= 4000 ||
+                        std::chrono::steady_clock::now() - start > std::chrono::seconds(5))) {
+            kill(pid, SIGKILL);
+            killed = true; // keep reading: reports already in the pipe count too
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "writer ended on its own, status " << status;
+    ASSERT_GE(reported.size(), 1000u) << "too few writes before the kill to mean anything";
+
+    Store s;
+    ASSERT_TRUE(openLogged(s));
+    EXPECT_TRUE(s.setAsideFile().empty());
+    int32_t lastRound = -1;
+    for (int32_t code : reported) {
+        int32_t i = code / 2;
+        if (code % 2 == 0) ASSERT_EQ(s.getInt("k" + std::to_string(i), -1), i) << "lost write " << i;
+        else lastRound = i;
+    }
+    // The shared key holds the last reported value or a later one that
+    // returned after its report could not be sent any more.
+    int32_t last = s.getInt("last", -1);
+    EXPECT_GE(last, lastRound);
+    EXPECT_LE(last, lastRound + 1);
+    EXPECT_TRUE(s.has("k" + std::to_string(last)));
+}
+
+// Each kind of unusable file is kept aside with its bytes, logged, and
+// replaced by a working store that starts from defaults.
+TEST_F(StoreTest, UnusableFileIsSetAsideAndStoreStartsFromDefaults) {
+    auto makeRealStore = [this]() {
+        Store s;
+        s.setLog([](const std::string&) {});
+        s.open(file);
+        for (int i = 0; i < 300; ++i)
+            s.setString("key" + std::to_string(i), std::string(200, char('a' + i % 26)));
+        s.close();
+    };
+    auto makeForeignDatabase = [this]() {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE people(name TEXT); INSERT INTO people VALUES('x');",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"text file", [this] { writeFile(file, "nCoin=10\nBGM=1\n" + std::string(5000, 'z')); }},
+        {"truncated header", [&] { makeRealStore(); fs::resize_file(file, 60); }},
+        {"truncated pages", [&] {
+             makeRealStore();
+             ASSERT_GT(fs::file_size(file), 3 * 4096u);
+             fs::resize_file(file, fs::file_size(file) / 2 + 100);
+         }},
+        {"damaged pages", [&] {
+             makeRealStore();
+             std::string bytes = readFile(file);
+             for (size_t i = 4096 + 8; i < bytes.size(); i += 7) bytes[i] = char(0xA5);
+             writeFile(file, bytes);
+         }},
+        {"foreign database", makeForeignDatabase},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        logLines.clear();
+        c.make();
+        const std::string original = readFile(file);
+
+        Store s;
+        ASSERT_TRUE(openLogged(s));
+        ASSERT_FALSE(s.setAsideFile().empty());
+        EXPECT_EQ(s.setAsideFile().rfind(file + ".corrupt-", 0), 0u) << s.setAsideFile();
+        EXPECT_EQ(readFile(s.setAsideFile()), original);
+        ASSERT_FALSE(logLines.empty());
+        EXPECT_NE(logLines.back().find(s.setAsideFile()), std::string::npos) << logLines.back();
+        EXPECT_TRUE(s.all().empty());
+        EXPECT_EQ(s.getString("key1", "default"), "default");
+
+        s.setInt("nCoin", 11);
+        s.close();
+        Store again;
+        ASSERT_TRUE(openLogged(again));
+        EXPECT_TRUE(again.setAsideFile().empty());
+        EXPECT_EQ(again.getInt("nCoin", 10), 11);
+    }
+}
+
+TEST_F(StoreTest, EmptyOrMissingFileIsAFreshStore) {
+    writeFile(file, "");
+    Store s;
+    ASSERT_TRUE(openLogged(s));
+    EXPECT_TRUE(s.setAsideFile().empty());
+    s.setInt("nStart", 1);
+    s.close();
+
+    file = dir + "/new/folder/settings.db";
+    ASSERT_TRUE(openLogged(s));
+    s.setInt("nStart", 2);
+    EXPECT_EQ(s.getInt("nStart", 0), 2);
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(StoreTest, UnopenableFileLeavesAWorkingInMemoryStore) {
+    fs::create_directories(file); // a folder where the file should be
+    Store s;
+    EXPECT_FALSE(openLogged(s));
+    EXPECT_FALSE(logLines.empty());
+    EXPECT_TRUE(fs::is_directory(file)); // never removed as "bad"
+    s.setInt("nCoin", 3);
+    EXPECT_EQ(s.getInt("nCoin", 10), 3);
+}
+
+} // namespace
