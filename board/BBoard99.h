@@ -208,11 +208,15 @@ public:
     // untouched when there is none. Afterwards, for 0 or 1 solutions: m_cell ==
     // m_quest, m_fixed marks the clues, m_cand holds the clues' candidates
     // (setupCandidate(m_quest)), m_bitsOffLog and m_dtmList are empty. For 2 the
-    // working fields are left mid-search. Clue-clue conflicts are not looked at.
-    // Uses the fast counter; results are identical to checkCandPruDtmBasic().
+    // working fields are unspecified (the basic search leaves a partial branch).
+    // Clue-clue conflicts are not looked at. Uses the fast counter (FastSolve.h);
+    // everything observable above is identical to checkCandPruDtmBasic().
     bool checkCandPruDtm();
     // The straightforward search below, end to end, with the same contract.
     bool checkCandPruDtmBasic();
+    // Process-wide: false makes checkCandPruDtm() run checkCandPruDtmBasic() (for
+    // benchmarks that compare the two on the same work). Default true.
+    static void setUseFastUniqueness(bool on);
     // Search step from cell `from`: true when a second solution was found (stop).
     bool checkCandPruDtm(int from);
     // Clears digit `mask` (one bit) from the open peers of ix, logging each removal

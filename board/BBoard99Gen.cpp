@@ -1,0 +1,217 @@
+// BBoard99: the puzzle generator and its random draws.
+//
+// Every draw is spelled out here (coin, uniform integer, shuffle) so that one seed gives
+// the same puzzle with every standard library; std::mt19937 itself is fixed bit for
+// bit by the C++ standard, its distributions are not and are never used.
+#include "board/BBoard99.h"
+
+#include <cstring>
+#include <utility>
+
+std::mt19937& BBoard99::engineRandom() {
+    // One generator for every instance, seeded once from the random device.
+    static std::mt19937 gen(std::random_device{}());
+    return gen;
+}
+
+void BBoard99::setSeed(int seed) {
+    // std::mt19937::seed(v) is the standard initialisation: state[0] = v,
+    // state[i] = 1812433253 * (state[i-1] ^ (state[i-1] >> 30)) + i, fresh twist next.
+    engineRandom().seed(static_cast<uint32_t>(seed));
+}
+
+bool BBoard99::randCoin() { return (engineRandom()() & 1u) != 0; }
+
+uint32_t BBoard99::randUniform(uint32_t d) {
+    if (d == 0) return 0;
+    // w = fewest bits with 2^w >= d + 1, i.e. the bit length of d.
+    const int w = 32 - __builtin_clz(d);
+    const uint32_t mask = w >= 32 ? 0xFFFFFFFFu : ((1u << w) - 1u);
+    for (;;) {
+        const uint32_t x = static_cast<uint32_t>(engineRandom()()) & mask;
+        if (x <= d) return x;
+    }
+}
+
+namespace {
+template <typename T>
+void shuffleList(T* a, int n) {
+    if (n < 2) return;
+    for (int i = 0; i <= n - 2; ++i) {
+        const uint32_t j = BBoard99::randUniform(static_cast<uint32_t>(n - 1 - i));
+        if (j != 0) std::swap(a[i], a[i + j]);
+    }
+}
+}  // namespace
+
+void BBoard99::randShuffle(uint16_t* a, int n) { shuffleList(a, n); }
+void BBoard99::randShuffle(uint8_t* a, int n) { shuffleList(a, n); }
+
+// ---- random complete grid ---------------------------------------------------------
+
+bool BBoard99::genQuest(int depth) {
+    if (depth > 80) return true;
+    const uint16_t c = calcCandidate(depth);
+    if (c == 0) return false;
+    const size_t s = m_candStack.size();
+    for (int d = 1; d <= 9; ++d)
+        if (c & (1u << (d - 1))) m_candStack.push_back(static_cast<uint16_t>(1u << (d - 1)));
+    const size_t n = m_candStack.size() - s;
+    randShuffle(m_candStack.data() + s, static_cast<int>(n));
+    for (size_t k = 0; k < n; ++k) {
+        m_cell[depth] = m_candStack[s + k];
+        if (genQuest(depth + 1)) return true;
+    }
+    m_cell[depth] = 0;
+    m_candStack.resize(s);
+    return false;
+}
+
+namespace {
+
+// Step 1 of both removers: a fresh random grid becomes the puzzle and the answer.
+void startFromRandomGrid(BBoard99& b) {
+    for (int i = 0; i < N_CELLS; ++i) b.m_cell[i] = 0;
+    b.m_candStack.clear();
+    if (b.m_candStack.capacity() < 81 * 9) b.m_candStack.reserve(81 * 9);
+    b.genQuest(0);
+    b.m_candStack.clear();  // the finished grid no longer needs its digits
+    std::memcpy(b.m_quest, b.m_cell, sizeof b.m_quest);
+    std::memcpy(b.m_ans, b.m_cell, sizeof b.m_ans);
+}
+
+int countBlanks(const uint16_t q[81]) {
+    int n = 0;
+    for (int i = 0; i < N_CELLS; ++i) n += q[i] == 0;
+    return n;
+}
+
+// The centre is its own group in both symmetries; it is tried once, last.
+void tryCentre(BBoard99& b) {
+    const uint16_t keep = b.m_quest[40];
+    b.m_quest[40] = 0;
+    if (!b.checkCandPruDtm()) b.m_quest[40] = keep;
+}
+
+// Blanks the group's cells, tests, and puts the clues back when uniqueness is lost.
+bool removeGroup(BBoard99& b, const int* cells, int n) {
+    uint16_t saved[4];
+    for (int k = 0; k < n; ++k) {
+        saved[k] = b.m_quest[cells[k]];
+        b.m_quest[cells[k]] = 0;
+    }
+    if (b.checkCandPruDtm()) return true;
+    for (int k = 0; k < n; ++k) b.m_quest[cells[k]] = saved[k];
+    return false;
+}
+
+}  // namespace
+
+// ---- clue removal, mirror symmetry ------------------------------------------------
+
+bool BBoard99::genQuestGreedySym2(int limit) {
+    startFromRandomGrid(*this);
+    // Representatives: rows 0..3 x columns 0..4, then (4,0)..(4,3).
+    uint8_t list[24];
+    int n = 0;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c) list[n++] = static_cast<uint8_t>(9 * r + c);
+    for (int c = 0; c < 4; ++c) list[n++] = static_cast<uint8_t>(36 + c);
+    for (;;) {
+        randShuffle(list, n);
+        bool scanReachedEnd = true;
+        for (int k = 0; k < n; ++k) {
+            const int e = list[k];
+            if (m_quest[e] == 0) continue;
+            const int r = e / 9, c = e % 9;
+            int cells[4], nc;
+            if (r == 4) {
+                cells[0] = 36 + c;
+                cells[1] = 36 + 8 - c;
+                nc = 2;
+            } else if (c == 4) {
+                cells[0] = 9 * r + 4;
+                cells[1] = 9 * (8 - r) + 4;
+                nc = 2;
+            } else {
+                cells[0] = 9 * r + c;
+                cells[1] = 9 * r + 8 - c;
+                cells[2] = 9 * (8 - r) + c;
+                cells[3] = 9 * (8 - r) + 8 - c;
+                nc = 4;
+            }
+            if (removeGroup(*this, cells, nc)) {
+                // Erase the entry; the scan has ended at the list's end when it was
+                // the last one.
+                scanReachedEnd = k == n - 1;
+                for (int j = k; j + 1 < n; ++j) list[j] = list[j + 1];
+                --n;
+                break;
+            }
+        }
+        if (countBlanks(m_quest) > limit) break;
+        if (scanReachedEnd) break;
+    }
+    tryCentre(*this);
+    return true;
+}
+
+// ---- clue removal, diagonal symmetry ----------------------------------------------
+
+bool BBoard99::tryRemove1SymX2(std::vector<uint8_t>& list) {
+    randShuffle(list.data(), static_cast<int>(list.size()));
+    if (list.empty()) return false;
+    for (size_t k = 0; k < list.size(); ++k) {
+        const int e = list[k];
+        const int r = e / 9, c = e % 9;
+        int cells[4], nc;
+        if (c == r) {
+            cells[0] = 9 * r + r;
+            cells[1] = 9 * (8 - r) + (8 - r);
+            nc = 2;
+        } else if (c == 8 - r) {
+            cells[0] = 9 * r + (8 - r);
+            cells[1] = 9 * (8 - r) + r;
+            nc = 2;
+        } else {
+            cells[0] = 9 * r + c;
+            cells[1] = 9 * c + r;
+            cells[2] = 9 * (8 - c) + (8 - r);
+            cells[3] = 9 * (8 - r) + (8 - c);
+            nc = 4;
+        }
+        if (removeGroup(*this, cells, nc)) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BBoard99::genQuestGreedySymX2(int limit) {
+    startFromRandomGrid(*this);
+    // Representatives: row r from (r,r) to (r,8-r), r = 0..3.
+    std::vector<uint8_t> list;
+    list.reserve(24);
+    for (int r = 0; r < 4; ++r)
+        for (int c = r; c <= 8 - r; ++c) list.push_back(static_cast<uint8_t>(9 * r + c));
+    for (;;) {
+        if (!tryRemove1SymX2(list)) break;
+        if (countBlanks(m_quest) > limit) break;
+    }
+    tryCentre(*this);
+    return true;
+}
+
+// ---- generation by grade ----------------------------------------------------------
+
+int BBoard99::genQuest(int limit, int minScore, int maxScore) {
+    for (;;) {
+        if (randCoin())
+            genQuestGreedySym2(limit);
+        else
+            genQuestGreedySymX2(limit);
+        const int d = calcDifficulty(false);
+        if (minScore <= d && d < maxScore) return d;
+    }
+}

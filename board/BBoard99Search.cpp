@@ -1,0 +1,436 @@
+// BBoard99: technique searches. Each reads m_cell / m_cand, never changes them, and
+// describes the first place its technique applies in the hint record.
+#include "board/BBoard99.h"
+
+namespace {
+
+inline int popcount9(unsigned m) { return __builtin_popcount(m & ALL_CANDIDATES); }
+
+// Block bases in scan order.
+const int kBlockBase[9] = {0, 3, 6, 27, 30, 33, 54, 57, 60};
+
+// The house types in the order the subset searches visit them.
+struct HouseKind {
+    int type;
+    const int* dix;
+};
+
+}  // namespace
+
+// ---- singles ----------------------------------------------------------------------
+
+bool BBoard99::searchFullHouse() {
+    m_tech = TECH_FULL_HOUSE;
+    // Rows, then columns, then blocks.
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int h = 0; h < 9; ++h) {
+            const int base = kind == 0 ? 9 * h : kind == 1 ? h : kBlockBase[h];
+            const int* dix = kind == 0 ? g_horzDIX : kind == 1 ? g_vertDIX : g_blockOffset;
+            int nEmpty = 0, emptyIX = -1;
+            unsigned used = 0;
+            for (int k = 0; k < 9; ++k) {
+                const int ix = base + dix[k];
+                if (m_cell[ix] == 0) {
+                    ++nEmpty;
+                    emptyIX = ix;
+                } else {
+                    used |= m_cell[ix];
+                }
+            }
+            if (nEmpty != 1) continue;
+            m_hintEmpType = kind;
+            m_hintEmpIX0 = base;
+            m_hintIX = emptyIX;
+            m_hintNum = bitsToNumber(static_cast<uint16_t>(~used & ALL_CANDIDATES));
+            return true;
+        }
+    }
+    m_tech = TECH_NONE;
+    return false;
+}
+
+bool BBoard99::searchHiddenSingle() {
+    m_tech = TECH_HIDDEN_SINGLE;
+    // Blocks first, then rows, then columns.
+    static const int kindOrder[3] = {TYPE_BLOCK, TYPE_HORZ, TYPE_VERT};
+    for (int kind : kindOrder) {
+        for (int h = 0; h < 9; ++h) {
+            const int base = kind == TYPE_HORZ ? 9 * h : kind == TYPE_VERT ? h : kBlockBase[h];
+            const int* dix = kind == TYPE_HORZ ? g_horzDIX : kind == TYPE_VERT ? g_vertDIX : g_blockDIX;
+            // once: digits seen in at least one cell; twice: in two or more.
+            unsigned once = 0, twice = 0;
+            for (int k = 0; k < 9; ++k) {
+                const unsigned c = m_cand[base + dix[k]];
+                twice |= once & c;
+                once |= c;
+            }
+            const unsigned single = once & ~twice & ALL_CANDIDATES;
+            if (!single) continue;
+            const int d = 32 - __builtin_clz(single);  // highest digit wins
+            const unsigned b = 1u << (d - 1);
+            for (int k = 0; k < 9; ++k) {
+                const int ix = base + dix[k];
+                if (m_cand[ix] & b) {
+                    m_hintEmpType = kind;
+                    m_hintIX = ix;
+                    m_hintNum = d;
+                    m_hintEmpIX0 = base;
+                    return true;
+                }
+            }
+        }
+    }
+    m_tech = TECH_NONE;
+    return false;
+}
+
+bool BBoard99::searchNakedSingle() {
+    m_tech = TECH_NAKED_SINGLE;
+    for (int ix = 0; ix < N_CELLS; ++ix) {
+        const unsigned c = m_cand[ix] & ALL_CANDIDATES;
+        if (m_cell[ix] == 0 && c != 0 && (c & (c - 1)) == 0) {
+            m_hintIX = ix;
+            m_hintNum = bitsToNumber(static_cast<uint16_t>(c));
+            return true;
+        }
+    }
+    m_tech = TECH_NONE;
+    return false;
+}
+
+// ---- locked candidates ------------------------------------------------------------
+//
+// A line is cut into three segments, one per block it crosses; a segment's mask is
+// the OR of its three cells' candidates. Column x, segment k: rows 3k..3k+2.
+// Row y, segment k: columns 3k..3k+2.
+
+namespace {
+inline unsigned colSeg(const uint16_t* cand, int x, int k) {
+    const int ix = 27 * k + x;
+    return cand[ix] | cand[ix + 9] | cand[ix + 18];
+}
+inline unsigned rowSeg(const uint16_t* cand, int y, int k) {
+    const int ix = 9 * y + 3 * k;
+    return cand[ix] | cand[ix + 1] | cand[ix + 2];
+}
+}  // namespace
+
+bool BBoard99::searchLockedCandidates() {
+    m_tech = TECH_LOCKED_CANDIDATES;
+    if (lockedCandidatesBlock() || lockedCandidatesHorz() || lockedCandidatesVert()) return true;
+    m_tech = TECH_NONE;
+    return false;
+}
+
+bool BBoard99::lockedCandidatesBlock() {
+    // Pass 1: inside a block, the digit sits in one column only and that column has
+    // it outside the block.
+    for (int x = 0; x < 9; ++x) {
+        const int p = x % 3;
+        for (int k = 0; k < 3; ++k) {
+            const unsigned seg = colSeg(m_cand, x, k);
+            const unsigned others = colSeg(m_cand, x + g_dx1[p], k) | colSeg(m_cand, x + g_dx2[p], k);
+            const unsigned rest = colSeg(m_cand, x, k + g_dx1[k]) | colSeg(m_cand, x, k + g_dx2[k]);
+            const unsigned hit = seg & ~others & rest & ALL_CANDIDATES;
+            if (!hit) continue;
+            m_lockSrcType = TYPE_BLOCK;
+            m_lockDstType = TYPE_VERT;
+            m_hintEmpType = TYPE_VERT;
+            m_lockNum = __builtin_ctz(hit) + 1;  // lowest digit
+            m_lockSrcIX = 27 * k + x;
+            m_hintEmpIX0 = 27 * k + x - p;
+            m_lockOrgIX = m_hintEmpIX0 + 18;
+            m_lockDstX = x;
+            return true;
+        }
+    }
+    // Pass 2: the same with rows.
+    for (int y = 0; y < 9; ++y) {
+        const int p = y % 3;
+        for (int k = 0; k < 3; ++k) {
+            const unsigned seg = rowSeg(m_cand, y, k);
+            const unsigned others = rowSeg(m_cand, y + g_dx1[p], k) | rowSeg(m_cand, y + g_dx2[p], k);
+            const unsigned rest = rowSeg(m_cand, y, k + g_dx1[k]) | rowSeg(m_cand, y, k + g_dx2[k]);
+            const unsigned hit = seg & ~others & rest & ALL_CANDIDATES;
+            if (!hit) continue;
+            m_lockSrcType = TYPE_BLOCK;
+            m_lockDstType = TYPE_HORZ;
+            m_hintEmpType = TYPE_HORZ;
+            m_lockNum = __builtin_ctz(hit) + 1;
+            m_lockSrcIX = 9 * y + 3 * k;
+            m_hintEmpIX0 = 9 * (y - p) + 3 * k;
+            m_lockOrgIX = m_hintEmpIX0 + 18;
+            m_lockDstY = y;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BBoard99::lockedCandidatesHorz() {
+    // Within row y the digit sits in one segment only, and another row of the band
+    // has it in the same block.
+    for (int y = 0; y < 9; ++y) {
+        const int p = y % 3;
+        for (int k = 0; k < 3; ++k) {
+            const unsigned seg = rowSeg(m_cand, y, k);
+            const unsigned rest = rowSeg(m_cand, y, k + g_dx1[k]) | rowSeg(m_cand, y, k + g_dx2[k]);
+            const unsigned others = rowSeg(m_cand, y + g_dx1[p], k) | rowSeg(m_cand, y + g_dx2[p], k);
+            const unsigned hit = seg & ~rest & others & ALL_CANDIDATES;
+            if (!hit) continue;
+            m_lockSrcType = TYPE_HORZ;
+            m_lockDstType = TYPE_BLOCK;
+            m_hintEmpType = TYPE_BLOCK;
+            m_lockNum = __builtin_ctz(hit) + 1;
+            m_lockSrcIX = 9 * y;
+            m_hintEmpIX0 = 9 * y;
+            m_lockDstBIX0 = 9 * (y - p) + 3 * k;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BBoard99::lockedCandidatesVert() {
+    for (int x = 0; x < 9; ++x) {
+        const int p = x % 3;
+        for (int k = 0; k < 3; ++k) {
+            const unsigned seg = colSeg(m_cand, x, k);
+            const unsigned rest = colSeg(m_cand, x, k + g_dx1[k]) | colSeg(m_cand, x, k + g_dx2[k]);
+            const unsigned others = colSeg(m_cand, x + g_dx1[p], k) | colSeg(m_cand, x + g_dx2[p], k);
+            const unsigned hit = seg & ~rest & others & ALL_CANDIDATES;
+            if (!hit) continue;
+            m_lockSrcType = TYPE_VERT;
+            m_lockDstType = TYPE_BLOCK;
+            m_hintEmpType = TYPE_BLOCK;
+            m_lockNum = __builtin_ctz(hit) + 1;
+            m_lockSrcIX = x;
+            m_hintEmpIX0 = x;
+            m_lockDstBIX0 = x - p + 27 * k;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- pairs and triples ------------------------------------------------------------
+
+namespace {
+const HouseKind kSubsetKinds[3] = {{TYPE_HORZ, g_horzDIX}, {TYPE_VERT, g_vertDIX}, {TYPE_BLOCK, g_blockDIX}};
+inline int subsetBase(int type, int h) { return type == TYPE_HORZ ? 9 * h : type == TYPE_VERT ? h : kBlockBase[h]; }
+
+// P[d] (d = 1..9): bit j set when the cell at offset j has candidate d.
+inline void positionMasks(const uint16_t* cand, int ix0, const int dix[9], unsigned P[10]) {
+    for (int d = 0; d <= 9; ++d) P[d] = 0;
+    for (int j = 0; j < 9; ++j) {
+        const unsigned c = cand[ix0 + dix[j]];
+        for (int d = 1; d <= 9; ++d)
+            if (c & (1u << (d - 1))) P[d] |= 1u << j;
+    }
+}
+}  // namespace
+
+// The shared frame of the four subset searches: rows, columns, blocks; the first
+// house whose step succeeds ends the search.
+#define VELVANE_SUBSET_FRAME(code, step)                                  \
+    m_tech = code;                                                        \
+    m_hintNums.clear();                                                   \
+    for (const HouseKind& hk : kSubsetKinds) {                            \
+        for (int h = 0; h < 9; ++h) {                                     \
+            if (step(hk.type, subsetBase(hk.type, h), hk.dix)) {          \
+                m_hintEmpType = hk.type;                                  \
+                return true;                                              \
+            }                                                             \
+        }                                                                 \
+    }                                                                     \
+    m_tech = TECH_NONE;                                                   \
+    return false;
+
+bool BBoard99::nakedPairs() { VELVANE_SUBSET_FRAME(TECH_NAKED_PAIRS, nakedPairs) }
+bool BBoard99::hiddenPairs() { VELVANE_SUBSET_FRAME(TECH_HIDDEN_PAIRS, hiddenPairs) }
+bool BBoard99::nakedTriples() { VELVANE_SUBSET_FRAME(TECH_NAKED_TRIPLES, nakedTriples) }
+bool BBoard99::hiddenTriples() { VELVANE_SUBSET_FRAME(TECH_HIDDEN_TRIPLES, hiddenTriples) }
+
+#undef VELVANE_SUBSET_FRAME
+
+bool BBoard99::nakedPairs(int type, int ix0, const int dix[9]) {
+    unsigned m[9];
+    for (int j = 0; j < 9; ++j) m[j] = m_cand[ix0 + dix[j]];
+    for (int j1 = 0; j1 < 8; ++j1) {
+        if (popcount9(m[j1]) != 2) continue;
+        for (int j2 = j1 + 1; j2 < 9; ++j2) {
+            if (m[j2] != m[j1]) continue;
+            bool removes = false;
+            for (int j = 0; j < 9 && !removes; ++j)
+                if (j != j1 && j != j2 && (m[j] & m[j1])) removes = true;
+            if (!removes) continue;
+            m_hintType = type;
+            m_hintIX0 = m_hintEmpIX0 = ix0;
+            m_hintBits = static_cast<int32_t>(m[j1]);
+            for (int d = 1; d <= 9; ++d)
+                if (m[j1] & (1u << (d - 1))) m_hintNums.push_back(d);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BBoard99::hiddenPairs(int type, int ix0, const int dix[9]) {
+    unsigned P[10];
+    positionMasks(m_cand, ix0, dix, P);
+    for (int d1 = 1; d1 <= 9; ++d1) {
+        if (__builtin_popcount(P[d1]) != 2) continue;
+        for (int d2 = d1 + 1; d2 <= 9; ++d2) {
+            if (P[d2] != P[d1]) continue;
+            const unsigned pair = (1u << (d1 - 1)) | (1u << (d2 - 1));
+            bool removes = false;
+            for (int j = 0; j < 9; ++j)
+                if ((P[d1] & (1u << j)) && (m_cand[ix0 + dix[j]] & ~pair & ALL_CANDIDATES)) removes = true;
+            if (!removes) continue;
+            m_hintType = type;
+            m_hintIX0 = m_hintEmpIX0 = ix0;
+            m_hintBits = static_cast<int32_t>(pair);
+            m_hintNums.push_back(d1);
+            m_hintNums.push_back(d2);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BBoard99::nakedTriples(int type, int ix0, const int dix[9]) {
+    unsigned m[9];
+    for (int j = 0; j < 9; ++j) m[j] = m_cand[ix0 + dix[j]] & ALL_CANDIDATES;
+    for (int j1 = 0; j1 < 9; ++j1) {
+        const unsigned a = m[j1];
+        if (a == 0 || popcount9(a) > 3) continue;
+        for (int j2 = j1 + 1; j2 < 8; ++j2) {
+            const unsigned b = m[j2];
+            if (b == 0 || popcount9(a | b) != 3) continue;
+            for (int j3 = j2 + 1; j3 < 9; ++j3) {
+                const unsigned c = m[j3];
+                if (c == 0 || popcount9(a | b | c) != 3) continue;
+                const unsigned u = a | b | c;
+                bool removes = false;
+                for (int j = 0; j < 9 && !removes; ++j)
+                    if (j != j1 && j != j2 && j != j3 && (m[j] & u)) removes = true;
+                if (!removes) continue;
+                m_hintType = type;
+                m_hintIX0 = m_hintEmpIX0 = ix0;
+                m_hintBits = static_cast<int32_t>(u);
+                for (int d = 1; d <= 9; ++d)
+                    if (u & (1u << (d - 1))) m_hintNums.push_back(d);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool BBoard99::hiddenTriples(int type, int ix0, const int dix[9]) {
+    unsigned P[10];
+    positionMasks(m_cand, ix0, dix, P);
+    for (int d1 = 1; d1 <= 9; ++d1) {
+        const unsigned F = P[d1];
+        if (__builtin_popcount(F) != 3) continue;
+        for (int d2 = 1; d2 <= 9; ++d2) {
+            if (d2 == d1 || P[d2] == 0 || (P[d2] & ~F)) continue;
+            for (int d3 = 1; d3 <= 9; ++d3) {
+                if (d3 == d1 || d3 == d2 || P[d3] == 0 || (P[d3] & ~F)) continue;
+                const unsigned h = (1u << (d1 - 1)) | (1u << (d2 - 1)) | (1u << (d3 - 1));
+                // Written for every candidate triple, accepted or not.
+                m_hintNum = d1;
+                m_hintBits = static_cast<int32_t>(h);
+                bool removes = false;
+                for (int j = 0; j < 9; ++j)
+                    if ((F & (1u << j)) && (m_cand[ix0 + dix[j]] & ~h & ALL_CANDIDATES)) removes = true;
+                if (!removes) continue;
+                m_hintType = type;
+                m_hintIX0 = m_hintEmpIX0 = ix0;
+                m_hintNums.push_back(d1);
+                m_hintNums.push_back(d2);
+                m_hintNums.push_back(d3);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// ---- X-Wing -----------------------------------------------------------------------
+
+bool BBoard99::xWing() {
+    m_tech = TECH_X_WING;
+    m_xwCells.clear();
+    m_xwNums.clear();
+    // L[line][d]: mask of positions along the line where d is a candidate.
+    unsigned R[9][10], C[9][10];
+    for (int i = 0; i < 9; ++i)
+        for (int d = 0; d <= 9; ++d) R[i][d] = C[i][d] = 0;
+    for (int ix = 0; ix < N_CELLS; ++ix) {
+        const int r = ix / 9, c = ix % 9;
+        const unsigned m = m_cand[ix];
+        for (int d = 1; d <= 9; ++d) {
+            if (m & (1u << (d - 1))) {
+                R[r][d] |= 1u << c;
+                C[c][d] |= 1u << r;
+            }
+        }
+    }
+    // Rows as base lines.
+    for (int r1 = 0; r1 < 8; ++r1) {
+        for (int d = 1; d <= 9; ++d) {
+            if (__builtin_popcount(R[r1][d]) != 2) continue;
+            const unsigned bit = 1u << (d - 1);
+            for (int r2 = r1 + 1; r2 < 9; ++r2) {
+                if (R[r2][d] != R[r1][d]) continue;
+                const int c1 = __builtin_ctz(R[r1][d]);
+                const int c2 = 31 - __builtin_clz(R[r1][d]);
+                for (int l = 0; l < 9; ++l) {
+                    if (l == r1 || l == r2) continue;
+                    if (m_cand[9 * l + c1] & bit) { m_xwCells.push_back(9 * l + c1); m_xwNums.push_back(d); }
+                    if (m_cand[9 * l + c2] & bit) { m_xwCells.push_back(9 * l + c2); m_xwNums.push_back(d); }
+                }
+                if (m_xwCells.empty()) continue;
+                m_hintType = m_hintEmpType = TYPE_HORZ;
+                m_hintEmpIX0 = 9 * r1;
+                m_hintEmpIX0b = 9 * r2;
+                m_xwY1 = r1;
+                m_xwY2 = r2;
+                m_xwX1 = c1;
+                m_xwX2 = c2;
+                m_hintNum = d;
+                return true;
+            }
+        }
+    }
+    // Columns as base lines.
+    for (int c1 = 0; c1 < 8; ++c1) {
+        for (int d = 1; d <= 9; ++d) {
+            if (__builtin_popcount(C[c1][d]) != 2) continue;
+            const unsigned bit = 1u << (d - 1);
+            for (int c2 = c1 + 1; c2 < 9; ++c2) {
+                if (C[c2][d] != C[c1][d]) continue;
+                const int r1 = __builtin_ctz(C[c1][d]);
+                const int r2 = 31 - __builtin_clz(C[c1][d]);
+                for (int v = 0; v < 9; ++v) {
+                    if (v == c1 || v == c2) continue;
+                    if (m_cand[9 * r1 + v] & bit) { m_xwCells.push_back(9 * r1 + v); m_xwNums.push_back(d); }
+                    if (m_cand[9 * r2 + v] & bit) { m_xwCells.push_back(9 * r2 + v); m_xwNums.push_back(d); }
+                }
+                if (m_xwCells.empty()) continue;
+                m_hintType = m_hintEmpType = TYPE_VERT;
+                m_hintEmpIX0 = c1;
+                m_hintEmpIX0b = c2;
+                m_xwX1 = c1;
+                m_xwX2 = c2;
+                m_xwY1 = r1;
+                m_xwY2 = r2;
+                m_hintNum = d;
+                return true;
+            }
+        }
+    }
+    m_tech = TECH_NONE;
+    return false;
+}
