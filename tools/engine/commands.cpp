@@ -1,0 +1,329 @@
+// The board engine's own commands: unique, grade, gen, search, demo.
+#include <cstdint>
+#include <iostream>
+#include <string>
+
+#include "board/BBoard99.h"
+#include "tools/engine/engine_cli.h"
+
+namespace {
+
+using cli::Args;
+
+// ---- batch mode -------------------------------------------------------------------
+
+// Runs `one` on each line of standard input; the first bad line ends the batch with
+// its error. `one` prints its answer and returns an empty string, or returns the error
+// without printing anything.
+template <typename F>
+int forEachInputLine(F one) {
+    std::string line;
+    long lineNo = 0;
+    while (std::getline(std::cin, line)) {
+        ++lineNo;
+        const std::string err = one(cli::chompLine(line));
+        if (!err.empty()) return cli::badInput("line " + std::to_string(lineNo) + ": " + err);
+    }
+    return cli::kExitOk;
+}
+
+std::string puzzleError(const std::string& text) {
+    return "PUZZLE must be 81 characters, got " + std::to_string(text.size());
+}
+
+// ---- unique -----------------------------------------------------------------------
+
+std::string uniqueOne(BBoard99& b, const std::string& text) {
+    unsigned char q[81];
+    if (!cli::parsePuzzle(text, q)) return puzzleError(text);
+    b.setQuest(q);
+    const bool unique = b.checkCandPruDtm();
+    std::cout << (unique ? 1 : 0) << ' ' << b.m_nAnswer << ' ' << b.ansText() << '\n';
+    return {};
+}
+
+int runUnique(const Args& args) {
+    if (args.size() != 1) return cli::badInput(args.empty() ? "unique: missing PUZZLE" : "unique: too many arguments");
+    BBoard99 b;
+    if (args[0] == "-") return forEachInputLine([&](const std::string& l) { return uniqueOne(b, l); });
+    const std::string err = uniqueOne(b, args[0]);
+    return err.empty() ? cli::kExitOk : cli::badInput("unique: " + err);
+}
+
+// ---- grade ------------------------------------------------------------------------
+
+std::string gradeOne(BBoard99& b, const std::string& text, bool verbose, bool batch) {
+    unsigned char q[81];
+    if (!cli::parsePuzzle(text, q)) return puzzleError(text);
+    b.setQuest(q);
+    const int score = b.calcDifficulty(verbose);
+    std::cout << score << '\n';
+    if (verbose && batch) std::cout << '\n';  // blank line after each block
+    return {};
+}
+
+int runGrade(const Args& args) {
+    bool verbose = false;
+    size_t i = 0;
+    if (i < args.size() && args[i] == "-v") {
+        verbose = true;
+        ++i;
+    }
+    if (args.size() - i != 1)
+        return cli::badInput(args.size() == i ? "grade: missing PUZZLE" : "grade: too many arguments");
+    BBoard99 b;
+    if (args[i] == "-")
+        return forEachInputLine([&](const std::string& l) { return gradeOne(b, l, verbose, true); });
+    const std::string err = gradeOne(b, args[i], verbose, false);
+    return err.empty() ? cli::kExitOk : cli::badInput("grade: " + err);
+}
+
+// ---- gen --------------------------------------------------------------------------
+
+// A decimal integer of any length, optional sign, reduced modulo 2^32.
+bool parseSeed(const std::string& text, uint32_t& seed) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    if (i >= text.size()) return false;
+    uint32_t v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        v = v * 10u + static_cast<uint32_t>(text[i] - '0');  // wraps modulo 2^32
+    }
+    seed = negative ? 0u - v : v;
+    return true;
+}
+
+int runGen(const Args& args) {
+    if (args.size() < 4) return cli::badInput("gen: missing argument (gen SEED LIMIT MIN MAX [COUNT])");
+    if (args.size() > 5) return cli::badInput("gen: too many arguments");
+    uint32_t seed = 0;
+    int limit = 0, minScore = 0, maxScore = 0, count = 1;
+    if (!parseSeed(args[0], seed)) return cli::badInput("gen: SEED must be a decimal integer, got '" + args[0] + "'");
+    if (!cli::parseInt(args[1], limit)) return cli::badInput("gen: LIMIT must be an integer, got '" + args[1] + "'");
+    if (!cli::parseInt(args[2], minScore)) return cli::badInput("gen: MIN must be an integer, got '" + args[2] + "'");
+    if (!cli::parseInt(args[3], maxScore)) return cli::badInput("gen: MAX must be an integer, got '" + args[3] + "'");
+    if (minScore >= maxScore) return cli::badInput("gen: MIN must be below MAX");
+    if (args.size() == 5 && (!cli::parseInt(args[4], count) || count < 0))
+        return cli::badInput("gen: COUNT must be a non-negative integer, got '" + args[4] + "'");
+    BBoard99::setSeed(static_cast<int>(static_cast<int32_t>(seed)));
+    BBoard99 b;
+    for (int n = 0; n < count; ++n) {
+        const int score = b.genQuest(limit, minScore, maxScore);
+        std::cout << b.qText() << ' ' << score << '\n';
+    }
+    return cli::kExitOk;
+}
+
+// ---- search -----------------------------------------------------------------------
+
+struct SearchEntry {
+    const char* name;
+    bool (BBoard99::*search)();
+};
+
+const SearchEntry kSearches[] = {
+    {"searchFullHouse", &BBoard99::searchFullHouse},
+    {"searchHiddenSingle", &BBoard99::searchHiddenSingle},
+    {"searchNakedSingle", &BBoard99::searchNakedSingle},
+    {"searchLockedCandidates", &BBoard99::searchLockedCandidates},
+    {"nakedPairs", &BBoard99::nakedPairs},
+    {"hiddenPairs", &BBoard99::hiddenPairs},
+    {"nakedTriples", &BBoard99::nakedTriples},
+    {"hiddenTriples", &BBoard99::hiddenTriples},
+    {"xWing", &BBoard99::xWing},
+    {"searchTech", &BBoard99::searchTech},
+};
+
+int hexDigit(char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+}
+
+// CANDS: 81 comma-separated masks of exactly three hex digits, each at most 1ff.
+bool parseCands(const std::string& text, uint16_t cand[81]) {
+    if (text.size() != 81 * 4 - 1) return false;
+    for (int i = 0; i < 81; ++i) {
+        const size_t at = static_cast<size_t>(i) * 4;
+        if (i < 80 && text[at + 3] != ',') return false;
+        int v = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int h = hexDigit(text[at + k]);
+            if (h < 0) return false;
+            v = v * 16 + h;
+        }
+        if (v > 0x1FF) return false;
+        cand[i] = static_cast<uint16_t>(v);
+    }
+    return true;
+}
+
+std::string joinList(const std::vector<int32_t>& list) {
+    std::string s;
+    for (size_t k = 0; k < list.size(); ++k) {
+        if (k) s += ',';
+        s += std::to_string(list[k]);
+    }
+    return s;
+}
+
+// The hint-record fields the found technique writes, in record order.
+void printRecord(const BBoard99& b) {
+    std::cout << "m_tech=" << b.m_tech << '\n';
+    auto f = [](const char* name, long v) { std::cout << name << '=' << v << '\n'; };
+    switch (b.m_tech) {
+    case TECH_FULL_HOUSE:
+    case TECH_HIDDEN_SINGLE:
+        f("m_hintIX", b.m_hintIX);
+        f("m_hintNum", b.m_hintNum);
+        f("m_hintEmpType", b.m_hintEmpType);
+        f("m_hintEmpIX0", b.m_hintEmpIX0);
+        break;
+    case TECH_NAKED_SINGLE:
+        f("m_hintIX", b.m_hintIX);
+        f("m_hintNum", b.m_hintNum);
+        break;
+    case TECH_LOCKED_CANDIDATES:
+        f("m_lockSrcType", b.m_lockSrcType);
+        f("m_lockDstType", b.m_lockDstType);
+        f("m_lockNum", b.m_lockNum);
+        f("m_lockSrcIX", b.m_lockSrcIX);
+        f("m_hintEmpType", b.m_hintEmpType);
+        f("m_hintEmpIX0", b.m_hintEmpIX0);
+        if (b.m_lockSrcType == TYPE_BLOCK) {
+            f("m_lockOrgIX", b.m_lockOrgIX);
+            if (b.m_lockDstType == TYPE_VERT)
+                f("m_lockDstX", b.m_lockDstX);
+            else
+                f("m_lockDstY", b.m_lockDstY);
+        } else {
+            f("m_lockDstBIX0", b.m_lockDstBIX0);
+        }
+        break;
+    case TECH_NAKED_PAIRS:
+    case TECH_HIDDEN_PAIRS:
+    case TECH_NAKED_TRIPLES:
+    case TECH_HIDDEN_TRIPLES:
+        f("m_hintType", b.m_hintType);
+        f("m_hintEmpType", b.m_hintEmpType);
+        f("m_hintIX0", b.m_hintIX0);
+        f("m_hintEmpIX0", b.m_hintEmpIX0);
+        f("m_hintBits", b.m_hintBits);
+        std::cout << "m_hintNums=" << joinList(b.m_hintNums) << '\n';
+        if (b.m_tech == TECH_HIDDEN_TRIPLES) f("m_hintNum", b.m_hintNum);
+        break;
+    case TECH_X_WING:
+        f("m_hintType", b.m_hintType);
+        f("m_hintEmpType", b.m_hintEmpType);
+        f("m_hintEmpIX0", b.m_hintEmpIX0);
+        f("m_hintEmpIX0b", b.m_hintEmpIX0b);
+        f("m_xwX1", b.m_xwX1);
+        f("m_xwX2", b.m_xwX2);
+        f("m_xwY1", b.m_xwY1);
+        f("m_xwY2", b.m_xwY2);
+        f("m_hintNum", b.m_hintNum);
+        std::cout << "m_xwCells=" << joinList(b.m_xwCells) << '\n';
+        std::cout << "m_xwNums=" << joinList(b.m_xwNums) << '\n';
+        break;
+    default: break;
+    }
+}
+
+// puzzle, optional cands: loads, searches, prints. Error text or empty.
+std::string searchOne(BBoard99& b, const SearchEntry& s, const std::string& puzzle, const std::string* cands,
+                      bool batch) {
+    unsigned char q[81];
+    if (!cli::parsePuzzle(puzzle, q)) return puzzleError(puzzle);
+    uint16_t cand[81];
+    if (cands && !parseCands(*cands, cand))
+        return "CANDS must be 81 comma-separated masks of three hex digits, each at most 1ff";
+    b.setQuest(q);  // the digits are in m_cell too
+    if (cands) {
+        for (int i = 0; i < 81; ++i) b.m_cand[i] = cand[i];
+    } else {
+        b.calcCandidates();
+    }
+    (b.*s.search)();
+    printRecord(b);
+    if (batch) std::cout << '\n';
+    return {};
+}
+
+int runSearch(const Args& args) {
+    if (args.size() < 2) return cli::badInput("search: missing argument (search NAME PUZZLE [CANDS])");
+    if (args.size() > 3) return cli::badInput("search: too many arguments");
+    const SearchEntry* entry = nullptr;
+    for (const SearchEntry& s : kSearches)
+        if (args[0] == s.name) entry = &s;
+    if (!entry) return cli::badInput("search: unknown NAME '" + args[0] + "'");
+    BBoard99 b;
+    if (args[1] == "-") {
+        if (args.size() == 3) return cli::badInput("search: CANDS cannot follow '-'");
+        return forEachInputLine([&](const std::string& line) -> std::string {
+            if (line.size() <= 81) return searchOne(b, *entry, line, nullptr, true);
+            if (line[81] != ' ') return "expected PUZZLE or PUZZLE CANDS";
+            const std::string cands = line.substr(82);
+            return searchOne(b, *entry, line.substr(0, 81), &cands, true);
+        });
+    }
+    const std::string err = searchOne(b, *entry, args[1], args.size() == 3 ? &args[2] : nullptr, false);
+    return err.empty() ? cli::kExitOk : cli::badInput("search: " + err);
+}
+
+// ---- demo -------------------------------------------------------------------------
+
+// One puzzle per level with the random mode's limits and bands.
+int runDemo(const Args& args) {
+    if (args.size() > 1) return cli::badInput("demo: too many arguments");
+    if (args.size() == 1) {
+        int seed = 0;
+        if (!cli::parseInt(args[0], seed)) return cli::badInput("demo: SEED must be an integer, got '" + args[0] + "'");
+        BBoard99::setSeed(seed);
+    }
+    struct Level {
+        const char* name;
+        int limit, minScore, maxScore;
+    };
+    static const Level kLevels[] = {
+        {"Beginner", 30, 0, 100},      {"Easy", 81, 0, 100},         {"Normal", 81, 100, 1000},
+        {"Hard", 81, 1000, 10000},     {"Extreme", 81, 10000, 2147483647},
+    };
+    BBoard99 b;
+    for (const Level& level : kLevels) {
+        const int score = b.genQuest(level.limit, level.minScore, level.maxScore);
+        std::cout << level.name << '\n' << b.qText() << ' ' << score << '\n';
+        for (int r = 0; r < 9; ++r) {
+            if (r == 3 || r == 6) std::cout << "  ------+-------+------\n";
+            std::cout << ' ';
+            for (int c = 0; c < 9; ++c) {
+                if (c == 3 || c == 6) std::cout << " |";
+                std::cout << ' ' << bit2char(b.m_quest[9 * r + c]);
+            }
+            std::cout << '\n';
+        }
+        std::cout << '\n';
+        std::cout.flush();
+    }
+    return cli::kExitOk;
+}
+
+const bool kRegistered =
+    cli::addCommand({"unique", "unique PUZZLE|-", "R N ANS: R 1 when exactly one solution, N solutions counted (max 2)",
+                     &runUnique}) &&
+    cli::addCommand({"grade", "grade [-v] PUZZLE|-", "difficulty score (-1: not solvable by the techniques)", &runGrade}) &&
+    cli::addCommand({"gen", "gen SEED LIMIT MIN MAX [COUNT]", "COUNT puzzles with MIN <= score < MAX: QTEXT SCORE",
+                     &runGen}) &&
+    cli::addCommand({"search", "search NAME PUZZLE|- [CANDS]", "run one technique search and print the hint record",
+                     &runSearch,
+                     "      NAME: searchFullHouse searchHiddenSingle searchNakedSingle\n"
+                     "            searchLockedCandidates nakedPairs hiddenPairs nakedTriples\n"
+                     "            hiddenTriples xWing searchTech\n"
+                     "      CANDS: 81 comma-separated 3-digit hex masks (at most 1ff); without it\n"
+                     "      the candidates follow from the puzzle's digits. With '-': lines\n"
+                     "      'PUZZLE' or 'PUZZLE CANDS'.\n"}) &&
+    cli::addCommand({"demo", "demo [SEED]", "one generated puzzle per level, Beginner to Extreme", &runDemo});
+
+}  // namespace

@@ -1,0 +1,51 @@
+// velvane-engine: the board engine's command-line tool.
+//
+// Commands live in a table keyed by name. A command is one function that receives the
+// words after its name and returns the exit status. Adding one takes a file in this
+// folder with a file-scope registration:
+//
+//   static int runDaily(const cli::Args& args) { ... }
+//   static const bool kDailyRegistered =
+//       cli::addCommand({"daily", "daily YYYY-MM-DD", "the ten daily questions of a date", &runDaily});
+//
+// Input rules shared by all commands:
+//   PUZZLE  81 characters, "1".."9" a clue, any other character a blank.
+//   "-"     in place of a PUZZLE: read standard input, one puzzle per line.
+//   Bad input: one line on standard error naming what is wrong, exit status 2, and
+//   nothing on standard output (in batch mode, answers already printed stay).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+using Args = std::vector<std::string>;
+
+constexpr int kExitOk = 0;
+constexpr int kExitBadInput = 2;
+
+struct Command {
+    const char* name;     // the word that selects it
+    const char* usage;    // "name ARGS..." for --help
+    const char* summary;  // one line for --help
+    int (*run)(const Args& args);
+    const char* details = nullptr;  // further lines for --help, or none
+};
+
+// Adds a command to the table (call from a file-scope initialiser). Returns true.
+bool addCommand(const Command& command);
+// Every registered command, in the order --help lists them (by name).
+std::vector<Command> commands();
+
+// Writes "velvane-engine: <what>" to standard error and returns kExitBadInput.
+int badInput(const std::string& what);
+
+// PUZZLE text -> 81 bytes (0 blank, 1..9 clue). False when the length is not 81.
+bool parsePuzzle(const std::string& text, unsigned char q[81]);
+// A decimal int32 with optional sign and nothing else.
+bool parseInt(const std::string& text, int& value);
+// Strips a trailing '\r' (lines from files written on other systems).
+std::string chompLine(std::string line);
+
+}  // namespace cli
