@@ -12,9 +12,10 @@
 //   "<file>"         an effect was played (the name as the game gave it)
 //   "music <file>"   background music started
 //   "music off"      background music that was playing stopped
-// playing the music file that is already playing keeps it going (no restart,
-// no new line); stopping music that is not playing adds no line. A missing
-// file is logged and still recorded as the game's request.
+// Playing the music file that is already playing keeps it going (no restart,
+// no new line); playing another file switches to it ("music <other>" only);
+// stopping music that is not playing adds no line. A missing or unreadable
+// file is logged (once per file) and still recorded as the game's request.
 //
 // Main thread only.
 #pragma once
@@ -57,6 +58,7 @@ public:
     void preloadEffect(const std::string& file);
     void playEffect(const std::string& file);
     void setEffectsVolume(float volume);            // 0.0 .. 1.0, clamped
+    int playingEffects() const; // effects sounding now (always 0 without a device)
 
     // Events since the last takePlayed(), oldest first (format above).
     std::vector<std::string> takePlayed();

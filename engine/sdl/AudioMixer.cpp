@@ -1,0 +1,87 @@
+#include "engine/sdl/AudioMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+namespace engine::mixer {
+
+namespace {
+int toMixVolume(float v) {
+    v = v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+    return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+}
+} // namespace
+
+bool openDevice(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG); // WAV needs no decoder library
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(16);
+    return true;
+}
+
+void closeDevice() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Music* loadMusic(const std::string& path, std::string& error) {
+    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    if (!m) error = Mix_GetError();
+    return reinterpret_cast<Music*>(m);
+}
+
+void freeMusic(Music* m) {
+    if (m) Mix_FreeMusic(reinterpret_cast<Mix_Music*>(m));
+}
+
+bool playMusic(Music* m, bool loop, std::string& error) {
+    if (Mix_PlayMusic(reinterpret_cast<Mix_Music*>(m), loop ? -1 : 0) != 0) {
+        error = Mix_GetError();
+        return false;
+    }
+    return true;
+}
+
+void haltMusic() { Mix_HaltMusic(); }
+
+bool musicPlaying() { return Mix_PlayingMusic() != 0; }
+
+void setMusicVolume(float volume) { Mix_VolumeMusic(toMixVolume(volume)); }
+
+Chunk* loadChunk(const std::string& path, std::string& error) {
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    if (!c) error = Mix_GetError();
+    return reinterpret_cast<Chunk*>(c);
+}
+
+void freeChunk(Chunk* c) {
+    if (c) Mix_FreeChunk(reinterpret_cast<Mix_Chunk*>(c));
+}
+
+bool playChunk(Chunk* c, float volume, std::string& error) {
+    auto* chunk = reinterpret_cast<Mix_Chunk*>(c);
+    Mix_VolumeChunk(chunk, toMixVolume(volume));
+    if (Mix_PlayChannel(-1, chunk, 0) < 0) {
+        error = Mix_GetError(); // e.g. every channel busy: the effect is skipped
+        return false;
+    }
+    return true;
+}
+
+int playingChannels() { return Mix_Playing(-1); }
+
+} // namespace engine::mixer

@@ -1,0 +1,28 @@
+// SDL_mixer side of engine::Audio. Opaque handles keep SDL out of the
+// frontend; every function reports failure through its return value and an
+// error text instead of crashing.
+#pragma once
+
+#include <string>
+
+namespace engine::mixer {
+
+struct Music; // Mix_Music
+struct Chunk; // Mix_Chunk
+
+bool openDevice(std::string& error);
+void closeDevice();
+
+Music* loadMusic(const std::string& path, std::string& error);
+void freeMusic(Music* m);
+bool playMusic(Music* m, bool loop, std::string& error);
+void haltMusic();
+bool musicPlaying();
+void setMusicVolume(float volume); // 0..1
+
+Chunk* loadChunk(const std::string& path, std::string& error);
+void freeChunk(Chunk* c);
+bool playChunk(Chunk* c, float volume, std::string& error);
+int playingChannels();
+
+} // namespace engine::mixer
