@@ -64,8 +64,7 @@ std::string utcStamp() {
 struct Store::Db {
     sqlite3* handle = nullptr;
     sqlite3_stmt* upsert = nullptr;
-    bool inSync = true;      // every write so far reached the file
-    bool rebuilding = false; // refilling a new file after corruption
+    bool inSync = true; // every write so far reached the file
 
     ~Db() {
         if (upsert) sqlite3_finalize(upsert);
@@ -288,26 +287,13 @@ void Store::write(const std::string& key, Type type, const std::string& text) {
     else
         sqlite3_bind_int(st, 3, text == "true" ? 1 : 0);
     int rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    if (rc == SQLITE_DONE) return;
-    log("write of \"" + key + "\" failed: " + db_->error());
-    if (!isCorruption(rc) || db_->rebuilding) {
+    if (rc != SQLITE_DONE) {
+        // The value stays in memory for this run; the next open() deals with
+        // a file that went bad.
         db_->inSync = false;
-        return;
+        log("write of \"" + key + "\" failed: " + db_->error());
     }
-    // The file went bad while we ran: set it aside and write what this run
-    // knows (every value read at open plus every later write) into a new one.
-    std::map<std::string, RawValue> known = std::move(values_);
-    if (!open(file_)) {
-        values_ = std::move(known);
-        return;
-    }
-    values_.clear();
-    db_->rebuilding = true;
-    db_->exec("BEGIN");
-    for (const auto& [k, v] : known) write(k, v.type, v.text);
-    db_->exec("COMMIT");
-    if (db_) db_->rebuilding = false;
+    sqlite3_reset(st);
 }
 
 void Store::setBool(const std::string& key, bool value) { write(key, Type::Bool, boolText(value)); }
