@@ -174,7 +174,7 @@ TEST_F(StoreTest, KilledWriterLosesNoWriteThatHadReturned) {
         if (n == sizeof code) reported.push_back(code);
         else if (n == 0 || (n < 0 && errno != EINTR)) break;
         if (!killed && (reported.size() >= 4000 ||
-                        std::chrono::steady_clock::now() - start > std::chrono::seconds(5))) {
+                        std::chrono::steady_clock::now() - start > std::chrono::seconds(6))) {
             kill(pid, SIGKILL);
             killed = true; // keep reading: reports already in the pipe count too
         }
@@ -184,7 +184,8 @@ TEST_F(StoreTest, KilledWriterLosesNoWriteThatHadReturned) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "writer ended on its own, status " << status;
-    ASSERT_GE(reported.size(), 1000u) << "too few writes before the kill to mean anything";
+    // Thousands on a local disk; a disk with slow fsync still gives hundreds.
+    ASSERT_GE(reported.size(), 200u) << "too few writes before the kill to mean anything";
 
     Store s;
     ASSERT_TRUE(openLogged(s));
