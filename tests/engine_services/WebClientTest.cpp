@@ -122,6 +122,8 @@ TEST(WebClientTest, FailuresStillCallBackWithStatusZero) {
         {"connection refused",
          "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/x", 3000, 2500},
         {"timeout", silent.url("/never"), 300, 2500},
+        // Fails at once with a resolver; without one the 2 s connect timeout ends it.
+        {"unknown host", "http://velvane-test.invalid/", 3000, 2500},
         {"bad address", "http://[::1/", 3000, 2500},
         {"scheme not allowed", "file:///etc/hostname", 3000, 2500},
     };
