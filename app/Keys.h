@@ -1,0 +1,165 @@
+// The settings key set: every key the game keeps in the settings store, with
+// its type and the value a reader gets when it is missing. Readers and
+// writers go through these objects and never spell a key or a default:
+//
+//     int coins = keys::nCoin.get();          // "nCoin", default 10
+//     keys::BGM.set(0);
+//     int best = keys::bestSec(g.statPostFix).get();   // "bestSec"+suffix, -1
+//     std::string rec = keys::recordAt(g.recKey).get(); // a pack's or the daily record
+//
+// Where two readers need different defaults for the same key, there are two
+// objects with one name in the store (langJpnAtTop / langJpn, BestDQTime /
+// BestDQTimeForUpdate).
+//
+// get()/set() use the engine's store (engine::engine().store()); the
+// overloads taking a Store act on that one (tools, tests).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Store.h"
+
+namespace keys {
+
+template <class T>
+struct SettingTraits;
+template <>
+struct SettingTraits<bool> {
+    static constexpr engine::Store::Type type = engine::Store::Type::Bool;
+};
+template <>
+struct SettingTraits<int32_t> {
+    static constexpr engine::Store::Type type = engine::Store::Type::Int;
+};
+template <>
+struct SettingTraits<std::string> {
+    static constexpr engine::Store::Type type = engine::Store::Type::String;
+};
+
+engine::Store& store(); // the engine's settings store
+
+// One key with its type and the default its reader gets.
+template <class T>
+class Setting {
+public:
+    Setting(std::string name, T defaultValue) : name_(std::move(name)), default_(std::move(defaultValue)) {}
+
+    const std::string& name() const { return name_; }
+    const T& defaultValue() const { return default_; }
+    static constexpr engine::Store::Type type = SettingTraits<T>::type;
+
+    T get() const { return get(store()); }
+    T get(const engine::Store& s) const;
+    void set(const T& v) const { set(store(), v); }
+    void set(engine::Store& s, const T& v) const;
+    // True when the key has been written at least once.
+    bool isSet() const { return store().has(name_); }
+
+private:
+    std::string name_;
+    T default_;
+};
+
+using BoolSetting = Setting<bool>;
+using IntSetting = Setting<int32_t>;
+using StringSetting = Setting<std::string>;
+
+template <>
+inline bool Setting<bool>::get(const engine::Store& s) const { return s.getBool(name_, default_); }
+template <>
+inline int32_t Setting<int32_t>::get(const engine::Store& s) const { return s.getInt(name_, default_); }
+template <>
+inline std::string Setting<std::string>::get(const engine::Store& s) const { return s.getString(name_, default_); }
+template <>
+inline void Setting<bool>::set(engine::Store& s, const bool& v) const { s.setBool(name_, v); }
+template <>
+inline void Setting<int32_t>::set(engine::Store& s, const int32_t& v) const { s.setInt(name_, v); }
+template <>
+inline void Setting<std::string>::set(engine::Store& s, const std::string& v) const { s.setString(name_, v); }
+
+// ----- interface settings -----
+// "langJpn": 1 Japanese, 0 English, below 0 no choice yet. The top screen
+// and the pack list screen read it with -1 (and then choose from the device
+// language); every other screen reads it with 0.
+extern const IntSetting langJpnAtTop;  // default -1: top and pack list screens
+extern const IntSetting langJpn;       // default 0: everywhere else
+extern const IntSetting BGM;           // 1: background music on
+extern const IntSetting SoundEffect;   // 1: sound effects on
+extern const IntSetting numHighlight;  // 1: highlight cells holding the selected digit
+extern const IntSetting houseHighlight; // 1: highlight the selected cell's houses
+extern const IntSetting numberBtn2;    // 1: a second touch on the selected number clears it
+extern const BoolSetting FallNumber;   // true: falling-digit animation
+
+// ----- economy -----
+extern const IntSetting nCoin;         // 10; change it with addCoins()/setCoins() of app/Global.h
+extern const StringSetting lastDay;    // date of the last daily login bonus
+
+// ----- daily challenge -----
+extern const StringSetting dcDate;     // date on which dcIX was drawn
+extern const IntSetting dcIX;          // 0
+extern const BoolSetting dcCleared;    // false
+
+// ----- statistics and rank; suffix "RB".."RF", "RR" or a pack's -----
+IntSetting nGame(const std::string& suffix);    // 0
+IntSetting totalSec(const std::string& suffix); // 0
+IntSetting bestSec(const std::string& suffix);  // -1 (-1 or 0: none yet)
+extern const IntSetting rank;          // 25
+extern const IntSetting nSolved;       // 0
+
+// ----- pack progress; stem = English level name + pack number, e.g. "HardPack7" -----
+StringSetting rec(const std::string& packStem); // empty
+IntSetting lp(const std::string& packStem);     // 0: page last shown
+IntSetting qix(const std::string& packStem);    // 0: question last started
+// The same three by the full key held in g.recKey / g.pageKey / g.qixKey.
+StringSetting recordAt(const std::string& recKey); // empty ("recDaily" included)
+IntSetting pageAt(const std::string& pageKey);     // 0
+IntSetting qixAt(const std::string& qixKey);       // 0
+
+// ----- daily questions -----
+extern const StringSetting recDaily;   // empty; its reader takes empty as ten '-'
+extern const StringSetting today;      // date of the stored daily set
+StringSetting todayQ(int index);       // empty: today's puzzle 0..9
+IntSetting solvingTime(int index);     // 0: seconds spent on question 0..9
+extern const StringSetting CurStreakDate;
+extern const StringSetting YesterdayStreakDate;
+extern const IntSetting CurStreakDays;
+extern const IntSetting YesterdayStreakDays;
+extern const IntSetting MaxStreakDays;
+extern const IntSetting CountDQSolved;
+extern const IntSetting TotalDQTime;
+extern const IntSetting BestDQTime;          // default 0: for display and posting
+extern const IntSetting BestDQTimeForUpdate; // default -1 (none): when updating the best
+
+// ----- online ranking -----
+extern const StringSetting UserName;   // empty; the daily screen stores kDefaultUserName when empty
+extern const char* const kDefaultUserName; // "human"
+extern const IntSetting userID;        // -1 until the first post draws 0..999999
+
+// ----- application -----
+extern const IntSetting nStart;        // number of launches
+extern const IntSetting NeverEval;     // 1 once the rating request was answered
+extern const StringSetting saveData;   // the game in progress, or empty
+
+// ----- the catalogue, for tools (the driver's `store`) and tests -----
+struct KeyInfo {
+    std::string name;     // the key, or the family's prefix
+    engine::Store::Type type;
+    std::string defaultText; // bool "true"/"false", int decimal, string as is
+    bool family = false;  // name is a prefix followed by a suffix, stem or index
+};
+// Every key once (the default its general reader uses: "langJpn" 0,
+// "BestDQTime" 0), then the families.
+const std::vector<KeyInfo>& catalogue();
+// The catalogue entry that `key` belongs to (an exact key first, then the
+// family whose prefix it starts with, longest prefix first); nullptr when
+// the key is not the game's.
+const KeyInfo* find(const std::string& key);
+// The text of the default of `key` as `type` (converted as the store
+// converts a stored value of the key's type); false when `key` is not the
+// game's. Unknown keys and mismatched types give the type's zero value text
+// ("false", "0", "") with false.
+bool keyDefault(const std::string& key, engine::Store::Type type, std::string* text);
+
+} // namespace keys
