@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sys/wait.h>
 
 using engine::WebClient;
@@ -153,6 +154,26 @@ TEST(WebClientTest, FailuresStillCallBackWithStatusZero) {
         EXPECT_EQ(logged.size(), 1u); // failures are logged, never shown
     }
     EXPECT_GE(silent.connections(), 1);
+}
+
+TEST(WebClientTest, AHangingRequestDoesNotHoldUpTheOthers) {
+    LoopbackServer silent(200, "", /*silent=*/true);
+    LoopbackServer server(200, "fast");
+    WebClient web(quick()); // the hanging one times out after 3 s
+    web.setLog([](const std::string&) {});
+    bool hung = false;
+    web.get(silent.url("/hang"), "hang", [&](const WebResponse&) { hung = true; });
+    std::map<std::string, int> calls;
+    for (int i = 0; i < 20; ++i) {
+        std::string tag = "t" + std::to_string(i);
+        web.get(server.url("/" + tag), tag, [&calls](const WebResponse& r) {
+            if (r.ok()) ++calls[r.tag];
+        });
+    }
+    ASSERT_TRUE(pollUntil(web, [&] { return calls.size() == 20; }, 2500));
+    for (const auto& [tag, n] : calls) EXPECT_EQ(n, 1) << tag;
+    EXPECT_FALSE(hung);
+    EXPECT_EQ(web.pending(), 1u);
 }
 
 TEST(WebClientTest, ShutdownDropsPendingRequestsWithoutCallbacks) {
