@@ -1,0 +1,1064 @@
+#include "play/GameLayer.h"
+
+#include <cmath>
+#include <random>
+
+#include "app/Global.h"
+#include "app/Keys.h"
+#include "engine/Actions.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/DrawNode.h"
+#include "engine/Engine.h"
+#include "engine/Particles.h"
+#include "engine/Store.h"
+#include "play/GameLinks.h"
+#include "play/GameTexts.h"
+#include "play/SaveRecord.h"
+#include "screens/CMessageBox.h"
+
+using namespace engine;
+using namespace play;
+
+namespace {
+
+const float kNumColX[3] = {258.33f, 399.33f, 541.33f};
+const float kNumSelX[3] = {258.33f, 400.0f, 541.67f};
+const float kNumRowY[3] = {412.5f, 297.5f, 182.5f};
+const float kNumW = 116.67f, kNumH = 105.0f;
+const float kCmdX[4] = {53.33f, 140.0f, 660.0f, 746.67f};
+const float kCmdY[3] = {417.5f, 302.5f, 187.5f};
+const float kIconScale = 0.75f;
+const Color3B kGreyDigit(128, 128, 128);
+const Color3B kNumDigit(104, 159, 56);
+
+const char* const kDoremi[10] = {"",
+                                 "piano1_1do.mp3",
+                                 "piano1_2re.mp3",
+                                 "piano1_3mi.mp3",
+                                 "piano1_4fa.mp3",
+                                 "piano1_5so.mp3",
+                                 "piano1_6ra.mp3",
+                                 "piano1_7si.mp3",
+                                 "piano1_8do.mp3",
+                                 "piano1_c_chord.mp3"};
+const char* const kDigitText[10] = {"", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
+bool jpn() { return g.langJpn; }
+
+Label* addLabelAt(Node* parent, const std::string& text, Vec2 pos, Color3B colour, float size, int z,
+                  Vec2 anchor = Vec2(0.5f, 0.5f)) {
+    auto lb = Label::createWithSystemFont(text, "Arial", size);
+    lb->setColor(colour);
+    lb->setAnchorPoint(anchor);
+    lb->setPosition(pos);
+    return parent->addChild(std::move(lb), z);
+}
+
+Sprite* addSpriteAt(Node* parent, const std::string& file, Vec2 pos, float w, float h, int z) {
+    auto sp = Sprite::create(file);
+    if (!sp) return nullptr;
+    Size s = sp->contentSize();
+    if (w > 0 && s.width > 0) {
+        float sx = w / s.width;
+        sp->setScale(sx, h > 0 ? h / s.height : sx);
+    }
+    sp->setPosition(pos);
+    return parent->addChild(std::move(sp), z);
+}
+
+Sprite* addRect(Node* parent, Color3B c, Vec2 centre, float w, float h, int z) {
+    auto sp = Sprite::createSolid(Size(w, h), c);
+    sp->setPosition(centre);
+    return parent->addChild(std::move(sp), z);
+}
+
+}  // namespace
+
+// =============================================================================
+// Creation and layout
+// =============================================================================
+
+std::unique_ptr<Scene> GameLayer::createScene() {
+    auto scene = Scene::create();
+    auto layer = GameLayer::create();
+    if (layer) scene->addChild(std::move(layer));
+    return scene;
+}
+
+std::unique_ptr<GameLayer> GameLayer::create() {
+    auto layer = std::make_unique<GameLayer>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+GameLayer::~GameLayer() {
+    if (g.gameLayer == this) g.gameLayer = nullptr;
+}
+
+Vec2 GameLayer::cellCenter(int i) {
+    return Vec2(kBoardX + kCell * (i % 9) + kCell / 2, kBoardY + kCell * (i / 9) + kCell / 2);
+}
+
+int GameLayer::cellAt(Vec2 p) {
+    if (p.x < kBoardX || p.x >= kBoardX + kBoardSize || p.y < kBoardY || p.y >= kBoardY + kBoardSize) return -1;
+    int c = (int)((p.x - kBoardX) / kCell), r = (int)((p.y - kBoardY) / kCell);
+    if (c > 8) c = 8;
+    if (r > 8) r = 8;
+    return c + 9 * r;
+}
+
+Vec2 GameLayer::numberButtonCenter(int d) {
+    return Vec2(kNumColX[(d - 1) % 3], kNumRowY[(d - 1) / 3]);
+}
+
+int GameLayer::numberButtonAt(Vec2 p) {
+    for (int d = 1; d <= 9; ++d) {
+        Vec2 c = numberButtonCenter(d);
+        if (std::fabs(p.x - c.x) <= kNumW / 2 && std::fabs(p.y - c.y) <= kNumH / 2) return d;
+    }
+    return 0;
+}
+
+bool GameLayer::init() {
+    g.gameLayer = this;
+    soundOn = keys::SoundEffect.get() != 0;
+    bs.initBoard(std::string(81, '.'));
+    buildContent();
+    buildMenu();
+    loadFirstPuzzle();
+
+    TouchListener tl;
+    tl.onBegan = [this](const Touch& t) { return onTouchBegan(t.location); };
+    tl.onEnded = [this](const Touch& t) { onTouchEnded(t.location); };
+    tl.onCancelled = [this](const Touch& t) { onTouchEnded(t.location); };
+    addTouchListener(std::move(tl));
+    KeyListener kl;
+    kl.onReleased = [this](Key k) { onKeyReleased(k); };
+    addKeyListener(std::move(kl));
+    scheduleUpdate([this](float dt) { update(dt); });
+    return true;
+}
+
+void GameLayer::buildContent() {
+    addChild(ColorLayer::create(Color4B(220, 237, 200, 255), 800, 1400), -2);
+    auto* bar = addChild(ColorLayer::create(Color4B(0, 184, 148, 255), 800, 80), 1);
+    bar->setPosition(0, 1320);
+    addSpriteAt(this, "dropshadow2.png", Vec2(400, 1330), 800, 0, 0);
+
+    auto* top = addChild(ButtonGroup::create(), 18);
+    top->setPosition(0, 0);
+    if (auto b = ImageButton::create("arrow_back_black.png", "arrow_back_white.png", [this](Button*) { doBack(); })) {
+        b->setScale(0.625f);
+        b->setPosition(40, 1360);
+        backBtn = top->addButton(std::move(b));
+    }
+    if (auto b = ImageButton::create("menu_black.png", "menu_white.png", "menu_gray.png",
+                                     [this](Button*) { doMenu(); })) {
+        b->setScale(0.625f);
+        b->setPosition(760, 1360);
+        menuBtn = top->addButton(std::move(b));
+    }
+    titleLabel = addLabelAt(this, "", Vec2(400, 1360), Color3B::white(), 48, 1);
+    gradeLabel = addLabelAt(this, "Grade: ", Vec2(10, 1295), Color3B::black(), 26, 1, Vec2(0, 0.5f));
+    spcLabel = addLabelAt(this, "", Vec2(400, 1295), Color3B::black(), 26, 1);
+    timerLabel = addLabelAt(this, "0:00", Vec2(790, 1295), Color3B::black(), 26, 1, Vec2(1, 0.5f));
+
+    // Board: white square, five shaded blocks, cursors, cells, highlights, grid.
+    auto* board = addChild(ColorLayer::create(Color4B(255, 255, 255, 255), kBoardSize, kBoardSize), 2);
+    board->setPosition(kBoardX, kBoardY);
+    for (int b : {0, 2, 4, 6, 8}) {
+        float x = kBoardX + 260 * (b % 3) + 130, y = kBoardY + 260 * (b / 3) + 130;
+        addRect(this, Color3B(224, 224, 224), Vec2(x, y), 260, 260, 2);
+    }
+    for (int i = 0; i < 81; ++i) {
+        // Highlight squares sit between the board and the digits so a
+        // highlighted digit stays readable.
+        hlSquares[i] = addRect(this, g_curColor.rgb(), cellCenter(i), kCell, kCell, 3);
+        hlSquares[i]->setVisible(false);
+    }
+    curCursor = addRect(this, g_cellCurColor.rgb(), cellCenter(0), kCell, kCell, 4);
+    curCursor->setVisible(false);
+    touchCursor = addRect(this, g_cellTouchedCurColor.rgb(), cellCenter(0), kCell, kCell, 4);
+    touchCursor->setVisible(false);
+    for (int i = 0; i < 81; ++i) {
+        auto c = CellNumber::create();
+        c->setPosition(cellCenter(i));
+        cells[i] = addChild(std::move(c), 4);
+    }
+    auto grid = DrawNode::create();
+    Color4F black(0, 0, 0, 1);
+    for (int k = 0; k <= 9; ++k) {
+        float w = (k % 3 == 0) ? 3.0f : 1.0f, o = k * kCell;
+        grid->drawSegment(Vec2(kBoardX + o, kBoardY), Vec2(kBoardX + o, kBoardY + kBoardSize), w, black);
+        grid->drawSegment(Vec2(kBoardX, kBoardY + o), Vec2(kBoardX + kBoardSize, kBoardY + o), w, black);
+    }
+    addChild(std::move(grid), 17);
+
+    // Number buttons (plain sprites: the screen's touch handler presses them).
+    for (int d = 1; d <= 9; ++d) {
+        Vec2 c = numberButtonCenter(d);
+        numBtns[d - 1] = addSpriteAt(this, "btn043-64x64-green.png", c, kNumW, kNumH, 13);
+        numLabels[d - 1] = addLabelAt(this, kDigitText[d], c, kNumDigit, 64, 13);
+        numSelect[d - 1] = addSpriteAt(this, "btn043-64x64-select.png", Vec2(kNumSelX[(d - 1) % 3], c.y), kNumW,
+                                       kNumH, 11);
+        if (numSelect[d - 1]) numSelect[d - 1]->setVisible(false);
+    }
+
+    auto* cmds = addChild(ButtonGroup::create(), 13);
+    cmds->setPosition(0, 0);
+    buildCommandButtons(cmds);
+
+    // After-solve buttons.
+    auto* after = addChild(ButtonGroup::create(), 21);
+    after->setPosition(0, 0);
+    if (auto b = ImageButton::create("restart3.png", "restart3-pushed.png", [this](Button*) { doRestart2(); })) {
+        b->setScale(0.65f);
+        b->setPosition(270, 620);
+        b->setVisible(false);
+        restartBtn2 = after->addButton(std::move(b));
+    }
+    if (auto b = ImageButton::create("right3.png", "right3-pushed.png", [this](Button*) { doNext(); })) {
+        b->setScale(0.65f);
+        b->setPosition(530, 620);
+        b->setVisible(false);
+        nextBtn2 = after->addButton(std::move(b));
+    }
+}
+
+ImageButton* GameLayer::addCommand(ButtonGroup* group, const char* normal, const char* disabled, const char* caption,
+                                   float x, float y, void (GameLayer::*fn)()) {
+    auto b = ImageButton::create(normal, disabled, disabled, [this, fn](Button*) { (this->*fn)(); });
+    if (!b) return nullptr;
+    b->setScale(kIconScale);
+    b->setPosition(x, y);
+    b->setName(caption);
+    addLabelAt(this, caption, Vec2(x, y - 55), Color3B::black(), 26, 13);
+    return group->addButton(std::move(b));
+}
+
+void GameLayer::buildCommandButtons(ButtonGroup* group) {
+    coinBtn = addCommand(group, "circle_outline_black.png", "circle_outline_gray.png", "#coins", kCmdX[0], kCmdY[0],
+                         &GameLayer::doCoin);
+    coinLabel = addLabelAt(this, std::to_string(g.nCoin), Vec2(kCmdX[0], kCmdY[0]), Color3B::black(), 28, 14);
+    memoBtn = addCommand(group, "edit_black.png", "edit_gray.png", "memo", kCmdX[1], kCmdY[0], &GameLayer::doMemo);
+    restartBtn = addCommand(group, "restart_black.png", "restart_gray.png", "restart", kCmdX[2], kCmdY[0],
+                            &GameLayer::doRestart2);
+    pauseBtn = addCommand(group, "pause_black.png", "pause_gray.png", "pause", kCmdX[3], kCmdY[0],
+                          &GameLayer::doPause);
+    checkBtn = addCommand(group, "check_black.png", "check_gray.png", "check", kCmdX[0], kCmdY[1],
+                          &GameLayer::doCheck);
+    undoBtn = addCommand(group, "undo_black.png", "undo_gray.png", "undo", kCmdX[2], kCmdY[1], &GameLayer::doUndo);
+    redoBtn = addCommand(group, "redo_black.png", "redo_gray.png", "redo", kCmdX[3], kCmdY[1], &GameLayer::doRedo);
+    hintBtn = addCommand(group, "hint_black.png", "hint_gray.png", "hint", kCmdX[0], kCmdY[2], &GameLayer::doHint);
+    helpBtn = addCommand(group, "help_outline_black.png", "help_outline_gray.png", "help", kCmdX[1], kCmdY[2],
+                         &GameLayer::doHelp);
+    autoCndBtn = addCommand(group, "candidates.png", "candidates_gray.png", "autoCnd", kCmdX[2], kCmdY[2],
+                            &GameLayer::doCandidates);
+    eraseBtn = addCommand(group, "backspace.png", "backspace_gray.png", "erase", kCmdX[3], kCmdY[2],
+                          &GameLayer::doErase);
+}
+
+void GameLayer::buildMenu() {
+    auto overlay = Node::create();
+    overlay->setVisible(false);
+    overlay->addChild(ColorLayer::create(Color4B(0, 0, 0, 128), 800, 1320), 0);
+    auto panel = Node::create();
+    panel->setContentSize(Size(533.33f, 1320));
+    panel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    panel->setPosition(533.33f, 660);
+    panel->addChild(ColorLayer::create(Color4B(255, 255, 255, 255), 533.33f, 1320), 0);
+    auto* menu = panel->addChild(ButtonGroup::create(), 1);
+    menu->setPosition(0, 0);
+    struct Entry {
+        float y;
+        const char* icon;
+        const char* ja;
+        const char* en;
+        void (GameLayer::*fn)();
+    } entries[2] = {
+        {1280, "settings_black.png", "設定…", "Settings...", &GameLayer::menuSettingsCallback},
+        {1200, "remove.png", "候補数字全削除", "remove All Candidates", &GameLayer::menuRemoveCandidatesCallback},
+    };
+    for (const Entry& e : entries) {
+        auto fn = e.fn;
+        auto b = ImageButton::create("533x80_white.png", "533x80_skyblue.png", [this, fn](Button*) { (this->*fn)(); });
+        if (!b) continue;
+        b->setPosition(266.67f, e.y);
+        b->setName(e.en);
+        addSpriteAt(b.get(), e.icon, Vec2(48, 40), 60, 0, 1);
+        addLabelAt(b.get(), jpn() ? e.ja : e.en, Vec2(96, 40), Color3B::black(), 32, 1, Vec2(0, 0.5f));
+        menu->addButton(std::move(b));
+    }
+    menuPanel = overlay->addChild(std::move(panel), 1);
+    // Any touch outside the entries only closes the menu.
+    TouchListener tl;
+    tl.swallow = true;
+    tl.onBegan = [this](const Touch&) {
+        hideMainMenu();
+        return true;
+    };
+    overlay->addTouchListener(std::move(tl));
+    menuOverlay = addChild(std::move(overlay), 22);
+}
+
+// =============================================================================
+// Loading and saving
+// =============================================================================
+
+void GameLayer::loadFirstPuzzle() {
+    switch ((int)g.mode) {
+        case 0: initBoard(packQuestion(g.qix)); break;
+        case 2: initBoard(dailyQuestion(g.qix)); break;
+        default: nextRandQuestion(); break;
+    }
+    updateTitle();
+    updateView();
+}
+
+void GameLayer::nextRandQuestion() {
+    int limit = 81, lo = 0, hi = 100;
+    switch (g.difficulty) {
+        case 1: limit = 30; break;
+        case 2: break;
+        case 3: lo = 100; hi = 1000; break;
+        case 4: lo = 1000; hi = 10000; break;
+        case 5: lo = 10000; hi = 2147483647; break;
+        default: break;
+    }
+    std::random_device rd;
+    BBoard99::setSeed((int)rd());
+    m_bd.genQuest(limit, lo, hi);
+    initBoard(m_bd.qText());
+}
+
+void GameLayer::initBoard(const std::string& puzzle) {
+    uint8_t q[81] = {};
+    for (int i = 0; i < 81 && i < (int)puzzle.size(); ++i) {
+        char ch = puzzle[i];
+        q[i] = (ch >= '1' && ch <= '9') ? (uint8_t)(ch - '0') : 0;
+    }
+    initBoard(q);
+}
+
+void GameLayer::initBoard(const uint8_t q[81]) {
+    bs.initBoard(q);
+    for (int i = 0; i < 81; ++i) {
+        cells[i]->setClue(bs.cell0[i] != 0);
+        cells[i]->setNumber(bs.cell0[i]);
+        cells[i]->setMarkBar(false);
+    }
+    m_bd.setQuest(q);
+    m_difficulty = m_bd.calcDifficulty(false);
+    gradeLabel->setString(gradeText(m_difficulty));
+    if (paused) setPaused(false);
+    baseSec = 0;
+    elapsedSec = 0;
+    clockStart = nowMicros();
+    timerLabel->setString(minSecText(0));
+    hintUsed = false;
+    inteAdDue = false;
+    for (auto& f : fallingDigits) f.label->removeFromParent();
+    fallingDigits.clear();
+    solved = false;
+    updateNSPCLabel();
+    updateView();
+}
+
+void GameLayer::doSave() {
+    if (bs.histPos == 0 || solved) {
+        keys::saveData.set("");
+        return;
+    }
+    SaveInfo info;
+    info.mode = (int)g.mode;
+    info.title = g.title;
+    info.recKey = g.recKey;
+    info.pageKey = g.pageKey;
+    info.qix = g.qix;
+    info.statPostFix = g.statPostFix;
+    info.difficulty = g.difficulty;
+    updateTimer();
+    keys::saveData.set(saveRecordText(info, bs.cell0, bs.cell, elapsedSec));
+}
+
+// =============================================================================
+// Touches
+// =============================================================================
+
+bool GameLayer::onTouchBegan(Vec2 p) {
+    if (msgBoxOpen || hintShown || solved) return false;
+    if (menuShown) {
+        hideMainMenu();
+        return false;
+    }
+    touched = true;
+    longTouched = false;
+    touchBeganMicros = nowMicros();
+    touchCursor->setColor(g_cellTouchedCurColor3B);
+    touchStartCell = paused ? -1 : cellAt(p);
+    touchStartOnBoard = cellAt(p) >= 0;
+    touchCell = touchStartCell;
+    updateView();
+    return true;
+}
+
+void GameLayer::checkLongTouch() {
+    if (!touched || longTouched || touchCell < 0 || paused || solved) return;
+    if (nowMicros() - touchBeganMicros < (int64_t)kLongTouchMs * 1000) return;
+    longTouched = true;
+    int i = touchCell;
+    if (bs.isGiven(i)) {
+        touchCursor->setColor(g_cellLongTouchedCurColor3B);
+    } else {
+        bs.beginAction();
+        bs.longTouch(i, rankGame());
+        bs.recompute();
+    }
+    updateNSPCLabel();
+    updateView();
+    playEffect("button71.mp3");
+}
+
+void GameLayer::onTouchEnded(Vec2 p) {
+    if (!touched) return;
+    touched = false;
+    touchCell = -1;
+    bool wasLong = longTouched;
+    longTouched = false;
+    if (msgBoxOpen || hintShown || solved) {
+        updateView();
+        return;
+    }
+    if (paused) {
+        setPaused(false);
+        return;
+    }
+    std::array<bool, 9> completedBefore = bs.completed;
+    int endCell = cellAt(p);
+    bool placed = false;
+    bs.beginAction();
+    if (touchStartCell >= 0 && endCell != touchStartCell) {
+        bs.strike(touchStartCell);
+    } else if (touchStartCell >= 0) {
+        placed = bs.tapCell(touchStartCell, wasLong, keys::numberBtn2.get() != 0);
+    } else if (!touchStartOnBoard) {
+        int d = numberButtonAt(p);
+        if (d) bs.pressNumber(d, keys::numberBtn2.get() != 0);
+    }
+    bs.recompute();
+    if (placed) doSave();
+    afterAction(placed, completedBefore, !wasLong);
+}
+
+// Common tail of every touch and number press: conflicts and completed
+// digits, the sound, falling digits, the remaining-cells label and the view.
+void GameLayer::afterAction(bool placedNumberFirst, const std::array<bool, 9>& completedBefore, bool soundAllowed) {
+    dropFalls();
+    if (soundAllowed) {
+        bool completedNow = false;
+        for (int d = 0; d < 9; ++d) completedNow |= bs.completed[d] && !completedBefore[d];
+        if (completedNow) {
+            playEffect("piano1_c_chord.mp3");
+        } else if (placedNumberFirst && bs.runNumber != 0 && bs.lastNumber != 0) {
+            // Runs longer than the nine notes keep the top chord.
+            int n = bs.runLength > 9 ? 9 : bs.runLength;
+            playEffect(kDoremi[n]);
+        } else {
+            playEffect("button71.mp3");
+        }
+    }
+    updateNSPCLabel();
+    updateView();
+}
+
+void GameLayer::dropFalls() {
+    if (bs.nFalls == 0) return;
+    bool on = keys::FallNumber.get();
+    for (int k = 0; on && k < bs.nFalls; ++k) {
+        const Fall& f = bs.falls[k];
+        Vec2 pos = cellCenter(f.cell);
+        if (f.candidate) pos += CellNumber::candidateOffset(f.digit);
+        auto lb = Label::createWithSystemFont(kDigitText[f.digit], "Arial", f.candidate ? 36 : 64);
+        lb->setColor(kGreyDigit);
+        lb->setPosition(pos);
+        std::uniform_int_distribution<int> d100(0, 100), d200(0, 200);
+        int a = d100(g_mt), b = d100(g_mt), c = d200(g_mt);
+        FallingDigit fd{addChild(std::move(lb), 24), (a + b - 100) / 50.0f, 0.0f, (c - 100) / 30.0f};
+        fallingDigits.push_back(fd);
+    }
+    bs.nFalls = 0;
+}
+
+// =============================================================================
+// Commands
+// =============================================================================
+
+void GameLayer::onKeyReleased(Key k) {
+    if (k == Key::Back) {
+        if (msgBoxOpen) return;
+        if (paused && !solved) {
+            setPaused(false);
+            return;
+        }
+        doBack();
+    } else if (k == Key::Menu) {
+        doMenu();
+    }
+}
+
+bool GameLayer::useInterstitial() {
+    if (!inteAdDue) return false;
+    inteAdDue = false;
+    if (adReady(kInteAd)) {
+        adShow(kInteAd);
+        adPrepare(kInteAd);
+    }
+    return true;
+}
+
+void GameLayer::doBack() {
+    if (msgBoxOpen || menuShown) return;
+    if (useInterstitial()) return;
+    if (hintShown) {
+        hintShown = false;  // the hint flow closes its panel here
+        updateView();
+        return;
+    }
+    doSave();
+    refreshLevelScreenOnBack();
+    playEffect("button71.mp3");
+    if ((int)g.mode != 0) refreshRandomScreen(false);
+    g.gameLayer = nullptr;
+    Engine::instance().director().popScene();
+}
+
+void GameLayer::doMenu() {
+    if (msgBoxOpen || hintShown) return;
+    if (menuShown)
+        hideMainMenu();
+    else
+        showMainMenu();
+}
+
+void GameLayer::showMainMenu() {
+    if (menuShown) return;
+    menuPanel->stopAllActions();
+    menuPanel->setPosition(1066.67f, 660);
+    menuPanel->runAction(MoveBy::create(0.2f, Vec2(-533.33f, 0)));
+    menuOverlay->setVisible(true);
+    menuShown = true;
+}
+
+void GameLayer::hideMainMenu() {
+    if (!menuShown) return;
+    menuOverlay->setVisible(false);
+    menuShown = false;
+}
+
+void GameLayer::menuSettingsCallback() {
+    hideMainMenu();
+    pushSettingsScreen();
+}
+
+void GameLayer::menuRemoveCandidatesCallback() {
+    hideMainMenu();
+    bs.removeAllCandidates();
+    bs.recompute();
+    updateNSPCLabel();
+    updateView();
+}
+
+void GameLayer::setPaused(bool on) {
+    if (on == paused) return;
+    if (on) {
+        paused = true;
+        doSave();
+        baseSec += (int)((nowMicros() - clockStart) / 1000000);
+        auto layer = ColorLayer::create(Color4B(0, 0, 0, 128), 800, 1400);
+        pauseLayer = addChild(std::move(layer), 19);
+        pauseLabel = addLabelAt(this, touchToPlayText(), Vec2(400, 1226.67f), Color3B::white(), 32, 23);
+    } else {
+        paused = false;
+        if (pauseLayer) pauseLayer->removeFromParent();
+        if (pauseLabel) pauseLabel->removeFromParent();
+        pauseLayer = nullptr;
+        pauseLabel = nullptr;
+        clockStart = nowMicros();
+    }
+    updateTimer();
+    updateView();
+}
+
+void GameLayer::doPause() {
+    if (busy()) return;
+    setPaused(!paused);
+}
+
+void GameLayer::changeCoins(int delta) {
+    addCoins(delta);
+    updateCoinLabel();
+}
+
+void GameLayer::doCheck() {
+    if (busy()) return;
+    if (g.nCoin < 2) {
+        showRewardedDlg(checkNoCoinsText(jpn()));
+        return;
+    }
+    changeCoins(-2);
+    m_bd.setQuest(bs.cell0.data());
+    m_bd.checkCandPruDtm();
+    std::string ans = m_bd.ansText();
+    updateView();
+    int wrong = 0;
+    for (int i = 0; i < 81; ++i) {
+        if (bs.isGiven(i) || !holdsDigit(bs.cell[i])) continue;
+        if (ans.size() == 81 && ans[i] - '0' != wordDigit(bs.cell[i])) {
+            cells[i]->setColor(Color3B::red());
+            ++wrong;
+        }
+    }
+    showMessageBox(checkResultText(wrong, jpn()));
+}
+
+void GameLayer::doCandidates() {
+    if (busy() || rankGame()) return;
+    if (g.nCoin < 1) {
+        showRewardedDlg(autoCandNoCoinsText(jpn()));
+        return;
+    }
+    changeCoins(-1);
+    bs.autoCandidates();
+    bs.recompute();
+    updateNSPCLabel();
+    updateView();
+}
+
+void GameLayer::doRestart2() {
+    if (useInterstitial()) return;
+    if (msgBoxOpen || menuShown) return;
+    auto box = CMessageBox::createWithMessage(appTitle(), restartQuestion(jpn()), CMessageBox::kYesNo);
+    if (!box) return;
+    box->closeCallback = [this](int result) {
+        closeMessageBox();
+        if (result == CMessageBox::kResultYes) {
+            initBoard(bs.cell0.data());
+            playEffect("button71.mp3");
+        }
+    };
+    msgBox_ = addChild(std::move(box), 27);
+    msgBoxOpen = true;
+}
+
+void GameLayer::doNext() {
+    if (useInterstitial()) return;
+    doSave();
+    playEffect("button71.mp3");
+    int mode = (int)g.mode;
+    if (mode == 0) {
+        int next = g.qix + 1;
+        if (next >= (int)g.packRec.size() || next >= packQuestionCount() || g.packRec[next] == '-') return;
+        g.qix = next;
+        initBoard(packQuestion(g.qix));
+        keys::qixAt(g.qixKey).set(g.qix);
+    } else if (mode == 2) {
+        g.qix += 1;
+        if (g.qix >= 10) {
+            g.qix = 0;
+            // Leave as Back does (the interstitial is not due any more).
+            doSave();
+            refreshLevelScreenOnBack();
+            refreshRandomScreen(false);
+            g.gameLayer = nullptr;
+            Engine::instance().director().popScene();
+            return;
+        }
+        initBoard(dailyQuestion(g.qix));
+    } else {
+        nextRandQuestion();
+    }
+    updateTitle();
+    bs.beginAction();
+    bs.selectNumber(1, keys::numberBtn2.get() != 0);
+    bs.recompute();
+    updateView();
+}
+
+void GameLayer::doHelp() {
+    if (msgBoxOpen) return;
+    g.helpIndex = 6;
+    pushHelpScreen();
+}
+
+void GameLayer::doCoin() {
+    if (busy()) return;
+    showRewardedDlg("");
+}
+
+void GameLayer::doHint() {
+    // The hint flow (finding and explaining the next technique) hooks in here.
+    if (busy() || (int)g.mode == 1) return;
+}
+
+void GameLayer::doMemo() {
+    if (msgBoxOpen || hintShown || menuShown) return;
+    bs.memoMode = !bs.memoMode;
+    updateView();
+}
+
+void GameLayer::doUndo() {
+    if (hintShown || menuShown || solved || msgBoxOpen) return;
+    if (paused) return;
+    if (!bs.doUndo()) return;
+    updateNSPCLabel();
+    updateView();
+}
+
+void GameLayer::doRedo() {
+    if (hintShown || menuShown || solved || msgBoxOpen) return;
+    if (paused) return;
+    if (!bs.doRedo()) return;
+    updateNSPCLabel();
+    updateView();
+}
+
+void GameLayer::doErase() {
+    if (busy()) return;
+    std::array<bool, 9> before = bs.completed;
+    bs.beginAction();
+    bs.doErase();
+    bs.recompute();
+    afterAction(false, before, false);
+}
+
+void GameLayer::onSettingsClosed() {
+    soundOn = keys::SoundEffect.get() != 0;
+    updateView();
+}
+
+void GameLayer::closeMessageBox() {
+    if (msgBox_) msgBox_->removeFromParent();
+    msgBox_ = nullptr;
+    msgBoxOpen = false;
+}
+
+void GameLayer::showMessageBox(const std::string& text) {
+    auto box = CMessageBox::createWithMessage(appTitle(), text, CMessageBox::kOK);
+    if (!box) return;
+    box->closeCallback = [this](int) {
+        closeMessageBox();
+        updateView();
+    };
+    msgBox_ = addChild(std::move(box), 27);
+    msgBoxOpen = true;
+}
+
+void GameLayer::showRewardedDlg(const std::string& reason) {
+    auto box = CMessageBox::createWithMessage(appTitle(), reason + rewardedOfferText(jpn()), CMessageBox::kYesNo);
+    if (!box) return;
+    box->closeCallback = [this](int result) { onRewardedMBClosed(result); };
+    msgBox_ = addChild(std::move(box), 27);
+    msgBoxOpen = true;
+}
+
+void GameLayer::onRewardedMBClosed(int result) {
+    closeMessageBox();
+    if (result == CMessageBox::kResultYes && adReady(kRewardedAd)) {
+        adShow(kRewardedAd);
+        adPrepare(kRewardedAd);
+    }
+}
+
+void GameLayer::onRewarded() {
+    changeCoins(5);
+    if (coinLabel) {
+        coinLabel->stopAllActions();
+        coinLabel->setScale(3);
+        coinLabel->runAction(ScaleTo::create(0.3f, 1));
+    }
+}
+
+// =============================================================================
+// Completion
+// =============================================================================
+
+void GameLayer::updateNSPCLabel() {
+    int filled = bs.filledCount();
+    if (filled < 81) {
+        if (solved) solved = false;
+        removeSolvedDisplay();
+        spcLabel->setString(spcText(81 - filled, bs.blankCount()));
+        return;
+    }
+    if (solved || !bs.isSolved()) {
+        if (!solved) spcLabel->setString(spcText(0, bs.blankCount()));
+        return;
+    }
+    solved = true;
+    updateTimer();
+    spcLabel->setString(solvedLabelText());
+    keys::saveData.set("");
+    if ((int)g.mode == 2) {
+        keys::IntSetting t = keys::solvingTime(g.qix);
+        t.set(t.get() + elapsedSec);
+    }
+    showSolvedDisplay();
+    onSolved();
+}
+
+void GameLayer::showSolvedDisplay() {
+    if (solvedLayer) return;
+    auto layer = ColorLayer::create(Color4B(0, 0, 0, 128), 780, 1150);
+    layer->setPosition(10, 120);
+    solvedLayer = addChild(std::move(layer), 19);
+    Label* more = addLabelAt(this, morePuzzlesText(), Vec2(400, 192.5f), Color3B::white(), 48, 20);
+    more->setName("solved:more");
+    float x = 400 + more->contentSize().width / 2 + 8 + 58.33f;
+    if (Sprite* s = addSpriteAt(this, "edison.png", Vec2(x, 192.5f), 116.67f, 116.67f, 20)) s->setName("solved:edison");
+    if (auto p = ParticleFlower::create("stars.png")) {
+        p->setPosition(400, 880);
+        particles = addChild(std::move(p), 25);
+    }
+    if (restartBtn2) restartBtn2->setVisible(true);
+    if (nextBtn2) nextBtn2->setVisible(true);
+}
+
+void GameLayer::removeSolvedDisplay() {
+    if (!solvedLayer && !statisticsLabel && !messageLabel && !rewardLabel) {
+        if (restartBtn2) restartBtn2->setVisible(false);
+        if (nextBtn2) nextBtn2->setVisible(false);
+        return;
+    }
+    Node* solvedNodes[] = {solvedLayer, statisticsLabel, messageLabel, shareIcon, rewardLabel, particles,
+                           findByName("solved:more"), findByName("solved:edison")};
+    for (Node* n : solvedNodes)
+        if (n) n->removeFromParent();
+    solvedLayer = nullptr;
+    statisticsLabel = messageLabel = rewardLabel = nullptr;
+    shareIcon = nullptr;
+    particles = nullptr;
+    statisticsText.clear();
+    if (restartBtn2) restartBtn2->setVisible(false);
+    if (nextBtn2) nextBtn2->setVisible(false);
+    if (pauseBtn) pauseBtn->setEnabled(true);
+    if (eraseBtn) eraseBtn->setEnabled(true);
+}
+
+void GameLayer::updateStatistics() {
+    const std::string& sfx = g.statPostFix;
+    int nGame = keys::nGame(sfx).get() + 1;
+    int totalSec = keys::totalSec(sfx).get() + elapsedSec;
+    int bestSec = keys::bestSec(sfx).get();
+    bestUpdated = bestSec <= 0 || bestSec > elapsedSec;
+    if (bestUpdated) bestSec = elapsedSec;
+    keys::nGame(sfx).set(nGame);
+    keys::totalSec(sfx).set(totalSec);
+    keys::bestSec(sfx).set(bestSec);
+    bool rank = rankGame();
+    statisticsText = statisticsLine(nGame, totalSec / nGame, bestSec, rank, jpn());
+    if (rank) {
+        int grade = secToRank(bestSec);
+        if (grade < keys::rank.get()) {
+            keys::rank.set(grade);
+            rankPromoted = true;
+        }
+    }
+}
+
+void GameLayer::onSolved() {
+    inteAdDue = true;
+    solvedMicros = nowMicros();
+    bestUpdated = rankPromoted = false;
+    int mode = (int)g.mode;
+    if (mode != 2) {
+        updateStatistics();
+        statisticsLabel = addLabelAt(this, statisticsText, Vec2(400, 1140), Color3B::white(), 32, 23);
+        if (rankPromoted) refreshRandomScreen(true);
+    }
+    auto msg = Label::createWithSystemFont(solvedMessage(rankPromoted, bestUpdated, jpn()), "Arial", 48,
+                                           Size(741, 0), TextAlign::Center);
+    msg->setPosition(400, 1226.67f);
+    messageLabel = addChild(std::move(msg), 23);
+    if (rankPromoted || bestUpdated)
+        shareIcon = addSpriteAt(this, "twitter-icon.png", Vec2(746.67f, 1226.67f), 0.8f * 86.67f, 0, 23);
+    keys::nSolved.set(keys::nSolved.get() + 1);
+    if (pauseBtn) pauseBtn->setEnabled(false);
+    if (eraseBtn) eraseBtn->setEnabled(false);
+
+    if (mode == 2) {
+        std::string rec = g.packRec;
+        if (rec.size() < 10) rec.resize(10, '-');
+        if (g.qix >= 0 && g.qix < (int)rec.size()) rec[g.qix] = '0';
+        g.packRec = rec;
+        keys::recDaily.set(rec);
+    } else if (mode == 0) {
+        std::string rec = g.packRec;
+        if (g.qix >= 0 && g.qix < (int)rec.size()) {
+            rec[g.qix] = '0';
+            if (g.qix + 1 < (int)rec.size() && rec[g.qix + 1] == '-') rec[g.qix + 1] = '=';
+        }
+        g.packRec = rec;
+        keys::recordAt(g.recKey).set(rec);
+        refreshLevelScreenQuestions();
+    }
+
+    if (!g.dcCleared) {
+        SolveFacts f;
+        f.mode = mode;
+        f.difficulty = g.difficulty;
+        f.qix = g.qix;
+        f.dailyRecord = g.packRec;
+        f.seconds = elapsedSec;
+        f.usedHint = hintUsed;
+        f.usedUndo = bs.usedUndo;
+        f.usedCandidates = bs.usedCandidates;
+        f.lastNumber = bs.lastNumber;
+        if (dailyChallengeMet(g.dcIX, f)) {
+            setDcCleared(true);
+            long long coins = dailyChallengeCoins(g.dcIX);
+            changeCoins((int)coins);
+            if (rewardLabel) rewardLabel->removeFromParent();
+            auto lb = Label::createWithSystemFont(rewardText(coins, jpn()), "Arial", 48, Size(741, 0),
+                                                  TextAlign::Center);
+            lb->setPosition(400, 900);
+            rewardLabel = addChild(std::move(lb), 23);
+        }
+    }
+    keys::store().flush();
+}
+
+// =============================================================================
+// Refreshers
+// =============================================================================
+
+bool GameLayer::rankGame() const { return (int)g.mode == 3; }
+
+void GameLayer::updateTitle() {
+    int mode = (int)g.mode;
+    titleLabel->setString(titleText(g.title, mode == 0 || mode == 2, g.qix));
+}
+
+void GameLayer::updateCoinLabel() {
+    if (coinLabel) coinLabel->setString(std::to_string(g.nCoin));
+}
+
+void GameLayer::updateTimer() {
+    int sec = baseSec;
+    if (!paused) sec += (int)((nowMicros() - clockStart) / 1000000);
+    if (solved) sec = elapsedSec;  // the time stops at the solve
+    if (sec != elapsedSec || timerLabel->string().empty()) {
+        elapsedSec = sec;
+        timerLabel->setString(minSecText(sec));
+    }
+}
+
+void GameLayer::updateView() {
+    bool rank = rankGame();
+    bool numHLOn = !rank && keys::numHighlight.get() != 0;
+    bool houseHLOn = !rank && keys::houseHighlight.get() != 0;
+    int cur = bs.curCell;
+    for (int i = 0; i < 81; ++i) {
+        uint32_t w = bs.cell[i];
+        CellNumber* c = cells[i];
+        bool hl = false;
+        if (paused) {
+            if (holdsDigit(w))
+                c->setNumber(-1);  // "?"
+            else
+                c->setNumber(0);
+            c->setMarkBar(false);
+            hlSquares[i]->setVisible(false);
+            continue;
+        }
+        if (holdsDigit(w)) {
+            c->setNumber(wordDigit(w));
+            c->setColor(bs.overlap[i] ? Color3B::red() : (bs.isGiven(i) ? Color3B::black() : g_editNumColor));
+        } else if (isCandWord(w)) {
+            c->setBits(w);
+        } else {
+            c->setNumber(0);
+        }
+        c->setMarkBar(bs.mark[i] && holdsDigit(w));
+        if (bs.changedHL) {
+            hl = bs.numHL[i];
+            c->highlightNumber(0);
+        } else if (bs.hlDigit != 0 && numHLOn) {
+            hl = bs.numHL[i];
+            c->highlightNumber(bs.hlDigit);
+        } else {
+            c->highlightNumber(0);
+            if (cur >= 0 && houseHLOn) {
+                int r = i / 9, col = i % 9, cr = cur / 9, cc = cur % 9;
+                hl = r == cr || col == cc || (r / 3 == cr / 3 && col / 3 == cc / 3);
+            }
+        }
+        hlSquares[i]->setVisible(hl);
+    }
+    curCursor->setVisible(cur >= 0 && !paused);
+    if (cur >= 0) curCursor->setPosition(cellCenter(cur));
+    touchCursor->setVisible(touchCell >= 0 && !paused);
+    if (touchCell >= 0) touchCursor->setPosition(cellCenter(touchCell));
+
+    for (int d = 1; d <= 9; ++d) {
+        Sprite* b = numBtns[d - 1];
+        Label* lb = numLabels[d - 1];
+        const char* img;
+        if (bs.completed[d - 1]) {
+            img = "btn043-64x64-white.png";
+            lb->setColor(kGreyDigit);
+        } else {
+            img = bs.memoMode ? "btn043-64x64-blue.png" : "btn043-64x64-green.png";
+            lb->setColor(kNumDigit);
+        }
+        if (b && b->imageName() != img) {
+            b->setImage(img);
+            Size s = b->contentSize();
+            if (s.width > 0) b->setScale(kNumW / s.width, kNumH / s.height);
+        }
+        float size = bs.memoMode ? 32.0f : 64.0f;
+        if (lb->fontSize() != size) lb->setFontSize(size);
+        if (numSelect[d - 1]) numSelect[d - 1]->setVisible(bs.btnSel[d - 1]);
+    }
+    bool random = (int)g.mode == 1;
+    if (undoBtn) undoBtn->setEnabled(bs.canUndo() && !paused && !solved);
+    if (redoBtn) redoBtn->setEnabled(bs.canRedo() && !paused && !solved);
+    if (checkBtn) checkBtn->setEnabled(!random);
+    if (hintBtn) hintBtn->setEnabled(!random);
+}
+
+// =============================================================================
+// Per-frame update
+// =============================================================================
+
+int64_t GameLayer::nowMicros() const { return Engine::instance().clock().nowMicros(); }
+
+void GameLayer::playEffect(const char* file) {
+    if (soundOn) Engine::instance().audio().playEffect(file);
+}
+
+void GameLayer::update(float) {
+    checkLongTouch();
+    updateTimer();
+    if (solved && inteAdDue && nowMicros() - solvedMicros > 999999) useInterstitial();
+    for (size_t k = 0; k < fallingDigits.size();) {
+        FallingDigit& f = fallingDigits[k];
+        f.label->setRotation(f.label->rotation() + f.spin);
+        Vec2 p = f.label->position();
+        p.x += f.vx;
+        f.vy -= 0.4f;
+        p.y += f.vy;
+        if (p.y < 0) {
+            f.label->removeFromParent();
+            fallingDigits[k] = fallingDigits.back();
+            fallingDigits.pop_back();
+            continue;
+        }
+        f.label->setPosition(p);
+        ++k;
+    }
+    if (!g.bannerShown && adReady(kHomeBanner)) {
+        adShow(kHomeBanner);
+        g.bannerShown = true;
+    }
+}

@@ -1,0 +1,198 @@
+// The puzzle screen: one puzzle being played.
+//
+// Reads the choice of puzzle from `g` (mode, difficulty, title, statPostFix,
+// qix, the active list and pack keys), keeps its own board model (`bs`, the
+// cell words, selection and history) and one board engine instance for
+// grading, checking and hints. The screen reads top to bottom as the player
+// meets it: building the content, loading a puzzle, touches, commands,
+// completion, refreshers and the per-frame update.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BBoard99.h"
+#include "engine/Button.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "play/BoardState.h"
+#include "play/CellNumber.h"
+
+class CMessageBox;
+
+class GameLayer : public engine::Layer {
+public:
+    // The scene that holds a new puzzle screen, as the calling screens push it.
+    static std::unique_ptr<engine::Scene> createScene();
+    static std::unique_ptr<GameLayer> create();
+    ~GameLayer() override;
+
+    // ---- board geometry ----------------------------------------------------
+    static constexpr float kBoardX = 10, kBoardY = 490, kBoardSize = 780;
+    static constexpr float kCell = kBoardSize / 9;
+    static engine::Vec2 cellCenter(int i);
+    // The cell under a design point, -1 when none.
+    static int cellAt(engine::Vec2 p);
+    // The number button (1..9) under a design point, 0 when none.
+    static int numberButtonAt(engine::Vec2 p);
+    static engine::Vec2 numberButtonCenter(int d);
+
+    // ---- model --------------------------------------------------------------
+    play::BoardState bs;
+    BBoard99 m_bd;
+    int m_difficulty = 0;   // grade of the loaded puzzle
+
+    // ---- screen flags ---------------------------------------------------------
+    bool msgBoxOpen = false;
+    bool hintShown = false;     // set by the hint flow
+    bool hintUsed = false;      // a hint was charged in this puzzle
+    bool menuShown = false;
+    bool paused = false;
+    bool solved = false;
+    bool inteAdDue = false;
+    int64_t solvedMicros = 0;
+    bool soundOn = true;
+    int baseSec = 0;
+    int64_t clockStart = 0;
+    int elapsedSec = 0;
+
+    // Touch being followed.
+    bool touched = false;
+    int touchCell = -1;        // cell under the finger (-1 none)
+    int touchStartCell = -1;   // cell where the touch began
+    bool touchStartOnBoard = false;
+    int64_t touchBeganMicros = 0;
+    bool longTouched = false;
+
+    // Results of the last solve (for tests and the driver).
+    bool bestUpdated = false;
+    bool rankPromoted = false;
+    std::string statisticsText;
+
+    // ---- commands ------------------------------------------------------------
+    void doBack();
+    void doMenu();
+    void showMainMenu();
+    void hideMainMenu();
+    void menuSettingsCallback();
+    void menuRemoveCandidatesCallback();
+    void doPause();
+    void doCheck();
+    void doCandidates();
+    void doRestart2();
+    void doNext();
+    void doHelp();
+    void doCoin();
+    void doHint();
+    void doMemo();
+    void doUndo();
+    void doRedo();
+    void doErase();
+    void onSettingsClosed();
+    void onKeyReleased(engine::Key k);
+
+    // Rewarded-video offer and reward.
+    void showRewardedDlg(const std::string& reason);
+    void onRewardedMBClosed(int result);
+    void onRewarded();
+
+    // One-button message box titled with the game's name.
+    void showMessageBox(const std::string& text);
+    CMessageBox* messageBox() const { return msgBox_; }
+
+    // ---- loading and saving ----------------------------------------------------
+    void initBoard(const uint8_t q[81]);
+    void initBoard(const std::string& puzzle);
+    void nextRandQuestion();
+    void loadFirstPuzzle();
+    void doSave();
+
+    // ---- touches ---------------------------------------------------------------
+    bool onTouchBegan(engine::Vec2 p);
+    void onTouchEnded(engine::Vec2 p);
+    void checkLongTouch();
+
+    // ---- refreshers ------------------------------------------------------------
+    void updateView();
+    void updateNSPCLabel();
+    void updateTitle();
+    void updateCoinLabel();
+    void updateTimer();
+    void update(float dt);
+
+    // ---- completion -------------------------------------------------------------
+    void onSolved();
+    void updateStatistics();
+
+    // Nodes (tests and the driver find them here).
+    engine::Label* titleLabel = nullptr;
+    engine::Label* gradeLabel = nullptr;
+    engine::Label* spcLabel = nullptr;
+    engine::Label* timerLabel = nullptr;
+    engine::Label* coinLabel = nullptr;
+    std::array<CellNumber*, 81> cells{};
+    std::array<engine::Sprite*, 81> hlSquares{};
+    engine::Sprite* curCursor = nullptr;
+    engine::Sprite* touchCursor = nullptr;
+    std::array<engine::Sprite*, 9> numBtns{};
+    std::array<engine::Label*, 9> numLabels{};
+    std::array<engine::Sprite*, 9> numSelect{};
+    engine::ImageButton* backBtn = nullptr;
+    engine::ImageButton* menuBtn = nullptr;
+    engine::ImageButton* coinBtn = nullptr;
+    engine::ImageButton* memoBtn = nullptr;
+    engine::ImageButton* restartBtn = nullptr;
+    engine::ImageButton* pauseBtn = nullptr;
+    engine::ImageButton* checkBtn = nullptr;
+    engine::ImageButton* undoBtn = nullptr;
+    engine::ImageButton* redoBtn = nullptr;
+    engine::ImageButton* hintBtn = nullptr;
+    engine::ImageButton* helpBtn = nullptr;
+    engine::ImageButton* autoCndBtn = nullptr;
+    engine::ImageButton* eraseBtn = nullptr;
+    engine::ImageButton* restartBtn2 = nullptr;
+    engine::ImageButton* nextBtn2 = nullptr;
+    engine::Node* menuOverlay = nullptr;
+    engine::Node* menuPanel = nullptr;
+    engine::Node* pauseLayer = nullptr;
+    engine::Label* pauseLabel = nullptr;
+    engine::Node* solvedLayer = nullptr;     // the dark card and "more Puzzles:"
+    engine::Label* statisticsLabel = nullptr;
+    engine::Label* messageLabel = nullptr;
+    engine::Sprite* shareIcon = nullptr;
+    engine::Label* rewardLabel = nullptr;
+    engine::Node* particles = nullptr;
+
+    struct FallingDigit {
+        engine::Label* label;
+        float vx, vy, spin;
+    };
+    std::vector<FallingDigit> fallingDigits;
+
+private:
+    bool init();
+    void buildContent();
+    void buildCommandButtons(engine::ButtonGroup* group);
+    void buildMenu();
+    engine::ImageButton* addCommand(engine::ButtonGroup* group, const char* normal, const char* disabled,
+                                    const char* caption, float x, float y, void (GameLayer::*fn)());
+    void afterAction(bool placedNumberFirst, const std::array<bool, 9>& completedBefore, bool soundAllowed);
+    void dropFalls();
+    void playEffect(const char* file);
+    void removeSolvedDisplay();
+    void showSolvedDisplay();
+    void setPaused(bool on);
+    int64_t nowMicros() const;
+    bool busy() const { return msgBoxOpen || hintShown || menuShown || solved; }
+    bool rankGame() const;
+    void closeMessageBox();
+    bool useInterstitial();
+    void changeCoins(int delta);
+
+    CMessageBox* msgBox_ = nullptr;
+    bool reloading_ = false;
+};

@@ -1,0 +1,175 @@
+#include "screens/SettingsLayer.h"
+
+#include "app/Global.h"
+#include "app/Keys.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/Sprite.h"
+#include "play/GameLayer.h"
+
+using namespace engine;
+
+namespace {
+
+bool japanese() { return keys::langJpn.get() != 0; }
+
+// Flips an on/off setting: nonzero becomes 0, 0 becomes 1. Returns the old value.
+int flip(const keys::IntSetting& key) {
+    int v = key.get();
+    key.set(v == 0 ? 1 : 0);
+    return v;
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> SettingsLayer::createScene() {
+    auto scene = Scene::create();
+    if (auto layer = SettingsLayer::create()) scene->addChild(std::move(layer));
+    return scene;
+}
+
+std::unique_ptr<SettingsLayer> SettingsLayer::create() {
+    auto layer = std::make_unique<SettingsLayer>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool SettingsLayer::init() {
+    bool jpn = japanese();
+    Size v = Engine::instance().platform().visibleSize();
+    addChild(ColorLayer::create(Color4B(205, 237, 200, 255), 800, 1400), -2);
+    if (auto shadow = Sprite::create("dropshadow2.png")) {
+        Size s = shadow->contentSize();
+        if (s.width > 0) shadow->setScale(800 / s.width);
+        shadow->setPosition(400, 1330);
+        addChild(std::move(shadow), 0);
+    }
+    auto* bar = addChild(ColorLayer::create(Color4B(0, 184, 148, 255), 800, 80), 1);
+    bar->setPosition(0, 1320);
+    auto title = Label::createWithSystemFont(jpn ? "設定" : "Settings", "Arial", 48);
+    title->setPosition(v.width / 2, 1360);
+    addChild(std::move(title), 1);
+
+    auto* backGroup = addChild(ButtonGroup::create(), 2);
+    backGroup->setPosition(0, 0);
+    if (auto b = ImageButton::create("arrow_back_black.png", "arrow_back_white.png",
+                                     [this](Button*) { menuBackCallback(); })) {
+        float w = b->contentSize().width;
+        if (w > 0) b->setScale(80 / w * 0.75f);
+        b->setPosition(40, 1360);
+        backGroup->addButton(std::move(b));
+    }
+
+    entries_ = addChild(ButtonGroup::create(), 0);
+    struct Entry {
+        Label** label;
+        void (SettingsLayer::*fn)();
+    } entries[5] = {{&labelNumHL, &SettingsLayer::menuNumHLCallback},
+                    {&labelHouseHL, &SettingsLayer::menuHouseHLCallback},
+                    {&labelNumberBtn2, &SettingsLayer::menuNumberBtn2Callback},
+                    {&labelBGM, &SettingsLayer::menuBGMCallback},
+                    {&labelSoundEffect, &SettingsLayer::menuSoundEffectCallback}};
+    for (const Entry& e : entries) {
+        auto fn = e.fn;
+        createMenuItem("", e.label, [this, fn]() { (this->*fn)(); });
+    }
+    entries_->setPosition(v.width / 2, v.height / 2);
+    entries_->alignItemsVertically(5);
+
+    updateLabelBGM();
+    updateLabelNumberBtn2();
+    updateLabelSoundEffect();
+    updateLabelNumHL();
+    updateLabelHouseHL();
+
+    KeyListener kl;
+    kl.onReleased = [this](Key k) {
+        if (k == Key::Back) doBack();
+    };
+    addKeyListener(std::move(kl));
+    return true;
+}
+
+ImageButton* SettingsLayer::createMenuItem(const std::string& text, Label** label, std::function<void()> callback) {
+    auto b = ImageButton::create("white-800x90.png", "white-800x90-pushed.png",
+                                 [callback](Button*) { callback(); });
+    if (!b) return nullptr;
+    auto lb = Label::createWithSystemFont(text, "Arial", 36);
+    lb->setColor(Color3B::black());
+    Label* raw = b->addChild(std::move(lb), 1);
+    if (label) *label = raw;
+    setEntryText(raw, text);
+    return entries_->addButton(std::move(b));
+}
+
+void SettingsLayer::setEntryText(Label* label, const std::string& text) {
+    if (!label) return;
+    label->setString(text);
+    Node* button = label->parent();
+    float h = button ? button->contentSize().height : 90;
+    label->setPosition(label->contentSize().width / 2 + 42, h / 2);
+}
+
+void SettingsLayer::updateLabelNumHL() {
+    bool on = keys::numHighlight.get() != 0, jpn = japanese();
+    setEntryText(labelNumHL, jpn ? (on ? "選択数字ハイライト ON" : "選択数字ハイライト OFF")
+                                 : (on ? "Highlight selected Numbers ON" : "Highlight selected Numbers OFF"));
+}
+
+void SettingsLayer::updateLabelHouseHL() {
+    bool on = keys::houseHighlight.get() != 0, jpn = japanese();
+    setEntryText(labelHouseHL, jpn ? (on ? "行列ブロック ハイライト ON" : "行列ブロック ハイライト OFF")
+                                   : (on ? "Highlight House ON" : "Highlight House OFF"));
+}
+
+void SettingsLayer::updateLabelNumberBtn2() {
+    bool on = keys::numberBtn2.get() != 0, jpn = japanese();
+    setEntryText(labelNumberBtn2,
+                 jpn ? (on ? "数字ボタン２回タッチ：選択解除" : "数字ボタン２回タッチ：選択維持")
+                     : (on ? "touch Number Button twice : clear selection" : "touch Number Button twice : keep selection"));
+}
+
+void SettingsLayer::updateLabelBGM() { setEntryText(labelBGM, keys::BGM.get() != 0 ? "BGM ON" : "BGM OFF"); }
+
+void SettingsLayer::updateLabelSoundEffect() {
+    bool on = keys::SoundEffect.get() != 0, jpn = japanese();
+    setEntryText(labelSoundEffect, jpn ? (on ? "効果音 ON" : "効果音 OFF") : (on ? "Sound Effect ON" : "Sound Effect OFF"));
+}
+
+void SettingsLayer::menuNumHLCallback() {
+    flip(keys::numHighlight);
+    updateLabelNumHL();
+}
+
+void SettingsLayer::menuHouseHLCallback() {
+    flip(keys::houseHighlight);
+    updateLabelHouseHL();
+}
+
+void SettingsLayer::menuNumberBtn2Callback() {
+    flip(keys::numberBtn2);
+    updateLabelNumberBtn2();
+}
+
+void SettingsLayer::menuBGMCallback() {
+    int was = flip(keys::BGM);
+    updateLabelBGM();
+    Audio& audio = Engine::instance().audio();
+    if (was != 0)
+        audio.stopBackgroundMusic();
+    else
+        audio.playBackgroundMusic("brain-exercise.mp3", true);
+}
+
+void SettingsLayer::menuSoundEffectCallback() {
+    flip(keys::SoundEffect);
+    updateLabelSoundEffect();
+}
+
+void SettingsLayer::menuBackCallback() { doBack(); }
+
+void SettingsLayer::doBack() {
+    if (g.gameLayer) g.gameLayer->onSettingsClosed();
+    director().popScene();
+}

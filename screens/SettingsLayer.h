@@ -1,0 +1,45 @@
+// The settings screen: five entries that each flip one setting at once and
+// show its state in their text. Pushed over the pack list, level, random and
+// puzzle screens; leaving it hands the new settings to the puzzle screen
+// when that is the screen below.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+
+class SettingsLayer : public engine::Layer {
+public:
+    static std::unique_ptr<engine::Scene> createScene();
+    static std::unique_ptr<SettingsLayer> create();
+
+    engine::ImageButton* createMenuItem(const std::string& text, engine::Label** label,
+                                        std::function<void()> callback);
+    void updateLabelNumHL();
+    void updateLabelHouseHL();
+    void updateLabelNumberBtn2();
+    void updateLabelBGM();
+    void updateLabelSoundEffect();
+    void menuNumHLCallback();
+    void menuHouseHLCallback();
+    void menuNumberBtn2Callback();
+    void menuBGMCallback();
+    void menuSoundEffectCallback();
+    void menuBackCallback();
+    void doBack();
+
+    engine::Label* labelNumHL = nullptr;
+    engine::Label* labelHouseHL = nullptr;
+    engine::Label* labelNumberBtn2 = nullptr;
+    engine::Label* labelBGM = nullptr;
+    engine::Label* labelSoundEffect = nullptr;
+
+private:
+    bool init();
+    void setEntryText(engine::Label* label, const std::string& text);
+    engine::ButtonGroup* entries_ = nullptr;  // the five entries, stacked
+};
