@@ -105,6 +105,9 @@ inline constexpr engine::Color4B g_candBGColor{249, 202, 36, 255};         // hi
 inline constexpr engine::Color3B g_btnLabelColor{104, 159, 56};            // number button digits
 inline constexpr engine::Color3B g_editNumColor{51, 105, 30};              // digits entered by the player
 
+// The version of the game, shown on the top screen and reported online.
+inline constexpr const char kVersion[] = "1.236";
+
 // Ad slot names handed to the ads kit.
 inline constexpr const char kHomeBanner[] = "home";      // banner
 inline constexpr const char kInteAd[] = "gameover";      // interstitial

@@ -1,0 +1,70 @@
+#include "app/AppDelegate.h"
+
+#include <memory>
+
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Store.h"
+#include "engine/WebClient.h"
+#include "online/AdsKit.h"
+#include "screens/TopLayer.h"
+
+#ifndef VELVANE_CONTENT_DIR
+#define VELVANE_CONTENT_DIR "content"
+#endif
+
+namespace {
+const char* const kSearchPaths[] = {"images", "screen", "sounds", "fonts"};
+}
+
+void installGameServices(const ServiceOptions& options) {
+    engine::Engine& e = engine::engine();
+
+    auto store = std::make_unique<engine::Store>();
+    std::string file = options.storeFile.empty() ? engine::Store::defaultFile() : options.storeFile;
+    // With no file at all the store keeps working in memory for this run.
+    if (file.empty() || !store->open(file)) e.platform().log("settings are kept in memory for this run");
+    e.setStore(std::move(store));
+
+    auto audio = std::make_unique<engine::Audio>();
+    if (options.audio) audio->open();
+    e.setAudio(std::move(audio));
+
+    engine::WebClient::Options web;
+    web.offline = options.offline;
+    e.setWebClient(std::make_unique<engine::WebClient>(web));
+}
+
+engine::SurfaceAttributes AppDelegate::surfaceAttributes() {
+    engine::SurfaceAttributes a;
+    a.red = a.green = a.blue = a.alpha = 8;
+    a.depth = 24;
+    a.stencil = 8;
+    return a;
+}
+
+bool AppDelegate::onLaunched() {
+    engine::Engine& e = engine::engine();
+
+    analytics().init();
+    adsKit().initFront();
+    adsKit().init();
+
+    if (!e.hasView() && !e.createView("Velvane Sudoku")) return false;
+
+    engine::director().setShowStats(false);
+    engine::director().setFrameInterval(1.0f / 60);
+
+    e.setDesignResolution(800, 1400);
+
+    e.files().setContentRoot(VELVANE_CONTENT_DIR);
+    e.files().setSearchPaths(std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
+    e.audio().setSearchPaths(e.files().searchFolders());
+
+    engine::director().runWithScene(TopLayer::createScene());
+    return true;
+}
+
+void AppDelegate::onEnterBackground() { engine::director().stopAnimation(); }
+
+void AppDelegate::onEnterForeground() { engine::director().startAnimation(); }

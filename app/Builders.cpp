@@ -1,0 +1,94 @@
+#include "app/Builders.h"
+
+using engine::Button;
+using engine::Color3B;
+using engine::ImageButton;
+using engine::Label;
+using engine::Node;
+using engine::Size;
+using engine::Sprite;
+using engine::Vec2;
+
+Sprite* addSprite(Node* parent, const std::string& imageFile, Vec2 pos, float w, float h, int z) {
+    auto sprite = Sprite::create(imageFile);
+    if (!sprite || !parent) return nullptr;
+    Size s = sprite->contentSize();
+    if (w != 0 && s.width > 0 && s.height > 0) {
+        if (h == 0) sprite->setScale(w / s.width);
+        else sprite->setScale(w / s.width, h / s.height);
+    }
+    sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    sprite->setPosition(pos);
+    return parent->addChild(std::move(sprite), z);
+}
+
+Sprite* addRectSprite(Node* parent, Color3B colour, Vec2 pos, float w, float h, int z) {
+    if (!parent) return nullptr;
+    auto sprite = Sprite::createSolid(Size(w, h == 0 ? w : h), colour);
+    sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    sprite->setPosition(pos);
+    return parent->addChild(std::move(sprite), z);
+}
+
+namespace {
+Label* addAnchoredLabel(Node* parent, const std::string& text, Vec2 pos, Color3B colour, float fontSize, int z,
+                        Vec2 anchor) {
+    if (!parent) return nullptr;
+    auto label = Label::createWithSystemFont(text, "Arial", fontSize);
+    label->setTextColor(engine::Color4B(colour));
+    label->setAnchorPoint(anchor);
+    label->setPosition(pos);
+    return parent->addChild(std::move(label), z);
+}
+
+Button::Callback ignoringButton(std::function<void()> onPress) {
+    return [fn = std::move(onPress)](Button*) {
+        if (fn) fn();
+    };
+}
+} // namespace
+
+Label* addLabel(Node* parent, const std::string& text, Vec2 pos, Color3B colour, float fontSize, int z) {
+    return addAnchoredLabel(parent, text, pos, colour, fontSize, z, Vec2(0.5f, 0.5f));
+}
+
+Label* addLabelLeft(Node* parent, const std::string& text, Vec2 pos, Color3B colour, float fontSize, int z) {
+    return addAnchoredLabel(parent, text, pos, colour, fontSize, z, Vec2(0, 0.5f));
+}
+
+Label* addLabelRight(Node* parent, const std::string& text, Vec2 pos, Color3B colour, float fontSize, int z) {
+    return addAnchoredLabel(parent, text, pos, colour, fontSize, z, Vec2(1, 0.5f));
+}
+
+Label* addLabelTopMiddle(Node* parent, const std::string& text, Vec2 pos, Color3B colour, float fontSize, int z) {
+    return addAnchoredLabel(parent, text, pos, colour, fontSize, z, Vec2(0.5f, 1));
+}
+
+std::unique_ptr<ImageButton> setupCmdIcon(const std::string& normalImage, const std::string& pushedImage, Vec2 pos,
+                                          float w, float h, Button::Callback onPress) {
+    auto button = ImageButton::create(normalImage, pushedImage, std::move(onPress));
+    if (!button) return nullptr;
+    Size s = button->contentSize();
+    if (s.width > 0 && s.height > 0) button->setScale(w / s.width, h / s.height);
+    button->setPosition(pos);
+    return button;
+}
+
+std::unique_ptr<ImageButton> setupCmdIcon(const std::string& normalImage, const std::string& pushedImage, Vec2 pos,
+                                          float w, float h, std::function<void()> onPress) {
+    return setupCmdIcon(normalImage, pushedImage, pos, w, h, ignoringButton(std::move(onPress)));
+}
+
+std::unique_ptr<ImageButton> createCmdMenuItem2(const std::string& normalImage, const std::string& pushedImage,
+                                                float x, Button::Callback onPress) {
+    auto button = ImageButton::create(normalImage, pushedImage, std::move(onPress));
+    if (!button) return nullptr;
+    button->setScale(0.65f);
+    button->setPosition(x, 620);
+    return button;
+}
+
+std::unique_ptr<ImageButton> createCmdMenuItem2(const std::string& normalImage, const std::string& pushedImage,
+                                                float x, std::function<void()> onPress) {
+    return createCmdMenuItem2(normalImage, pushedImage, x, ignoringButton(std::move(onPress)));
+}

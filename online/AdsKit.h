@@ -1,0 +1,113 @@
+// The ads and analytics kit, as the game sees it.
+//
+// Ads: three slots named by kHomeBanner ("home", banner), kInteAd
+// ("gameover", interstitial) and kRewardedAd ("rewarded", rewarded video).
+// The game prepares a slot, asks whether it is ready, shows it, and hears
+// what happened through one AdKitListener. Every event reaches the listener
+// on the main thread.
+//
+// Analytics: screen views reported by name and sent in a batch.
+//
+// One provider of each is active at a time (adsKit(), analytics()). The
+// defaults are NoAds (no ad is ever ready) and LocalLogAnalytics (reports
+// kept in memory and written to the debug log). Tests and the driver
+// install their own before the app launches.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Receives the ad events of every slot.
+class AdKitListener {
+public:
+    virtual ~AdKitListener() = default;
+    virtual void onAdReceived(const std::string& slot) { (void)slot; }
+    virtual void onAdFailedToLoad(const std::string& slot, const std::string& message) {
+        (void)slot;
+        (void)message;
+    }
+    virtual void onScreenWillPresent(const std::string& slot) { (void)slot; }
+    virtual void onScreenDidDismiss(const std::string& slot) { (void)slot; }
+    virtual void onScreenWillDismiss(const std::string& slot) { (void)slot; }
+    virtual void onLeaveApplication(const std::string& slot) { (void)slot; }
+    // A rewarded video was watched to the end: exactly once per video.
+    virtual void onReward(const std::string& slot, const std::string& currency, int amount) {
+        (void)slot;
+        (void)currency;
+        (void)amount;
+    }
+};
+
+class AdsProvider {
+public:
+    virtual ~AdsProvider() = default;
+    virtual const char* name() const = 0;
+    // Start-up, in this order: the front, then the kit's own ad layer.
+    virtual void initFront() = 0;
+    virtual void init() = 0;
+    // The one listener (not owned; nullptr to stop hearing).
+    virtual void setListener(AdKitListener* listener) = 0;
+    // Starts loading the slot's ad; completion arrives as an event.
+    virtual void prepare(const std::string& slot) = 0;
+    // True only when show(slot) would succeed now.
+    virtual bool isReady(const std::string& slot) const = 0;
+    virtual void show(const std::string& slot) = 0;
+};
+
+// No ads at all: nothing is ever ready, show() does nothing, no events.
+class NoAds : public AdsProvider {
+public:
+    const char* name() const override { return "none"; }
+    void initFront() override { frontReady_ = true; }
+    void init() override { initialised_ = frontReady_; }
+    void setListener(AdKitListener* listener) override { listener_ = listener; }
+    void prepare(const std::string&) override {}
+    bool isReady(const std::string&) const override { return false; }
+    void show(const std::string&) override {}
+
+    bool initialised() const { return initialised_; }
+    AdKitListener* listener() const { return listener_; }
+
+private:
+    bool frontReady_ = false;
+    bool initialised_ = false;
+    AdKitListener* listener_ = nullptr;
+};
+
+class AnalyticsService {
+public:
+    virtual ~AnalyticsService() = default;
+    virtual const char* name() const = 0;
+    virtual void init() = 0;
+    virtual void reportScreen(const std::string& screenName) = 0;
+    // Sends the queued reports.
+    virtual void dispatch() = 0;
+};
+
+// Keeps reports in memory: queued until dispatch(), which writes each to the
+// debug log and moves it to the sent list.
+class LocalLogAnalytics : public AnalyticsService {
+public:
+    const char* name() const override { return "local-log"; }
+    void init() override { initialised_ = true; }
+    void reportScreen(const std::string& screenName) override;
+    void dispatch() override;
+
+    bool initialised() const { return initialised_; }
+    const std::vector<std::string>& queued() const { return queued_; }
+    const std::vector<std::string>& sent() const { return sent_; }
+
+private:
+    bool initialised_ = false;
+    std::vector<std::string> queued_;
+    std::vector<std::string> sent_;
+};
+
+// The active providers (made on first use: NoAds, LocalLogAnalytics).
+AdsProvider& adsKit();
+AnalyticsService& analytics();
+// Replaces the active provider (nullptr: back to the default). Install
+// before the app launches; a listener set on the old provider is not moved.
+void setAdsProvider(std::unique_ptr<AdsProvider> provider);
+void setAnalytics(std::unique_ptr<AnalyticsService> service);

@@ -1,0 +1,41 @@
+// The top screen: the first scene and the root of the scene stack. It is
+// created once per launch and stays alive below every other screen.
+//
+// Its creation does the once-per-launch work the other screens rely on:
+// counting launches, loading the coin balance with the daily login bonus,
+// choosing the language on the first run, choosing today's challenge.
+#pragma once
+
+#include <memory>
+
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+
+class TopLayer : public engine::Layer {
+public:
+    // The scene holding a new top screen.
+    static std::unique_ptr<engine::Scene> createScene();
+    static std::unique_ptr<TopLayer> create();
+    ~TopLayer() override;
+
+    // Loads "nCoin" into g.nCoin and grants the daily login bonus of 2 coins
+    // once per calendar day ("lastDay").
+    void updateNCoins();
+    // "Puzzora Sudoku" when Japanese is on, else "Velvane Sudoku".
+    void updateTitleString();
+
+    void onEntranceFinished() override;
+
+    bool dialogOpen = false; // a message box of this screen is showing
+    bool entered = false;    // the entrance transition has finished once
+
+    engine::Label* titleLabel = nullptr;
+    engine::Sprite* titleBox = nullptr; // the white box behind the title
+    engine::Label* versionLabel = nullptr;
+
+private:
+    bool init();
+    void chooseLanguage();
+    void buildLayout();
+};
