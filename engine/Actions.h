@@ -20,7 +20,7 @@ public:
     virtual ~Action() = default;
 
     float duration() const { return duration_; }
-    float elapsed() const { return elapsed_; }
+    float elapsed() const { return static_cast<float>(elapsed_); }
     bool isDone() const { return done_; }
 
     // Internal: called by the node each frame.
@@ -39,7 +39,7 @@ protected:
 
     Node* target_ = nullptr;
     float duration_ = 0;
-    float elapsed_ = 0;
+    double elapsed_ = 0;
     bool started_ = false;
     bool done_ = false;
 };

@@ -66,7 +66,7 @@ public:
     bool setNormalImage(const std::string& file);
     bool setPushedImage(const std::string& file);
     bool setDisabledImage(const std::string& file);
-    const std::string& normalImage() const { return normal_; }
+    const std::string& normalImage() const { return normalFile_; }
     // The image on show now.
     const std::string& currentImage() const;
 
@@ -77,7 +77,7 @@ protected:
     void refreshLook() override;
 
 private:
-    std::string normal_, pushed_, disabled_;
+    std::string normalFile_, pushedFile_, disabledFile_;
     std::shared_ptr<Image> normalImg_, pushedImg_, disabledImg_;
 };
 

@@ -140,6 +140,7 @@ private:
     bool transitionActive_ = false;
     Transition transition_;
     float transitionElapsed_ = 0;
+    int64_t transitionStart_ = 0; // clock time at which the transition began
     Scene* outgoing_ = nullptr;
     bool entrancePending_ = false;
 

@@ -77,6 +77,8 @@ public:
 private:
     void relayout();
     std::string text_;
+    std::string fontPath_;
+    bool fixedWidth_ = false; // dimensions given: the content is that wide
     std::string font_ = "Arial";
     float size_ = 12;
     Size dimensions_;

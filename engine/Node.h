@@ -228,9 +228,14 @@ public:
     const std::function<void(float)>& updateFunction() const { return update_; }
     std::vector<std::unique_ptr<Action>>& actions() { return actions_; }
     void stepActions(float dt);
+    // Engine-internal per-frame work of a node kind (scroll view glide,
+    // particles); runs with the actions, separate from scheduleUpdate.
+    virtual void tick(float dt) { (void)dt; }
+    bool wantsTick() const { return wantsTick_; }
 
 protected:
     void setKindDefaults(Vec2 anchor) { anchor_ = anchor; }
+    void setWantsTick(bool on) { wantsTick_ = on; }
 
 private:
     Node* parent_ = nullptr;
@@ -254,6 +259,7 @@ private:
     std::function<void(float)> update_;
     uint64_t updateSeq_ = 0;
     bool listenersEnabled_ = true;
+    bool wantsTick_ = false;
     std::unique_ptr<Hooks> hooks_;
 
     friend class Director;

@@ -34,7 +34,7 @@ private:
         float life, age, size, spin, angle;
         Color4F color, deltaColor;
     };
-    void tick(float dt);
+    void tick(float dt) override;
     std::shared_ptr<Image> image_;
     std::string file_;
     std::vector<Particle> particles_;

@@ -52,7 +52,7 @@ private:
     void onBegan(const Touch& t);
     void onMoved(const Touch& t);
     void onEnded(const Touch& t);
-    void tick(float dt);
+    void tick(float dt) override;
     float minOffset() const; // most negative container offset along the axis
     float offset() const;
     void setOffset(float v);

@@ -1,0 +1,104 @@
+// Internal: the one narrow interface between the engine and SDL. Everything
+// behind it lives in engine/sdl/; nothing here names an SDL type.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Label.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+struct Image;
+struct Letterbox;
+
+// Pixel size of an image.
+Size imageSize(const Image& img);
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    static std::unique_ptr<Backend> createSdl();
+
+    // Session. initVideo(true) uses the dummy video driver.
+    virtual bool initVideo(bool headless) = 0;
+    virtual void quit() = 0;
+    virtual bool displayAvailable() = 0;
+    virtual std::string lastError() = 0;
+
+    // The window (windowed runs) and the offscreen surface (shots, headless).
+    virtual bool createWindow(const std::string& title, const SurfaceAttributes& a, Size design) = 0;
+    virtual bool hasWindow() const = 0;
+    virtual bool createOffscreen(Size design) = 0;
+    virtual bool hasOffscreen() const = 0;
+    virtual Letterbox windowLetterbox() const = 0;
+
+    // Events of the window, translated: the callbacks receive design points.
+    struct EventSink {
+        std::function<void(int id, Vec2 p)> touchDown, touchMove, touchUp;
+        std::function<void(int id)> touchCancel;
+        std::function<void(int key)> keyRelease; // 0 Back, 1 Menu
+        std::function<void(const std::string&)> text;
+        std::function<void()> backspace, enter;
+        std::function<void(bool background)> lifecycle;
+        std::function<void()> quit;
+    };
+    virtual void pollEvents(const EventSink& sink) = 0;
+    virtual void waitMicros(int64_t us) = 0;
+    virtual int64_t ticksMicros() = 0;
+    virtual void setTextInput(bool on) = 0;
+
+    // Resources.
+    virtual std::shared_ptr<Image> loadImage(const std::string& path) = 0;
+    virtual bool fontUsable(const std::string& path) = 0;
+    // Width in points of one line of text; line height of the font.
+    virtual float textWidth(const std::string& fontPath, float size, const std::string& utf8) = 0;
+    virtual float lineHeight(const std::string& fontPath, float size) = 0;
+    // White text lines on transparent, each placed at (x offsets, i * lineHeight).
+    virtual std::shared_ptr<Image> renderText(const std::string& fontPath, float size,
+                                              const std::vector<std::string>& lines,
+                                              const std::vector<float>& xOffsets, float lineHeight,
+                                              int width, int height) = 0;
+
+    // Drawing. A frame goes to the window (toWindow) or the offscreen surface.
+    // `m` maps the image's own space (points, y up, (0,0) lower left, size =
+    // image size) to target pixels.
+    virtual void beginFrame(bool toWindow) = 0;
+    virtual void drawImage(Image& img, const Affine& m, Color4B tint, bool additive) = 0;
+    // The image stretched over the local rectangle `r` (for buttons whose
+    // images differ in size from the button).
+    virtual void drawImageRect(Image& img, const Rect& r, const Affine& m, Color4B tint, bool additive) = 0;
+    virtual void fillRect(const Rect& r, const Affine& m, Color4B c) = 0;
+    virtual void fillQuad(const Vec2 pts[4], Color4B c) = 0; // target pixels
+    // Clip to a rectangle in target pixels (intersected with the current one).
+    virtual void pushClip(const Rect& pixels) = 0;
+    virtual void popClip() = 0;
+    virtual void endFrame() = 0;
+    // The offscreen surface as RGBA, row 0 at the top.
+    virtual std::vector<uint8_t> readOffscreen(int* w, int* h) = 0;
+    virtual bool writePNG(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) = 0;
+
+    // Platform.
+    virtual std::string preferredLanguage() = 0;
+    virtual bool openURL(const std::string& url) = 0;
+};
+
+// Per-draw state handed to Node::draw: the backend and the transform from
+// design space to target pixels.
+struct Node::DrawContext {
+    Backend* backend = nullptr;
+    Affine view;       // design -> pixels
+    float pixelScale = 1;
+};
+
+// Font file for a font name and a text ("Arial", "Meiryo", "Arial Bold.ttf";
+// Japanese text always gets the Japanese font).
+std::string resolveFont(const std::string& font, const std::string& text);
+bool hasNonLatin1(const std::string& utf8);
+
+} // namespace engine

@@ -1,0 +1,284 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/Audio.h"
+#include "engine/Backend.h"
+#include "engine/Label.h"
+#include "engine/Store.h"
+#include "engine/WebClient.h"
+
+namespace engine {
+
+Letterbox computeLetterbox(float w, float h, Size design) {
+    Letterbox lb;
+    if (w <= 0 || h <= 0 || design.width <= 0 || design.height <= 0) return lb;
+    lb.scale = std::min(w / design.width, h / design.height);
+    lb.width = design.width * lb.scale;
+    lb.height = design.height * lb.scale;
+    lb.offsetX = (w - lb.width) / 2;
+    lb.offsetY = (h - lb.height) / 2;
+    return lb;
+}
+
+Engine& Engine::instance() {
+    static Engine e;
+    return e;
+}
+
+Engine::Engine() : director_(std::make_unique<Director>()), clock_(&systemClock_), backend_(Backend::createSdl()) {
+    director_->setPerFrameHook([this] {
+        if (web_) web_->poll();
+    });
+    director_->setDrawFunction([this] { drawFrame(); });
+}
+
+Engine::~Engine() { shutdown(); }
+
+void Engine::setClock(const Clock* c) { clock_ = c ? c : &systemClock_; }
+
+Store& Engine::store() {
+    if (!store_) store_ = std::make_unique<Store>(); // in memory until the game opens its file
+    return *store_;
+}
+
+Audio& Engine::audio() {
+    if (!audio_) audio_ = std::make_unique<Audio>(); // no device: silent, still recording
+    return *audio_;
+}
+
+WebClient& Engine::web() {
+    if (!web_) {
+        WebClient::Options o;
+        o.offline = true;
+        web_ = std::make_unique<WebClient>(o);
+    }
+    return *web_;
+}
+
+void Engine::setStore(std::unique_ptr<Store> s) { store_ = std::move(s); }
+void Engine::setAudio(std::unique_ptr<Audio> a) { audio_ = std::move(a); }
+void Engine::setWebClient(std::unique_ptr<WebClient> w) { web_ = std::move(w); }
+
+void Engine::setDesignResolution(float w, float h) {
+    design_ = {w, h};
+    platform_.setVisibleArea(design_, {0, 0});
+}
+
+bool Engine::hasView() const { return headless_ ? backend_->hasOffscreen() : backend_->hasWindow(); }
+
+bool Engine::createView(const std::string& title) {
+    if (hasView()) return true;
+    if (headless_) return backend_->createOffscreen(design_);
+    if (!backend_->createWindow(title, surface_, design_)) {
+        platform_.log("could not create the window: " + backend_->lastError());
+        return false;
+    }
+    director_->setDrawEachFrame(true);
+    return true;
+}
+
+bool Engine::startHeadless(Application& app) {
+    headless_ = true;
+    platform_.setOpenUrls(false);
+    if (!backend_->initVideo(true)) {
+        platform_.log("could not start SDL: " + backend_->lastError());
+        return false;
+    }
+    app_ = &app;
+    surface_ = app.surfaceAttributes();
+    director_->setDrawEachFrame(false);
+    return app.onLaunched();
+}
+
+int Engine::runWindowed(Application& app) {
+    headless_ = false;
+    if (!backend_->initVideo(false) || !backend_->displayAvailable()) {
+        std::fprintf(stderr, "velvane: no display available (%s); run it on a desktop session or under Xvfb.\n",
+                     backend_->lastError().c_str());
+        return 1;
+    }
+    app_ = &app;
+    surface_ = app.surfaceAttributes();
+    if (!app.onLaunched()) return 1;
+    if (!hasView() && !createView("Velvane Sudoku")) return 1;
+
+    bool quit = false;
+    int64_t next = backend_->ticksMicros();
+    while (!quit && !platform_.exitRequested()) {
+        pollWindowEvents(&quit);
+        if (quit || platform_.exitRequested()) break;
+        int64_t interval = static_cast<int64_t>(director_->frameInterval() * 1e6);
+        if (director_->isAnimating() && !background_) {
+            director_->frame();
+        }
+        next += interval;
+        int64_t now = backend_->ticksMicros();
+        if (next < now - interval) next = now; // fell behind: do not race to catch up
+        if (next > now) backend_->waitMicros(next - now);
+    }
+    director_->destroyRetired();
+    return 0;
+}
+
+void Engine::pollWindowEvents(bool* quit) {
+    Backend::EventSink sink;
+    sink.touchDown = [this](int id, Vec2 p) { director_->queueTouchDown(id, p); };
+    sink.touchMove = [this](int id, Vec2 p) { director_->queueTouchMove(id, p); };
+    sink.touchUp = [this](int id, Vec2 p) { director_->queueTouchUp(id, p); };
+    sink.touchCancel = [this](int id) { director_->queueTouchCancel(id); };
+    sink.keyRelease = [this](int k) { director_->queueKeyRelease(k == 0 ? Key::Back : Key::Menu); };
+    sink.text = [this](const std::string& s) { director_->queueTextInput(s); };
+    sink.backspace = [this] { director_->queueBackspace(); };
+    sink.enter = [this] { director_->queueReturn(); };
+    sink.lifecycle = [this](bool bg) {
+        if (bg) enterBackground();
+        else enterForeground();
+    };
+    sink.quit = [quit] { *quit = true; };
+    backend_->pollEvents(sink);
+}
+
+void Engine::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    if (app_) app_->onEnterBackground();
+}
+
+void Engine::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    if (app_) app_->onEnterForeground();
+}
+
+void Engine::shutdown() {
+    if (director_) director_->destroyRetired();
+    if (backend_) backend_->quit();
+}
+
+Letterbox Engine::letterbox() const {
+    if (!headless_ && backend_->hasWindow()) return backend_->windowLetterbox();
+    Letterbox lb;
+    lb.width = design_.width;
+    lb.height = design_.height;
+    return lb;
+}
+
+// ----- drawing -----
+
+namespace {
+
+void drawTree(Node* n, Node::DrawContext& ctx, const Affine& parentWorld) {
+    if (!n->isVisible()) return;
+    Affine world = parentWorld * n->nodeToParentTransform();
+    n->sortChildrenIfNeeded();
+    const auto& kids = n->children();
+    bool clip = n->clipsChildren();
+    if (clip) {
+        Rect r = transformRect(Rect({0, 0}, n->contentSize()), ctx.view * world);
+        ctx.backend->pushClip(r);
+    }
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) drawTree(kids[i].get(), ctx, world);
+    n->draw(ctx, world);
+    for (; i < kids.size(); ++i) drawTree(kids[i].get(), ctx, world);
+    if (clip) ctx.backend->popClip();
+}
+
+} // namespace
+
+static void drawScenes(Director& d, Backend& b, const Letterbox& lb, Size design) {
+    Node::DrawContext ctx;
+    ctx.backend = &b;
+    ctx.pixelScale = lb.scale;
+    // design (y up) -> pixels (y down) inside the letterbox
+    ctx.view = {lb.scale, 0, 0, -lb.scale, lb.offsetX, lb.offsetY + design.height * lb.scale};
+    b.pushClip(Rect(lb.offsetX, lb.offsetY, lb.width, lb.height));
+    for (Scene* s : d.drawnScenes()) {
+        bool shown = true;
+        Affine t = d.sceneTransform(s, &shown);
+        if (shown) drawTree(s, ctx, t);
+    }
+    b.popClip();
+}
+
+void Engine::drawFrame() {
+    if (headless_ || !backend_->hasWindow()) return;
+    backend_->beginFrame(true);
+    drawScenes(*director_, *backend_, backend_->windowLetterbox(), design_);
+    backend_->endFrame();
+}
+
+std::vector<uint8_t> Engine::renderPixels(int* width, int* height) {
+    if (!backend_->hasOffscreen()) {
+        backend_->initVideo(true);
+        backend_->createOffscreen(design_);
+    }
+    backend_->beginFrame(false);
+    Letterbox lb;
+    lb.width = design_.width;
+    lb.height = design_.height;
+    drawScenes(*director_, *backend_, lb, design_);
+    backend_->endFrame();
+    return backend_->readOffscreen(width, height);
+}
+
+bool Engine::saveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = renderPixels(&w, &h);
+    if (px.empty()) return false;
+    return backend_->writePNG(path, px, w, h);
+}
+
+// ----- queries -----
+
+void Engine::forEachShownNode(const std::function<void(Node*, const Rect&)>& fn) const {
+    Rect screen(0, 0, design_.width, design_.height);
+    struct Walk {
+        const std::function<void(Node*, const Rect&)>& fn;
+        void visit(Node* n, const Affine& parentWorld, const Rect& clip) {
+            if (!n->isVisible()) return;
+            Affine world = parentWorld * n->nodeToParentTransform();
+            Rect box = transformRect(Rect({0, 0}, n->contentSize()), world);
+            Rect inner = clip;
+            if (n->clipsChildren()) inner = intersect(clip, box);
+            n->sortChildrenIfNeeded();
+            const auto& kids = n->children();
+            std::size_t i = 0;
+            for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) visit(kids[i].get(), world, inner);
+            if (onScreen(box, clip)) fn(n, box);
+            for (; i < kids.size(); ++i) visit(kids[i].get(), world, inner);
+        }
+        static Rect intersect(const Rect& a, const Rect& b) {
+            float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+            float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+            return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+        }
+        static bool onScreen(const Rect& box, const Rect& clip) {
+            if (clip.size.width <= 0 || clip.size.height <= 0) return false;
+            // A box of no size counts where its point is.
+            return box.minX() <= clip.maxX() && box.maxX() >= clip.minX() && box.minY() <= clip.maxY() &&
+                   box.maxY() >= clip.minY() &&
+                   (box.size.width == 0 || (box.maxX() > clip.minX() && box.minX() < clip.maxX())) &&
+                   (box.size.height == 0 || (box.maxY() > clip.minY() && box.minY() < clip.maxY()));
+        }
+    } walk{fn};
+    for (Scene* s : director_->drawnScenes()) {
+        bool shown = true;
+        Affine t = director_->sceneTransform(s, &shown);
+        if (shown) walk.visit(s, t, screen);
+    }
+}
+
+Label* Engine::findLabel(const std::string& text) const {
+    Label* found = nullptr;
+    forEachShownNode([&](Node* n, const Rect&) {
+        if (found) return;
+        if (auto* l = dynamic_cast<Label*>(n))
+            if (l->string() == text) found = l;
+    });
+    return found;
+}
+
+} // namespace engine

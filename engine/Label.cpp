@@ -1,0 +1,250 @@
+#include "engine/Label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/Backend.h"
+#include "engine/Engine.h"
+
+namespace engine {
+
+// ----- fonts -----
+
+bool hasNonLatin1(const std::string& s) {
+    // In UTF-8 every code point above U+00FF starts with a lead byte >= 0xC4.
+    for (unsigned char c : s)
+        if (c >= 0xC4) return true;
+    return false;
+}
+
+namespace {
+
+const char* kSystemFallback[][2] = {
+    {"LiberationSans-Regular.ttf", "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"},
+    {"LiberationSans-Bold.ttf", "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"},
+    {"ipaexg.ttf", "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf"},
+};
+
+std::string findFontFile(const std::string& file) {
+    Files& f = Engine::instance().files();
+    std::string p = f.fullPathFor(file);
+    if (p.empty() && !f.contentRoot().empty()) {
+        std::string q = f.contentRoot() + "/fonts/" + file;
+        if (Files::exists(q)) p = q;
+    }
+    if (p.empty()) {
+        for (auto& fb : kSystemFallback)
+            if (file == fb[0] && Files::exists(fb[1])) p = fb[1];
+    }
+    return p;
+}
+
+} // namespace
+
+std::string resolveFont(const std::string& font, const std::string& text) {
+    std::string file;
+    if (hasNonLatin1(text) || font == "Meiryo") file = "ipaexg.ttf";
+    else if (font == "Arial" || font.empty()) file = "LiberationSans-Regular.ttf";
+    else if (font == "Arial Bold" || font == "Arial-BoldMT") file = "LiberationSans-Bold.ttf";
+    else file = font;
+    std::string p = findFontFile(file);
+    if (p.empty() && file == "Arial Bold.ttf") p = findFontFile("LiberationSans-Bold.ttf");
+    if (p.empty()) p = findFontFile("LiberationSans-Regular.ttf");
+    return p;
+}
+
+// ----- text layout -----
+
+namespace {
+
+// Byte length of the UTF-8 sequence starting with c.
+int seqLen(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
+
+// Ideographic text may break between any two characters.
+bool isWide(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s[i]) >= 0xE3; }
+
+std::vector<std::string> splitParagraphs(const std::string& text) {
+    std::vector<std::string> out(1);
+    for (char c : text) {
+        if (c == '\n') out.emplace_back();
+        else out.back() += c;
+    }
+    return out;
+}
+
+// Greedy wrapping of one paragraph at `maxWidth`.
+void wrapParagraph(const std::string& para, float maxWidth, const std::function<float(const std::string&)>& width,
+                   std::vector<std::string>& out) {
+    if (maxWidth <= 0 || width(para) <= maxWidth) {
+        out.push_back(para);
+        return;
+    }
+    // Break units: a word with its trailing spaces, or one wide character.
+    std::vector<std::string> units;
+    std::size_t i = 0;
+    while (i < para.size()) {
+        std::size_t j = i;
+        if (isWide(para, i)) {
+            j += seqLen(static_cast<unsigned char>(para[i]));
+        } else {
+            while (j < para.size() && para[j] != ' ' && !isWide(para, j)) j += seqLen(static_cast<unsigned char>(para[j]));
+        }
+        while (j < para.size() && para[j] == ' ') ++j;
+        units.push_back(para.substr(i, j - i));
+        i = j;
+    }
+    auto trimmed = [](std::string s) {
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    };
+    std::string line;
+    for (const std::string& u : units) {
+        std::string cand = line + u;
+        if (line.empty() || width(trimmed(cand)) <= maxWidth) {
+            line = cand;
+            // A single unit wider than the line: cut it by characters.
+            if (width(trimmed(line)) > maxWidth && line == u) {
+                std::string piece;
+                for (std::size_t k = 0; k < u.size();) {
+                    int n = seqLen(static_cast<unsigned char>(u[k]));
+                    std::string next = piece + u.substr(k, n);
+                    if (!piece.empty() && width(trimmed(next)) > maxWidth) {
+                        out.push_back(trimmed(piece));
+                        piece = u.substr(k, n);
+                    } else {
+                        piece = next;
+                    }
+                    k += n;
+                }
+                line = piece;
+            }
+            continue;
+        }
+        out.push_back(trimmed(line));
+        line = u;
+    }
+    out.push_back(trimmed(line));
+}
+
+} // namespace
+
+Label::Label() { setKindDefaults({0.5f, 0.5f}); }
+Label::~Label() = default;
+
+std::unique_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& font, float size,
+                                                   Size dimensions, TextAlign align, VerticalAlign valign) {
+    auto l = std::make_unique<Label>();
+    l->text_ = text;
+    l->font_ = font;
+    l->size_ = size;
+    l->dimensions_ = dimensions;
+    l->fixedWidth_ = dimensions.width > 0 || dimensions.height > 0;
+    l->align_ = align;
+    l->valign_ = valign;
+    l->relayout();
+    return l;
+}
+
+std::unique_ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float size,
+                                            Size dimensions, TextAlign align, VerticalAlign valign) {
+    return createWithSystemFont(text, fontFile, size, dimensions, align, valign);
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setFont(const std::string& font, float size) {
+    if (font == font_ && size == size_) return;
+    font_ = font;
+    size_ = size;
+    relayout();
+}
+
+void Label::setFontSize(float size) { setFont(font_, size); }
+
+void Label::setTextColor(Color4B c) {
+    setColor(c.rgb());
+    setOpacity(c.a);
+}
+
+void Label::setAlignment(TextAlign h) {
+    if (h == align_) return;
+    align_ = h;
+    relayout();
+}
+
+void Label::setAlignment(TextAlign h, VerticalAlign v) {
+    if (h == align_ && v == valign_) return;
+    align_ = h;
+    valign_ = v;
+    relayout();
+}
+
+void Label::setMaxLineWidth(float width) {
+    if (width == dimensions_.width && !fixedWidth_) return;
+    dimensions_.width = width;
+    fixedWidth_ = false;
+    relayout();
+}
+
+void Label::setDimensions(Size d) {
+    if (d == dimensions_ && fixedWidth_) return;
+    dimensions_ = d;
+    fixedWidth_ = true;
+    relayout();
+}
+
+int Label::lineCount() const { return static_cast<int>(lines_.size()); }
+
+void Label::relayout() {
+    Backend* b = Engine::instance().backend();
+    fontPath_ = resolveFont(font_, text_);
+    auto width = [&](const std::string& s) { return b->textWidth(fontPath_, size_, s); };
+    lines_.clear();
+    for (const std::string& p : splitParagraphs(text_)) wrapParagraph(p, dimensions_.width, width, lines_);
+    if (text_.empty()) lines_.clear();
+    lineWidths_.clear();
+    float widest = 0;
+    for (const auto& l : lines_) {
+        lineWidths_.push_back(width(l));
+        widest = std::max(widest, lineWidths_.back());
+    }
+    lineHeight_ = b->lineHeight(fontPath_, size_);
+    float w = fixedWidth_ && dimensions_.width > 0 ? dimensions_.width : widest;
+    float textH = lineHeight_ * static_cast<float>(lines_.size());
+    float h = dimensions_.height > 0 ? dimensions_.height : textH;
+    setContentSize({std::ceil(w), std::ceil(h)});
+    imageDirty_ = true;
+}
+
+void Label::draw(DrawContext& ctx, const Affine& world) {
+    if (lines_.empty() || opacity() == 0) return;
+    Size cs = contentSize();
+    if (imageDirty_) {
+        float textH = lineHeight_ * static_cast<float>(lines_.size());
+        std::vector<float> xs;
+        for (float lw : lineWidths_) {
+            float x = align_ == TextAlign::Left ? 0 : align_ == TextAlign::Center ? (cs.width - lw) / 2 : cs.width - lw;
+            xs.push_back(std::max(0.f, x));
+        }
+        (void)textH;
+        image_ = ctx.backend->renderText(fontPath_, size_, lines_, xs, lineHeight_, static_cast<int>(cs.width),
+                                         static_cast<int>(std::ceil(textH)));
+        imageDirty_ = false;
+        ++renderCount_;
+    }
+    if (!image_) return;
+    // Place the text block in the content box by the vertical alignment.
+    Size is = imageSize(*image_);
+    float y = 0;
+    if (valign_ == VerticalAlign::Top) y = cs.height - is.height;
+    else if (valign_ == VerticalAlign::Center) y = (cs.height - is.height) / 2;
+    Affine m = ctx.view * world * Affine::translation(0, y);
+    ctx.backend->drawImage(*image_, m, Color4B(color(), opacity()), false);
+}
+
+} // namespace engine

@@ -1,0 +1,16 @@
+// Internal: the listeners a node carries, read by the director.
+#pragma once
+
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+struct Node::Hooks {
+    std::vector<TouchListener> touch;
+    std::vector<MultiTouchListener> multi;
+    std::vector<KeyListener> keys;
+};
+
+} // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/Platform.h"
+
+#include <cstdio>
+
+#include "engine/Backend.h"
+#include "engine/Engine.h"
+
+namespace engine {
+
+std::string Platform::deviceLanguage() const {
+    if (!languageOverride_.empty()) return languageOverride_;
+    std::string lang = Engine::instance().backend()->preferredLanguage();
+    return lang.empty() ? std::string("en") : lang;
+}
+
+void Platform::openURL(const std::string& url) {
+    urls_.push_back(url);
+    if (openUrls_ && !Engine::instance().isHeadless()) {
+        if (!Engine::instance().backend()->openURL(url)) log("could not open " + url);
+    }
+}
+
+std::vector<std::string> Platform::takeOpenedUrls() {
+    std::vector<std::string> out;
+    out.swap(urls_);
+    return out;
+}
+
+void Platform::log(const std::string& line) const {
+    if (log_) {
+        log_(line);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/Sprite.h"
+
+#include "engine/Backend.h"
+#include "engine/Engine.h"
+
+namespace engine {
+
+Sprite::Sprite() { setKindDefaults({0.5f, 0.5f}); }
+Sprite::~Sprite() = default;
+
+std::shared_ptr<Image> loadImageFile(const std::string& file) {
+    Engine& e = Engine::instance();
+    std::string path = e.files().fullPathFor(file);
+    if (path.empty()) {
+        e.platform().log("image not found: " + file);
+        return nullptr;
+    }
+    std::shared_ptr<Image> img = e.backend()->loadImage(path);
+    if (!img) e.platform().log("image could not be read: " + path + " (" + e.backend()->lastError() + ")");
+    return img;
+}
+
+std::unique_ptr<Sprite> Sprite::create(const std::string& file) {
+    auto s = std::make_unique<Sprite>();
+    if (!s->setImage(file)) return nullptr;
+    return s;
+}
+
+std::unique_ptr<Sprite> Sprite::createSolid(Size size, Color3B c) {
+    auto s = std::make_unique<Sprite>();
+    s->solid_ = true;
+    s->setContentSize(size);
+    s->setColor(c);
+    return s;
+}
+
+bool Sprite::setImage(const std::string& file) {
+    std::shared_ptr<Image> img = loadImageFile(file);
+    if (!img) return false;
+    image_ = std::move(img);
+    file_ = file;
+    solid_ = false;
+    setContentSize(imageSize(*image_));
+    return true;
+}
+
+void Sprite::draw(DrawContext& ctx, const Affine& world) {
+    Color4B tint(color(), opacity());
+    Affine m = ctx.view * world;
+    if (solid_) {
+        ctx.backend->fillRect(Rect({0, 0}, contentSize()), m, tint);
+        return;
+    }
+    if (!image_) return;
+    Size is = imageSize(*image_);
+    Rect r({0, 0}, contentSize());
+    if (flipX_) r = Rect(contentSize().width, 0, -contentSize().width, contentSize().height);
+    if (flipY_) r = Rect(r.origin.x, contentSize().height, r.size.width, -contentSize().height);
+    if (!flipX_ && !flipY_ && is == contentSize()) ctx.backend->drawImage(*image_, m, tint, false);
+    else ctx.backend->drawImageRect(*image_, r, m, tint, false);
+}
+
+} // namespace engine

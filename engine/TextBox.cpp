@@ -1,0 +1,113 @@
+#include "engine/TextBox.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+TextBox::TextBox() {
+    setKindDefaults({0.5f, 0.5f});
+    TouchListener l;
+    l.onBegan = [this](const Touch& t) { return isShown() && worldBox().containsPoint(t.location); };
+    l.onEnded = [this](const Touch& t) {
+        if (worldBox().containsPoint(t.location)) beginEditing();
+    };
+    l.swallow = true;
+    addTouchListener(std::move(l));
+}
+
+TextBox::~TextBox() {
+    if (editing_) Engine::instance().director().setEditingTextBox(nullptr);
+}
+
+std::unique_ptr<TextBox> TextBox::create(Size size, const std::string& backgroundImage) {
+    auto tb = std::make_unique<TextBox>();
+    tb->setContentSize(size);
+    if (!backgroundImage.empty()) {
+        auto bg = Sprite::create(backgroundImage);
+        if (!bg) return nullptr;
+        Size is = bg->contentSize();
+        if (is.width > 0 && is.height > 0) bg->setScale(size.width / is.width, size.height / is.height);
+        bg->setPosition(size.width / 2, size.height / 2);
+        tb->background_ = tb->addChild(std::move(bg), -1);
+    }
+    tb->label_ = tb->addChild(Label::createWithSystemFont("", tb->font_, tb->fontSize_), 1);
+    tb->label_->setAnchorPoint({0, 0.5f});
+    tb->refresh();
+    return tb;
+}
+
+std::string TextBox::debugImage() const { return background_ ? background_->imageName() : std::string(); }
+
+void TextBox::setFont(const std::string& font, float size) {
+    font_ = font;
+    fontSize_ = size;
+    refresh();
+}
+
+void TextBox::setFontColor(Color3B c) {
+    fontColor_ = c;
+    refresh();
+}
+
+void TextBox::setPlaceholder(const std::string& text) {
+    placeholder_ = text;
+    refresh();
+}
+
+void TextBox::setText(const std::string& text) {
+    text_ = text;
+    refresh();
+}
+
+void TextBox::beginEditing() {
+    if (editing_) return;
+    editing_ = true;
+    Engine::instance().director().setEditingTextBox(this);
+    if (onBegan_) onBegan_(this);
+}
+
+void TextBox::endEditing(bool withReturn) {
+    if (!editing_) return;
+    editing_ = false;
+    Engine::instance().director().setEditingTextBox(nullptr);
+    if (onEnded_) onEnded_(this);
+    if (withReturn && onReturn_) onReturn_(this);
+}
+
+namespace {
+std::size_t utf8Count(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+} // namespace
+
+void TextBox::insertText(const std::string& utf8) {
+    if (!editing_) return;
+    std::string next = text_ + utf8;
+    if (maxLength_ > 0 && utf8Count(next) > static_cast<std::size_t>(maxLength_)) return;
+    text_ = next;
+    refresh();
+    if (onChanged_) onChanged_(this);
+}
+
+void TextBox::deleteBackward() {
+    if (!editing_ || text_.empty()) return;
+    std::size_t i = text_.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
+    text_.erase(i);
+    refresh();
+    if (onChanged_) onChanged_(this);
+}
+
+void TextBox::refresh() {
+    if (!label_) return;
+    bool empty = text_.empty();
+    label_->setFont(font_, fontSize_);
+    label_->setString(empty ? placeholder_ : text_);
+    label_->setColor(empty ? Color3B::gray() : fontColor_);
+    label_->setPosition(8, contentSize().height / 2);
+}
+
+} // namespace engine

@@ -1,0 +1,540 @@
+// The SDL2 backend: window, software offscreen surface, images, text,
+// drawing and the platform calls. The only engine file that includes SDL.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "engine/Backend.h"
+#include "engine/Engine.h"
+
+namespace engine {
+
+struct Image {
+    SDL_Surface* surface = nullptr; // ARGB8888, straight alpha
+    // One texture per renderer that has drawn the image (window, offscreen).
+    SDL_Renderer* owner[2] = {nullptr, nullptr};
+    SDL_Texture* texture[2] = {nullptr, nullptr};
+    ~Image();
+    void dropTextures() {
+        for (int i = 0; i < 2; ++i) {
+            if (texture[i]) SDL_DestroyTexture(texture[i]);
+            texture[i] = nullptr;
+            owner[i] = nullptr;
+        }
+    }
+};
+
+namespace {
+std::set<Image*> g_images; // live images, so their textures go before their renderer
+}
+
+Image::~Image() {
+    g_images.erase(this);
+    if (SDL_WasInit(SDL_INIT_VIDEO) || owner[0] || owner[1]) dropTextures();
+    if (surface) SDL_FreeSurface(surface);
+}
+
+Size imageSize(const Image& img) {
+    return img.surface ? Size(static_cast<float>(img.surface->w), static_cast<float>(img.surface->h)) : Size();
+}
+
+namespace {
+
+std::shared_ptr<Image> wrapSurface(SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Surface* conv = s;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        if (!conv) return nullptr;
+    }
+    auto img = std::make_shared<Image>();
+    img->surface = conv;
+    g_images.insert(img.get());
+    return img;
+}
+
+class SdlBackend : public Backend {
+public:
+    ~SdlBackend() override { quit(); }
+
+    bool initVideo(bool headless) override {
+        if (headless && !videoUp_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+        if (!videoUp_) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+                error_ = SDL_GetError();
+                return false;
+            }
+            videoUp_ = true;
+        }
+        ensureLibs();
+        return true;
+    }
+
+    void ensureLibs() {
+        if (!imgUp_) {
+            IMG_Init(IMG_INIT_PNG);
+            imgUp_ = true;
+        }
+        if (!ttfUp_) {
+            if (TTF_WasInit() || TTF_Init() == 0) ttfUp_ = true;
+        }
+    }
+
+    void quit() override {
+        for (Image* i : g_images) i->dropTextures();
+        for (auto& f : fonts_)
+            if (f.second) TTF_CloseFont(f.second);
+        fonts_.clear();
+        if (offRenderer_) SDL_DestroyRenderer(offRenderer_);
+        offRenderer_ = nullptr;
+        if (offSurface_) SDL_FreeSurface(offSurface_);
+        offSurface_ = nullptr;
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        if (ttfUp_) TTF_Quit();
+        ttfUp_ = false;
+        if (imgUp_) IMG_Quit();
+        imgUp_ = false;
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        videoUp_ = false;
+    }
+
+    bool displayAvailable() override { return videoUp_ && SDL_GetNumVideoDisplays() > 0; }
+    std::string lastError() override { return error_.empty() ? std::string(SDL_GetError()) : error_; }
+
+    bool createWindow(const std::string& title, const SurfaceAttributes& a, Size design) override {
+        design_ = design;
+        // The drawing surface asked for before the window exists.
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+        int w = static_cast<int>(design.width), h = static_cast<int>(design.height);
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+            // Fit the portrait area in 90 % of the screen.
+            float s = std::min(1.0f, std::min(usable.w * 0.9f / design.width, usable.h * 0.9f / design.height));
+            w = std::max(1, static_cast<int>(design.width * s));
+            h = std::max(1, static_cast<int>(design.height * s));
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   flags | SDL_WINDOW_OPENGL);
+        if (!window_) window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) {
+            error_ = SDL_GetError();
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error_ = SDL_GetError();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 200, 200);
+        return true;
+    }
+
+    bool hasWindow() const override { return renderer_ != nullptr; }
+
+    bool createOffscreen(Size design) override {
+        design_ = design;
+        if (offRenderer_) return true;
+        ensureLibs();
+        offSurface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(design.width),
+                                                     static_cast<int>(design.height), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!offSurface_) {
+            error_ = SDL_GetError();
+            return false;
+        }
+        offRenderer_ = SDL_CreateSoftwareRenderer(offSurface_);
+        if (!offRenderer_) {
+            error_ = SDL_GetError();
+            return false;
+        }
+        return true;
+    }
+
+    bool hasOffscreen() const override { return offRenderer_ != nullptr; }
+
+    Letterbox windowLetterbox() const override {
+        int w = 0, h = 0;
+        if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+        return computeLetterbox(static_cast<float>(w), static_cast<float>(h), design_);
+    }
+
+    // Window coordinates (points) -> design points.
+    Vec2 toDesign(float wx, float wy, bool normalized) {
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (renderer_) SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        float px = normalized ? wx * pw : wx * pw / std::max(1, ww);
+        float py = normalized ? wy * ph : wy * ph / std::max(1, wh);
+        Letterbox lb = windowLetterbox();
+        if (lb.scale <= 0) return {};
+        return {(px - lb.offsetX) / lb.scale, design_.height - (py - lb.offsetY) / lb.scale};
+    }
+
+    void pollEvents(const EventSink& sink) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                if (sink.quit) sink.quit();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                mouseDown_ = true;
+                sink.touchDown(0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                sink.touchMove(0, toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+                mouseDown_ = false;
+                sink.touchUp(0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false));
+                break;
+            case SDL_FINGERDOWN:
+                sink.touchDown(fingerId(e.tfinger.fingerId), toDesign(e.tfinger.x, e.tfinger.y, true));
+                break;
+            case SDL_FINGERMOTION:
+                sink.touchMove(fingerId(e.tfinger.fingerId), toDesign(e.tfinger.x, e.tfinger.y, true));
+                break;
+            case SDL_FINGERUP:
+                sink.touchUp(fingerId(e.tfinger.fingerId), toDesign(e.tfinger.x, e.tfinger.y, true));
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_BACKSPACE) sink.backspace();
+                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) sink.enter();
+                break;
+            case SDL_KEYUP:
+                switch (e.key.keysym.sym) {
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK:
+                    sink.keyRelease(0);
+                    break;
+                case SDLK_F10:
+                case SDLK_MENU:
+                case SDLK_APPLICATION:
+                    sink.keyRelease(1);
+                    break;
+                default:
+                    break;
+                }
+                break;
+            case SDL_TEXTINPUT:
+                sink.text(e.text.text);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    sink.lifecycle(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    sink.lifecycle(false);
+                    break;
+                default:
+                    break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                sink.lifecycle(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                sink.lifecycle(false);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    int fingerId(SDL_FingerID f) {
+        auto it = fingers_.find(f);
+        if (it != fingers_.end()) return it->second;
+        int id = nextFinger_++;
+        fingers_[f] = id;
+        return id;
+    }
+
+    void waitMicros(int64_t us) override { std::this_thread::sleep_for(std::chrono::microseconds(us)); }
+    int64_t ticksMicros() override {
+        return static_cast<int64_t>(SDL_GetPerformanceCounter() * 1e6 / SDL_GetPerformanceFrequency());
+    }
+    void setTextInput(bool on) override {
+        if (!window_) return;
+        if (on) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
+
+    // ----- resources -----
+
+    std::shared_ptr<Image> loadImage(const std::string& path) override {
+        auto it = images_.find(path);
+        if (it != images_.end()) return it->second;
+        ensureLibs();
+        std::shared_ptr<Image> img = wrapSurface(IMG_Load(path.c_str()));
+        if (img) images_[path] = img;
+        else error_ = IMG_GetError();
+        return img;
+    }
+
+    TTF_Font* font(const std::string& path, float size) {
+        ensureLibs();
+        int pt = std::max(1, static_cast<int>(std::lround(size)));
+        auto key = std::make_pair(path, pt);
+        auto it = fonts_.find(key);
+        if (it != fonts_.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(path.c_str(), pt);
+        if (!f) error_ = TTF_GetError();
+        fonts_[key] = f;
+        return f;
+    }
+
+    bool fontUsable(const std::string& path) override { return font(path, 12) != nullptr; }
+
+    float textWidth(const std::string& fontPath, float size, const std::string& utf8) override {
+        TTF_Font* f = font(fontPath, size);
+        if (!f || utf8.empty()) return 0;
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return 0;
+        return static_cast<float>(w);
+    }
+
+    float lineHeight(const std::string& fontPath, float size) override {
+        TTF_Font* f = font(fontPath, size);
+        return f ? static_cast<float>(TTF_FontLineSkip(f)) : size;
+    }
+
+    std::shared_ptr<Image> renderText(const std::string& fontPath, float size, const std::vector<std::string>& lines,
+                                      const std::vector<float>& xs, float lh, int width, int height) override {
+        TTF_Font* f = font(fontPath, size);
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+        if (!out) return nullptr;
+        SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+        if (f) {
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (lines[i].empty()) continue;
+                SDL_Surface* ls = TTF_RenderUTF8_Blended(f, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+                if (!ls) continue;
+                SDL_SetSurfaceBlendMode(ls, SDL_BLENDMODE_NONE);
+                SDL_Rect dst{static_cast<int>(std::lround(xs[i])), static_cast<int>(std::lround(i * lh)), ls->w, ls->h};
+                SDL_BlitSurface(ls, nullptr, out, &dst);
+                SDL_FreeSurface(ls);
+            }
+        }
+        return wrapSurface(out);
+    }
+
+    // ----- drawing -----
+
+    SDL_Texture* textureFor(Image& img) {
+        int slot = cur_ == renderer_ ? 0 : 1;
+        if (img.owner[slot] == cur_ && img.texture[slot]) return img.texture[slot];
+        if (img.texture[slot]) SDL_DestroyTexture(img.texture[slot]);
+        img.texture[slot] = SDL_CreateTextureFromSurface(cur_, img.surface);
+        img.owner[slot] = cur_;
+        return img.texture[slot];
+    }
+
+    void beginFrame(bool toWindow) override {
+        cur_ = toWindow ? renderer_ : offRenderer_;
+        clips_.clear();
+        if (!cur_) return;
+        SDL_RenderSetClipRect(cur_, nullptr);
+        SDL_SetRenderDrawBlendMode(cur_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(cur_, 0, 0, 0, 255);
+        SDL_RenderClear(cur_);
+    }
+
+    void drawImage(Image& img, const Affine& m, Color4B tint, bool additive) override {
+        if (!cur_ || !img.surface || tint.a == 0) return;
+        SDL_Texture* tex = textureFor(img);
+        if (!tex) return;
+        SDL_SetTextureBlendMode(tex, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(tex, tint.a);
+        float w = static_cast<float>(img.surface->w), h = static_cast<float>(img.surface->h);
+        if (m.axisAligned()) {
+            float x0 = m.tx, x1 = m.a * w + m.tx;
+            float yb = m.ty, yt = m.d * h + m.ty; // image bottom / top in pixels
+            SDL_FRect dst{std::min(x0, x1), std::min(yb, yt), std::fabs(x1 - x0), std::fabs(yt - yb)};
+            if (dst.w <= 0 || dst.h <= 0) return;
+            int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d > 0 ? SDL_FLIP_VERTICAL : 0);
+            if (flip == 0) SDL_RenderCopyF(cur_, tex, nullptr, &dst);
+            else SDL_RenderCopyExF(cur_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        Vec2 p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
+        SDL_Color c{tint.r, tint.g, tint.b, tint.a};
+        SDL_Vertex v[4] = {{{p[0].x, p[0].y}, c, {0, 1}},
+                           {{p[1].x, p[1].y}, c, {1, 1}},
+                           {{p[2].x, p[2].y}, c, {1, 0}},
+                           {{p[3].x, p[3].y}, c, {0, 0}}};
+        // The vertex colour does the tinting here.
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(cur_, tex, v, 4, idx, 6);
+    }
+
+    void drawImageRect(Image& img, const Rect& r, const Affine& m, Color4B tint, bool additive) override {
+        if (!img.surface || img.surface->w == 0 || img.surface->h == 0) return;
+        Affine place{r.size.width / img.surface->w, 0, 0, r.size.height / img.surface->h, r.origin.x, r.origin.y};
+        drawImage(img, m * place, tint, additive);
+    }
+
+    void fillRect(const Rect& r, const Affine& m, Color4B c) override {
+        if (!cur_ || c.a == 0) return;
+        if (m.axisAligned()) {
+            Rect px = transformRect(r, m);
+            // Snap to whole pixels: edges round to the nearest pixel
+            // boundary, and anything with an area covers at least one pixel,
+            // so 1-point lines stay sharp and visible at every scale.
+            int x0 = static_cast<int>(std::lround(px.minX())), x1 = static_cast<int>(std::lround(px.maxX()));
+            int y0 = static_cast<int>(std::lround(px.minY())), y1 = static_cast<int>(std::lround(px.maxY()));
+            if (px.size.width > 0 && x1 == x0) x1 = x0 + 1;
+            if (px.size.height > 0 && y1 == y0) y1 = y0 + 1;
+            if (x1 <= x0 || y1 <= y0) return;
+            SDL_SetRenderDrawBlendMode(cur_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(cur_, c.r, c.g, c.b, c.a);
+            SDL_Rect ir{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderFillRect(cur_, &ir);
+            return;
+        }
+        Vec2 p[4] = {m.apply(r.origin), m.apply({r.maxX(), r.minY()}), m.apply({r.maxX(), r.maxY()}),
+                     m.apply({r.minX(), r.maxY()})};
+        fillQuad(p, c);
+    }
+
+    void fillQuad(const Vec2 p[4], Color4B col) override {
+        if (!cur_ || col.a == 0) return;
+        SDL_Color c{col.r, col.g, col.b, col.a};
+        SDL_Vertex v[4] = {{{p[0].x, p[0].y}, c, {0, 0}},
+                           {{p[1].x, p[1].y}, c, {0, 0}},
+                           {{p[2].x, p[2].y}, c, {0, 0}},
+                           {{p[3].x, p[3].y}, c, {0, 0}}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(cur_, nullptr, v, 4, idx, 6);
+    }
+
+    void applyClip() {
+        if (!cur_) return;
+        if (clips_.empty()) {
+            SDL_RenderSetClipRect(cur_, nullptr);
+            return;
+        }
+        const Rect& r = clips_.back();
+        SDL_Rect sr{static_cast<int>(std::floor(r.origin.x + 0.5f)), static_cast<int>(std::floor(r.origin.y + 0.5f)),
+                    static_cast<int>(std::floor(r.maxX() + 0.5f)) - static_cast<int>(std::floor(r.origin.x + 0.5f)),
+                    static_cast<int>(std::floor(r.maxY() + 0.5f)) - static_cast<int>(std::floor(r.origin.y + 0.5f))};
+        if (sr.w <= 0 || sr.h <= 0) sr = {0, 0, 0, 0};
+        SDL_RenderSetClipRect(cur_, &sr);
+    }
+
+    void pushClip(const Rect& px) override {
+        Rect r = px;
+        if (!clips_.empty()) {
+            const Rect& o = clips_.back();
+            float x0 = std::max(o.minX(), r.minX()), y0 = std::max(o.minY(), r.minY());
+            float x1 = std::min(o.maxX(), r.maxX()), y1 = std::min(o.maxY(), r.maxY());
+            r = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+        }
+        clips_.push_back(r);
+        applyClip();
+    }
+
+    void popClip() override {
+        if (!clips_.empty()) clips_.pop_back();
+        applyClip();
+    }
+
+    void endFrame() override {
+        if (!cur_) return;
+        if (cur_ == renderer_) SDL_RenderPresent(cur_);
+        else SDL_RenderFlush(cur_);
+        cur_ = nullptr;
+    }
+
+    std::vector<uint8_t> readOffscreen(int* w, int* h) override {
+        std::vector<uint8_t> out;
+        if (!offSurface_) return out;
+        int W = offSurface_->w, H = offSurface_->h;
+        out.resize(static_cast<std::size_t>(W) * H * 4);
+        SDL_ConvertPixels(W, H, offSurface_->format->format, offSurface_->pixels, offSurface_->pitch,
+                          SDL_PIXELFORMAT_ABGR8888, out.data(), W * 4); // bytes R, G, B, A
+        // The screen has no transparency.
+        for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+        if (w) *w = W;
+        if (h) *h = H;
+        return out;
+    }
+
+    bool writePNG(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) override {
+        ensureLibs();
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32, w * 4,
+                                                            SDL_PIXELFORMAT_ABGR8888);
+        if (!s) return false;
+        int rc = IMG_SavePNG(s, path.c_str());
+        SDL_FreeSurface(s);
+        return rc == 0;
+    }
+
+    // ----- platform -----
+
+    std::string preferredLanguage() override {
+        std::string lang;
+        SDL_Locale* l = SDL_GetPreferredLocales();
+        if (l) {
+            if (l[0].language) lang = l[0].language;
+            SDL_free(l);
+        }
+        return lang;
+    }
+
+    bool openURL(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
+
+private:
+    bool videoUp_ = false, imgUp_ = false, ttfUp_ = false;
+    std::string error_;
+    Size design_{800, 1400};
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* offSurface_ = nullptr;
+    SDL_Renderer* offRenderer_ = nullptr;
+    SDL_Renderer* cur_ = nullptr;
+    std::vector<Rect> clips_;
+    std::map<std::string, std::shared_ptr<Image>> images_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<SDL_FingerID, int> fingers_;
+    int nextFinger_ = 1;
+    bool mouseDown_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> Backend::createSdl() { return std::make_unique<SdlBackend>(); }
+
+} // namespace engine

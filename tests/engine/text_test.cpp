@@ -1,0 +1,108 @@
+// Labels with the shipped fonts: font choice, wrapping widths, rendering once.
+#include "EngineFixture.h"
+#include "engine/Backend.h"
+
+using namespace engine;
+using namespace enginetest;
+
+class TextTest : public EngineTest {};
+
+TEST_F(TextTest, FontNamesMapToTheShippedFiles) {
+    struct Case {
+        const char* font;
+        const char* text;
+        const char* file;
+    } cases[] = {
+        {"Arial", "Grade", "LiberationSans-Regular.ttf"},
+        {"Arial Bold.ttf", "7", "Arial Bold.ttf"},
+        {"Meiryo", "OK", "ipaexg.ttf"},
+        {"Arial", "毎日の問題", "ipaexg.ttf"},       // Japanese text always gets the Japanese font
+        {"Arial", "café", "LiberationSans-Regular.ttf"}, // Latin-1 stays
+    };
+    for (const Case& c : cases) {
+        std::string path = resolveFont(c.font, c.text);
+        EXPECT_NE(path.find(c.file), std::string::npos) << c.font << " / " << c.text << " -> " << path;
+        EXPECT_NE(path.find("content/fonts"), std::string::npos) << "the shipped copy, not the system's";
+    }
+}
+
+TEST_F(TextTest, WrapWidthBreaksLinesAndNewlinesAlwaysBreak) {
+    auto one = Label::createWithSystemFont("Exit 'Velvane Sudoku' ?", "Meiryo", 34);
+    EXPECT_EQ(one->lineCount(), 1);
+    float lineH = one->contentSize().height;
+    EXPECT_GT(one->contentSize().width, 200);
+
+    auto two = Label::createWithSystemFont("can't shuffle because of no coins.\nYou can increase coins", "Meiryo", 34);
+    EXPECT_EQ(two->lineCount(), 2);
+    EXPECT_FLOAT_EQ(two->contentSize().height, 2 * lineH);
+
+    struct Case {
+        const char* text;
+        float wrap;
+    } cases[] = {
+        {"Thank you for playing this Puzzle so many times. Could you evaluate this App ?", 720},
+        {"Thank you for playing this Puzzle so many times. Could you evaluate this App ?", 300},
+        {"このパズルをたくさん遊んでくれてありがとうございます。どうか、このアプリを評価していただけないでしょうか？", 720},
+        {"Averyveryverylongwordwithoutanyspacesthatmustbecutsomewhereinthemiddle", 200},
+    };
+    for (const Case& c : cases) {
+        auto l = Label::createWithSystemFont(c.text, "Meiryo", 34);
+        float single = l->contentSize().width;
+        l->setMaxLineWidth(c.wrap);
+        SCOPED_TRACE(c.text);
+        EXPECT_GT(single, c.wrap);
+        EXPECT_LE(l->contentSize().width, c.wrap);
+        EXPECT_GE(l->lineCount(), 2);
+        // Lines are filled: the text needs no more lines than twice its
+        // width over the wrap width allows.
+        EXPECT_LE(l->lineCount(), static_cast<int>(2 * single / c.wrap) + 1);
+        EXPECT_FLOAT_EQ(l->contentSize().height, l->lineCount() * lineH);
+    }
+}
+
+TEST_F(TextTest, SizesScaleAndBoldIsWider) {
+    auto a = Label::createWithSystemFont("123456789", "Arial", 32);
+    auto b = Label::createWithSystemFont("123456789", "Arial", 64);
+    // Narrow letters are wider in the bold face (wide ones are not).
+    auto bold = Label::createWithTTF("iiii ffff tttt", "Arial Bold.ttf", 64);
+    auto reg = Label::createWithSystemFont("iiii ffff tttt", "Arial", 64);
+    EXPECT_NEAR(b->contentSize().width, 2 * a->contentSize().width, 4);
+    EXPECT_GT(bold->contentSize().width, reg->contentSize().width);
+}
+
+TEST_F(TextTest, LabelsRenderOnceAndAgainOnlyWhenTheTextChanges) {
+    auto* l = scene()->addChild(Label::createWithSystemFont("0:00", "Arial", 26));
+    l->setPosition(400, 700);
+    Engine& e = Engine::instance();
+    e.renderPixels();
+    e.renderPixels();
+    EXPECT_EQ(l->renderCount(), 1);
+    l->setString("0:00"); // the timer writes the same text every frame
+    l->setColor(Color3B::red());
+    e.renderPixels();
+    EXPECT_EQ(l->renderCount(), 1);
+    l->setString("0:01");
+    e.renderPixels();
+    EXPECT_EQ(l->renderCount(), 2);
+}
+
+TEST_F(TextTest, AlignmentPlacesShortLinesInTheBlock) {
+    scene()->addChild(ColorLayer::create({255, 255, 255, 255}));
+    auto* l = scene()->addChild(Label::createWithSystemFont("WWWWWWWWWW\nW", "Arial", 40, {}, TextAlign::Right));
+    l->setTextColor({0, 0, 0, 255});
+    l->setAnchorPoint({0, 0});
+    l->setPosition(100, 600);
+    int w = 0, h = 0;
+    auto px = Engine::instance().renderPixels(&w, &h);
+    // The short second (lower) line sits at the right end of the block.
+    float right = 100 + l->contentSize().width;
+    auto darkIn = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (px[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4] < 128) return true;
+        return false;
+    };
+    float lh = l->contentSize().height / 2;
+    EXPECT_TRUE(darkIn(static_cast<int>(right - 45), static_cast<int>(right), 600, static_cast<int>(600 + lh)));
+    EXPECT_FALSE(darkIn(100, 160, 600, static_cast<int>(600 + lh)));
+}
