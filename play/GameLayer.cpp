@@ -572,9 +572,9 @@ void GameLayer::menuRemoveCandidatesCallback() {
 void GameLayer::setPaused(bool on) {
     if (on == paused) return;
     if (on) {
+        baseSec += (int)((nowMicros() - clockStart) / 1000000);
         paused = true;
         doSave();
-        baseSec += (int)((nowMicros() - clockStart) / 1000000);
         auto layer = ColorLayer::create(Color4B(0, 0, 0, 128), 800, 1400);
         pauseLayer = addChild(std::move(layer), 19);
         pauseLabel = addLabelAt(this, touchToPlayText(), Vec2(400, 1226.67f), Color3B::white(), 32, 23);
@@ -653,6 +653,7 @@ void GameLayer::doRestart2() {
 
 void GameLayer::doNext() {
     if (useInterstitial()) return;
+    if (msgBoxOpen || menuShown) return;
     doSave();
     playEffect("button71.mp3");
     int mode = (int)g.mode;
@@ -795,8 +796,8 @@ void GameLayer::updateNSPCLabel() {
         if (!solved) spcLabel->setString(spcText(0, bs.blankCount()));
         return;
     }
-    solved = true;
     updateTimer();
+    solved = true;
     spcLabel->setString(solvedLabelText());
     keys::saveData.set("");
     if ((int)g.mode == 2) {

@@ -1,0 +1,205 @@
+// What each command, a board touch, the Back key and the Menu key do in the
+// four states where the screen holds back: a message box open, the menu
+// shown, the puzzle solved, the game paused.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/Keys.h"
+#include "play/GameTexts.h"
+#include "screen_harness.h"
+
+using namespace playtest;
+
+namespace {
+
+enum class State { MessageBox, Menu, Solved, Paused };
+enum class Outcome {
+    Nothing,     // no observable change at all
+    Resumes,     // the game is no longer paused, nothing else
+    ClosesMenu,  // the menu closes, nothing else
+    ClosesBox,   // the message box closes (answered No), nothing else
+    Acts,        // the command does its work (checked by `acts`)
+};
+
+struct Obs {
+    play::Board cell;
+    int histPos, curNumber, curCell, nCoin;
+    bool memo, paused, menu, box, solved;
+    size_t scenes;
+    std::string boxText;
+    bool operator==(const Obs& o) const {
+        return cell == o.cell && histPos == o.histPos && curNumber == o.curNumber && curCell == o.curCell &&
+               nCoin == o.nCoin && memo == o.memo && paused == o.paused && menu == o.menu && box == o.box &&
+               solved == o.solved && scenes == o.scenes && boxText == o.boxText;
+    }
+};
+
+Obs observe(Harness& h) {
+    GameLayer* gl = h.game();
+    return Obs{gl->bs.cell,   gl->bs.histPos, gl->bs.curNumber, gl->bs.curCell, g.nCoin,
+               gl->bs.memoMode, gl->paused,   gl->menuShown,    gl->msgBoxOpen, gl->solved,
+               h.sceneCount(), h.boxText()};
+}
+
+void enter(Harness& h, State s) {
+    GameLayer* gl = h.game();
+    switch (s) {
+        case State::MessageBox:
+            h.pressCommand("#coins");  // the rewarded-video offer
+            ASSERT_TRUE(gl->msgBoxOpen);
+            break;
+        case State::Menu:
+            h.pressCommand("menu");
+            h.frames(15);
+            ASSERT_TRUE(gl->menuShown);
+            break;
+        case State::Solved:
+            h.solveNumberFirst(kSolution);
+            h.frames(70);  // past the interstitial second
+            ASSERT_TRUE(gl->solved);
+            break;
+        case State::Paused:
+            h.pressCommand("pause");
+            ASSERT_TRUE(gl->paused);
+            break;
+    }
+}
+
+struct Action {
+    const char* name;
+    std::function<void(Harness&)> run;
+};
+
+const std::vector<Action>& actions() {
+    static const std::vector<Action> list = {
+        {"#coins", [](Harness& h) { h.pressCommand("#coins"); }},
+        {"memo", [](Harness& h) { h.pressCommand("memo"); }},
+        {"restart", [](Harness& h) { h.pressCommand("restart"); }},
+        {"pause", [](Harness& h) { h.pressCommand("pause"); }},
+        {"check", [](Harness& h) { h.pressCommand("check"); }},
+        {"undo", [](Harness& h) { h.pressCommand("undo"); }},
+        {"redo", [](Harness& h) { h.pressCommand("redo"); }},
+        {"hint", [](Harness& h) { h.pressCommand("hint"); }},
+        {"help", [](Harness& h) { h.pressCommand("help"); }},
+        {"autoCnd", [](Harness& h) { h.pressCommand("autoCnd"); }},
+        {"erase", [](Harness& h) { h.pressCommand("erase"); }},
+        {"back", [](Harness& h) { h.pressCommand("back"); }},
+        {"menu", [](Harness& h) { h.pressCommand("menu"); }},
+        {"board", [](Harness& h) { h.tapCell(7); }},
+        {"number", [](Harness& h) { h.pressNumber(6); }},
+        {"BackKey", [](Harness& h) { h.key(engine::Key::Back); }},
+        {"MenuKey", [](Harness& h) { h.key(engine::Key::Menu); }},
+    };
+    return list;
+}
+
+// Expected outcome of an action in a state. "Acts" rows name what they do.
+Outcome expected(State s, const std::string& a) {
+    switch (s) {
+        case State::MessageBox:
+            return a == "BackKey" ? Outcome::ClosesBox : Outcome::Nothing;
+        case State::Menu:
+            if (a == "BackKey") return Outcome::Nothing;
+            return Outcome::ClosesMenu;  // every touch and the Menu key only close it
+        case State::Solved:
+            if (a == "restart" || a == "help" || a == "back" || a == "menu" || a == "BackKey" || a == "MenuKey" ||
+                a == "memo")
+                return Outcome::Acts;
+            return Outcome::Nothing;
+        case State::Paused:
+            // Undo and redo are disabled while paused, so a touch on them is a
+            // touch on the screen: it resumes.
+            if (a == "board" || a == "number" || a == "BackKey" || a == "pause" || a == "undo" || a == "redo")
+                return Outcome::Resumes;
+            if (a == "hint" || a == "erase") return Outcome::Nothing;
+            return Outcome::Acts;
+    }
+    return Outcome::Nothing;
+}
+
+// What "Acts" means for each action, checked against the state before it.
+void checkActs(Harness& h, const std::string& a, const Obs& before, State s) {
+    GameLayer* gl = g.gameLayer;
+    if (a == "restart") {
+        EXPECT_TRUE(h.boxOpen());
+        EXPECT_EQ(h.boxText(), "are you sure to restart ?");
+    } else if (a == "help") {
+        EXPECT_EQ(g.helpIndex, 6);
+        EXPECT_EQ(h.sceneCount(), before.scenes + 1);
+    } else if (a == "back" || a == "BackKey") {
+        EXPECT_EQ(g.gameLayer, nullptr);
+    } else if (a == "menu" || a == "MenuKey") {
+        ASSERT_NE(gl, nullptr);
+        EXPECT_TRUE(gl->menuShown);
+    } else if (a == "memo") {
+        EXPECT_NE(gl->bs.memoMode, before.memo);
+    } else if (a == "check") {
+        EXPECT_EQ(g.nCoin, before.nCoin - 2);
+        EXPECT_TRUE(h.boxOpen());
+    } else if (a == "autoCnd") {
+        EXPECT_EQ(g.nCoin, before.nCoin - 1);
+        EXPECT_TRUE(play::isCandWord(gl->bs.cell[7]));
+    } else if (a == "#coins") {
+        EXPECT_TRUE(h.boxOpen());
+        EXPECT_EQ(h.boxText(), play::rewardedOfferText(false));
+    } else {
+        ADD_FAILURE() << "no Acts check for " << a;
+    }
+    (void)s;
+}
+
+const char* stateName(State s) {
+    switch (s) {
+        case State::MessageBox: return "message box";
+        case State::Menu: return "menu";
+        case State::Solved: return "solved";
+        case State::Paused: return "paused";
+    }
+    return "?";
+}
+
+}  // namespace
+
+TEST(PuzzleScreenMatrix, EveryInputInEveryHoldingState) {
+    for (State s : {State::MessageBox, State::Menu, State::Solved, State::Paused}) {
+        for (const Action& a : actions()) {
+            SCOPED_TRACE(std::string(stateName(s)) + " x " + a.name);
+            Harness h;
+            h.setPack({kPuzzle.c_str()}, "=", 0);
+            GameLayer* gl = h.open();
+            ASSERT_NE(gl, nullptr);
+            // A move, so undo has something to act on.
+            if (s != State::Solved) {
+                h.pressNumber(4);
+                h.tapCell(2);
+                h.pressNumber(4);
+            }
+            enter(h, s);
+            Obs before = observe(h);
+            a.run(h);
+            Outcome want = expected(s, a.name);
+            Obs after = g.gameLayer ? observe(h) : before;
+            switch (want) {
+                case Outcome::Nothing: EXPECT_TRUE(after == before); break;
+                case Outcome::Resumes:
+                    EXPECT_FALSE(after.paused);
+                    after.paused = true;
+                    EXPECT_TRUE(after == before);
+                    break;
+                case Outcome::ClosesMenu:
+                    EXPECT_FALSE(after.menu);
+                    after.menu = true;
+                    EXPECT_TRUE(after == before);
+                    break;
+                case Outcome::ClosesBox:
+                    EXPECT_FALSE(after.box);
+                    after.box = true;
+                    after.boxText = before.boxText;
+                    EXPECT_TRUE(after == before);
+                    break;
+                case Outcome::Acts: checkActs(h, a.name, before, s); break;
+            }
+        }
+    }
+}

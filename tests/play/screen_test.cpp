@@ -1,0 +1,431 @@
+// Whole games on the real puzzle screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/Keys.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "play/GameTexts.h"
+#include "screen_harness.h"
+#include "screens/CMessageBox.h"
+
+using namespace playtest;
+using engine::Vec2;
+
+namespace {
+
+bool contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+int countOf(const std::vector<std::string>& v, const std::string& s) { return (int)std::count(v.begin(), v.end(), s); }
+
+}  // namespace
+
+TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
+    Harness h;
+    h.setPack({kPuzzle.c_str(), kPuzzle2.c_str(), kPuzzle.c_str()}, "=--", 0);
+    GameLayer* gl = h.open();
+    ASSERT_NE(gl, nullptr);
+    EXPECT_TRUE(h.labelShown("BeginnerPack-1 #1"));
+    EXPECT_TRUE(h.labelShown("#spc: 51/51"));
+    EXPECT_EQ(gl->gradeLabel->string().rfind("Grade: ", 0), 0u);
+    EXPECT_LE(gl->gradeLabel->string().size(), 11u);
+    h.screenshot("fresh");
+
+    h.pressNumber(5);
+    EXPECT_EQ(gl->bs.curNumber, 5);
+    h.screenshot("digit_selected");
+    h.pressNumber(5);  // second touch clears the selection (default setting)
+    EXPECT_EQ(gl->bs.curNumber, 0);
+
+    // Rising notes: the same digit placed cell after cell.
+    h.sounds();
+    h.solveNumberFirst(kSolution, 1);
+    EXPECT_FALSE(gl->solved);
+    std::string save = keys::saveData.get();
+    EXPECT_EQ(save.rfind("mode=pack\npack=BeginnerPack-1\n", 0), 0u);
+    auto played = h.sounds();
+    EXPECT_TRUE(contains(played, "piano1_1do.mp3"));
+    EXPECT_TRUE(contains(played, "piano1_2re.mp3"));
+    EXPECT_TRUE(contains(played, "piano1_c_chord.mp3"));  // digits completed on the way
+
+    h.clock().advanceMicros(90 * 1000000LL);
+    h.solveNumberFirst(kSolution);
+    ASSERT_TRUE(gl->solved);
+    EXPECT_TRUE(h.labelShown("Solved."));
+    EXPECT_TRUE(h.labelShown("more Puzzles:"));
+    EXPECT_EQ(keys::saveData.get(), "");
+    EXPECT_EQ(keys::recordAt("recBeginnerPack1").get(), "0=-");
+    EXPECT_EQ(keys::nGame("PB-1").get(), 1);
+    int t = keys::totalSec("PB-1").get();
+    EXPECT_GE(t, 90);
+    EXPECT_EQ(keys::bestSec("PB-1").get(), t);
+    EXPECT_TRUE(h.labelShown(play::statisticsLine(1, t, t, false, false)));
+    EXPECT_TRUE(h.labelShown("Excellent, best updated !"));
+    EXPECT_EQ(keys::nSolved.get(), 1);
+    EXPECT_TRUE(gl->restartBtn2->isVisible());
+    h.screenshot("solved");
+
+    // Touches after the solve change nothing; undo and pause are refused.
+    auto before = gl->bs.cell;
+    h.tapCell(2);
+    h.pressCommand("undo");
+    h.pressCommand("pause");
+    EXPECT_EQ(gl->bs.cell, before);
+    EXPECT_FALSE(gl->paused);
+
+    // A second later the interstitial time has passed; Next acts at once.
+    h.frames(70);
+    h.pressCommand("next");
+    EXPECT_FALSE(gl->solved);
+    EXPECT_EQ(g.qix, 1);
+    EXPECT_EQ(keys::qixAt("qixBeginnerPack1").get(), 1);
+    EXPECT_TRUE(h.labelShown("BeginnerPack-1 #2"));
+    EXPECT_TRUE(h.labelShown("#spc: 51/51"));
+    EXPECT_FALSE(h.labelShown("more Puzzles:"));
+    EXPECT_EQ(gl->bs.curNumber, 1);  // Next selects digit 1
+    EXPECT_EQ(gl->bs.cell0[0], (uint8_t)(kPuzzle2[0] - '0'));
+    EXPECT_EQ(keys::saveData.get(), "");
+}
+
+TEST(PuzzleScreen, CellFirstWithCandidatesAndUndo) {
+    Harness h;
+    h.setPack({kPuzzle.c_str()}, "=", 0);
+    GameLayer* gl = h.open();
+    int cell = 2;  // empty; solution 4
+    h.tapCell(cell);
+    EXPECT_EQ(gl->bs.curCell, cell);
+    h.pressCommand("memo");
+    EXPECT_TRUE(gl->bs.memoMode);
+    EXPECT_EQ(gl->numBtns[0]->imageName(), "btn043-64x64-blue.png");
+    EXPECT_EQ(gl->numLabels[0]->fontSize(), 32.0f);
+    h.pressNumber(1);
+    h.pressNumber(4);
+    EXPECT_EQ(gl->bs.cell[cell], play::kCandFlag | play::digitBit(1) | play::digitBit(4));
+    h.screenshot("memo_candidates");
+    h.pressCommand("memo");
+    h.pressNumber(1);  // wrong digit, cell first
+    EXPECT_EQ(gl->bs.cell[cell], play::digitBit(1));
+    h.pressCommand("undo");
+    EXPECT_EQ(gl->bs.cell[cell], play::kCandFlag | play::digitBit(1) | play::digitBit(4));
+    EXPECT_TRUE(gl->bs.numHL[cell]);  // the undone move's cell lights up
+    h.pressCommand("redo");
+    EXPECT_EQ(gl->bs.cell[cell], play::digitBit(1));
+    // Cell-first entry does not save; pause does.
+    EXPECT_EQ(keys::saveData.get().find("cell=10 4 801 "), std::string::npos);
+
+    // Now finish the puzzle cell first.
+    for (int i = 0; i < 81; ++i) {
+        if (gl->bs.isGiven(i)) continue;
+        int d = kSolution[i] - '0';
+        if (gl->bs.curCell != i) h.tapCell(i);
+        if (play::holdsDigit(gl->bs.cell[i]) && play::wordDigit(gl->bs.cell[i]) == d) continue;
+        h.pressNumber(d);
+    }
+    EXPECT_TRUE(gl->solved);
+    EXPECT_TRUE(gl->bs.usedUndo);
+    EXPECT_TRUE(gl->bs.usedCandidates);
+    EXPECT_EQ(keys::saveData.get(), "");
+    // Next on the last open question only saves and plays the sound.
+    h.frames(70);
+    h.sounds();
+    h.pressCommand("next");
+    EXPECT_EQ(g.qix, 0);
+    EXPECT_TRUE(gl->solved);
+    EXPECT_TRUE(contains(h.sounds(), "button71.mp3"));
+    EXPECT_EQ(keys::saveData.get(), "");
+}
+
+TEST(PuzzleScreen, CheckFindsAWrongDigitAndCostsTwoCoins) {
+    Harness h;
+    h.setPack({kPuzzle.c_str()}, "=", 0);
+    GameLayer* gl = h.open();
+    h.pressNumber(2);
+    h.tapCell(3);  // solution 6: a wrong 2 that conflicts with nothing
+    h.pressNumber(4);
+    h.tapCell(7);  // solution 1: a wrong 4, no conflict either
+    h.pressCommand("memo");
+    h.pressNumber(9);
+    h.tapCell(5);  // a wrong candidate mark never counts
+    h.pressCommand("memo");
+    ASSERT_FALSE(gl->bs.overlap[3] || gl->bs.overlap[7]);
+    ASSERT_EQ(g.nCoin, 10);
+    h.pressCommand("check");
+    ASSERT_TRUE(h.boxOpen());
+    EXPECT_EQ(h.boxText(), "There are 2 mistakes.");
+    EXPECT_EQ(g.nCoin, 8);
+    EXPECT_EQ(keys::nCoin.get(), 8);
+    EXPECT_EQ(gl->coinLabel->string(), "8");
+    EXPECT_EQ(gl->cells[3]->digitLabel()->color(), engine::Color3B::red());
+    h.screenshot("check_result");
+    h.answerBox(CMessageBox::kResultOK);
+    EXPECT_FALSE(h.boxOpen());
+    EXPECT_NE(gl->cells[3]->digitLabel()->color(), engine::Color3B::red());
+
+    // With exactly 2 coins check works and leaves 0; with fewer only the offer shows.
+    setCoins(2);
+    h.pressNumber(4);
+    h.tapCell(7);  // removes the wrong 4
+    h.pressCommand("check");
+    EXPECT_EQ(h.boxText(), "There is one mistake.");
+    EXPECT_EQ(g.nCoin, 0);
+    h.answerBox(CMessageBox::kResultOK);
+    h.pressCommand("check");
+    EXPECT_EQ(h.boxText(), std::string(play::checkNoCoinsText(false)) + play::rewardedOfferText(false));
+    h.answerBox(CMessageBox::kResultYes);  // no ad is ready: nothing is shown, nothing paid
+    EXPECT_EQ(g.nCoin, 0);
+    EXPECT_EQ(h.ads().shownCount("rewarded"), 0);
+    h.pressCommand("autoCnd");
+    EXPECT_EQ(h.boxText(), std::string(play::autoCandNoCoinsText(false)) + play::rewardedOfferText(false));
+    h.answerBox(CMessageBox::kResultNo);
+    EXPECT_FALSE(play::isCandWord(gl->bs.cell[5]) && play::isCandWord(gl->bs.cell[6]));
+}
+
+TEST(PuzzleScreen, RankGameGradeAndPromotion) {
+    Harness h;
+    h.setRandom(1, true);
+    GameLayer* gl = h.open();
+    ASSERT_NE(gl, nullptr);
+    EXPECT_TRUE(h.labelShown("Rank"));
+    EXPECT_GE(81 - gl->bs.blankCount(), 46);
+    std::string sol = h.solutionOfLoaded();
+    // Highlights are off in rank games; long touch gives no candidates.
+    h.pressNumber(sol[0] == '1' ? 2 : 1);
+    int empty = -1;
+    for (int i = 0; i < 81 && empty < 0; ++i)
+        if (!gl->bs.isGiven(i)) empty = i;
+    h.longTouch(empty);
+    EXPECT_EQ(gl->bs.cell[empty], 0u);
+    for (int i = 0; i < 81; ++i) EXPECT_FALSE(gl->hlSquares[i]->isVisible());
+    h.pressCommand("autoCnd");
+    EXPECT_EQ(g.nCoin, 10);  // refused in rank games
+    h.tapCell(empty);  // clear any effect of the selected digit on this cell
+    gl->bs.clearSelection();
+    h.finishAt(sol, 75);
+    ASSERT_TRUE(gl->solved);
+    EXPECT_EQ(gl->elapsedSec, 75);
+    EXPECT_EQ(keys::rank.get(), 2);
+    EXPECT_TRUE(h.labelShown(play::statisticsLine(1, 75, 75, true, false)));
+    EXPECT_NE(play::statisticsLine(1, 75, 75, true, false).find(" Rank-C (8-dan)"), std::string::npos);
+    EXPECT_TRUE(h.labelShown("Excellent, Rank promoted !"));
+    // A later, slower rank game keeps best and rank.
+    h.frames(70);
+    h.pressCommand("next");
+    ASSERT_FALSE(gl->solved);
+    sol = h.solutionOfLoaded();
+    h.finishAt(sol, 80);
+    ASSERT_TRUE(gl->solved);
+    EXPECT_EQ(keys::rank.get(), 2);
+    EXPECT_EQ(keys::bestSec("RR").get(), 75);
+    EXPECT_TRUE(h.labelShown("good job !!!"));
+}
+
+TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
+    Harness h;
+    h.setPack({kPuzzle.c_str()}, "=", 0);
+    GameLayer* gl = h.open();
+    h.pressNumber(4);
+    h.tapCell(2);
+    h.clock().advanceMicros(5 * 1000000LL);
+    h.frame();
+    EXPECT_EQ(gl->timerLabel->string(), "0:05");
+    h.pressCommand("pause");
+    ASSERT_TRUE(gl->paused);
+    EXPECT_TRUE(h.labelShown("Touch to Play"));
+    EXPECT_EQ(gl->cells[2]->digitLabel()->string(), "?");
+    EXPECT_EQ(gl->cells[0]->digitLabel()->string(), "?");
+    EXPECT_NE(keys::saveData.get().find("time=5\n"), std::string::npos);
+    h.screenshot("paused");
+    h.clock().advanceMicros(60 * 1000000LL);
+    h.frame();
+    EXPECT_EQ(gl->timerLabel->string(), "0:05");
+    h.pressCommand("undo");  // a disabled button: a touch on the screen, so it only resumes
+    EXPECT_FALSE(gl->paused);
+    EXPECT_EQ(gl->bs.cell[2], play::digitBit(4));
+    h.pressCommand("pause");
+    h.tapCell(7);  // any touch resumes and does nothing else
+    EXPECT_FALSE(gl->paused);
+    EXPECT_EQ(gl->bs.cell[7], 0u);
+    EXPECT_EQ(gl->cells[2]->digitLabel()->string(), "4");
+    EXPECT_FALSE(h.labelShown("Touch to Play"));
+    h.clock().advanceMicros(3 * 1000000LL);
+    h.frame();
+    EXPECT_EQ(gl->timerLabel->string(), "0:08");
+    EXPECT_EQ(gl->bs.cell[2], play::digitBit(4));
+    // The back key resumes too.
+    h.pressCommand("pause");
+    h.key(engine::Key::Back);
+    EXPECT_FALSE(gl->paused);
+    EXPECT_EQ(g.gameLayer, gl);
+    // The clock runs on while the app is in the background.
+    engine::Engine::instance().enterBackground();
+    h.clock().advanceMicros(30 * 1000000LL);
+    engine::Engine::instance().enterForeground();
+    h.frame();
+    EXPECT_EQ(gl->timerLabel->string(), "0:38");
+}
+
+TEST(PuzzleScreen, InterstitialTakesTheFirstCommandWithinASecond) {
+    Harness h;
+    h.ads().load("gameover");
+    h.ads().setLoadOnPrepare("gameover", true);
+    h.setPack({kPuzzle.c_str(), kPuzzle2.c_str(), kPuzzle.c_str()}, "=--", 0);
+    GameLayer* gl = h.open();
+    h.solveNumberFirst(kSolution);
+    ASSERT_TRUE(gl->solved);
+    h.frames(10);  // well under a second
+    h.pressCommand("next");
+    EXPECT_EQ(h.ads().shownCount("gameover"), 1);
+    EXPECT_TRUE(gl->solved);  // used up by the ad
+    EXPECT_EQ(g.qix, 0);
+    h.pressCommand("next");
+    EXPECT_FALSE(gl->solved);
+    EXPECT_EQ(g.qix, 1);
+    EXPECT_EQ(h.ads().preparedCount("gameover"), 1);
+
+    // Waiting: the per-frame update shows it after a second; Next then acts at once.
+    h.solveNumberFirst(kSolution2);
+    ASSERT_TRUE(gl->solved);
+    h.frames(30);
+    EXPECT_EQ(h.ads().shownCount("gameover"), 1);
+    h.frames(40);
+    EXPECT_EQ(h.ads().shownCount("gameover"), 2);
+    h.pressCommand("next");
+    EXPECT_EQ(g.qix, 2);
+
+    // Back within the second is used up too; the second press leaves.
+    h.solveNumberFirst(kSolution);
+    h.pressCommand("back");
+    EXPECT_EQ(h.ads().shownCount("gameover"), 3);
+    EXPECT_EQ(g.gameLayer, gl);
+    h.pressCommand("back");
+    EXPECT_EQ(g.gameLayer, nullptr);
+    EXPECT_EQ(h.sceneCount(), 1u);
+}
+
+TEST(PuzzleScreen, RestartAnsweredNoKeepsEverythingAndYesReloads) {
+    Harness h;
+    h.setPack({kPuzzle.c_str()}, "=", 0);
+    GameLayer* gl = h.open();
+    h.pressNumber(4);
+    h.tapCell(2);
+    h.tapCell(3);
+    h.clock().advanceMicros(7 * 1000000LL);
+    h.frame();
+    auto cells = gl->bs.cell;
+    size_t hist = gl->bs.hist.size();
+    h.pressCommand("restart");
+    ASSERT_TRUE(h.boxOpen());
+    EXPECT_EQ(h.boxText(), "are you sure to restart ?");
+    h.tapCell(5);  // the board ignores touches while the box is open
+    EXPECT_EQ(gl->bs.cell[5], 0u);
+    h.answerBox(CMessageBox::kResultNo);
+    EXPECT_FALSE(h.boxOpen());
+    EXPECT_EQ(gl->bs.cell, cells);
+    EXPECT_EQ(gl->bs.hist.size(), hist);
+    EXPECT_EQ(gl->timerLabel->string(), "0:07");
+    h.pressCommand("restart");
+    h.sounds();
+    h.answerBox(CMessageBox::kResultYes);
+    EXPECT_EQ(gl->bs.cell[2], 0u);
+    EXPECT_EQ(gl->bs.hist.size(), 1u);
+    EXPECT_EQ(gl->timerLabel->string(), "0:00");
+    EXPECT_TRUE(contains(h.sounds(), "button71.mp3"));
+    // The Back key answers a Yes/No box with No.
+    h.pressNumber(4);
+    h.tapCell(2);
+    h.pressCommand("restart");
+    h.key(engine::Key::Back);
+    EXPECT_FALSE(h.boxOpen());
+    EXPECT_EQ(gl->bs.cell[2], play::digitBit(4));
+    EXPECT_EQ(g.gameLayer, gl);  // the same Back did not leave the screen
+}
+
+TEST(PuzzleScreen, SavedRecordAtItsMoments) {
+    Harness h;
+    h.setPack({kPuzzle.c_str()}, "=", 0);
+    h.open();
+    keys::saveData.set("stale");
+    h.pressCommand("back");  // no move: the empty record
+    EXPECT_EQ(keys::saveData.get(), "");
+    h.open();
+    h.pressNumber(4);
+    h.tapCell(2);
+    std::string rec = keys::saveData.get();
+    EXPECT_EQ(std::count(rec.begin(), rec.end(), '\n'), 10);
+    EXPECT_EQ(rec.rfind("mode=pack\n", 0), 0u);
+    EXPECT_NE(rec.find("\ncell=10 4 8 "), std::string::npos) << rec;
+    // A cell-first entry waits for the next moment (Back here).
+    h.pressNumber(4);
+    h.tapCell(3);
+    h.pressNumber(6);
+    EXPECT_EQ(keys::saveData.get(), rec);
+    h.key(engine::Key::Back);
+    EXPECT_NE(keys::saveData.get().find("\ncell=10 4 8 20 "), std::string::npos) << keys::saveData.get();
+}
+
+TEST(PuzzleScreen, DailyQuestionSolveAndTheLastQuestion) {
+    Harness h;
+    h.setDaily(9);
+    GameLayer* gl = h.open();
+    EXPECT_TRUE(h.labelShown("DailyQuestion #10"));
+    h.finishAt(kSolution2, 42);
+    ASSERT_TRUE(gl->solved);
+    EXPECT_EQ(keys::recDaily.get(), "---------0");
+    EXPECT_EQ(keys::solvingTime(9).get(), 42);
+    EXPECT_EQ(keys::nGame("PB-1").get() + keys::nGame("RB").get(), 0);
+    EXPECT_TRUE(h.labelShown("good job !!!"));
+    h.frames(70);
+    h.pressCommand("next");  // the tenth question: back to the daily screen
+    EXPECT_EQ(g.qix, 0);
+    EXPECT_EQ(g.gameLayer, nullptr);
+    EXPECT_EQ(h.sceneCount(), 1u);
+}
+
+TEST(PuzzleScreen, MenuRemovesCandidatesAndOpensSettings) {
+    Harness h;
+    h.setPack({kPuzzle.c_str()}, "=", 0);
+    GameLayer* gl = h.open();
+    h.pressNumber(4);
+    h.tapCell(2);
+    h.pressCommand("autoCnd");
+    EXPECT_EQ(g.nCoin, 9);
+    EXPECT_TRUE(play::isCandWord(gl->bs.cell[3]));
+    h.pressCommand("menu");
+    ASSERT_TRUE(gl->menuShown);
+    h.frames(15);
+    EXPECT_NEAR(gl->menuPanel->position().x, 533.33f, 0.5f);
+    h.screenshot("menu_open");
+    h.tapCell(40);  // the darkened board only closes the menu
+    EXPECT_FALSE(gl->menuShown);
+    EXPECT_EQ(gl->bs.cell[40], play::kCandFlag | (gl->bs.cell[40] & 0x1FF));
+    h.key(engine::Key::Menu);
+    ASSERT_TRUE(gl->menuShown);
+    EXPECT_GT(gl->menuPanel->position().x, 1000.0f);  // slides in again from the edge
+    h.frames(15);
+    h.tap(Vec2(266.67f + 266.67f, 1200));  // remove all candidates
+    EXPECT_FALSE(gl->menuShown);
+    EXPECT_EQ(gl->bs.cell[3], 0u);
+    EXPECT_EQ(gl->bs.cell[2], play::digitBit(4));
+    h.pressCommand("undo");  // back to the last recorded step: before the 4
+    EXPECT_EQ(gl->bs.cell[2], 0u);
+
+    // Settings: sound effects off take effect on the way back.
+    h.pressCommand("menu");
+    h.frames(15);
+    h.tap(Vec2(533.33f, 1280));
+    h.frames(80);  // the flip transition
+    EXPECT_EQ(h.sceneCount(), 3u);
+    EXPECT_TRUE(h.labelShown("Sound Effect ON"));
+    h.tap(Vec2(400, 700 - 2 * 95));  // fifth entry of five stacked around the centre
+    EXPECT_TRUE(h.labelShown("Sound Effect OFF"));
+    EXPECT_EQ(keys::SoundEffect.get(), 0);
+    h.key(engine::Key::Back);
+    EXPECT_EQ(h.sceneCount(), 2u);
+    EXPECT_FALSE(gl->soundOn);
+    h.sounds();
+    h.pressNumber(3);
+    EXPECT_TRUE(h.sounds().empty());
+}
