@@ -4,7 +4,17 @@
 
 namespace {
 
-inline int popcount9(unsigned m) { return __builtin_popcount(m & ALL_CANDIDATES); }
+// Number of digits in a 9-bit mask, by table (no popcount instruction is assumed).
+struct BitCountTable {
+    uint8_t n[512];
+    constexpr BitCountTable() : n() {
+        for (int m = 0; m < 512; ++m) n[m] = static_cast<uint8_t>((m & 1) + (m >> 1 & 1) + (m >> 2 & 1) + (m >> 3 & 1) +
+                                                                 (m >> 4 & 1) + (m >> 5 & 1) + (m >> 6 & 1) +
+                                                                 (m >> 7 & 1) + (m >> 8 & 1));
+    }
+};
+constexpr BitCountTable kBitCount;
+inline int popcount9(unsigned m) { return kBitCount.n[m & ALL_CANDIDATES]; }
 
 // Block bases in scan order.
 const int kBlockBase[9] = {0, 3, 6, 27, 30, 33, 54, 57, 60};
@@ -21,29 +31,48 @@ struct HouseKind {
 
 bool BBoard99::searchFullHouse() {
     m_tech = TECH_FULL_HOUSE;
-    // Rows, then columns, then blocks.
-    for (int kind = 0; kind < 3; ++kind) {
-        for (int h = 0; h < 9; ++h) {
-            const int base = kind == 0 ? 9 * h : kind == 1 ? h : kBlockBase[h];
-            const int* dix = kind == 0 ? g_horzDIX : kind == 1 ? g_vertDIX : g_blockOffset;
-            int nEmpty = 0, emptyIX = -1;
-            unsigned used = 0;
-            for (int k = 0; k < 9; ++k) {
-                const int ix = base + dix[k];
-                if (m_cell[ix] == 0) {
-                    ++nEmpty;
-                    emptyIX = ix;
-                } else {
-                    used |= m_cell[ix];
-                }
-            }
-            if (nEmpty != 1) continue;
-            m_hintEmpType = kind;
-            m_hintEmpIX0 = base;
-            m_hintIX = emptyIX;
-            m_hintNum = bitsToNumber(static_cast<uint16_t>(~used & ALL_CANDIDATES));
-            return true;
+    // Empty cells of each row as a 9-bit mask (bit c = column c), then the number of
+    // empty cells of every house: slots 0..8 rows, 9..17 columns, 18..26 blocks in
+    // base order.
+    unsigned rowEmpty[9];
+    for (int r = 0; r < 9; ++r) {
+        unsigned m = 0;
+        for (int c = 0; c < 9; ++c) m |= static_cast<unsigned>(m_cell[9 * r + c] == 0) << c;
+        rowEmpty[r] = m;
+    }
+    uint8_t nEmpty[27];
+    for (int r = 0; r < 9; ++r) nEmpty[r] = static_cast<uint8_t>(popcount9(rowEmpty[r]));
+    for (int c = 0; c < 9; ++c) {
+        int n = 0;
+        for (int r = 0; r < 9; ++r) n += (rowEmpty[r] >> c) & 1;
+        nEmpty[9 + c] = static_cast<uint8_t>(n);
+    }
+    for (int b = 0; b < 9; ++b) {
+        const int r0 = 3 * (b / 3), shift = 3 * (b % 3);
+        nEmpty[18 + b] = static_cast<uint8_t>(popcount9((rowEmpty[r0] >> shift) & 7) +
+                                              popcount9((rowEmpty[r0 + 1] >> shift) & 7) +
+                                              popcount9((rowEmpty[r0 + 2] >> shift) & 7));
+    }
+    // Rows, then columns, then blocks: the first house with exactly one empty cell.
+    for (int h = 0; h < 27; ++h) {
+        if (nEmpty[h] != 1) continue;
+        const int kind = h / 9, k = h % 9;
+        const int base = kind == 0 ? 9 * k : kind == 1 ? k : kBlockBase[k];
+        const int* dix = kind == 0 ? g_horzDIX : kind == 1 ? g_vertDIX : g_blockOffset;
+        int emptyIX = -1;
+        unsigned used = 0;
+        for (int j = 0; j < 9; ++j) {
+            const int ix = base + dix[j];
+            if (m_cell[ix] == 0)
+                emptyIX = ix;
+            else
+                used |= m_cell[ix];
         }
+        m_hintEmpType = kind;
+        m_hintEmpIX0 = base;
+        m_hintIX = emptyIX;
+        m_hintNum = bitsToNumber(static_cast<uint16_t>(~used & ALL_CANDIDATES));
+        return true;
     }
     m_tech = TECH_NONE;
     return false;
@@ -222,11 +251,9 @@ inline int subsetBase(int type, int h) { return type == TYPE_HORZ ? 9 * h : type
 // P[d] (d = 1..9): bit j set when the cell at offset j has candidate d.
 inline void positionMasks(const uint16_t* cand, int ix0, const int dix[9], unsigned P[10]) {
     for (int d = 0; d <= 9; ++d) P[d] = 0;
-    for (int j = 0; j < 9; ++j) {
-        const unsigned c = cand[ix0 + dix[j]];
-        for (int d = 1; d <= 9; ++d)
-            if (c & (1u << (d - 1))) P[d] |= 1u << j;
-    }
+    for (int j = 0; j < 9; ++j)
+        for (unsigned c = cand[ix0 + dix[j]] & ALL_CANDIDATES; c; c &= c - 1)  // each digit bit
+            P[__builtin_ctz(c) + 1] |= 1u << j;
 }
 }  // namespace
 
@@ -255,7 +282,7 @@ bool BBoard99::hiddenTriples() { VELVANE_SUBSET_FRAME(TECH_HIDDEN_TRIPLES, hidde
 
 bool BBoard99::nakedPairs(int type, int ix0, const int dix[9]) {
     unsigned m[9];
-    for (int j = 0; j < 9; ++j) m[j] = m_cand[ix0 + dix[j]];
+    for (int j = 0; j < 9; ++j) m[j] = m_cand[ix0 + dix[j]] & ALL_CANDIDATES;
     for (int j1 = 0; j1 < 8; ++j1) {
         if (popcount9(m[j1]) != 2) continue;
         for (int j2 = j1 + 1; j2 < 9; ++j2) {
@@ -279,7 +306,7 @@ bool BBoard99::hiddenPairs(int type, int ix0, const int dix[9]) {
     unsigned P[10];
     positionMasks(m_cand, ix0, dix, P);
     for (int d1 = 1; d1 <= 9; ++d1) {
-        if (__builtin_popcount(P[d1]) != 2) continue;
+        if (popcount9(P[d1]) != 2) continue;
         for (int d2 = d1 + 1; d2 <= 9; ++d2) {
             if (P[d2] != P[d1]) continue;
             const unsigned pair = (1u << (d1 - 1)) | (1u << (d2 - 1));
@@ -332,7 +359,7 @@ bool BBoard99::hiddenTriples(int type, int ix0, const int dix[9]) {
     positionMasks(m_cand, ix0, dix, P);
     for (int d1 = 1; d1 <= 9; ++d1) {
         const unsigned F = P[d1];
-        if (__builtin_popcount(F) != 3) continue;
+        if (popcount9(F) != 3) continue;
         for (int d2 = 1; d2 <= 9; ++d2) {
             if (d2 == d1 || P[d2] == 0 || (P[d2] & ~F)) continue;
             for (int d3 = 1; d3 <= 9; ++d3) {
@@ -369,18 +396,16 @@ bool BBoard99::xWing() {
         for (int d = 0; d <= 9; ++d) R[i][d] = C[i][d] = 0;
     for (int ix = 0; ix < N_CELLS; ++ix) {
         const int r = ix / 9, c = ix % 9;
-        const unsigned m = m_cand[ix];
-        for (int d = 1; d <= 9; ++d) {
-            if (m & (1u << (d - 1))) {
-                R[r][d] |= 1u << c;
-                C[c][d] |= 1u << r;
-            }
+        for (unsigned m = m_cand[ix] & ALL_CANDIDATES; m; m &= m - 1) {
+            const int d = __builtin_ctz(m) + 1;
+            R[r][d] |= 1u << c;
+            C[c][d] |= 1u << r;
         }
     }
     // Rows as base lines.
     for (int r1 = 0; r1 < 8; ++r1) {
         for (int d = 1; d <= 9; ++d) {
-            if (__builtin_popcount(R[r1][d]) != 2) continue;
+            if (popcount9(R[r1][d]) != 2) continue;
             const unsigned bit = 1u << (d - 1);
             for (int r2 = r1 + 1; r2 < 9; ++r2) {
                 if (R[r2][d] != R[r1][d]) continue;
@@ -407,7 +432,7 @@ bool BBoard99::xWing() {
     // Columns as base lines.
     for (int c1 = 0; c1 < 8; ++c1) {
         for (int d = 1; d <= 9; ++d) {
-            if (__builtin_popcount(C[c1][d]) != 2) continue;
+            if (popcount9(C[c1][d]) != 2) continue;
             const unsigned bit = 1u << (d - 1);
             for (int c2 = c1 + 1; c2 < 9; ++c2) {
                 if (C[c2][d] != C[c1][d]) continue;
