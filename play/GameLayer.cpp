@@ -3,7 +3,9 @@
 #include <cmath>
 #include <random>
 
+#include "app/Builders.h"
 #include "app/Global.h"
+#include "app/TextUtil.h"
 #include "app/Keys.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
@@ -45,33 +47,6 @@ const char* const kDoremi[10] = {"",
 const char* const kDigitText[10] = {"", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 
 bool jpn() { return g.langJpn; }
-
-Label* addLabelAt(Node* parent, const std::string& text, Vec2 pos, Color3B colour, float size, int z,
-                  Vec2 anchor = Vec2(0.5f, 0.5f)) {
-    auto lb = Label::createWithSystemFont(text, "Arial", size);
-    lb->setColor(colour);
-    lb->setAnchorPoint(anchor);
-    lb->setPosition(pos);
-    return parent->addChild(std::move(lb), z);
-}
-
-Sprite* addSpriteAt(Node* parent, const std::string& file, Vec2 pos, float w, float h, int z) {
-    auto sp = Sprite::create(file);
-    if (!sp) return nullptr;
-    Size s = sp->contentSize();
-    if (w > 0 && s.width > 0) {
-        float sx = w / s.width;
-        sp->setScale(sx, h > 0 ? h / s.height : sx);
-    }
-    sp->setPosition(pos);
-    return parent->addChild(std::move(sp), z);
-}
-
-Sprite* addRect(Node* parent, Color3B c, Vec2 centre, float w, float h, int z) {
-    auto sp = Sprite::createSolid(Size(w, h), c);
-    sp->setPosition(centre);
-    return parent->addChild(std::move(sp), z);
-}
 
 }  // namespace
 
@@ -144,7 +119,7 @@ void GameLayer::buildContent() {
     addChild(ColorLayer::create(Color4B(220, 237, 200, 255), 800, 1400), -2);
     auto* bar = addChild(ColorLayer::create(Color4B(0, 184, 148, 255), 800, 80), 1);
     bar->setPosition(0, 1320);
-    addSpriteAt(this, "dropshadow2.png", Vec2(400, 1330), 800, 0, 0);
+    addSprite(this, "dropshadow2.png", Vec2(400, 1330), 800, 0, 0);
 
     auto* top = addChild(ButtonGroup::create(), 18);
     top->setPosition(0, 0);
@@ -159,27 +134,27 @@ void GameLayer::buildContent() {
         b->setPosition(760, 1360);
         menuBtn = top->addButton(std::move(b));
     }
-    titleLabel = addLabelAt(this, "", Vec2(400, 1360), Color3B::white(), 48, 1);
-    gradeLabel = addLabelAt(this, "Grade: ", Vec2(10, 1295), Color3B::black(), 26, 1, Vec2(0, 0.5f));
-    spcLabel = addLabelAt(this, "", Vec2(400, 1295), Color3B::black(), 26, 1);
-    timerLabel = addLabelAt(this, "0:00", Vec2(790, 1295), Color3B::black(), 26, 1, Vec2(1, 0.5f));
+    titleLabel = addLabel(this, "", Vec2(400, 1360), Color3B::white(), 48, 1);
+    gradeLabel = addLabelLeft(this, "Grade: ", Vec2(10, 1295), Color3B::black(), 26, 1);
+    spcLabel = addLabel(this, "", Vec2(400, 1295), Color3B::black(), 26, 1);
+    timerLabel = addLabelRight(this, "0:00", Vec2(790, 1295), Color3B::black(), 26, 1);
 
     // Board: white square, five shaded blocks, cursors, cells, highlights, grid.
     auto* board = addChild(ColorLayer::create(Color4B(255, 255, 255, 255), kBoardSize, kBoardSize), 2);
     board->setPosition(kBoardX, kBoardY);
     for (int b : {0, 2, 4, 6, 8}) {
         float x = kBoardX + 260 * (b % 3) + 130, y = kBoardY + 260 * (b / 3) + 130;
-        addRect(this, Color3B(224, 224, 224), Vec2(x, y), 260, 260, 2);
+        addRectSprite(this, Color3B(224, 224, 224), Vec2(x, y), 260, 260, 2);
     }
     for (int i = 0; i < 81; ++i) {
         // Highlight squares sit between the board and the digits so a
         // highlighted digit stays readable.
-        hlSquares[i] = addRect(this, g_curColor.rgb(), cellCenter(i), kCell, kCell, 3);
+        hlSquares[i] = addRectSprite(this, g_curColor.rgb(), cellCenter(i), kCell, kCell, 3);
         hlSquares[i]->setVisible(false);
     }
-    curCursor = addRect(this, g_cellCurColor.rgb(), cellCenter(0), kCell, kCell, 4);
+    curCursor = addRectSprite(this, g_cellCurColor.rgb(), cellCenter(0), kCell, kCell, 4);
     curCursor->setVisible(false);
-    touchCursor = addRect(this, g_cellTouchedCurColor.rgb(), cellCenter(0), kCell, kCell, 4);
+    touchCursor = addRectSprite(this, g_cellTouchedCurColor.rgb(), cellCenter(0), kCell, kCell, 4);
     touchCursor->setVisible(false);
     for (int i = 0; i < 81; ++i) {
         auto c = CellNumber::create();
@@ -198,9 +173,9 @@ void GameLayer::buildContent() {
     // Number buttons (plain sprites: the screen's touch handler presses them).
     for (int d = 1; d <= 9; ++d) {
         Vec2 c = numberButtonCenter(d);
-        numBtns[d - 1] = addSpriteAt(this, "btn043-64x64-green.png", c, kNumW, kNumH, 13);
-        numLabels[d - 1] = addLabelAt(this, kDigitText[d], c, kNumDigit, 64, 13);
-        numSelect[d - 1] = addSpriteAt(this, "btn043-64x64-select.png", Vec2(kNumSelX[(d - 1) % 3], c.y), kNumW,
+        numBtns[d - 1] = addSprite(this, "btn043-64x64-green.png", c, kNumW, kNumH, 13);
+        numLabels[d - 1] = addLabel(this, kDigitText[d], c, kNumDigit, 64, 13);
+        numSelect[d - 1] = addSprite(this, "btn043-64x64-select.png", Vec2(kNumSelX[(d - 1) % 3], c.y), kNumW,
                                        kNumH, 11);
         if (numSelect[d - 1]) numSelect[d - 1]->setVisible(false);
     }
@@ -212,15 +187,11 @@ void GameLayer::buildContent() {
     // After-solve buttons.
     auto* after = addChild(ButtonGroup::create(), 21);
     after->setPosition(0, 0);
-    if (auto b = ImageButton::create("restart3.png", "restart3-pushed.png", [this](Button*) { doRestart2(); })) {
-        b->setScale(0.65f);
-        b->setPosition(270, 620);
+    if (auto b = createCmdMenuItem2("restart3.png", "restart3-pushed.png", 270, [this]() { doRestart2(); })) {
         b->setVisible(false);
         restartBtn2 = after->addButton(std::move(b));
     }
-    if (auto b = ImageButton::create("right3.png", "right3-pushed.png", [this](Button*) { doNext(); })) {
-        b->setScale(0.65f);
-        b->setPosition(530, 620);
+    if (auto b = createCmdMenuItem2("right3.png", "right3-pushed.png", 530, [this]() { doNext(); })) {
         b->setVisible(false);
         nextBtn2 = after->addButton(std::move(b));
     }
@@ -233,14 +204,14 @@ ImageButton* GameLayer::addCommand(ButtonGroup* group, const char* normal, const
     b->setScale(kIconScale);
     b->setPosition(x, y);
     b->setName(caption);
-    addLabelAt(this, caption, Vec2(x, y - 55), Color3B::black(), 26, 13);
+    addLabel(this, caption, Vec2(x, y - 55), Color3B::black(), 26, 13);
     return group->addButton(std::move(b));
 }
 
 void GameLayer::buildCommandButtons(ButtonGroup* group) {
     coinBtn = addCommand(group, "circle_outline_black.png", "circle_outline_gray.png", "#coins", kCmdX[0], kCmdY[0],
                          &GameLayer::doCoin);
-    coinLabel = addLabelAt(this, std::to_string(g.nCoin), Vec2(kCmdX[0], kCmdY[0]), Color3B::black(), 28, 14);
+    coinLabel = addLabel(this, std::to_string(g.nCoin), Vec2(kCmdX[0], kCmdY[0]), Color3B::black(), 28, 14);
     memoBtn = addCommand(group, "edit_black.png", "edit_gray.png", "memo", kCmdX[1], kCmdY[0], &GameLayer::doMemo);
     restartBtn = addCommand(group, "restart_black.png", "restart_gray.png", "restart", kCmdX[2], kCmdY[0],
                             &GameLayer::doRestart2);
@@ -286,8 +257,8 @@ void GameLayer::buildMenu() {
         if (!b) continue;
         b->setPosition(266.67f, e.y);
         b->setName(e.en);
-        addSpriteAt(b.get(), e.icon, Vec2(48, 40), 60, 0, 1);
-        addLabelAt(b.get(), jpn() ? e.ja : e.en, Vec2(96, 40), Color3B::black(), 32, 1, Vec2(0, 0.5f));
+        addSprite(b.get(), e.icon, Vec2(48, 40), 60, 0, 1);
+        addLabelLeft(b.get(), jpn() ? e.ja : e.en, Vec2(96, 40), Color3B::black(), 32, 1);
         menu->addButton(std::move(b));
     }
     menuPanel = overlay->addChild(std::move(panel), 1);
@@ -355,7 +326,7 @@ void GameLayer::initBoard(const uint8_t q[81]) {
     baseSec = 0;
     elapsedSec = 0;
     clockStart = nowMicros();
-    timerLabel->setString(minSecText(0));
+    timerLabel->setString(secToMinSecString(0));
     hintUsed = false;
     inteAdDue = false;
     for (auto& f : fallingDigits) f.label->removeFromParent();
@@ -577,7 +548,7 @@ void GameLayer::setPaused(bool on) {
         doSave();
         auto layer = ColorLayer::create(Color4B(0, 0, 0, 128), 800, 1400);
         pauseLayer = addChild(std::move(layer), 19);
-        pauseLabel = addLabelAt(this, touchToPlayText(), Vec2(400, 1226.67f), Color3B::white(), 32, 23);
+        pauseLabel = addLabel(this, touchToPlayText(), Vec2(400, 1226.67f), Color3B::white(), 32, 23);
     } else {
         paused = false;
         if (pauseLayer) pauseLayer->removeFromParent();
@@ -813,10 +784,10 @@ void GameLayer::showSolvedDisplay() {
     auto layer = ColorLayer::create(Color4B(0, 0, 0, 128), 780, 1150);
     layer->setPosition(10, 120);
     solvedLayer = addChild(std::move(layer), 19);
-    Label* more = addLabelAt(this, morePuzzlesText(), Vec2(400, 192.5f), Color3B::white(), 48, 20);
+    Label* more = addLabel(this, morePuzzlesText(), Vec2(400, 192.5f), Color3B::white(), 48, 20);
     more->setName("solved:more");
     float x = 400 + more->contentSize().width / 2 + 8 + 58.33f;
-    if (Sprite* s = addSpriteAt(this, "edison.png", Vec2(x, 192.5f), 116.67f, 116.67f, 20)) s->setName("solved:edison");
+    if (Sprite* s = addSprite(this, "edison.png", Vec2(x, 192.5f), 116.67f, 116.67f, 20)) s->setName("solved:edison");
     if (auto p = ParticleFlower::create("stars.png")) {
         p->setPosition(400, 880);
         particles = addChild(std::move(p), 25);
@@ -874,7 +845,7 @@ void GameLayer::onSolved() {
     int mode = (int)g.mode;
     if (mode != 2) {
         updateStatistics();
-        statisticsLabel = addLabelAt(this, statisticsText, Vec2(400, 1140), Color3B::white(), 32, 23);
+        statisticsLabel = addLabel(this, statisticsText, Vec2(400, 1140), Color3B::white(), 32, 23);
         if (rankPromoted) refreshRandomScreen(true);
     }
     auto msg = Label::createWithSystemFont(solvedMessage(rankPromoted, bestUpdated, jpn()), "Arial", 48,
@@ -882,7 +853,7 @@ void GameLayer::onSolved() {
     msg->setPosition(400, 1226.67f);
     messageLabel = addChild(std::move(msg), 23);
     if (rankPromoted || bestUpdated)
-        shareIcon = addSpriteAt(this, "twitter-icon.png", Vec2(746.67f, 1226.67f), 0.8f * 86.67f, 0, 23);
+        shareIcon = addSprite(this, "twitter-icon.png", Vec2(746.67f, 1226.67f), 0.8f * 86.67f, 0, 23);
     keys::nSolved.set(keys::nSolved.get() + 1);
     if (pauseBtn) pauseBtn->setEnabled(false);
     if (eraseBtn) eraseBtn->setEnabled(false);
@@ -950,7 +921,7 @@ void GameLayer::updateTimer() {
     if (solved) sec = elapsedSec;  // the time stops at the solve
     if (sec != elapsedSec || timerLabel->string().empty()) {
         elapsedSec = sec;
-        timerLabel->setString(minSecText(sec));
+        timerLabel->setString(secToMinSecString(sec));
     }
 }
 

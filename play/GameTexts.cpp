@@ -2,15 +2,9 @@
 
 #include <cmath>
 
-namespace play {
+#include "app/TextUtil.h"
 
-std::string minSecText(int sec) {
-    if (sec < 0) sec = 0;
-    std::string s = std::to_string(sec / 60) + ":";
-    int r = sec % 60;
-    if (r < 10) s += "0";
-    return s + std::to_string(r);
-}
+namespace play {
 
 std::string gradeText(int difficulty) {
     double v = difficulty < 1 ? 0.0 : std::log10((double)difficulty);
@@ -46,8 +40,8 @@ std::string rankString(int r, bool jpn) {
 }
 
 std::string statisticsLine(int nGame, int aveSec, int bestSec, bool rankGame, bool jpn) {
-    std::string s = "N: " + std::to_string(nGame) + ", ave: " + minSecText(aveSec) +
-                    ", best: " + minSecText(bestSec);
+    std::string s = "N: " + std::to_string(nGame) + ", ave: " + secToMinSecString(aveSec) +
+                    ", best: " + secToMinSecString(bestSec);
     if (rankGame) {
         int g = secToRank(bestSec);
         s += " Rank-";

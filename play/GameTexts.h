@@ -8,9 +8,6 @@
 
 namespace play {
 
-// Minutes (not zero-filled) ":" two-digit seconds.
-std::string minSecText(int sec);
-
 // "Grade: " + decimal logarithm of the score (0 when the score is below 1),
 // cut to at most four characters ("Grade: 2.53").
 std::string gradeText(int difficulty);

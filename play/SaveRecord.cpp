@@ -1,6 +1,6 @@
 #include "play/SaveRecord.h"
 
-#include <cstdio>
+#include "app/TextUtil.h"
 
 namespace play {
 
@@ -24,10 +24,9 @@ std::string saveRecordText(const SaveInfo& info, const std::array<uint8_t, 81>& 
     s += "cell0=";
     for (uint8_t d : cell0) s += (char)('0' + (d <= 9 ? d : 0));
     s += "\ncell=";
-    char buf[16];
     for (uint32_t w : cell) {
-        std::snprintf(buf, sizeof buf, "%x ", (unsigned)w);
-        s += buf;
+        s += to_hexString(w, true);
+        s += ' ';
     }
     s += "\ntime=" + std::to_string(seconds) + "\n";
     return s;

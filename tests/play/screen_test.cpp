@@ -19,8 +19,6 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
 }
 
-int countOf(const std::vector<std::string>& v, const std::string& s) { return (int)std::count(v.begin(), v.end(), s); }
-
 }  // namespace
 
 TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
@@ -39,6 +37,16 @@ TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
     h.screenshot("digit_selected");
     h.pressNumber(5);  // second touch clears the selection (default setting)
     EXPECT_EQ(gl->bs.curNumber, 0);
+    // A 5 under the given 5 of column 0 is a conflict, drawn red.
+    h.pressNumber(5);
+    h.tapCell(18);
+    EXPECT_TRUE(gl->bs.overlap[18]);
+    EXPECT_EQ(gl->cells[18]->digitLabel()->color(), engine::Color3B::red());
+    EXPECT_EQ(gl->cells[0]->digitLabel()->color(), engine::Color3B::red());
+    h.screenshot("conflict");
+    h.tapCell(18);  // takes it out again
+    EXPECT_EQ(gl->cells[0]->digitLabel()->color(), engine::Color3B::black());
+    h.pressNumber(5);
 
     // Rising notes: the same digit placed cell after cell.
     h.sounds();

@@ -42,5 +42,4 @@ TEST(GameTexts, GradeCheckAndMessages) {
     EXPECT_EQ(solvedMessage(false, false, true), "グッジョブ！");
     EXPECT_EQ(rewardText(3, false), "You got 3 coins as a daily challenge reward.");
     EXPECT_EQ(titleText("BeginnerPack-3", true, 4), "BeginnerPack-3 #5");
-    EXPECT_EQ(minSecText(3600), "60:00");
 }
