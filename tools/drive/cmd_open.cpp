@@ -1,0 +1,106 @@
+// Commands that open the puzzle screen as its callers do, and a check of the
+// settings store:
+//   open pack K Q      pack index K of g_packItems, question Q (0-based)
+//   open random D      difficulty 1..5
+//   open rank
+//   open daily I       today's daily question I (0-based)
+//   expect-store KEY TYPE VALUE
+// An index out of range is a script error: exit status 2, like a line that
+// is not understood.
+#include <cstdlib>
+#include <iostream>
+
+#include "app/Global.h"
+#include "app/Keys.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/Store.h"
+#include "play/GameLayer.h"
+#include "play/OpenPuzzle.h"
+#include "tools/drive/Commands.h"
+
+using namespace drive;
+
+namespace {
+
+[[noreturn]] void scriptError(Context& ctx, const std::string& message) {
+    std::cerr << "line " << ctx.line() << ": " << message << "\n";
+    std::exit(2);
+}
+
+bool pushGame(Context& ctx) {
+    if (!play::pushPuzzleScreen()) {
+        ctx.fail("the puzzle screen could not be built");
+        return false;
+    }
+    ctx.frames(1);
+    return true;
+}
+
+const std::vector<std::string> kTypes = {"int", "bool", "string"};
+
+const bool registered = [] {
+    registerCommand({"open pack", {Arg::integer("K"), Arg::integer("Q")},
+                     [](Context& ctx, const Args& a) {
+                         int k = (int)a.integer(0), q = (int)a.integer(1);
+                         if (k < 0 || k >= play::packCount()) scriptError(ctx, "open pack: no pack " + a.str(0));
+                         play::enterPack(k);
+                         if (q < 0 || q >= play::packQuestionCount())
+                             scriptError(ctx, "open pack: no question " + a.str(1));
+                         play::prepareQuestion(q);
+                         return pushGame(ctx);
+                     },
+                     false, "open question Q of pack K as the level screen does"});
+    registerCommand({"open random", {Arg::integer("D")},
+                     [](Context& ctx, const Args& a) {
+                         int d = (int)a.integer(0);
+                         if (d < 1 || d > 5) scriptError(ctx, "open random: difficulty is 1 to 5");
+                         play::prepareRandom(d);
+                         return pushGame(ctx);
+                     },
+                     false, "start a random puzzle of difficulty D"});
+    registerCommand({"open rank", {},
+                     [](Context& ctx, const Args&) {
+                         play::prepareRank();
+                         return pushGame(ctx);
+                     },
+                     false, "start a rank game"});
+    registerCommand({"open daily", {Arg::integer("I")},
+                     [](Context& ctx, const Args& a) {
+                         int i = (int)a.integer(0);
+                         if (i < 0 || i > 9) scriptError(ctx, "open daily: question is 0 to 9");
+                         play::prepareDaily(i);
+                         return pushGame(ctx);
+                     },
+                     false, "open today's daily question I as the daily screen does"});
+    registerCommand({"expect-store", {Arg::word("KEY"), Arg::word("TYPE", kTypes), Arg::text("VALUE")},
+                     [](Context& ctx, const Args& a) {
+                         const std::string& key = a.str(0);
+                         const std::string& type = a.str(1);
+                         std::string def;
+                         engine::Store::Type t = type == "int"    ? engine::Store::Type::Int
+                                                 : type == "bool" ? engine::Store::Type::Bool
+                                                                  : engine::Store::Type::String;
+                         keys::keyDefault(key, t, &def);
+                         engine::Store& s = engine::engine().store();
+                         std::string got;
+                         if (type == "int")
+                             got = std::to_string(s.getInt(key, (int32_t)std::strtol(def.c_str(), nullptr, 10)));
+                         else if (type == "bool")
+                             got = s.getBool(key, def == "true") ? "true" : "false";
+                         else
+                             got = s.getString(key, def);
+                         std::string want = a.str(2);
+                         if (type == "bool" && (want == "1" || want == "0")) want = want == "1" ? "true" : "false";
+                         if (got != want) {
+                             ctx.fail("expect-store " + key + ": is \"" + escapeText(got) + "\", expected \"" +
+                                      escapeText(want) + "\"");
+                             return false;
+                         }
+                         return true;
+                     },
+                     false, "exit 1 unless the stored value (or the key's default) is VALUE"});
+    return true;
+}();
+
+}  // namespace

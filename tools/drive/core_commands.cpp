@@ -1,0 +1,232 @@
+// The script commands every run has: touches, keys, time, shots, the dump,
+// text checks, and the records of the store, sounds, URLs and web requests.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iomanip>
+#include <sstream>
+
+#include "app/Keys.h"
+#include "engine/Audio.h"
+#include "engine/Eng.h"
+#include "engine/Store.h"
+#include "engine/WebClient.h"
+#include "tools/drive/Commands.h"
+
+namespace drive {
+
+namespace {
+
+using engine::Vec2;
+
+// Two decimals, and never "-0.00".
+std::string fixed2(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+    std::string s = buf;
+    if (s == "-0.00") s = "0.00";
+    return s;
+}
+
+engine::Store::Type typeOf(const std::string& t) {
+    return t == "int" ? engine::Store::Type::Int : t == "bool" ? engine::Store::Type::Bool : engine::Store::Type::String;
+}
+
+const std::vector<std::string> kTypes = {"int", "bool", "string"};
+
+bool touchCommand(Context& ctx, const Args& a, int part) {
+    Vec2 p = a.point(0);
+    if (part == 0) ctx.touchDown(p);
+    else if (part == 1) ctx.touchMove(p);
+    else ctx.touchUp(p);
+    return true;
+}
+
+const bool registered = [] {
+    registerCommand({"set", {Arg::word("KEY"), Arg::word("TYPE", kTypes), Arg::text("VALUE")},
+                     [](Context& ctx, const Args& a) {
+                         engine::Store& s = engine::engine().store();
+                         const std::string& key = a.str(0);
+                         const std::string& type = a.str(1);
+                         const std::string& v = a.str(2);
+                         if (type == "int") {
+                             char* end = nullptr;
+                             long long n = std::strtoll(v.c_str(), &end, 10);
+                             if (v.empty() || *end || n < INT32_MIN || n > INT32_MAX) {
+                                 ctx.fail("set: '" + v + "' is not a 32-bit integer");
+                                 return false;
+                             }
+                             s.setInt(key, static_cast<int32_t>(n));
+                         } else if (type == "bool") {
+                             if (v != "true" && v != "false" && v != "1" && v != "0") {
+                                 ctx.fail("set: '" + v + "' is not true or false");
+                                 return false;
+                             }
+                             s.setBool(key, v == "true" || v == "1");
+                         } else {
+                             s.setString(key, v);
+                         }
+                         return true;
+                     },
+                     true, "preset a setting before the first scene is created"});
+
+    registerCommand({"tap", {Arg::number("X"), Arg::number("Y")},
+                     [](Context& ctx, const Args& a) {
+                         ctx.touchDown(a.point(0));
+                         ctx.touchUp(a.point(0));
+                         return true;
+                     },
+                     false, "touch down and up at a design point"});
+    registerCommand({"down", {Arg::number("X"), Arg::number("Y")},
+                     [](Context& ctx, const Args& a) { return touchCommand(ctx, a, 0); }, false, "touch down"});
+    registerCommand({"move", {Arg::number("X"), Arg::number("Y")},
+                     [](Context& ctx, const Args& a) { return touchCommand(ctx, a, 1); }, false, "move the touch"});
+    registerCommand({"up", {Arg::number("X"), Arg::number("Y")},
+                     [](Context& ctx, const Args& a) { return touchCommand(ctx, a, 2); }, false, "touch up"});
+    registerCommand({"hold", {Arg::number("X"), Arg::number("Y"), Arg::number("SECONDS")},
+                     [](Context& ctx, const Args& a) {
+                         if (a.number(2) < 0) {
+                             ctx.fail("hold: negative time");
+                             return false;
+                         }
+                         ctx.touchDown(a.point(0));
+                         ctx.wait(a.number(2));
+                         ctx.touchUp(a.point(0));
+                         return true;
+                     },
+                     false, "touch down, SECONDS of frames, touch up"});
+    registerCommand({"swipe",
+                     {Arg::number("X1"), Arg::number("Y1"), Arg::number("X2"), Arg::number("Y2"),
+                      Arg::number("SECONDS").opt()},
+                     [](Context& ctx, const Args& a) {
+                         double secs = a.has(4) ? a.number(4) : 0.2;
+                         if (secs < 0) {
+                             ctx.fail("swipe: negative time");
+                             return false;
+                         }
+                         Vec2 from = a.point(0), to = a.point(2);
+                         int n = static_cast<int>(std::llround(secs * 60));
+                         ctx.touchDown(from);
+                         for (int i = 1; i <= n; ++i) ctx.touchMove(from + (to - from) * (static_cast<float>(i) / n));
+                         ctx.touchUp(to);
+                         return true;
+                     },
+                     false, "a touch from one point to another, one move a frame"});
+    registerCommand({"key", {Arg::word("KEY", {"back", "menu"})},
+                     [](Context& ctx, const Args& a) {
+                         engine::director().queueKeyRelease(a.str(0) == "back" ? engine::Key::Back : engine::Key::Menu);
+                         ctx.frames(1);
+                         return true;
+                     },
+                     false, "press and release the Back or Menu key"});
+    registerCommand({"wait", {Arg::number("SECONDS")},
+                     [](Context& ctx, const Args& a) {
+                         if (a.number(0) < 0) {
+                             ctx.fail("wait: negative time");
+                             return false;
+                         }
+                         ctx.wait(a.number(0));
+                         return true;
+                     },
+                     false, "advance the clock at 60 frames a second"});
+    registerCommand({"frames", {Arg::integer("N")},
+                     [](Context& ctx, const Args& a) {
+                         if (a.integer(0) < 0 || a.integer(0) > 100000000) {
+                             ctx.fail("frames: out of range");
+                             return false;
+                         }
+                         ctx.frames(static_cast<int>(a.integer(0)));
+                         return true;
+                     },
+                     false, "run N frames"});
+    registerCommand({"shot", {Arg::text("NAME")},
+                     [](Context& ctx, const Args& a) {
+                         std::string path = ctx.outDir() + "/" + a.str(0) + ".png";
+                         if (!engine::engine().saveScreenshot(path)) {
+                             ctx.fail("shot: cannot write " + path);
+                             return false;
+                         }
+                         return true;
+                     },
+                     false, "write DIR/NAME.png of the screen"});
+    registerCommand({"dump", {},
+                     [](Context& ctx, const Args&) {
+                         std::ostream& out = ctx.out();
+                         engine::engine().forEachShownNode([&](engine::Node* n, const engine::Rect& box) {
+                             out << n->kind() << " x=" << fixed2(box.minX()) << " y=" << fixed2(box.minY())
+                                 << " w=" << fixed2(box.size.width) << " h=" << fixed2(box.size.height);
+                             std::string text = n->debugText();
+                             if (!text.empty() || std::string(n->kind()) == "label")
+                                 out << " text=\"" << escapeText(text) << "\"";
+                             std::string image = n->debugImage();
+                             if (!image.empty()) out << " image=" << image;
+                             if (n->hasDebugColor()) {
+                                 engine::Color4B c = n->debugColor();
+                                 out << " color=" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a);
+                             }
+                             int en = n->debugEnabled();
+                             if (en >= 0) out << " enabled=" << en;
+                             out << "\n";
+                         });
+                         return true;
+                     },
+                     false, "print the visible scene, one line per visible node"});
+    registerCommand({"expect-text", {Arg::text("TEXT")},
+                     [](Context& ctx, const Args& a) {
+                         if (engine::engine().findLabel(a.str(0))) return true;
+                         ctx.fail("expect-text: no visible label shows \"" + escapeText(a.str(0)) + "\"");
+                         return false;
+                     },
+                     false, "exit 1 unless a visible label shows exactly TEXT"});
+    registerCommand({"expect-no-text", {Arg::text("TEXT")},
+                     [](Context& ctx, const Args& a) {
+                         if (!engine::engine().findLabel(a.str(0))) return true;
+                         ctx.fail("expect-no-text: a visible label shows \"" + escapeText(a.str(0)) + "\"");
+                         return false;
+                     },
+                     false, "exit 1 if a visible label shows exactly TEXT"});
+    registerCommand({"store", {Arg::word("KEY"), Arg::word("TYPE", kTypes)},
+                     [](Context& ctx, const Args& a) {
+                         const std::string& key = a.str(0);
+                         std::string def;
+                         keys::keyDefault(key, typeOf(a.str(1)), &def); // the key's own default, or the type's zero
+                         engine::Store& s = engine::engine().store();
+                         if (a.str(1) == "int") ctx.out() << s.getInt(key, static_cast<int32_t>(std::strtol(def.c_str(), nullptr, 10))) << "\n";
+                         else if (a.str(1) == "bool") ctx.out() << (s.getBool(key, def == "true") ? "true" : "false") << "\n";
+                         else ctx.out() << s.getString(key, def) << "\n";
+                         return true;
+                     },
+                     false, "print the stored value (the key's default when missing)"});
+    registerCommand({"sounds", {},
+                     [](Context& ctx, const Args&) {
+                         for (const std::string& s : engine::engine().audio().takePlayed()) ctx.out() << s << "\n";
+                         return true;
+                     },
+                     false, "print the sounds played since the last `sounds`"});
+    registerCommand({"urls", {},
+                     [](Context& ctx, const Args&) {
+                         for (const std::string& u : engine::engine().platform().takeOpenedUrls()) ctx.out() << u << "\n";
+                         return true;
+                     },
+                     false, "print the URLs opened since the last `urls`"});
+    registerCommand({"requests", {},
+                     [](Context& ctx, const Args&) {
+                         for (const engine::WebRequestRecord& r : engine::engine().web().takeRecorded()) {
+                             ctx.out() << r.method << " " << r.url << "\n";
+                             if (!r.body.empty()) ctx.out() << r.body << "\n";
+                         }
+                         return true;
+                     },
+                     false, "print the web requests sent since the last `requests`"});
+    registerCommand({"echo", {Arg::text("TEXT")},
+                     [](Context& ctx, const Args& a) {
+                         ctx.out() << a.str(0) << "\n";
+                         return true;
+                     },
+                     false, "print TEXT"});
+    return true;
+}();
+
+} // namespace
+
+} // namespace drive
