@@ -1,0 +1,196 @@
+// velvane-drive as a program: script errors, options, output forms, the
+// store round trip and the interactive mode.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string tempPath(const std::string& name) {
+    static std::string dir = [] {
+        char tmpl[] = "/tmp/drive-test-XXXXXX";
+        return std::string(mkdtemp(tmpl));
+    }();
+    return dir + "/" + name;
+}
+
+// Runs the tool on `script` (written to a file) with `options`.
+Result drive(const std::string& script, const std::string& options = "") {
+    static int n = 0;
+    std::string file = tempPath("script" + std::to_string(++n) + ".txt");
+    std::ofstream(file) << script;
+    std::string out = file + ".out", err = file + ".err";
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + VELVANE_DRIVE + " " + options + " " +
+                      file + " >" + out + " 2>" + err;
+    Result r;
+    int rc = std::system(cmd.c_str());
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::stringstream o, e;
+    o << std::ifstream(out).rdbuf();
+    e << std::ifstream(err).rdbuf();
+    r.out = o.str();
+    r.err = e.str();
+    return r;
+}
+
+TEST(Drive, LinesNotUnderstoodStopWithStatusTwoAndTheirNumber) {
+    struct Case {
+        const char* line;
+    } cases[] = {
+        {"fly 10 10"},        {"tap 10"},           {"tap a 10"},         {"tap 1 2 3"},
+        {"key home"},         {"store nCoin float"}, {"frames 1.5"},      {"echo"},
+        {"wait"},             {"set nCoin int 5"},  // after another command
+        {"swipe 1 2 3"},      {"hold 1 2"},
+    };
+    for (const Case& c : cases) {
+        Result r = drive(std::string("echo first\n\n# a comment\n") + c.line + "\necho after\n");
+        EXPECT_EQ(r.status, 2) << c.line;
+        EXPECT_NE(r.err.find("line 4"), std::string::npos) << c.line << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.line << ": nothing runs when a line is not understood";
+    }
+}
+
+TEST(Drive, BadOptionsStopWithStatusTwo) {
+    for (const char* opt : {"--date 2025-02-30", "--date 2023-02-29", "--time 24:00:00", "--lang fr", "--seed x",
+                            "--frobnicate"}) {
+        Result r = drive("echo x\n", opt);
+        EXPECT_EQ(r.status, 2) << opt;
+        EXPECT_NE(r.err.find("usage"), std::string::npos) << opt;
+    }
+}
+
+TEST(Drive, ExpectationsFailWithStatusOne) {
+    Result ok = drive("expect-text version 1.236\nexpect-no-text version 9\necho fine\n");
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(ok.out, "fine\n");
+    Result bad = drive("echo before\nexpect-text No such text\necho after\n");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "before\n");
+    EXPECT_NE(bad.err.find("line 2"), std::string::npos);
+    EXPECT_NE(bad.err.find("No such text"), std::string::npos);
+    EXPECT_EQ(drive("expect-no-text version 1.236\n").status, 1);
+}
+
+TEST(Drive, SetThenStoreRoundTripsEveryTypeWithEscapes) {
+    Result r = drive(
+        "set nCoin int 42\n"
+        "set dcCleared bool true\n"
+        "set UserName string two\\nlines \\\\ \\\"q\\\"\n"
+        "set lastDay string \"\"\n"
+        "store nCoin int\n"
+        "store dcCleared bool\n"
+        "store UserName string\n"
+        "store rank int\n"       // missing: the key's default
+        "store bestSecRB int\n"  // a family key's default
+        "store langJpn int\n"
+        "echo a\\nb\n"
+        "echo \"\"\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // nCoin 42: the login bonus of the first start adds 2 on a new day.
+    std::regex expect("(42|44)\ntrue\ntwo\nlines \\\\ \"q\"\n25\n-1\n0\na\nb\n\n");
+    EXPECT_TRUE(std::regex_match(r.out, expect)) << r.out;
+}
+
+TEST(Drive, DumpListsVisibleNodesInDrawingOrder) {
+    Result r = drive("dump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream in(r.out);
+    std::string line, first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "node x=0.00 y=0.00 w=800.00 h=1400.00");
+    std::regex lineForm(R"((node|layer|sprite|label|button|toggle|drawnode|particles|scrollview|textbox) x=-?\d+\.\d\d y=-?\d+\.\d\d w=\d+\.\d\d h=\d+\.\d\d( text="([^"\\]|\\.)*")?( image=\S+)?( color=\d+,\d+,\d+,\d+)?( enabled=[01])?)");
+    bool background = false, version = false;
+    int n = 1;
+    while (std::getline(in, line)) {
+        ++n;
+        EXPECT_TRUE(std::regex_match(line, lineForm)) << line;
+        if (line == "layer x=0.00 y=0.00 w=800.00 h=1400.00 color=220,237,200,255") background = true;
+        if (line.find("text=\"version 1.236\"") != std::string::npos) {
+            version = true;
+            EXPECT_TRUE(background) << "drawn after the background";
+        }
+    }
+    EXPECT_TRUE(background);
+    EXPECT_TRUE(version);
+    EXPECT_GT(n, 3);
+}
+
+TEST(Drive, StoreFileKeepsItsValuesAcrossRunsAndDateIsTheGames) {
+    std::string store = tempPath("kept.db");
+    Result a = drive("store nStart int\nstore lastDay string\n", "--store " + store + " --date 2024-02-29 --time 23:59:00");
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, "1\n2024/02/29\n");
+    Result b = drive("store nStart int\n", "--store " + store);
+    EXPECT_EQ(b.out, "2\n");
+    // Without --store each run starts fresh.
+    EXPECT_EQ(drive("store nStart int\n").out, "1\n");
+    EXPECT_EQ(drive("store nStart int\n").out, "1\n");
+}
+
+TEST(Drive, ShotsWriteDesignSizePngs) {
+    std::string dir = tempPath("");
+    Result r = drive("shot first screen\n", "--out " + dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream png(dir + "/first screen.png", std::ios::binary);
+    ASSERT_TRUE(png.good());
+    unsigned char h[24];
+    png.read(reinterpret_cast<char*>(h), 24);
+    EXPECT_EQ(h[1], 'P');
+    auto be32 = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
+    EXPECT_EQ(be32(16), 800);
+    EXPECT_EQ(be32(20), 1400);
+}
+
+TEST(Drive, InteractiveModeAnswersEachLineAsItArrives) {
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(toChild[0], 0);
+        dup2(fromChild[1], 1);
+        close(toChild[1]);
+        close(fromChild[0]);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(VELVANE_DRIVE, VELVANE_DRIVE, "-", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    FILE* in = fdopen(fromChild[0], "r");
+    auto say = [&](const std::string& s) { ASSERT_EQ(write(toChild[1], s.data(), s.size()), static_cast<ssize_t>(s.size())); };
+    auto hear = [&] {
+        char buf[512];
+        return fgets(buf, sizeof buf, in) ? std::string(buf) : std::string("<eof>");
+    };
+    // Each answer comes while the tool still waits for more input.
+    say("echo one\n");
+    EXPECT_EQ(hear(), "one\n");
+    say("store nStart int\n");
+    EXPECT_EQ(hear(), "1\n");
+    say("tap 400 700\necho two\n");
+    EXPECT_EQ(hear(), "two\n");
+    say("bogus\n");
+    close(toChild[1]);
+    EXPECT_EQ(hear(), "<eof>");
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 2);
+    fclose(in);
+}
+
+} // namespace
