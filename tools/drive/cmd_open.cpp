@@ -19,6 +19,12 @@
 #include "play/OpenPuzzle.h"
 #include "tools/drive/Commands.h"
 
+#if __has_include("puzzles/Packs.h") && __has_include("puzzles/DailyQuestions.h")
+#define VELVANE_HAVE_PUZZLE_SOURCES 1
+#else
+#define VELVANE_HAVE_PUZZLE_SOURCES 0
+#endif
+
 using namespace drive;
 
 namespace {
@@ -40,6 +46,7 @@ bool pushGame(Context& ctx) {
 const std::vector<std::string> kTypes = {"int", "bool", "string"};
 
 const bool registered = [] {
+#if VELVANE_HAVE_PUZZLE_SOURCES
     registerCommand({"open pack", {Arg::integer("K"), Arg::integer("Q")},
                      [](Context& ctx, const Args& a) {
                          int k = (int)a.integer(0), q = (int)a.integer(1);
@@ -51,6 +58,7 @@ const bool registered = [] {
                          return pushGame(ctx);
                      },
                      false, "open question Q of pack K as the level screen does"});
+#endif
     registerCommand({"open random", {Arg::integer("D")},
                      [](Context& ctx, const Args& a) {
                          int d = (int)a.integer(0);
@@ -65,6 +73,7 @@ const bool registered = [] {
                          return pushGame(ctx);
                      },
                      false, "start a rank game"});
+#if VELVANE_HAVE_PUZZLE_SOURCES
     registerCommand({"open daily", {Arg::integer("I")},
                      [](Context& ctx, const Args& a) {
                          int i = (int)a.integer(0);
@@ -73,6 +82,7 @@ const bool registered = [] {
                          return pushGame(ctx);
                      },
                      false, "open today's daily question I as the daily screen does"});
+#endif
     registerCommand({"expect-store", {Arg::word("KEY"), Arg::word("TYPE", kTypes), Arg::text("VALUE")},
                      [](Context& ctx, const Args& a) {
                          const std::string& key = a.str(0);
