@@ -148,8 +148,8 @@ def music(path):
         assert sum(b for _, b in bar) == 4
     t = Track()
     t.tempo(MUSIC_BPM)
-    for ch, prog, vol, pan in ((PIANO, 0, 100, 60), (HARP, 46, 84, 76),
-                               (PAD, 89, 76, 64), (BASS, 32, 92, 64)):
+    for ch, prog, vol, pan in ((PIANO, 0, 112, 60), (HARP, 46, 100, 76),
+                               (PAD, 89, 70, 64), (BASS, 32, 62, 64)):
         t.program(ch, prog)
         t.control(ch, 7, vol)
         t.control(ch, 10, pan)
