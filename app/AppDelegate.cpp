@@ -45,6 +45,7 @@ engine::SurfaceAttributes AppDelegate::surfaceAttributes() {
 
 bool AppDelegate::onLaunched() {
     engine::Engine& e = engine::engine();
+    if (services_) installGameServices(*services_);
 
     analytics().init();
     adsKit().initFront();

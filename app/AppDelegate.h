@@ -1,13 +1,20 @@
 // The game as the engine runs it: the start-up sequence and the
 // background/foreground reactions.
 //
-// Both the windowed program and the headless driver do:
+// The windowed program hands its service options to the delegate, which
+// makes the services at launch, once the engine has found a display:
 //
-//     installGameServices(options);    // store, audio, web client
+//     AppDelegate app(ServiceOptions{});
+//     return engine::engine().runWindowed(app);
+//
+// The headless driver and tests make the services themselves first:
+//
+//     installGameServices({storeFile, true, false});
 //     AppDelegate app;
-//     engine::engine().runWindowed(app);   // or startHeadless(app)
+//     engine::engine().startHeadless(app);
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Application.h"
@@ -25,6 +32,9 @@ void installGameServices(const ServiceOptions& options);
 
 class AppDelegate : public engine::Application {
 public:
+    // With options, onLaunched() first installs the services with them.
+    explicit AppDelegate(std::optional<ServiceOptions> services = std::nullopt) : services_(std::move(services)) {}
+
     engine::SurfaceAttributes surfaceAttributes() override;
     // Analytics, ads front, ads kit; view; frame interval 1/60 without the
     // statistics overlay; design resolution 800 x 1400 shown whole; search
@@ -33,4 +43,7 @@ public:
     // Only drawing stops and starts: no state is saved, music plays on.
     void onEnterBackground() override;
     void onEnterForeground() override;
+
+private:
+    std::optional<ServiceOptions> services_;
 };

@@ -4,7 +4,7 @@
 #include "engine/Engine.h"
 
 int main() {
-    installGameServices(ServiceOptions{});
-    AppDelegate app;
+    // The player's settings file, the real web, sound when there is a device.
+    AppDelegate app(ServiceOptions{});
     return engine::engine().runWindowed(app);
 }
