@@ -17,6 +17,8 @@
 #include "play/GameLinks.h"
 #include "play/GameTexts.h"
 #include "play/SaveRecord.h"
+#include "puzzles/DailyChallenge.h"
+#include "puzzles/Packs.h"
 #include "screens/CMessageBox.h"
 
 using namespace engine;
@@ -630,7 +632,7 @@ void GameLayer::doNext() {
     int mode = (int)g.mode;
     if (mode == 0) {
         int next = g.qix + 1;
-        if (next >= (int)g.packRec.size() || next >= packQuestionCount() || g.packRec[next] == '-') return;
+        if (next >= (int)g.packRec.size() || next >= numQuestions() || g.packRec[next] == '-') return;
         g.qix = next;
         initBoard(packQuestion(g.qix));
         keys::qixAt(g.qixKey).set(g.qix);
@@ -865,37 +867,19 @@ void GameLayer::onSolved() {
         g.packRec = rec;
         keys::recDaily.set(rec);
     } else if (mode == 0) {
-        std::string rec = g.packRec;
-        if (g.qix >= 0 && g.qix < (int)rec.size()) {
-            rec[g.qix] = '0';
-            if (g.qix + 1 < (int)rec.size() && rec[g.qix + 1] == '-') rec[g.qix + 1] = '=';
-        }
-        g.packRec = rec;
-        keys::recordAt(g.recKey).set(rec);
+        updatePackRecordOnSolve();
         refreshLevelScreenQuestions();
     }
 
-    if (!g.dcCleared) {
-        SolveFacts f;
-        f.mode = mode;
-        f.difficulty = g.difficulty;
-        f.qix = g.qix;
-        f.dailyRecord = g.packRec;
-        f.seconds = elapsedSec;
-        f.usedHint = hintUsed;
-        f.usedUndo = bs.usedUndo;
-        f.usedCandidates = bs.usedCandidates;
-        f.lastNumber = bs.lastNumber;
-        if (dailyChallengeMet(g.dcIX, f)) {
-            setDcCleared(true);
-            long long coins = dailyChallengeCoins(g.dcIX);
-            changeCoins((int)coins);
-            if (rewardLabel) rewardLabel->removeFromParent();
-            auto lb = Label::createWithSystemFont(rewardText(coins, jpn()), "Arial", 48, Size(741, 0),
-                                                  TextAlign::Center);
-            lb->setPosition(400, 900);
-            rewardLabel = addChild(std::move(lb), 23);
-        }
+    int64_t coins = payDailyChallenge(
+        solveRecordFromGlobal(elapsedSec, hintUsed, bs.usedUndo, bs.usedCandidates, bs.lastNumber));
+    if (coins > 0) {
+        updateCoinLabel();
+        if (rewardLabel) rewardLabel->removeFromParent();
+        auto lb = Label::createWithSystemFont(dailyChallengeRewardText(coins, jpn()), "Arial", 48, Size(741, 0),
+                                              TextAlign::Center);
+        lb->setPosition(400, 900);
+        rewardLabel = addChild(std::move(lb), 23);
     }
     keys::store().flush();
 }

@@ -4,23 +4,15 @@
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "online/AdsKit.h"
+#include "puzzles/Packs.h"
 #include "screens/HelpStandIn.h"
 #include "screens/SettingsLayer.h"
 
 namespace play {
 
 std::string packQuestion(int i) {
-    if (!g.list || i < 0) return {};
-    for (int k = 0; g.list[k]; ++k)
-        if (k == i) return g.list[k];
-    return {};
-}
-
-int packQuestionCount() {
-    int n = 0;
-    if (g.list)
-        while (g.list[n]) ++n;
-    return n;
+    const char* q = question(i);
+    return q ? std::string(q) : std::string();
 }
 
 std::string dailyQuestion(int i) {

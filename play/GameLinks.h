@@ -11,25 +11,8 @@ namespace play {
 
 // Puzzle i of the active pack list (g.list); empty when out of range.
 std::string packQuestion(int i);
-int packQuestionCount();
 // Today's daily question i (0..9); empty when not there.
 std::string dailyQuestion(int i);
-
-// Inputs of the daily challenge test for one solve.
-struct SolveFacts {
-    int mode = 0;
-    int difficulty = 0;
-    int qix = 0;
-    std::string dailyRecord;
-    int seconds = 0;
-    bool usedHint = false;
-    bool usedUndo = false;
-    bool usedCandidates = false;
-    int lastNumber = 0;
-};
-// True when today's challenge (index dcIX) is met by this solve.
-bool dailyChallengeMet(int dcIX, const SolveFacts& facts);
-long long dailyChallengeCoins(int dcIX);
 
 // Ad slots (names in app/Global.h).
 bool adReady(const char* slot);

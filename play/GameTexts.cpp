@@ -64,11 +64,6 @@ std::string solvedMessage(bool rankPromoted, bool bestUpdated, bool jpn) {
     return jpn ? "グッジョブ！" : "good job !!!";
 }
 
-std::string rewardText(long long coins, bool jpn) {
-    if (jpn) return "デイリーチャレンジ報酬として" + std::to_string(coins) + "コインをゲットしました。";
-    return "You got " + std::to_string(coins) + " coins as a daily challenge reward.";
-}
-
 std::string titleText(const std::string& title, bool numbered, int qix) {
     return numbered ? title + " #" + std::to_string(qix + 1) : title;
 }

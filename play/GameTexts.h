@@ -29,9 +29,6 @@ std::string checkResultText(int wrong, bool jpn);
 // Message shown on a solve.
 std::string solvedMessage(bool rankPromoted, bool bestUpdated, bool jpn);
 
-// Daily challenge reward line.
-std::string rewardText(long long coins, bool jpn);
-
 // Title of the puzzle screen: `title` and, for pack and daily puzzles, " #" + (qix + 1).
 std::string titleText(const std::string& title, bool numbered, int qix);
 

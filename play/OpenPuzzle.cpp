@@ -6,8 +6,53 @@
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "play/GameLayer.h"
+#include "puzzles/Packs.h"
+
+#if __has_include("puzzles/DailyQuestions.h")
+#include "puzzles/DailyQuestions.h"
+#define VELVANE_HAVE_DAILY_QUESTIONS 1
+#else
+#define VELVANE_HAVE_DAILY_QUESTIONS 0
+#endif
 
 namespace play {
+
+void preparePackQuestion(int packIndex, int q) {
+    g.mode = GameMode::Pack;
+    enterPack(packIndex);
+    preparePackRecord();
+    g.qix = q;
+    keys::qixAt(g.qixKey).set(q);
+}
+
+bool prepareDaily(int q) {
+    g.recKey = keys::recDaily.name();
+    if (keys::UserName.get().empty()) keys::UserName.set(keys::kDefaultUserName);
+    std::string today = todayStr("/");
+    if (keys::today.get() != today) {
+        keys::today.set(today);
+        g_dailyQuestions.assign(10, std::string());
+        for (int i = 0; i < 10; ++i) keys::solvingTime(i).set(0);
+        g.packRec = std::string(10, '-');
+    } else {
+        g_dailyQuestions.resize(10);
+        for (int i = 0; i < 10; ++i) g_dailyQuestions[i] = keys::todayQ(i).get();
+        g.packRec = keys::recDaily.get();
+        if (g.packRec.empty()) g.packRec = std::string(10, '-');
+    }
+#if VELVANE_HAVE_DAILY_QUESTIONS
+    genDailyQuestionsIfEmpty();
+#else
+    for (const std::string& p : g_dailyQuestions)
+        if (p.size() != 81) return false;
+#endif
+    keys::recDaily.set(g.packRec);
+    keys::store().flush();
+    g.mode = GameMode::Daily;
+    g.qix = q;
+    g.title = g.langJpn ? "毎日の問題" : "DailyQuestion";
+    return true;
+}
 
 void prepareRandom(int difficulty) {
     static const char* const titles[5] = {"Random Beginner", "Random Easy", "Random Normal", "Random Hard",

@@ -6,12 +6,15 @@
 
 namespace play {
 
-int packCount();                 // entries of g_packItems
-void enterPack(int packIndex);   // the pack list screen's part: the pack's identity into g
-void prepareQuestion(int q);     // the level screen's part: record, qix (mode Pack)
+// Pack k as the pack list and level screens leave it for question q: the
+// pack's identity, its prepared record, mode Pack, qix and the question key.
+void preparePackQuestion(int packIndex, int q);
 void prepareRandom(int difficulty);
 void prepareRank();
-void prepareDaily(int q);        // the daily screen's creation steps, then mode, qix, title
+// The daily screen's creation steps (record key, user name, today's set,
+// generation of missing questions, record stored and flushed), then mode,
+// qix and title. False when the daily questions cannot be made here.
+bool prepareDaily(int q);
 // Pushes a new puzzle screen with the horizontal flip of 1 s; false when it
 // could not be built.
 bool pushPuzzleScreen();

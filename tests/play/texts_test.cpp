@@ -40,6 +40,5 @@ TEST(GameTexts, GradeCheckAndMessages) {
     EXPECT_EQ(solvedMessage(true, true, false), "Excellent, Rank promoted !");
     EXPECT_EQ(solvedMessage(false, true, false), "Excellent, best updated !");
     EXPECT_EQ(solvedMessage(false, false, true), "グッジョブ！");
-    EXPECT_EQ(rewardText(3, false), "You got 3 coins as a daily challenge reward.");
     EXPECT_EQ(titleText("BeginnerPack-3", true, 4), "BeginnerPack-3 #5");
 }

@@ -19,11 +19,7 @@
 #include "play/OpenPuzzle.h"
 #include "tools/drive/Commands.h"
 
-#if __has_include("puzzles/Packs.h") && __has_include("puzzles/DailyQuestions.h")
-#define VELVANE_HAVE_PUZZLE_SOURCES 1
-#else
-#define VELVANE_HAVE_PUZZLE_SOURCES 0
-#endif
+#include "puzzles/Packs.h"
 
 using namespace drive;
 
@@ -46,19 +42,16 @@ bool pushGame(Context& ctx) {
 const std::vector<std::string> kTypes = {"int", "bool", "string"};
 
 const bool registered = [] {
-#if VELVANE_HAVE_PUZZLE_SOURCES
     registerCommand({"open pack", {Arg::integer("K"), Arg::integer("Q")},
                      [](Context& ctx, const Args& a) {
                          int k = (int)a.integer(0), q = (int)a.integer(1);
-                         if (k < 0 || k >= play::packCount()) scriptError(ctx, "open pack: no pack " + a.str(0));
-                         play::enterPack(k);
-                         if (q < 0 || q >= play::packQuestionCount())
+                         if (k < 0 || k >= kNumPacks) scriptError(ctx, "open pack: no pack " + a.str(0));
+                         if (q < 0 || q >= numQuestions(g_packItems[k].list))
                              scriptError(ctx, "open pack: no question " + a.str(1));
-                         play::prepareQuestion(q);
+                         play::preparePackQuestion(k, q);
                          return pushGame(ctx);
                      },
                      false, "open question Q of pack K as the level screen does"});
-#endif
     registerCommand({"open random", {Arg::integer("D")},
                      [](Context& ctx, const Args& a) {
                          int d = (int)a.integer(0);
@@ -73,16 +66,17 @@ const bool registered = [] {
                          return pushGame(ctx);
                      },
                      false, "start a rank game"});
-#if VELVANE_HAVE_PUZZLE_SOURCES
     registerCommand({"open daily", {Arg::integer("I")},
                      [](Context& ctx, const Args& a) {
                          int i = (int)a.integer(0);
                          if (i < 0 || i > 9) scriptError(ctx, "open daily: question is 0 to 9");
-                         play::prepareDaily(i);
+                         if (!play::prepareDaily(i)) {
+                             ctx.fail("open daily: today's questions cannot be made");
+                             return false;
+                         }
                          return pushGame(ctx);
                      },
                      false, "open today's daily question I as the daily screen does"});
-#endif
     registerCommand({"expect-store", {Arg::word("KEY"), Arg::word("TYPE", kTypes), Arg::text("VALUE")},
                      [](Context& ctx, const Args& a) {
                          const std::string& key = a.str(0);
