@@ -1,6 +1,6 @@
 # Whole-game tests of the puzzle screen: the real screen on the headless
 # engine, a virtual clock and touches injected at design coordinates.
-add_executable(play_screen_tests screen_harness.cpp screen_test.cpp screen_matrix_test.cpp)
+add_executable(play_screen_tests screen_harness.cpp screen_test.cpp screen_matrix_test.cpp dialogs_test.cpp)
 target_include_directories(play_screen_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(play_screen_tests PRIVATE velvane_game GTest::gtest_main)
 target_compile_definitions(play_screen_tests PRIVATE PLAY_SHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}/shots")
