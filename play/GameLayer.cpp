@@ -142,11 +142,12 @@ void GameLayer::buildContent() {
     timerLabel = addLabelRight(this, "0:00", Vec2(790, 1295), Color3B::black(), 26, 1);
 
     // Board: white square, five shaded blocks, cursors, cells, highlights, grid.
-    auto* board = addChild(ColorLayer::create(Color4B(255, 255, 255, 255), kBoardSize, kBoardSize), 2);
-    board->setPosition(kBoardX, kBoardY);
-    for (int b : {0, 2, 4, 6, 8}) {
+    // The white board is laid as its four white blocks beside the five shaded
+    // ones (0, 2, 4, 6, 8), so no pixel of the board is drawn twice.
+    for (int b = 0; b < 9; ++b) {
         float x = kBoardX + 260 * (b % 3) + 130, y = kBoardY + 260 * (b / 3) + 130;
-        addRectSprite(this, Color3B(224, 224, 224), Vec2(x, y), 260, 260, 2);
+        Color3B c = (b % 2 == 0) ? Color3B(224, 224, 224) : Color3B(255, 255, 255);
+        addRectSprite(this, c, Vec2(x, y), 260, 260, 2);
     }
     for (int i = 0; i < 81; ++i) {
         // Highlight squares sit between the board and the digits so a
