@@ -203,6 +203,27 @@ TEST(SearchLocked, ClaimingFromARow) {
     EXPECT_EQ(after, before);
 }
 
+TEST(SearchLocked, ClaimingFromAColumn) {
+    BBoard99 b;
+    blankSlate(b);
+    // Digit 6: column 4 has it only in cell 22 (block base 3), block 3 also in cell 5.
+    for (int ix : {5, 6, 7, 22, 25}) open(b, ix, {6});
+    ASSERT_TRUE(b.searchLockedCandidates());
+    EXPECT_EQ(b.m_lockSrcType, TYPE_VERT);
+    EXPECT_EQ(b.m_lockDstType, TYPE_BLOCK);
+    EXPECT_EQ(b.m_hintEmpType, TYPE_BLOCK);
+    EXPECT_EQ(b.m_lockNum, 6);
+    EXPECT_EQ(b.m_lockSrcIX, 4);
+    EXPECT_EQ(b.m_hintEmpIX0, 4);
+    EXPECT_EQ(b.m_lockDstBIX0, 3);
+    const auto before = fixtures::cands(b);
+    ASSERT_TRUE(b.applyTech());
+    auto after = fixtures::cands(b);
+    EXPECT_EQ(after[5], 0);
+    after[5] = before[5];
+    EXPECT_EQ(after, before);
+}
+
 // ---- pairs, triples, X-Wing -------------------------------------------------------
 
 TEST(SearchSubsets, NakedPairNeedsSomethingToRemove) {
