@@ -410,20 +410,56 @@ TEST(MusicLoop, LoopsThroughTheMixerWithoutAGap) {
         longest = std::max(longest, run);
     }
     double quietMs = longest * 1000.0 / kRate;
-    // The step across the seam compared with the steps inside the music.
-    int seamStep = std::max(std::abs(out[seam] - out[seam - 2]), std::abs(out[seam + 1] - out[seam - 1]));
-    std::vector<int> steps;
-    for (size_t i = 2; i < L; i += 2) steps.push_back(std::abs(pass[i] - pass[i - 2]));
-    std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
-    int p99 = steps[steps.size() * 99 / 100];
+    // Clicks: the energy of the sample-to-sample differences (a crude high-pass)
+    // in a 2 ms window centred on the seam, against the 2 ms windows of the 50 ms
+    // on either side. A click stands out from the music around it.
+    const size_t win = 2 * 88;  // 2 ms of stereo
+    auto hiss = [](const std::vector<std::int16_t>& v, size_t centre, size_t n) {
+        double e = 0;
+        for (size_t i = centre - n / 2; i < centre + n / 2; ++i) {
+            double d = static_cast<double>(v[i]) - v[i - 2];
+            e += d * d;
+        }
+        return e / static_cast<double>(n);
+    };
+    auto aroundMedian = [&](const std::vector<std::int16_t>& v, size_t centre) {
+        std::vector<double> w;
+        for (size_t k = 1; k <= 25; ++k) {
+            w.push_back(hiss(v, centre + k * win, win));
+            if (centre > k * win + win) w.push_back(hiss(v, centre - k * win, win));
+        }
+        std::nth_element(w.begin(), w.begin() + w.size() / 2, w.end());
+        return w[w.size() / 2];
+    };
+    double atSeam = hiss(out, seam, win), nearSeam = aroundMedian(out, seam);
+    // Opening from silence: the window over the first sample, with silence before it.
+    std::vector<std::int16_t> opening(win, 0);
+    opening.insert(opening.end(), pass.begin(), pass.begin() + 60 * win);
+    double atOpening = hiss(opening, win, win), nearOpening = aroundMedian(opening, win);
+    // A single-sample step: the jump onto the sample at `centre` against the biggest
+    // jump in the 50 ms after it.
+    auto stepRatio = [](const std::vector<std::int16_t>& v, size_t centre) {
+        auto jump = [&](size_t i) { return std::abs(static_cast<int>(v[i]) - static_cast<int>(v[i - 2])); };
+        int at = std::max(jump(centre), jump(centre + 1)), after = 1;
+        for (size_t i = centre + 2; i < centre + 2 * 2205; ++i) after = std::max(after, jump(i));
+        return static_cast<double>(at) / after;
+    };
+    double seamStep = stepRatio(out, seam), openingStep = stepRatio(opening, win);
 
+    auto db = [](double a, double b) { return 10 * std::log10(a / b); };
     std::cout << "  pass " << L / 2 << " frames (" << L / 2.0 / kRate << " s), "
               << (disk ? "looped by the mixer" : "decoded pass") << "; delay after the seam " << gapMs
               << " ms; longest stretch below -60 dBFS within 100 ms of the seam " << quietMs
-              << " ms; step at the seam " << seamStep << " (99th percentile of steps " << p99 << ")\n";
+              << " ms; 2 ms high-pass energy at the seam " << db(atSeam, nearSeam)
+              << " dB and at the opening " << db(atOpening, nearOpening)
+              << " dB against the 50 ms around; single-sample step at the seam " << seamStep
+              << " and at the opening " << openingStep << " of the biggest in the 50 ms after\n";
     EXPECT_LE(gapMs, 5.0);
     EXPECT_LE(quietMs, 5.0);
-    EXPECT_LE(seamStep, p99);
+    EXPECT_LE(db(atSeam, nearSeam), 3.0);
+    EXPECT_LE(db(atOpening, nearOpening), 3.0);
+    EXPECT_LE(seamStep, 1.0);
+    EXPECT_LE(openingStep, 1.0);
 }
 
 }  // namespace

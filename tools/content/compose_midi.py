@@ -5,8 +5,8 @@
   piano1_c_chord.mid                C major chord (C4 E4 G4 C5)
   button71.mid                      a soft wood-block tap
   brain-exercise.mid                the background music, its 16 bars written
-                                    three times in a row; the render tool cuts the
-                                    middle pass out so the loop's seam carries the
+                                    four times in a row; the render tool cuts the
+                                    second pass out so the loop's seam carries the
                                     release and reverb tails of the pass before it
 
 usage: compose_midi.py OUTDIR
@@ -18,7 +18,7 @@ import sys
 TICKS = 480            # ticks per quarter note
 MUSIC_BPM = 80         # one beat = 0.75 s = 33075 samples at 44.1 kHz
 MUSIC_BARS = 16        # 16 bars of 4/4 = 48 s per pass
-MUSIC_PASSES = 3
+MUSIC_PASSES = 4
 
 
 def varlen(n):

@@ -26,8 +26,9 @@ for tool in fluidsynth sox lame /usr/bin/python3; do
 done
 [ -f "$SF2" ] || { echo "missing soundfont $SF2 (package fluid-soundfont-gm)" >&2; exit 1; }
 
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+WORK=${KEEP_WORK:-$(mktemp -d)}
+mkdir -p "$WORK"
+[ -n "${KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$OUT"
 /usr/bin/python3 "$HERE/compose_midi.py" "$WORK"
 
@@ -46,8 +47,8 @@ level() {
     sox "$1" -b 16 "$3" gain "$gain" dither -s
 }
 
-encode() {  # encode WAV MP3: constant 160 kbit/s; the LAME tag records delay and padding
-    lame --quiet --noreplaygain -q 2 -b 160 "$1" "$2"
+encode() {  # encode WAV MP3 [kbit/s]: constant bit rate; the LAME tag records delay and padding
+    lame --quiet --noreplaygain -q 2 -b "${3:-160}" "$1" "$2"
 }
 
 # effect NAME LENGTH FADE [extra sox effects...]
@@ -70,17 +71,27 @@ effect piano1_c_chord 2.2 0.8
 # The tap: the wood block's body without its bright edge, 90 ms.
 effect button71 0.09 0.06 lowpass 3500
 
-# Music: three passes rendered dry, one room reverb over all of them, then the
-# middle pass cut out exactly. Its first samples carry the tails of the pass
+# Music: four passes rendered dry, one room reverb over all of them, then the
+# second pass cut out exactly. Its first samples carry the tails of the pass
 # before, so the end of the file flows into its start when it loops.
 render "$WORK/brain-exercise.mid" "$WORK/music.dry.wav" 0
 sox "$WORK/music.dry.wav" "$WORK/music.wet.wav" reverb 35 50 70 100 10 0
-sox "$WORK/music.wet.wav" "$WORK/music.cut.wav" trim ${LOOP_SAMPLES}s ${LOOP_SAMPLES}s
+# The render repeats exactly every LOOP_SAMPLES, so the pass may start anywhere:
+# start it where both channels are closest to zero within 100 ms after the bar
+# line, so that the very first start of the music (from silence) has no step.
+START=$(sox "$WORK/music.wet.wav" -t raw -e floating-point -b 32 -c 2 - trim ${LOOP_SAMPLES}s 4410s |
+    /usr/bin/python3 -c '
+import struct, sys
+d = sys.stdin.buffer.read()
+v = struct.unpack("<%df" % (len(d) // 4), d)
+print(min(range(len(v) // 2), key=lambda i: abs(v[2 * i]) + abs(v[2 * i + 1])))')
+echo "music: pass starts $START samples after the bar line"
+sox "$WORK/music.wet.wav" "$WORK/music.cut.wav" trim $((LOOP_SAMPLES + START))s ${LOOP_SAMPLES}s
 level "$WORK/music.cut.wav" $TARGET_MUSIC "$WORK/music.wav"
-encode "$WORK/music.wav" "$OUT/brain-exercise.mp3"
+encode "$WORK/music.wav" "$OUT/brain-exercise.mp3" 192
 
 # How periodic the render is: the difference of the second and third passes.
-sox "$WORK/music.wet.wav" "$WORK/pass3.wav" trim $((2 * LOOP_SAMPLES))s ${LOOP_SAMPLES}s
+sox "$WORK/music.wet.wav" "$WORK/pass3.wav" trim $((2 * LOOP_SAMPLES + START))s ${LOOP_SAMPLES}s
 sox -m -v 1 "$WORK/music.cut.wav" -v -1 "$WORK/pass3.wav" -n stats 2>&1 |
     awk '/^RMS lev dB/ {print "music: pass 2 minus pass 3, RMS " $4 " dB"}'
 echo "music: pass alone, RMS $(rms_of "$WORK/music.cut.wav") dB (before levelling)"
