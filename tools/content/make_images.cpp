@@ -249,13 +249,16 @@ void buttonFace(Canvas& c, Sdf shape, float top, float bottom, Color hi, Color l
     if (shadowBlur > 0) c.shadow(shape, 0, shadowDy, shadowBlur, kShadow);
     c.fill(shape, vgrad(hi, lo, top, bottom));
     c.fill([&](float x, float y) { float d = shape(x, y); return std::max(d, -d - rimWidth); }, rim);
-    // Highlight: a thin bright band just inside the top edge.
-    Color glow = rgb(255, 255, 255, 0.55f);
+    // Highlight: a thin bright band just inside the edge, strongest at the top
+    // and fading out towards the middle.
+    float fadeEnd = top + (bottom - top) * 0.45f;
     c.fill([&](float x, float y) {
         float d = shape(x, y);
-        float band = std::max(d + rimWidth, -(d + rimWidth + 2.0f));
-        return std::max(band, y - (top + (bottom - top) * 0.35f));
-    }, glow);
+        return std::max(d + rimWidth, -(d + rimWidth + 2.0f));
+    }, [=](float, float y) {
+        float t = std::clamp((fadeEnd - y) / (fadeEnd - top), 0.0f, 1.0f);
+        return rgb(255, 255, 255, 0.6f * t * t);
+    });
 }
 
 void makeNumberButtons() {
