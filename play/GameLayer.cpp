@@ -19,6 +19,7 @@
 #include "play/SaveRecord.h"
 #include "puzzles/DailyChallenge.h"
 #include "puzzles/Packs.h"
+#include "online/Rewarded.h"
 #include "screens/CMessageBox.h"
 
 using namespace engine;
@@ -730,7 +731,7 @@ void GameLayer::showMessageBox(const std::string& text) {
 }
 
 void GameLayer::showRewardedDlg(const std::string& reason) {
-    auto box = CMessageBox::createWithMessage(appTitle(), reason + rewardedOfferText(jpn()), CMessageBox::kYesNo);
+    auto box = createRewardedOffer(reason, jpn());
     if (!box) return;
     box->closeCallback = [this](int result) { onRewardedMBClosed(result); };
     msgBox_ = addChild(std::move(box), 27);
@@ -739,14 +740,11 @@ void GameLayer::showRewardedDlg(const std::string& reason) {
 
 void GameLayer::onRewardedMBClosed(int result) {
     closeMessageBox();
-    if (result == CMessageBox::kResultYes && adReady(kRewardedAd)) {
-        adShow(kRewardedAd);
-        adPrepare(kRewardedAd);
-    }
+    if (result == CMessageBox::kResultYes) watchRewardedVideo();
 }
 
 void GameLayer::onRewarded() {
-    changeCoins(5);
+    changeCoins(kRewardCoins);
     if (coinLabel) {
         coinLabel->stopAllActions();
         coinLabel->setScale(3);

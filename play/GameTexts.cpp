@@ -85,10 +85,6 @@ const char* hintNoCoinsText(bool jpn) {
                : "Since the number of coins is insufficient,\nthe hint function can not be used.\n";
 }
 
-const char* rewardedOfferText(bool jpn) {
-    return jpn ? "動画広告をみて、コインを5枚ゲット\nしますか？" : "Would you like to watch video ads\nand get 5 coins ?";
-}
-
 const char* touchToPlayText() { return "Touch to Play"; }
 const char* solvedLabelText() { return "Solved."; }
 const char* morePuzzlesText() { return "more Puzzles:"; }

@@ -37,7 +37,6 @@ const char* restartQuestion(bool jpn);
 const char* checkNoCoinsText(bool jpn);
 const char* autoCandNoCoinsText(bool jpn);
 const char* hintNoCoinsText(bool jpn);
-const char* rewardedOfferText(bool jpn);
 const char* touchToPlayText();
 const char* solvedLabelText();
 const char* morePuzzlesText();

@@ -7,6 +7,7 @@
 
 #include "app/Keys.h"
 #include "play/GameTexts.h"
+#include "online/Rewarded.h"
 #include "screen_harness.h"
 
 using namespace playtest;
@@ -142,7 +143,7 @@ void checkActs(Harness& h, const std::string& a, const Obs& before, State s) {
         EXPECT_TRUE(play::isCandWord(gl->bs.cell[7]));
     } else if (a == "#coins") {
         EXPECT_TRUE(h.boxOpen());
-        EXPECT_EQ(h.boxText(), play::rewardedOfferText(false));
+        EXPECT_EQ(h.boxText(), rewardedOfferText(false));
     } else {
         ADD_FAILURE() << "no Acts check for " << a;
     }

@@ -7,8 +7,10 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "play/GameTexts.h"
+#include "online/Rewarded.h"
 #include "screen_harness.h"
 #include "screens/CMessageBox.h"
+#include "screens/SettingsLayer.h"
 
 using namespace playtest;
 using engine::Vec2;
@@ -181,12 +183,12 @@ TEST(PuzzleScreen, CheckFindsAWrongDigitAndCostsTwoCoins) {
     EXPECT_EQ(g.nCoin, 0);
     h.answerBox(CMessageBox::kResultOK);
     h.pressCommand("check");
-    EXPECT_EQ(h.boxText(), std::string(play::checkNoCoinsText(false)) + play::rewardedOfferText(false));
+    EXPECT_EQ(h.boxText(), std::string(play::checkNoCoinsText(false)) + rewardedOfferText(false));
     h.answerBox(CMessageBox::kResultYes);  // no ad is ready: nothing is shown, nothing paid
     EXPECT_EQ(g.nCoin, 0);
     EXPECT_EQ(h.ads().shownCount("rewarded"), 0);
     h.pressCommand("autoCnd");
-    EXPECT_EQ(h.boxText(), std::string(play::autoCandNoCoinsText(false)) + play::rewardedOfferText(false));
+    EXPECT_EQ(h.boxText(), std::string(play::autoCandNoCoinsText(false)) + rewardedOfferText(false));
     h.answerBox(CMessageBox::kResultNo);
     EXPECT_FALSE(play::isCandWord(gl->bs.cell[5]) && play::isCandWord(gl->bs.cell[6]));
 }
@@ -436,4 +438,93 @@ TEST(PuzzleScreen, MenuRemovesCandidatesAndOpensSettings) {
     h.sounds();
     h.pressNumber(3);
     EXPECT_TRUE(h.sounds().empty());
+}
+
+TEST(PuzzleScreen, BoardHitTest) {
+    struct { float x, y; int cell; } cases[] = {{10, 490, 0},     {789.9f, 490, 8}, {10, 1269.9f, 72},
+                                                 {790, 600, -1},   {400, 489, -1},   {9.9f, 600, -1},
+                                                 {400, 1270, -1}, {400, 880, 40}};
+    for (auto c : cases) EXPECT_EQ(GameLayer::cellAt(Vec2(c.x, c.y)), c.cell) << c.x << "," << c.y;
+    EXPECT_EQ(GameLayer::numberButtonAt(Vec2(258.33f, 412.5f)), 1);
+    EXPECT_EQ(GameLayer::numberButtonAt(Vec2(541.33f, 182.5f)), 9);
+    EXPECT_EQ(GameLayer::numberButtonAt(Vec2(470, 412.5f)), 0);
+}
+
+TEST(PuzzleScreen, SwipeAndLongTouchThroughRealTouches) {
+    Harness h;
+    h.setPack({kPuzzle.c_str()}, "=", 0);
+    GameLayer* gl = h.open();
+    h.longTouch(2);  // empty cell: its candidates
+    ASSERT_TRUE(play::isCandWord(gl->bs.cell[2]));
+    EXPECT_TRUE(gl->bs.cell[2] & play::digitBit(1));
+    h.sounds();
+    // A swipe with no digit selected changes nothing.
+    auto before = gl->bs.cell;
+    h.swipe(2, GameLayer::cellCenter(3));
+    EXPECT_EQ(gl->bs.cell, before);
+    // With 1 selected a swipe off the cell strikes candidate 1 for good.
+    h.pressNumber(1);
+    h.swipe(2, Vec2(400, 100));
+    EXPECT_FALSE(gl->bs.cell[2] & play::digitBit(1));
+    EXPECT_TRUE(gl->bs.cell[2] & (play::digitBit(1) << play::kElimShift));
+    EXPECT_FALSE(gl->fallingDigits.empty());  // the struck mark falls
+    h.frames(200);
+    EXPECT_TRUE(gl->fallingDigits.empty());  // and is gone once below the screen
+    // A long touch on a given only recolours the finger cursor; the tap that
+    // ends it still highlights the given's digit.
+    h.touchDown(GameLayer::cellCenter(0));
+    h.frames(50);
+    EXPECT_EQ(gl->touchCursor->color(), g_cellLongTouchedCurColor3B);
+    EXPECT_TRUE(contains(h.sounds(), "button71.mp3"));
+    h.touchUp(GameLayer::cellCenter(0));
+    EXPECT_EQ(gl->bs.curNumber, 1);  // no selection switch after a long touch
+    EXPECT_TRUE(gl->bs.numHL[0]);
+}
+
+TEST(PuzzleScreen, RewardedVideoOfferAndReward) {
+    struct Forward : AdKitListener {
+        void onReward(const std::string&, const std::string&, int) override {
+            if (g.gameLayer) g.gameLayer->onRewarded();
+        }
+    } listener;
+    Harness h;
+    h.ads().setListener(&listener);
+    h.ads().setRewardOnShow(true, 3);  // the network's amount is not used
+    h.setPack({kPuzzle.c_str()}, "=", 0);
+    GameLayer* gl = h.open();
+    h.pressCommand("#coins");
+    h.answerBox(CMessageBox::kResultYes);  // nothing ready: nothing shown, nothing paid
+    EXPECT_EQ(g.nCoin, 10);
+    h.ads().load("rewarded");
+    h.pressCommand("#coins");
+    h.answerBox(CMessageBox::kResultNo);
+    EXPECT_EQ(h.ads().shownCount("rewarded"), 0);
+    h.pressCommand("#coins");
+    h.answerBox(CMessageBox::kResultYes);
+    EXPECT_EQ(h.ads().shownCount("rewarded"), 1);
+    EXPECT_EQ(h.ads().preparedCount("rewarded"), 1);
+    EXPECT_EQ(g.nCoin, 15);
+    EXPECT_EQ(keys::nCoin.get(), 15);
+    EXPECT_EQ(gl->coinLabel->string(), "15");
+    EXPECT_GT(gl->coinLabel->scale(), 2.5f);
+    h.frames(25);
+    EXPECT_FLOAT_EQ(gl->coinLabel->scale(), 1.0f);
+    h.ads().setListener(nullptr);
+}
+
+TEST(PuzzleScreen, SettingsMusicEntryAndNoPuzzleScreenBelow) {
+    Harness h;
+    engine::director().pushScene(SettingsLayer::createScene());
+    h.frame();
+    h.sounds();
+    h.tap(Vec2(400, 605));  // BGM: on -> off stops the music
+    EXPECT_TRUE(h.labelShown("BGM OFF"));
+    h.tap(Vec2(400, 605));  // off -> on starts the loop
+    EXPECT_TRUE(h.labelShown("BGM ON"));
+    auto played = h.sounds();
+    EXPECT_TRUE(contains(played, "music brain-exercise.mp3")) << played.size();
+    h.tap(Vec2(400, 890));
+    EXPECT_EQ(keys::numHighlight.get(), 0);
+    h.tap(Vec2(40, 1360));  // back, with no puzzle screen below
+    EXPECT_EQ(h.sceneCount(), 1u);
 }

@@ -1,0 +1,21 @@
+#include "online/Rewarded.h"
+
+#include "app/Global.h"
+#include "online/AdsKit.h"
+#include "screens/CMessageBox.h"
+
+const char* rewardedOfferText(bool jpn) {
+    return jpn ? "動画広告をみて、コインを5枚ゲット\nしますか？" : "Would you like to watch video ads\nand get 5 coins ?";
+}
+
+std::unique_ptr<CMessageBox> createRewardedOffer(const std::string& reason, bool jpn) {
+    return CMessageBox::createWithMessage("Puzzora Sudoku", reason + rewardedOfferText(jpn), CMessageBox::kYesNo);
+}
+
+bool watchRewardedVideo() {
+    AdsProvider& ads = adsKit();
+    if (!ads.isReady(kRewardedAd)) return false;
+    ads.show(kRewardedAd);
+    ads.prepare(kRewardedAd);
+    return true;
+}

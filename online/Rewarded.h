@@ -1,0 +1,23 @@
+// The rewarded-video offer that the top, level and puzzle screens open from
+// their coin buttons and coin shortages: a Yes/No message box titled with the
+// game's name, an optional reason, then the offer. Yes shows the "rewarded"
+// slot when an ad is ready and prepares the next one; coins are paid only
+// when the ad network reports the reward (each screen's onRewarded adds
+// kRewardCoins, whatever amount the network names).
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CMessageBox;
+
+constexpr int kRewardCoins = 5;
+
+// "動画広告をみて、コインを5枚ゲット\nしますか？" / "Would you like to watch video ads\nand get 5 coins ?"
+const char* rewardedOfferText(bool jpn);
+// The offer box; the caller sets its closeCallback, adds it and keeps its
+// dialog-open flag. nullptr when it cannot be built.
+std::unique_ptr<CMessageBox> createRewardedOffer(const std::string& reason, bool jpn);
+// The answer Yes: shows the video when one is ready (then prepares the next).
+// True when a video was shown.
+bool watchRewardedVideo();
