@@ -39,6 +39,7 @@ struct Texts {
     const char* checkShort;  // reason + offer, escaped for the script
     const char* autoShort;
     const char* offer;
+    const char* reward;  // challenge 14 (a Random Beginner puzzle) pays 3 coins
 };
 
 const Texts kEnglish = {
@@ -51,7 +52,7 @@ const Texts kEnglish = {
     "ads\\nand get 5 coins ?",
     "Automatic candidate can not be executed\\nbecause the number of coins is 0.\\nWould you like to watch video "
     "ads\\nand get 5 coins ?",
-    "Would you like to watch video ads\\nand get 5 coins ?"};
+    "Would you like to watch video ads\\nand get 5 coins ?", "You got 3 coins as a daily challenge reward."};
 
 const Texts kJapanese = {
     "ja", "間違っている箇所はありません。", "1箇所の間違いがあります。", "2箇所の間違いがあります。",
@@ -61,13 +62,16 @@ const Texts kJapanese = {
     "素晴らしい、ランクが上がりました！", "素晴らしい、最短時間更新 ！", "グッジョブ！",
     "コイン数が不足しているので、チェック機能を\\n利用できません。\\n動画広告をみて、コインを5枚ゲット\\nしますか？",
     "コイン数が0なので自動候補を実行できません。\\n動画広告をみて、コインを5枚ゲット\\nしますか？",
-    "動画広告をみて、コインを5枚ゲット\\nしますか？"};
+    "動画広告をみて、コインを5枚ゲット\\nしますか？", "デイリーチャレンジ報酬として3コインをゲットしました。"};
 
 std::string script(const Texts& t) {
     std::string s;
     auto line = [&](const std::string& l) { s += l + "\n"; };
     auto expect = [&](const std::string& text) { line("expect-text " + text); };
     const char* check = "tap 53.33 302.5";
+    // Today's challenge is 14, "Solve a Random Beginner Q".
+    line("set dcDate string 2025/01/15");
+    line("set dcIX int 14");
     line("open rank");
     line("wait 1.2");
     expect("Rank");
@@ -148,6 +152,7 @@ std::string script(const Texts& t) {
     line("key back");
     line("play solve");
     expect(t.best);
+    expect(t.reward);
     line("wait 1.2");
     line("tap 530 620");
     line("wait 60");
@@ -162,7 +167,7 @@ int runScript(const Texts& t, const std::string& name) {
     std::system(("mkdir -p '" + dir + "'").c_str());
     std::ofstream(path) << script(t);
     std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(VELVANE_DRIVE) +
-                      "' --seed 7 --lang " + t.lang + " --out '" + dir + "' '" + path + "' > '" + dir + "/" + name +
+                      "' --seed 7 --date 2025-01-15 --lang " + t.lang + " --out '" + dir + "' '" + path + "' > '" + dir + "/" + name +
                       ".log' 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
