@@ -1,0 +1,395 @@
+// velvane-bankmaker: makes the puzzle bank, content/bank/<Level>Pack<N>.txt.
+//
+//   velvane-bankmaker [--jobs N] [--out DIR] [--packs NAME,NAME...] [--plain]
+//
+// Every pack has its own seed, written in the table below, and is made by one
+// worker process from that seed alone (the board engine's generator is one
+// per process). So the files come out byte for byte the same whatever the
+// number of workers and in whatever order they finish.
+//
+// A worker seeds the engine generator with its pack's seed and calls genQuest
+// with its level's blank limit and score band, keeping each puzzle whose
+// givens fit the level (Beginner 46..49, the others 23..39) and that it has
+// not made before, until it has its pack's size plus kSpares. The parent then
+// takes the packs in table order and gives each the first puzzles of its
+// stream that no earlier pack holds, so the whole bank is distinct.
+//
+// --jobs    workers at once (default: every core)
+// --out     folder for the files (default: the game's content/bank)
+// --packs   make only these packs (for checks; the others are left alone)
+// --plain   use the straightforward uniqueness test (to check that the fast
+//           one makes the same bank)
+// Progress goes to standard error; the exit status is 0 when every file was
+// written.
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "board/BBoard99.h"
+#include "puzzles/Levels.h"
+
+namespace {
+
+struct Pack {
+    const char* name;  // file stem
+    int level;         // 1..5
+    int size;          // puzzles in the pack
+    uint32_t seed;     // the engine generator's seed for this pack
+};
+
+// Beginner 1..10, Easy 1..20, Normal 1..30, Hard 1..30, Extreme 1..10.
+const Pack kPacks[] = {
+    {"BeginnerPack1", 1, 100, 1433828299u},
+    {"BeginnerPack2", 1, 100, 1179651915u},
+    {"BeginnerPack3", 1, 100, 1090313099u},
+    {"BeginnerPack4", 1, 100, 1426847783u},
+    {"BeginnerPack5", 1, 100, 146891072u},
+    {"BeginnerPack6", 1, 100, 1194702982u},
+    {"BeginnerPack7", 1, 100, 1570982669u},
+    {"BeginnerPack8", 1, 100, 1692920525u},
+    {"BeginnerPack9", 1, 100, 221743519u},
+    {"BeginnerPack10", 1, 100, 217838353u},
+    {"EasyPack1", 2, 100, 252594745u},
+    {"EasyPack2", 2, 100, 359161044u},
+    {"EasyPack3", 2, 100, 2090923189u},
+    {"EasyPack4", 2, 100, 1187584445u},
+    {"EasyPack5", 2, 100, 1397430462u},
+    {"EasyPack6", 2, 100, 588206221u},
+    {"EasyPack7", 2, 100, 1102110470u},
+    {"EasyPack8", 2, 100, 59167320u},
+    {"EasyPack9", 2, 100, 1520160678u},
+    {"EasyPack10", 2, 100, 2086273962u},
+    {"EasyPack11", 2, 100, 731795117u},
+    {"EasyPack12", 2, 100, 97666553u},
+    {"EasyPack13", 2, 100, 1387574525u},
+    {"EasyPack14", 2, 100, 643768641u},
+    {"EasyPack15", 2, 100, 1090704029u},
+    {"EasyPack16", 2, 100, 84531538u},
+    {"EasyPack17", 2, 100, 163328267u},
+    {"EasyPack18", 2, 100, 1816036825u},
+    {"EasyPack19", 2, 100, 1056895450u},
+    {"EasyPack20", 2, 100, 2032754238u},
+    {"NormalPack1", 3, 100, 1992875764u},
+    {"NormalPack2", 3, 100, 1114899693u},
+    {"NormalPack3", 3, 100, 1854551175u},
+    {"NormalPack4", 3, 100, 1107203924u},
+    {"NormalPack5", 3, 100, 1146235248u},
+    {"NormalPack6", 3, 100, 68105382u},
+    {"NormalPack7", 3, 100, 1359667328u},
+    {"NormalPack8", 3, 100, 623515284u},
+    {"NormalPack9", 3, 100, 736051721u},
+    {"NormalPack10", 3, 100, 1613806121u},
+    {"NormalPack11", 3, 100, 159703036u},
+    {"NormalPack12", 3, 100, 1534001059u},
+    {"NormalPack13", 3, 100, 1574039971u},
+    {"NormalPack14", 3, 100, 381770230u},
+    {"NormalPack15", 3, 100, 542013616u},
+    {"NormalPack16", 3, 100, 1466959624u},
+    {"NormalPack17", 3, 100, 908144311u},
+    {"NormalPack18", 3, 100, 661404036u},
+    {"NormalPack19", 3, 100, 2116190689u},
+    {"NormalPack20", 3, 100, 2059962760u},
+    {"NormalPack21", 3, 100, 1106966456u},
+    {"NormalPack22", 3, 100, 46991670u},
+    {"NormalPack23", 3, 100, 208060675u},
+    {"NormalPack24", 3, 100, 2118582095u},
+    {"NormalPack25", 3, 100, 1384733683u},
+    {"NormalPack26", 3, 100, 1601271623u},
+    {"NormalPack27", 3, 100, 1872025879u},
+    {"NormalPack28", 3, 100, 1057135636u},
+    {"NormalPack29", 3, 100, 163465575u},
+    {"NormalPack30", 3, 100, 1344100424u},
+    {"HardPack1", 4, 100, 1006097044u},
+    {"HardPack2", 4, 100, 5895903u},
+    {"HardPack3", 4, 100, 66684341u},
+    {"HardPack4", 4, 100, 985648806u},
+    {"HardPack5", 4, 100, 2083574680u},
+    {"HardPack6", 4, 100, 456325446u},
+    {"HardPack7", 4, 100, 1236588330u},
+    {"HardPack8", 4, 100, 771010461u},
+    {"HardPack9", 4, 100, 1387014948u},
+    {"HardPack10", 4, 100, 902070280u},
+    {"HardPack11", 4, 100, 1716554931u},
+    {"HardPack12", 4, 100, 634023238u},
+    {"HardPack13", 4, 100, 1604613412u},
+    {"HardPack14", 4, 100, 1346037946u},
+    {"HardPack15", 4, 100, 547479538u},
+    {"HardPack16", 4, 100, 223933358u},
+    {"HardPack17", 4, 100, 1582754852u},
+    {"HardPack18", 4, 100, 133682491u},
+    {"HardPack19", 4, 100, 46125096u},
+    {"HardPack20", 4, 100, 1901638438u},
+    {"HardPack21", 4, 100, 1270214964u},
+    {"HardPack22", 4, 100, 2069391758u},
+    {"HardPack23", 4, 100, 1576523672u},
+    {"HardPack24", 4, 100, 650019877u},
+    {"HardPack25", 4, 100, 187112659u},
+    {"HardPack26", 4, 100, 1874114725u},
+    {"HardPack27", 4, 100, 1128910048u},
+    {"HardPack28", 4, 100, 1641547946u},
+    {"HardPack29", 4, 100, 1230622368u},
+    {"HardPack30", 4, 100, 256295131u},
+    {"ExtremePack1", 5, 100, 2031014443u},
+    {"ExtremePack2", 5, 100, 1228575336u},
+    {"ExtremePack3", 5, 81, 1303411573u},
+    {"ExtremePack4", 5, 91, 271861477u},
+    {"ExtremePack5", 5, 100, 1473445894u},
+    {"ExtremePack6", 5, 75, 947594043u},
+    {"ExtremePack7", 5, 75, 851869617u},
+    {"ExtremePack8", 5, 81, 1019383488u},
+    {"ExtremePack9", 5, 82, 1710014918u},
+    {"ExtremePack10", 5, 89, 1198905029u},
+};
+constexpr int kNumPacks = sizeof(kPacks) / sizeof(kPacks[0]);
+// Extra puzzles a worker makes so that a pack can skip one an earlier pack holds.
+constexpr int kSpares = 2;
+
+int givens(const std::string& q) {
+    return static_cast<int>(std::count_if(q.begin(), q.end(), [](char c) { return c >= '1' && c <= '9'; }));
+}
+
+// ---- worker: one pack's stream on standard output ----------------------------------
+
+int runWorker(int k, bool plain) {
+    const Pack& p = kPacks[k];
+    const GenParams gp = genParamsFor(p.level);
+    BBoard99::setUseFastUniqueness(!plain);
+    BBoard99::setSeed(static_cast<int>(p.seed));
+    BBoard99 b;
+    std::unordered_set<std::string> made;
+    int written = 0;
+    while (written < p.size + kSpares) {
+        b.genQuest(gp.limit, gp.minScore, gp.maxScore);
+        const std::string q = b.qText();
+        const int n = givens(q);
+        if (n < bankMinGivens(p.level) || n > bankMaxGivens(p.level)) continue;
+        if (!made.insert(q).second) continue;
+        std::fwrite(q.data(), 1, q.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);  // the parent counts lines for its progress display
+        ++written;
+    }
+    return 0;
+}
+
+// ---- parent: workers, progress, merging -------------------------------------------
+
+struct Job {
+    int pack = -1;
+    pid_t pid = -1;
+    int fd = -1;
+    std::string buffer;  // partial line
+    std::vector<std::string> lines;
+    bool done = false;
+};
+
+bool spawn(const char* self, Job& job, bool plain) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        const std::string k = std::to_string(job.pack);
+        if (plain)
+            execl(self, self, "--worker", k.c_str(), "--plain", static_cast<char*>(nullptr));
+        else
+            execl(self, self, "--worker", k.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    job.pid = pid;
+    job.fd = fds[0];
+    return true;
+}
+
+// Reads what is there; false at end of file.
+bool drain(Job& job) {
+    char buf[8192];
+    const ssize_t n = read(job.fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    job.buffer.append(buf, static_cast<size_t>(n));
+    size_t nl;
+    while ((nl = job.buffer.find('\n')) != std::string::npos) {
+        job.lines.push_back(job.buffer.substr(0, nl));
+        job.buffer.erase(0, nl + 1);
+    }
+    return true;
+}
+
+bool writeFile(const std::string& path, const std::vector<std::string>& lines) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        for (const std::string& l : lines) out << l << '\n';
+        if (!out.flush()) return false;
+    }
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+int usage(const std::string& what) {
+    std::cerr << "velvane-bankmaker: " << what
+              << "\nusage: velvane-bankmaker [--jobs N] [--out DIR] [--packs NAME,NAME...] [--plain]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int jobs = static_cast<int>(std::thread::hardware_concurrency());
+    if (jobs < 1) jobs = 1;
+#ifdef VELVANE_CONTENT_DIR
+    std::string outDir = std::string(VELVANE_CONTENT_DIR) + "/bank";
+#else
+    std::string outDir = "bank";
+#endif
+    bool plain = false;
+    std::set<std::string> only;
+    int worker = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* what) -> std::string {
+            if (i + 1 >= argc) {
+                usage(std::string(what) + " needs a value");
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--jobs") {
+            jobs = std::atoi(value("--jobs").c_str());
+            if (jobs < 1) return usage("--jobs must be at least 1");
+        } else if (a == "--out") {
+            outDir = value("--out");
+        } else if (a == "--packs") {
+            std::stringstream ss(value("--packs"));
+            std::string name;
+            while (std::getline(ss, name, ',')) only.insert(name);
+        } else if (a == "--plain") {
+            plain = true;
+        } else if (a == "--worker") {
+            worker = std::atoi(value("--worker").c_str());
+            if (worker < 0 || worker >= kNumPacks) return usage("--worker out of range");
+        } else {
+            return usage("unknown argument '" + a + "'");
+        }
+    }
+    if (worker >= 0) return runWorker(worker, plain);
+
+    // Workers are this program again, found through /proc so a relative argv[0] works.
+    std::string self = argv[0];
+    {
+        char path[4096];
+        const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+        if (n > 0) self.assign(path, static_cast<size_t>(n));
+    }
+    std::vector<Job> all;
+    for (int k = 0; k < kNumPacks; ++k)
+        if (only.empty() || only.count(kPacks[k].name)) {
+            Job job;
+            job.pack = k;
+            all.push_back(job);
+        }
+    if (all.size() != (only.empty() ? static_cast<size_t>(kNumPacks) : only.size()))
+        return usage("--packs names a pack that does not exist");
+
+    // The slow levels first, so that no long pack starts last.
+    std::vector<int> order(all.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return kPacks[all[a].pack].level > kPacks[all[b].pack].level; });
+
+    int wanted = 0;
+    for (const Job& j : all) wanted += kPacks[j.pack].size + kSpares;
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::cerr << "making " << all.size() << " packs (" << wanted << " puzzles with spares) with " << jobs
+              << " workers" << (plain ? ", plain uniqueness test" : "") << "\n";
+
+    size_t next = 0, finished = 0;
+    std::vector<int> running;  // indices into all
+    double lastShown = -1;
+    while (finished < all.size()) {
+        while (static_cast<int>(running.size()) < jobs && next < order.size()) {
+            Job& job = all[order[next++]];
+            if (!spawn(self.c_str(), job, plain)) {
+                std::cerr << "velvane-bankmaker: cannot start a worker\n";
+                return 1;
+            }
+            running.push_back(static_cast<int>(&job - all.data()));
+        }
+        std::vector<pollfd> fds;
+        for (int r : running) fds.push_back({all[r].fd, POLLIN, 0});
+        poll(fds.data(), fds.size(), 500);
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Job& job = all[running[i]];
+            if (drain(job)) continue;
+            close(job.fd);
+            int status = 0;
+            waitpid(job.pid, &status, 0);
+            const Pack& p = kPacks[job.pack];
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+                static_cast<int>(job.lines.size()) != p.size + kSpares) {
+                std::cerr << "\nvelvane-bankmaker: the worker for " << p.name << " failed\n";
+                return 1;
+            }
+            job.done = true;
+            ++finished;
+        }
+        running.erase(std::remove_if(running.begin(), running.end(), [&](int r) { return all[r].done; }),
+                      running.end());
+        if (elapsed() - lastShown >= 1.0 || finished == all.size()) {
+            lastShown = elapsed();
+            int made = 0;
+            for (const Job& j : all) made += static_cast<int>(j.lines.size());
+            char line[160];
+            std::snprintf(line, sizeof line, "\r[%6.1f s] packs %3zu/%zu, puzzles %5d/%d, workers %2zu", elapsed(),
+                          finished, all.size(), made, wanted, running.size());
+            std::cerr << line << std::flush;
+        }
+    }
+    std::cerr << "\n";
+
+    // Merge in table order: each pack skips puzzles an earlier pack holds.
+    std::unordered_set<std::string> taken;
+    int written = 0;
+    for (Job& job : all) {
+        const Pack& p = kPacks[job.pack];
+        std::vector<std::string> keep;
+        for (const std::string& q : job.lines) {
+            if (static_cast<int>(keep.size()) == p.size) break;
+            if (taken.insert(q).second) keep.push_back(q);
+        }
+        if (static_cast<int>(keep.size()) < p.size) {
+            std::cerr << "velvane-bankmaker: " << p.name << " ran out of spares; raise kSpares\n";
+            return 1;
+        }
+        const std::string path = outDir + "/" + p.name + ".txt";
+        if (!writeFile(path, keep)) {
+            std::cerr << "velvane-bankmaker: cannot write " << path << "\n";
+            return 1;
+        }
+        written += p.size;
+    }
+    std::cerr << "wrote " << written << " puzzles in " << all.size() << " files to " << outDir << " in " << elapsed()
+              << " s\n";
+    return 0;
+}
