@@ -144,6 +144,21 @@ void BBoard99::calcCandidates() {
     for (int i = 0; i < N_CELLS; ++i) m_cand[i] = m_cell[i] ? 0 : calcCandidate(i);
 }
 
+namespace {
+// Row, column and block number of every cell, for the one-pass candidate setup.
+struct CellHouses {
+    uint8_t row[81], col[81], blk[81];
+    constexpr CellHouses() : row(), col(), blk() {
+        for (int ix = 0; ix < 81; ++ix) {
+            row[ix] = static_cast<uint8_t>(ix / 9);
+            col[ix] = static_cast<uint8_t>(ix % 9);
+            blk[ix] = static_cast<uint8_t>((ix / 27) * 3 + (ix % 9) / 3);
+        }
+    }
+};
+constexpr CellHouses kHouses;
+}  // namespace
+
 void BBoard99::setupCandidate(const uint16_t values[81]) {
     // Clearing each value from its peers one after another leaves every blank cell
     // with 0x1FF minus the union of the values in its row, column and block, and
@@ -151,12 +166,12 @@ void BBoard99::setupCandidate(const uint16_t values[81]) {
     unsigned rowU[9] = {0}, colU[9] = {0}, blkU[9] = {0};
     for (int ix = 0; ix < N_CELLS; ++ix) {
         const unsigned v = values[ix];
-        rowU[ix / 9] |= v;
-        colU[ix % 9] |= v;
-        blkU[(ix / 27) * 3 + (ix % 9) / 3] |= v;
+        rowU[kHouses.row[ix]] |= v;
+        colU[kHouses.col[ix]] |= v;
+        blkU[kHouses.blk[ix]] |= v;
     }
     for (int ix = 0; ix < N_CELLS; ++ix) {
-        const unsigned used = rowU[ix / 9] | colU[ix % 9] | blkU[(ix / 27) * 3 + (ix % 9) / 3];
+        const unsigned used = rowU[kHouses.row[ix]] | colU[kHouses.col[ix]] | blkU[kHouses.blk[ix]];
         m_cand[ix] = values[ix] ? 0 : static_cast<uint16_t>(~used & ALL_CANDIDATES);
     }
 }
@@ -303,10 +318,8 @@ bool BBoard99::checkCandPruDtm() {
     // above; the working fields are then left as that search leaves them after zero or
     // one solution (also after two: cheap, and nobody relies on the difference).
     m_nAnswer = fastCountSolutions(m_quest, 2, m_ans);
-    for (int i = 0; i < N_CELLS; ++i) {
-        m_cell[i] = m_quest[i];
-        m_fixed[i] = m_quest[i] != 0;
-    }
+    std::memcpy(m_cell, m_quest, sizeof m_cell);
+    for (int i = 0; i < N_CELLS; ++i) m_fixed[i] = m_quest[i] != 0;
     m_bitsOffLog.clear();
     if (m_bitsOffLog.capacity() < 4096) m_bitsOffLog.reserve(4096);
     m_dtmList.clear();
