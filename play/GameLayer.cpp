@@ -108,8 +108,9 @@ bool GameLayer::init() {
 
     TouchListener tl;
     tl.onBegan = [this](const Touch& t) { return onTouchBegan(t.location); };
+    tl.onMoved = [this](const Touch& t) { onTouchMoved(t.location); };
     tl.onEnded = [this](const Touch& t) { onTouchEnded(t.location); };
-    tl.onCancelled = [this](const Touch& t) { onTouchEnded(t.location); };
+    tl.onCancelled = [this](const Touch&) { onTouchCancelled(); };
     addTouchListener(std::move(tl));
     KeyListener kl;
     kl.onReleased = [this](Key k) { onKeyReleased(k); };
@@ -376,6 +377,24 @@ bool GameLayer::onTouchBegan(Vec2 p) {
     touchCell = touchStartCell;
     updateView();
     return true;
+}
+
+// The finger cursor follows the finger; the long-touch time starts again on
+// each new cell.
+void GameLayer::onTouchMoved(Vec2 p) {
+    if (!touched || paused || longTouched) return;
+    int c = cellAt(p);
+    if (c == touchCell) return;
+    touchCell = c;
+    touchBeganMicros = nowMicros();
+    updateView();
+}
+
+void GameLayer::onTouchCancelled() {
+    touched = false;
+    longTouched = false;
+    touchCell = -1;
+    updateView();
 }
 
 void GameLayer::checkLongTouch() {

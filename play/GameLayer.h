@@ -113,7 +113,9 @@ public:
 
     // ---- touches ---------------------------------------------------------------
     bool onTouchBegan(engine::Vec2 p);
+    void onTouchMoved(engine::Vec2 p);
     void onTouchEnded(engine::Vec2 p);
+    void onTouchCancelled();
     void checkLongTouch();
 
     // ---- refreshers ------------------------------------------------------------
