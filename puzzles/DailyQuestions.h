@@ -1,0 +1,58 @@
+// Today's ten daily questions: made on the device from the local date, so
+// every device yields the same ten puzzles on the same date.
+//
+// The core here needs only the board engine (the engine CLI uses it); the
+// game's side, with the clock, the store and g_dailyQuestions, is
+// genDailyQuestionsIfEmpty() at the end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board/BBoard99.h"
+#include "puzzles/Levels.h"
+
+namespace engine {
+class Clock;
+class Store;
+}  // namespace engine
+
+constexpr int kNumDailyQuestions = 10;
+
+// Question i (0-based) is made with row i: 1-2 like Random Beginner, 3-5 like
+// Random Easy, 6-8 like Random Normal, 9-10 like Random Hard.
+inline constexpr GenParams g_gqTable[kNumDailyQuestions] = {
+    {30, 0, 100},   {30, 0, 100},   {81, 0, 100},   {81, 0, 100},     {81, 0, 100},
+    {81, 100, 1000}, {81, 100, 1000}, {81, 100, 1000}, {81, 1000, 10000}, {81, 1000, 10000},
+};
+
+// The seed of a local date (year as written, month 1..12, day 1..31):
+// D + 31 x (12 x (year - 1900) + month - 1) + 706831. 2024-01-15 -> 752974.
+constexpr int dailySeed(int year, int month, int day) {
+    return day + 31 * (12 * (year - 1900) + (month - 1)) + 706831;
+}
+
+// Seeds the engine generator with `seed`, then fills each empty entry of
+// `questions` in order with a puzzle of its g_gqTable row (qText form). A
+// non-empty entry stays and draws nothing. The list is made 10 long first.
+inline void fillDailyQuestions(std::vector<std::string>& questions, int seed) {
+    questions.resize(kNumDailyQuestions);
+    BBoard99 board;
+    BBoard99::setSeed(seed);
+    for (int i = 0; i < kNumDailyQuestions; ++i) {
+        if (!questions[i].empty()) continue;
+        const GenParams& row = g_gqTable[i];
+        board.genQuest(row.limit, row.minScore, row.maxScore);
+        questions[i] = board.qText();
+    }
+}
+
+// The daily screen's generation: fills the empty entries of `questions` from
+// today's date on `clock`, then stores all ten under "todayQ0".."todayQ9".
+// The overload uses the engine's clock and store and g_dailyQuestions.
+void genDailyQuestionsIfEmpty(const engine::Clock& clock, engine::Store& store,
+                              std::vector<std::string>& questions);
+void genDailyQuestionsIfEmpty();
+
+// Today's question i from g_dailyQuestions; empty when there is none.
+std::string dailyQuestion(int i);
