@@ -117,15 +117,17 @@ TEST_F(ContentTest, EveryPictureLoadsAndShowsSomething) {
     }
 }
 
-TEST_F(ContentTest, IconsHaveTransparentBackgrounds) {
-    // Icons sit on the title bar, white cards and the board; an opaque corner
-    // would show as a box around them.
+TEST_F(ContentTest, PicturesHaveTransparentCorners) {
+    // Icons, buttons and cards sit on the title bar, coloured layers and the
+    // board; an opaque corner would show as a box around them. Only the list
+    // strips, which fill their rows edge to edge, and the help screenshots are
+    // opaque to the corner.
     int checked = 0;
     for (const auto& e : namesEnding(".png")) {
         const std::string& p = e.path;
-        bool colourIcon = endsWith(p, "_black.png") || endsWith(p, "_gray.png") || endsWith(p, "_white.png") ||
-                          endsWith(p, "_red.png");
-        if (!colourIcon || p.rfind("images/533x80_", 0) == 0) continue;  // list strips fill their box
+        if (p.rfind("images/", 0) != 0 || p.rfind("images/533x80_", 0) == 0 ||
+            p.rfind("images/white-800x90", 0) == 0)
+            continue;
         SCOPED_TRACE(p);
         SDL_Surface* s = IMG_Load((kContent + "/" + p).c_str());
         ASSERT_NE(s, nullptr);
@@ -140,7 +142,7 @@ TEST_F(ContentTest, IconsHaveTransparentBackgrounds) {
         SDL_FreeSurface(c);
         ++checked;
     }
-    EXPECT_GT(checked, 50);
+    EXPECT_GT(checked, 90);
 }
 
 // ---- fonts ----------------------------------------------------------------------
