@@ -92,6 +92,8 @@ TEST(EngineCli, GenIsSetSeedThenRepeatedGenQuest) {
         expected += b.qText() + " " + std::to_string(d) + "\n";
     }
     EXPECT_EQ(engine({"gen", "9", "81", "0", "100", "3"}).out, expected);
+    // The plain search gives the same puzzles.
+    EXPECT_EQ(engine({"--plain", "gen", "9", "81", "0", "100", "3"}).out, expected);
     // One puzzle by default; seeds are taken modulo 2^32.
     const std::string one = expected.substr(0, expected.find('\n') + 1);
     EXPECT_EQ(engine({"gen", "4294967305", "81", "0", "100"}).out, one);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "board/BBoard99.h"
 #include "tools/engine/engine_cli.h"
 
 namespace cli {
@@ -78,20 +79,28 @@ void printHelp() {
         std::cout << "  " << usage << " " << c.summary << "\n";
         if (c.details) std::cout << c.details;
     }
-    std::cout << "  --help                                   this list\n";
+    std::cout << "  --help                                   this list\n"
+                 "options before COMMAND:\n"
+                 "  --plain                                  uniqueness test by the plain depth-first search\n"
+                 "                                           (same results, slower; for timing comparisons)\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    if (argc < 2) return cli::badInput("missing command (try --help)");
-    const std::string name = argv[1];
+    int first = 1;
+    if (first < argc && std::strcmp(argv[first], "--plain") == 0) {
+        BBoard99::setUseFastUniqueness(false);
+        ++first;
+    }
+    if (first >= argc) return cli::badInput("missing command (try --help)");
+    const std::string name = argv[first];
     if (name == "--help" || name == "-h" || name == "help") {
         printHelp();
         return cli::kExitOk;
     }
-    cli::Args args(argv + 2, argv + argc);
+    cli::Args args(argv + first + 1, argv + argc);
     for (const cli::Command& c : cli::commands())
         if (name == c.name) return c.run(args);
     return cli::badInput("unknown command '" + name + "' (try --help)");
