@@ -96,6 +96,9 @@ sox -m -v 1 "$WORK/music.cut.wav" -v -1 "$WORK/pass3.wav" -n stats 2>&1 |
     awk '/^RMS lev dB/ {print "music: pass 2 minus pass 3, RMS " $4 " dB"}'
 echo "music: pass alone, RMS $(rms_of "$WORK/music.cut.wav") dB (before levelling)"
 
+# sox reads the MP3s without their gapless tag, so the encoder's delay and padding
+# (silence) count in these figures; the game's mixer trims them (tests/content).
+echo "as sox decodes them:"
 for f in "$OUT"/*.mp3; do
     printf '%-22s %s\n' "$(basename "$f")" \
         "$(sox "$f" -n stats 2>&1 | awk '/^Pk lev dB/ {p=$4} /^RMS lev dB/ {r=$4} /^RMS Pk dB/ {k=$4} END {printf "RMS %s dB  RMS-peak %s dB  peak %s dB", r, k, p}')  $(soxi -D "$f") s"
