@@ -1,7 +1,6 @@
 #include "play/GameLayer.h"
 
 #include <cmath>
-#include <random>
 
 #include "app/Builders.h"
 #include "app/Global.h"
@@ -18,7 +17,9 @@
 #include "play/GameTexts.h"
 #include "play/SaveRecord.h"
 #include "puzzles/DailyChallenge.h"
+#include "puzzles/DailyQuestions.h"
 #include "puzzles/Packs.h"
+#include "puzzles/RandomPuzzle.h"
 #include "online/Rewarded.h"
 #include "screens/CMessageBox.h"
 
@@ -285,7 +286,7 @@ void GameLayer::buildMenu() {
 void GameLayer::loadFirstPuzzle() {
     switch ((int)g.mode) {
         case 0: initBoard(packQuestion(g.qix)); break;
-        case 2: initBoard(dailyQuestion(g.qix)); break;
+        case 2: initBoard(::dailyQuestion(g.qix)); break;
         default: nextRandQuestion(); break;
     }
     updateTitle();
@@ -293,27 +294,14 @@ void GameLayer::loadFirstPuzzle() {
 }
 
 void GameLayer::nextRandQuestion() {
-    int limit = 81, lo = 0, hi = 100;
-    switch (g.difficulty) {
-        case 1: limit = 30; break;
-        case 2: break;
-        case 3: lo = 100; hi = 1000; break;
-        case 4: lo = 1000; hi = 10000; break;
-        case 5: lo = 10000; hi = 2147483647; break;
-        default: break;
-    }
-    std::random_device rd;
-    BBoard99::setSeed((int)rd());
-    m_bd.genQuest(limit, lo, hi);
-    initBoard(m_bd.qText());
+    // A fresh seed from the random device each time, generated on the
+    // screen's own engine instance.
+    initBoard(makeRandomQuestion(m_bd, g.difficulty));
 }
 
 void GameLayer::initBoard(const std::string& puzzle) {
-    uint8_t q[81] = {};
-    for (int i = 0; i < 81 && i < (int)puzzle.size(); ++i) {
-        char ch = puzzle[i];
-        q[i] = (ch >= '1' && ch <= '9') ? (uint8_t)(ch - '0') : 0;
-    }
+    unsigned char q[81];
+    questionBytes(puzzle, q);
     initBoard(q);
 }
 
@@ -669,7 +657,7 @@ void GameLayer::doNext() {
             Engine::instance().director().popScene();
             return;
         }
-        initBoard(dailyQuestion(g.qix));
+        initBoard(::dailyQuestion(g.qix));
     } else {
         nextRandQuestion();
     }

@@ -15,11 +15,6 @@ std::string packQuestion(int i) {
     return q ? std::string(q) : std::string();
 }
 
-std::string dailyQuestion(int i) {
-    if (i < 0 || i >= (int)g_dailyQuestions.size()) return {};
-    return g_dailyQuestions[i];
-}
-
 bool adReady(const char* slot) { return adsKit().isReady(slot); }
 void adShow(const char* slot) { adsKit().show(slot); }
 void adPrepare(const char* slot) { adsKit().prepare(slot); }

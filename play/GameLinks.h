@@ -11,8 +11,6 @@ namespace play {
 
 // Puzzle i of the active pack list (g.list); empty when out of range.
 std::string packQuestion(int i);
-// Today's daily question i (0..9); empty when not there.
-std::string dailyQuestion(int i);
 
 // Ad slots (names in app/Global.h).
 bool adReady(const char* slot);

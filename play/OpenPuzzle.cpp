@@ -8,12 +8,7 @@
 #include "play/GameLayer.h"
 #include "puzzles/Packs.h"
 
-#if __has_include("puzzles/DailyQuestions.h")
 #include "puzzles/DailyQuestions.h"
-#define VELVANE_HAVE_DAILY_QUESTIONS 1
-#else
-#define VELVANE_HAVE_DAILY_QUESTIONS 0
-#endif
 
 namespace play {
 
@@ -40,12 +35,9 @@ bool prepareDaily(int q) {
         g.packRec = keys::recDaily.get();
         if (g.packRec.empty()) g.packRec = std::string(10, '-');
     }
-#if VELVANE_HAVE_DAILY_QUESTIONS
     genDailyQuestionsIfEmpty();
-#else
     for (const std::string& p : g_dailyQuestions)
         if (p.size() != 81) return false;
-#endif
     keys::recDaily.set(g.packRec);
     keys::store().flush();
     g.mode = GameMode::Daily;

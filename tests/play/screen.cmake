@@ -9,7 +9,7 @@ gtest_discover_tests(play_screen_tests PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=d
 
 # Texts in both languages through the driver.
 if(TARGET velvane-drive)
-  add_executable(play_texts_tests texts_drive_test.cpp)
+  add_executable(play_texts_tests texts_drive_test.cpp drive_open_test.cpp)
   target_include_directories(play_texts_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(play_texts_tests PRIVATE GTest::gtest_main)
   target_compile_definitions(play_texts_tests PRIVATE VELVANE_DRIVE="$<TARGET_FILE:velvane-drive>"
