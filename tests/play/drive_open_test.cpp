@@ -1,30 +1,19 @@
 // The driver's commands that open the puzzle screen as its callers do.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "drive_path.h"
 
+using drivetest::driveLog;
+
 namespace {
 
 int runDrive(const std::string& name, const std::string& script) {
-    std::string dir = PLAY_DRIVE_OUT;
-    std::system(("mkdir -p '" + dir + "'").c_str());
-    std::string path = dir + "/" + name + ".vds";
-    std::ofstream(path) << script;
-    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(VELVANE_DRIVE) +
-                      "' --seed 3 --date 2025-01-15 --out '" + dir + "' '" + path + "' > '" + dir + "/" + name +
-                      ".log' 2>&1";
-    int rc = std::system(cmd.c_str());
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return drivetest::runDrive(name, script, "--seed 3 --date 2025-01-15");
 }
 
-std::string logOf(const std::string& name) {
-    std::ifstream in(std::string(PLAY_DRIVE_OUT) + "/" + name + ".log");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string logOf(const std::string& name) { return driveLog(name); }
 
 }  // namespace
 

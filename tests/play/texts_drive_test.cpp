@@ -5,9 +5,6 @@
 // shortage offers, best time, good job).
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "drive_path.h"
@@ -162,21 +159,10 @@ std::string script(const Texts& t) {
 }
 
 int runScript(const Texts& t, const std::string& name) {
-    std::string dir = std::string(PLAY_DRIVE_OUT);
-    std::string path = dir + "/" + name + ".vds";
-    std::system(("mkdir -p '" + dir + "'").c_str());
-    std::ofstream(path) << script(t);
-    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(VELVANE_DRIVE) +
-                      "' --seed 7 --date 2025-01-15 --lang " + t.lang + " --out '" + dir + "' '" + path + "' > '" + dir + "/" + name +
-                      ".log' 2>&1";
-    int rc = std::system(cmd.c_str());
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return drivetest::runDrive(name, script(t), std::string("--seed 7 --date 2025-01-15 --lang ") + t.lang);
 }
 
-std::string logOf(const std::string& name) {
-    std::ifstream in(std::string(PLAY_DRIVE_OUT) + "/" + name + ".log");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string logOf(const std::string& name) { return drivetest::driveLog(name); }
 
 }  // namespace
 
