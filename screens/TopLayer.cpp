@@ -6,11 +6,7 @@
 #include "app/TextUtil.h"
 #include "engine/Engine.h"
 #include "engine/Store.h"
-
-#if __has_include("puzzles/DailyChallenge.h")
 #include "puzzles/DailyChallenge.h"
-#define VELVANE_HAS_DAILY_CHALLENGE 1
-#endif
 
 using engine::Color3B;
 using engine::Color4B;
@@ -55,9 +51,7 @@ bool TopLayer::init() {
     chooseLanguage();
 
     buildLayout();
-#ifdef VELVANE_HAS_DAILY_CHALLENGE
     chooseTodaysChallenge();
-#endif
     updateTitleString();
     return true;
 }

@@ -150,6 +150,8 @@ TEST_F(Launch, CountsLaunchesAndGrantsTheLoginBonusOncePerDay) {
     EXPECT_EQ(keys::nCoin.get(), 12);
     EXPECT_EQ(keys::lastDay.get(), "2025/01/15");
     EXPECT_EQ(keys::nStart.get(), 1);
+    // Today's challenge is chosen at the same launch.
+    EXPECT_EQ(keys::dcDate.get(), "2025/01/15");
 
     g_clock.setLocal(2025, 1, 15, 23, 59, 59);
     launch();
