@@ -528,3 +528,30 @@ TEST(PuzzleScreen, SettingsMusicEntryAndNoPuzzleScreenBelow) {
     h.tap(Vec2(40, 1360));  // back, with no puzzle screen below
     EXPECT_EQ(h.sceneCount(), 1u);
 }
+
+TEST(PuzzleScreen, RisingNotesOfARun) {
+    Harness h;
+    h.setPack({kPuzzle.c_str()}, "=", 0);
+    GameLayer* gl = h.open();
+    h.pressNumber(1);
+    h.sounds();
+    std::vector<std::string> notes;
+    int placed = 0;
+    for (int i = 0; i < 81 && placed < 10; ++i) {
+        if (gl->bs.isGiven(i)) continue;
+        h.tapCell(i);
+        auto s = h.sounds();
+        ASSERT_EQ(s.size(), 1u);
+        notes.push_back(s[0]);
+        ++placed;
+    }
+    std::vector<std::string> want = {"piano1_1do.mp3", "piano1_2re.mp3", "piano1_3mi.mp3", "piano1_4fa.mp3",
+                                     "piano1_5so.mp3", "piano1_6ra.mp3", "piano1_7si.mp3", "piano1_8do.mp3",
+                                     "piano1_c_chord.mp3", "piano1_c_chord.mp3"};
+    EXPECT_EQ(notes, want);
+    // Taking one back out ends the run; the next placement starts it again.
+    h.tapCell(2);
+    EXPECT_EQ(h.sounds(), std::vector<std::string>{"button71.mp3"});
+    h.tapCell(2);
+    EXPECT_EQ(h.sounds(), std::vector<std::string>{"piano1_1do.mp3"});
+}
