@@ -168,6 +168,17 @@ TEST_F(Packs, RecordGoesThroughTheStoreUnderTheRecordKey) {
     EXPECT_EQ(g.packRec, "0--");
 }
 
+TEST_F(Packs, AShortExtremePackHasAShortRecord) {
+    enterPack(29);  // page 2 ends with Extreme 3
+    ASSERT_EQ(g.list, g_ExtremePack3);
+    preparePackRecord();
+    EXPECT_EQ(g.packRec, "=" + std::string(80, '-'));
+    g.qix = 80;
+    updatePackRecordOnSolve();
+    EXPECT_EQ(g.packRec.size(), 81u);
+    EXPECT_EQ(g.packRec.back(), '0');
+}
+
 TEST_F(Packs, SolvedCountTakesZeroToThree) {
     EXPECT_EQ(countSolved(""), 0);
     EXPECT_EQ(countSolved("=---"), 0);
