@@ -305,10 +305,20 @@ TEST(PuzzleScreen, InterstitialTakesTheFirstCommandWithinASecond) {
     h.pressCommand("next");
     EXPECT_EQ(g.qix, 2);
 
+    // Restart within the second is used up too; the second press asks.
+    h.solveNumberFirst(kSolution);
+    h.pressCommand("restart2");
+    EXPECT_EQ(h.ads().shownCount("gameover"), 3);
+    EXPECT_FALSE(h.boxOpen());
+    h.pressCommand("restart2");
+    ASSERT_TRUE(h.boxOpen());
+    h.answerBox(CMessageBox::kResultYes);
+    EXPECT_FALSE(gl->solved);
+
     // Back within the second is used up too; the second press leaves.
     h.solveNumberFirst(kSolution);
     h.pressCommand("back");
-    EXPECT_EQ(h.ads().shownCount("gameover"), 3);
+    EXPECT_EQ(h.ads().shownCount("gameover"), 4);
     EXPECT_EQ(g.gameLayer, gl);
     h.pressCommand("back");
     EXPECT_EQ(g.gameLayer, nullptr);
