@@ -507,9 +507,15 @@ void GameLayer::doBack() {
         updateView();
         return;
     }
+    playEffect("button71.mp3");
+    leaveScreen();
+}
+
+// Saves, lets the screens below refresh and returns to the one that opened
+// this screen.
+void GameLayer::leaveScreen() {
     doSave();
     refreshLevelScreenOnBack();
-    playEffect("button71.mp3");
     if ((int)g.mode != 0) refreshRandomScreen(false);
     g.gameLayer = nullptr;
     Engine::instance().director().popScene();
@@ -649,12 +655,7 @@ void GameLayer::doNext() {
         g.qix += 1;
         if (g.qix >= 10) {
             g.qix = 0;
-            // Leave as Back does (the interstitial is not due any more).
-            doSave();
-            refreshLevelScreenOnBack();
-            refreshRandomScreen(false);
-            g.gameLayer = nullptr;
-            Engine::instance().director().popScene();
+            leaveScreen();  // as Back does; the sound has played above
             return;
         }
         initBoard(::dailyQuestion(g.qix));

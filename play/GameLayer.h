@@ -194,6 +194,7 @@ private:
     void closeMessageBox();
     bool useInterstitial();
     void changeCoins(int delta);
+    void leaveScreen();
 
     CMessageBox* msgBox_ = nullptr;
     bool reloading_ = false;
