@@ -503,8 +503,7 @@ void GameLayer::doBack() {
     if (msgBoxOpen || menuShown) return;
     if (useInterstitial()) return;
     if (hintShown) {
-        hintShown = false;  // the hint flow closes its panel here
-        updateView();
+        doCloseHint();
         return;
     }
     playEffect("button71.mp3");
@@ -678,6 +677,11 @@ void GameLayer::doHelp() {
 void GameLayer::doCoin() {
     if (busy()) return;
     showRewardedDlg("");
+}
+
+void GameLayer::doCloseHint() {
+    hintShown = false;
+    updateView();
 }
 
 void GameLayer::doHint() {

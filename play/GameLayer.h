@@ -88,6 +88,7 @@ public:
     void doHelp();
     void doCoin();
     void doHint();
+    void doCloseHint();
     void doMemo();
     void doUndo();
     void doRedo();

@@ -448,6 +448,15 @@ TEST(PuzzleScreen, MenuRemovesCandidatesAndOpensSettings) {
     h.sounds();
     h.pressNumber(3);
     EXPECT_TRUE(h.sounds().empty());
+    // A highlight setting switched off shows on the board as soon as settings close.
+    EXPECT_TRUE(gl->hlSquares[1]->isVisible());  // the given 3 at cell 1
+    h.pressCommand("menu");
+    h.frames(15);
+    h.tap(Vec2(533.33f, 1280));
+    h.frames(80);
+    h.tap(Vec2(400, 890));  // "Highlight selected Numbers" off
+    h.key(engine::Key::Back);
+    EXPECT_FALSE(gl->hlSquares[1]->isVisible());
 }
 
 TEST(PuzzleScreen, BoardHitTest) {
