@@ -99,11 +99,20 @@ inline uint16_t cellDigits(const Grid& g, int ix) {
     return m;
 }
 
-// Naked singles until none is left, then hidden singles (kHidden), repeated until
-// nothing changes. False on a contradiction: an open cell without candidates, or
-// (kHidden) a house without a place for some digit.
-template <bool kHidden>
-bool propagate(Grid& g) {
+// Houses in which a digit must be placed, for boards where that is not every house.
+// rows[d], cols[d], blocks[d]: bit h set when house h has more blank cells than digits
+// to spare for them, so digit d+1 is certain to occur among its blanks.
+struct Gate {
+    uint16_t rows[9], cols[9], blocks[9];
+};
+
+// Naked singles until none is left, then hidden singles, repeated until nothing
+// changes. False on a contradiction: an open cell without candidates, or a house
+// without a place for a digit it must hold. Without a gate every house must hold every
+// digit (fixed cells are single digits that never repeat in a house, and each keeps
+// its digit's bit); with one, only the houses and digits it names are looked at.
+template <bool kGated>
+bool propagate(Grid& g, const Gate* gate) {
     for (;;) {
         bool progress = false;
         for (int b = 0; b < 3; ++b) {
@@ -121,29 +130,38 @@ bool propagate(Grid& g) {
             while (singles) {
                 const int i = lowIndex(singles);
                 singles &= singles - 1;
-                const uint32_t bit = 1u << i;
-                int d = 0;
-                while (d < 9 && !(g.cand[d][b] & bit)) ++d;
-                if (d == 9) return false;  // an earlier single of this batch took its digit
-                assign(g, 27 * b + i, d);
+                const uint16_t m = cellDigits(g, 27 * b + i);
+                if (!m) return false;  // an earlier single of this batch took its digit
+                assign(g, 27 * b + i, lowIndex(m));
                 progress = true;
             }
         }
         if (progress) continue;
-        if (kHidden) {
-            for (int d = 0; d < 9; ++d) {
-                uint32_t rows[9];
-                for (int b = 0; b < 3; ++b) {
-                    const uint32_t w = g.cand[d][b];
-                    for (int k = 0; k < 3; ++k) {
-                        const uint32_t row = (w >> (9 * k)) & kRow0;
-                        rows[3 * b + k] = row;
+        for (int d = 0; d < 9; ++d) {
+            // A digit without open cells has nothing left to find (a house it misses
+            // shows up as a cell without candidates soon enough).
+            if (!((g.cand[d][0] & g.open[0]) | (g.cand[d][1] & g.open[1]) |
+                  (g.cand[d][2] & g.open[2])))
+                continue;
+            const uint32_t rowGate = kGated ? gate->rows[d] : 0x1FFu;
+            const uint32_t colGate = kGated ? gate->cols[d] : 0x1FFu;
+            const uint32_t blockGate = kGated ? gate->blocks[d] : 0x1FFu;
+            uint32_t rows[9];
+            for (int b = 0; b < 3; ++b) {
+                const uint32_t w = g.cand[d][b];
+                for (int k = 0; k < 3; ++k) {
+                    const int h = 3 * b + k;  // row h, and block h of the band
+                    const uint32_t row = (w >> (9 * k)) & kRow0;
+                    rows[h] = row;
+                    if (!kGated || ((rowGate >> h) & 1u)) {
                         if (!row) return false;
                         if (oneBit(row)) {
                             const int r = placeFound(g, 27 * b + 9 * k + lowIndex(row), d);
                             if (r < 0) return false;
                             progress |= r > 0;
                         }
+                    }
+                    if (!kGated || ((blockGate >> h) & 1u)) {
                         const uint32_t blk = w & (kBlock0 << (3 * k));
                         if (!blk) return false;
                         if (oneBit(blk)) {
@@ -153,24 +171,24 @@ bool propagate(Grid& g) {
                         }
                     }
                 }
-                // Columns: count the nine row words bit-sliced; bit c of `once` and
-                // not of `twice` is a column with one place for d.
-                uint32_t once = 0, twice = 0;
-                for (int j = 0; j < 9; ++j) {
-                    twice |= once & rows[j];
-                    once |= rows[j];
-                }
-                if (~once & kRow0) return false;
-                uint32_t ones = once & ~twice;
-                while (ones) {
-                    const int c = lowIndex(ones);
-                    ones &= ones - 1;
-                    int j = 0;
-                    while (!(rows[j] & (1u << c))) ++j;
-                    const int r = placeFound(g, 9 * j + c, d);
-                    if (r < 0) return false;
-                    progress |= r > 0;
-                }
+            }
+            // Columns: count the nine row words bit-sliced; bit c of `once` and not
+            // of `twice` is a column with one place for d.
+            uint32_t once = 0, twice = 0;
+            for (int j = 0; j < 9; ++j) {
+                twice |= once & rows[j];
+                once |= rows[j];
+            }
+            if (~once & colGate) return false;
+            uint32_t ones = once & ~twice & colGate;
+            while (ones) {
+                const int c = lowIndex(ones);
+                ones &= ones - 1;
+                int j = 0;
+                while (!(rows[j] & (1u << c))) ++j;
+                const int r = placeFound(g, 9 * j + c, d);
+                if (r < 0) return false;
+                progress |= r > 0;
             }
         }
         if (!progress) return true;
@@ -178,33 +196,53 @@ bool propagate(Grid& g) {
 }
 
 struct Search {
-    int limit;                 // stop when this many solutions have been seen
-    int count;                 // solutions seen so far
-    bool lexOrder;             // branch on the lowest open cell (else the fewest candidates)
+    int limit;           // stop when this many solutions have been seen
+    int count;           // solutions seen so far
+    // Branch on the lowest open cell, lowest digit first, until the first solution has
+    // been seen (it is then the lexicographically smallest); afterwards, and always
+    // when false, on a cell with the fewest candidates.
+    bool lexOrder;
+    int budget;          // lexOrder: positions allowed before the first solution, else give up
+    bool gaveUp;
     const uint16_t* quest;
-    uint16_t* first;           // receives the first solution seen, may be nullptr
+    uint32_t blanks[3];  // cells that are blank in quest
+    uint16_t* first;     // receives the first solution seen, may be nullptr
+    const Gate* gate;    // nullptr for a board whose every house must hold every digit
 };
 
 void writeSolution(const Search& s, const Grid& g) {
-    for (int ix = 0; ix < 81; ++ix) {
-        if (s.quest[ix]) {
-            s.first[ix] = s.quest[ix];
-        } else {
-            const int b = ix / 27;
-            const uint32_t bit = 1u << (ix % 27);
-            int d = 0;
-            while (!(g.cand[d][b] & bit)) ++d;
-            s.first[ix] = static_cast<uint16_t>(1u << d);
+    // Fixed cells as given; every other cell from the one plane that still holds it.
+    for (int ix = 0; ix < 81; ++ix) s.first[ix] = s.quest[ix];
+    for (int d = 0; d < 9; ++d) {
+        for (int b = 0; b < 3; ++b) {
+            for (uint32_t x = g.cand[d][b] & s.blanks[b]; x; x &= x - 1)
+                s.first[27 * b + lowIndex(x)] = static_cast<uint16_t>(1u << d);
         }
     }
 }
 
-// The open cell to branch on.
-int chooseCell(const Search& s, const Grid& g) {
-    if (s.lexOrder) {
-        for (int b = 0; b < 3; ++b)
-            if (g.open[b]) return 27 * b + lowIndex(g.open[b]);
-        return -1;
+// What to branch on: the digits of one open cell, or the places of one digit in a
+// house that must hold it (cell < 0; places as band words).
+struct Branch {
+    int cell;
+    int digit;
+    uint32_t places[3];
+};
+
+// Cell order: the lowest open cell. Otherwise the choice with the fewest branches: a
+// cell with two candidates when there is one, else the better of the cell with the
+// fewest candidates and the house with the fewest places for a digit it must hold
+// (boards that are almost empty or contradict themselves need the latter).
+template <bool kGated>
+Branch chooseBranch(const Search& s, const Grid& g) {
+    Branch br{-1, 0, {0, 0, 0}};
+    if (s.lexOrder && s.count == 0) {
+        for (int b = 0; b < 3; ++b) {
+            if (g.open[b]) {
+                br.cell = 27 * b + lowIndex(g.open[b]);
+                return br;
+            }
+        }
     }
     // First cell with exactly two candidates, from "at least two / three" counts.
     for (int b = 0; b < 3; ++b) {
@@ -217,113 +255,239 @@ int chooseCell(const Search& s, const Grid& g) {
             one |= x;
         }
         const uint32_t pairs = g.open[b] & ~three;  // every open cell has two or more here
-        if (pairs) return 27 * b + lowIndex(pairs);
+        if (pairs) {
+            br.cell = 27 * b + lowIndex(pairs);
+            return br;
+        }
     }
-    int best = -1, bestCount = 10;
+    int best = 10;
     for (int b = 0; b < 3; ++b) {
         for (uint32_t open = g.open[b]; open; open &= open - 1) {
             const int ix = 27 * b + lowIndex(open);
             const int n = popCount(cellDigits(g, ix));
-            if (n < bestCount) {
-                bestCount = n;
-                best = ix;
+            if (n < best) {
+                best = n;
+                br.cell = ix;
             }
         }
     }
-    return best;
+    // Houses: after propagation a house that must hold d has d placed (no open place
+    // left) or at least two open places.
+    const auto consider = [&](int d, uint32_t p0, uint32_t p1, uint32_t p2) {
+        const int n = popCount(p0) + popCount(p1) + popCount(p2);
+        if (n >= 2 && n < best) {
+            best = n;
+            br = Branch{-1, d, {p0, p1, p2}};
+        }
+    };
+    for (int d = 0; d < 9 && best > 2; ++d) {
+        const uint32_t x[3] = {g.cand[d][0] & g.open[0], g.cand[d][1] & g.open[1],
+                               g.cand[d][2] & g.open[2]};
+        if (!(x[0] | x[1] | x[2])) continue;
+        for (int h = 0; h < 9; ++h) {
+            const int b = h / 3, k = h % 3;
+            if (!kGated || ((s.gate->rows[d] >> h) & 1u)) {
+                const uint32_t row = kRow0 << (9 * k);
+                consider(d, b == 0 ? x[0] & row : 0, b == 1 ? x[1] & row : 0,
+                         b == 2 ? x[2] & row : 0);
+            }
+            if (!kGated || ((s.gate->blocks[d] >> h) & 1u)) {
+                const uint32_t blk = kBlock0 << (3 * k);
+                consider(d, b == 0 ? x[0] & blk : 0, b == 1 ? x[1] & blk : 0,
+                         b == 2 ? x[2] & blk : 0);
+            }
+            if (!kGated || ((s.gate->cols[d] >> h) & 1u)) {
+                const uint32_t col = 0x40201u << h;
+                consider(d, x[0] & col, x[1] & col, x[2] & col);
+            }
+        }
+    }
+    return br;
 }
 
 // Depth-first search from position g (the caller's copy, changed freely). True when
-// the limit has been reached and the whole search stops.
-template <bool kHidden>
+// the limit has been reached (or the budget spent) and the whole search stops.
+template <bool kGated>
 bool search(Search& s, Grid& g) {
-    if (!propagate<kHidden>(g)) return false;
+    if (s.lexOrder && s.count == 0 && --s.budget < 0) {
+        s.gaveUp = true;
+        return true;
+    }
+    if (!propagate<kGated>(g, s.gate)) return false;
     if (!(g.open[0] | g.open[1] | g.open[2])) {
         if (s.count == 0 && s.first) writeSolution(s, g);
         return ++s.count >= s.limit;
     }
-    const int ix = chooseCell(s, g);
-    uint32_t digits = cellDigits(g, ix);
-    // Lowest digit first; the last digit reuses g instead of a copy.
-    while (digits) {
-        const int d = lowIndex(digits);
-        digits &= digits - 1;
-        if (!digits) {
-            assign(g, ix, d);
-            return search<kHidden>(s, g);
+    const Branch br = chooseBranch<kGated>(s, g);
+    if (br.cell >= 0) {
+        // Lowest digit first; the last digit reuses g instead of a copy.
+        uint32_t digits = cellDigits(g, br.cell);
+        while (digits) {
+            const int d = lowIndex(digits);
+            digits &= digits - 1;
+            if (!digits) {
+                assign(g, br.cell, d);
+                return search<kGated>(s, g);
+            }
+            Grid h = g;
+            assign(h, br.cell, d);
+            if (search<kGated>(s, h)) return true;
         }
-        Grid h = g;
-        assign(h, ix, d);
-        if (search<kHidden>(s, h)) return true;
+        return false;
+    }
+    for (int b = 0; b < 3; ++b) {
+        for (uint32_t x = br.places[b]; x; x &= x - 1) {
+            Grid h = g;
+            assign(h, 27 * b + lowIndex(x), br.digit);
+            if (search<kGated>(s, h)) return true;
+        }
     }
     return false;
 }
 
-int run(bool hidden, Search& s, const Grid& start) {
+int run(Search& s, const Grid& start) {
     Grid g = start;
     s.count = 0;
-    if (hidden)
+    s.gaveUp = false;
+    if (s.gate)
         search<true>(s, g);
     else
         search<false>(s, g);
     return s.count;
 }
 
+// The lexicographically smallest solution of a board known to have several, for boards
+// too hard for the plain cell-order search: fix the cells in order, each to the lowest
+// digit that still has a solution, asking the fewest-candidates search whether one
+// exists. `witness` is a solution extending the cells fixed so far, so only digits
+// below its digit need asking, and none at all once no lower digit is left.
+void smallestSolution(Search& s, const Grid& start, uint16_t witness[81], uint16_t out[81]) {
+    Grid cur = start;
+    uint16_t other[81];
+    s.limit = 1;
+    s.lexOrder = false;
+    s.first = other;
+    for (;;) {
+        const bool ok = s.gate ? propagate<true>(cur, s.gate) : propagate<false>(cur, nullptr);
+        (void)ok;  // cannot fail: the witness extends cur
+        int ix = -1;
+        for (int b = 0; b < 3 && ix < 0; ++b)
+            if (cur.open[b]) ix = 27 * b + lowIndex(cur.open[b]);
+        if (ix < 0) break;
+        const int w = lowIndex(witness[ix]);
+        uint32_t lower = cellDigits(cur, ix) & ((1u << w) - 1);
+        for (; lower; lower &= lower - 1) {
+            Grid h = cur;
+            assign(h, ix, lowIndex(lower));
+            if (run(s, h)) {
+                std::memcpy(witness, other, sizeof other);
+                break;
+            }
+        }
+        assign(cur, ix, lowIndex(witness[ix]));
+    }
+    std::memcpy(out, witness, 81 * sizeof(uint16_t));
+}
+
+// Positions the cell-order search may visit before its first solution; past that the
+// board is a hard one, where branching on the fewest candidates pays.
+constexpr int kLexBudget = 48;
+constexpr int kUnlimited = 1 << 30;
+
 }  // namespace
 
 int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSolution[81]) {
     if (limit < 1) limit = 1;
 
-    // Hidden singles are sound only when every house must end up holding each digit
-    // once, i.e. when the fixed cells are single digits that never repeat in a house.
+    // A board is regular when its fixed cells are single digits that never repeat in a
+    // house: then every house ends up holding every digit once.
     bool regular = true;
     uint16_t rowSeen[9] = {}, colSeen[9] = {}, blockSeen[9] = {};
+    int rowFixed[9] = {}, colFixed[9] = {}, blockFixed[9] = {};
+    Search s{limit, 0, true, kLexBudget, false, quest, {kBandAll, kBandAll, kBandAll},
+             firstSolution, nullptr};
     Grid g;
-    for (int d = 0; d < 9; ++d) g.cand[d][0] = g.cand[d][1] = g.cand[d][2] = kBandAll;
-    g.open[0] = g.open[1] = g.open[2] = kBandAll;
     for (int ix = 0; ix < 81; ++ix) {
         const uint16_t q = quest[ix];
         if (!q) continue;
-        const int b = ix / 27;
-        const uint32_t bit = 1u << (ix % 27);
         const uint16_t m = q & 0x1FF;
         const int r = ix / 9, c = ix % 9, k = (r / 3) * 3 + c / 3;
         if (q != m || !oneBit(m) || ((rowSeen[r] | colSeen[c] | blockSeen[k]) & m)) regular = false;
         rowSeen[r] |= m;
         colSeen[c] |= m;
         blockSeen[k] |= m;
-        g.open[b] &= ~bit;
-        for (int d = 0; d < 9; ++d) {
-            g.cand[d][b] &= ~bit;
-            if (m & (1u << d)) {
-                g.cand[d][0] &= ~kPeers.band[ix][0];
-                g.cand[d][1] &= ~kPeers.band[ix][1];
-                g.cand[d][2] &= ~kPeers.band[ix][2];
+        ++rowFixed[r];
+        ++colFixed[c];
+        ++blockFixed[k];
+        s.blanks[ix / 27] &= ~(1u << (ix % 27));
+    }
+    Gate gate;
+    if (!regular) {
+        // Otherwise a house is certain to hold a digit d only when d is free there and
+        // the house has no more free digits than blanks (two equal clues leave a digit
+        // to spare, and then no digit is certain).
+        for (int d = 0; d < 9; ++d) gate.rows[d] = gate.cols[d] = gate.blocks[d] = 0;
+        const auto mark = [](uint16_t* byDigit, int h, uint16_t seen, int fixed) {
+            const uint16_t spare = static_cast<uint16_t>(~seen & 0x1FF);
+            if (popCount(spare) > 9 - fixed) return;
+            for (int d = 0; d < 9; ++d)
+                if (spare & (1u << d)) byDigit[d] = static_cast<uint16_t>(byDigit[d] | (1u << h));
+        };
+        for (int h = 0; h < 9; ++h) {
+            mark(gate.rows, h, rowSeen[h], rowFixed[h]);
+            mark(gate.cols, h, colSeen[h], colFixed[h]);
+            mark(gate.blocks, h, blockSeen[h], blockFixed[h]);
+        }
+        s.gate = &gate;
+    }
+    // Digit d may go into a blank whose row, column and block hold no fixed d.
+    for (int d = 0; d < 9; ++d) {
+        uint32_t* plane = g.cand[d];
+        plane[0] = s.blanks[0];
+        plane[1] = s.blanks[1];
+        plane[2] = s.blanks[2];
+        const uint16_t bit = static_cast<uint16_t>(1u << d);
+        for (int h = 0; h < 9; ++h) {
+            if (rowSeen[h] & bit) plane[h / 3] &= ~(kRow0 << (9 * (h % 3)));
+            if (colSeen[h] & bit) {
+                const uint32_t col = 0x40201u << h;  // bits h, h+9, h+18
+                plane[0] &= ~col;
+                plane[1] &= ~col;
+                plane[2] &= ~col;
             }
+            if (blockSeen[h] & bit) plane[h / 3] &= ~(kBlock0 << (3 * (h % 3)));
         }
     }
+    g.open[0] = s.blanks[0];
+    g.open[1] = s.blanks[1];
+    g.open[2] = s.blanks[2];
     if (regular) {
         // A clue keeps the bit of its own digit, as every solved cell does.
         for (int ix = 0; ix < 81; ++ix)
             if (quest[ix]) g.cand[lowIndex(quest[ix])][ix / 27] |= 1u << (ix % 27);
     }
 
-    Search s{limit, 0, false, quest, nullptr};
-    if (limit == 1 && firstSolution) {
-        // One solution wanted: the lexicographic search finds it directly.
-        s.lexOrder = true;
-        s.first = firstSolution;
-        return run(regular, s, g);
+    if (!firstSolution) {
+        s.lexOrder = false;
+        return run(s, g);
     }
+    // Cell order until the first solution, then the fewest candidates: one pass gives
+    // both the count and the wanted solution.
+    const int n = run(s, g);
+    if (!s.gaveUp) return n;
+
+    // A hard board: count with the fewest candidates first; the solution found is the
+    // wanted one when it is the only one, otherwise search again in cell order.
+    // (Counting to two at least: only a count of one proves the solution the only one.)
     uint16_t found[81];
-    s.first = firstSolution ? found : nullptr;
-    const int n = run(regular, s, g);
-    if (firstSolution && n == 1) {
+    s.limit = limit < 2 ? 2 : limit;
+    s.lexOrder = false;
+    s.first = found;
+    const int total = run(s, g);
+    if (total == 1) {
         std::memcpy(firstSolution, found, sizeof found);
-    } else if (firstSolution && n >= 2) {
-        // Several solutions: the one the cell-order search reaches first is wanted.
-        Search lex{1, 0, true, quest, firstSolution};
-        run(regular, lex, g);
+    } else if (total >= 2) {
+        smallestSolution(s, g, found, firstSolution);
     }
-    return n;
+    return total < limit ? total : limit;
 }
