@@ -392,7 +392,6 @@ void smallestSolution(Search& s, const Grid& start, uint16_t witness[81], uint16
 // Positions the cell-order search may visit before its first solution; past that the
 // board is a hard one, where branching on the fewest candidates pays.
 constexpr int kLexBudget = 48;
-constexpr int kUnlimited = 1 << 30;
 
 }  // namespace
 
