@@ -34,7 +34,16 @@ Engine::Engine() : director_(std::make_unique<Director>()), clock_(&systemClock_
     director_->setDrawFunction([this] { drawFrame(); });
 }
 
-Engine::~Engine() { shutdown(); }
+Engine::~Engine() {
+    // At process exit, after shutdown() or not: when SDL was not shut down in
+    // order (exit() from a lost display connection, say) the scene tree and
+    // the backend are left to the operating system - tearing down a window
+    // whose display is gone can hang.
+    if (!shutDown_) {
+        (void)director_.release();
+        (void)backend_.release();
+    }
+}
 
 void Engine::setClock(const Clock* c) { clock_ = c ? c : &systemClock_; }
 
@@ -119,6 +128,7 @@ int Engine::runWindowed(Application& app) {
         if (next > now) backend_->waitMicros(next - now);
     }
     director_->destroyRetired();
+    shutdown();
     return 0;
 }
 
@@ -155,6 +165,7 @@ void Engine::enterForeground() {
 void Engine::shutdown() {
     if (director_) director_->destroyRetired();
     if (backend_) backend_->quit();
+    shutDown_ = true;
 }
 
 Letterbox Engine::letterbox() const {

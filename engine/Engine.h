@@ -130,6 +130,7 @@ private:
     Application* app_ = nullptr;
     bool headless_ = false;
     bool background_ = false;
+    bool shutDown_ = false;
 };
 
 // Shorthands.

@@ -62,7 +62,9 @@ std::shared_ptr<Image> wrapSurface(SDL_Surface* s) {
 
 class SdlBackend : public Backend {
 public:
-    ~SdlBackend() override { quit(); }
+    // quit() is the orderly end; the destructor leaves SDL alone, as it may
+    // run from exit() after the display has gone away.
+    ~SdlBackend() override = default;
 
     bool initVideo(bool headless) override {
         if (headless && !videoUp_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -111,7 +113,21 @@ public:
         videoUp_ = false;
     }
 
-    bool displayAvailable() override { return videoUp_ && SDL_GetNumVideoDisplays() > 0; }
+    bool displayAvailable() override {
+        if (!videoUp_) return false;
+        // Without a display SDL falls back to drivers that show nothing.
+        const char* d = SDL_GetCurrentVideoDriver();
+        std::string name = d ? d : "";
+        if (name == "offscreen" || name == "dummy" || name == "evdev") {
+            error_ = "no display found: DISPLAY and WAYLAND_DISPLAY are unset or unusable";
+            return false;
+        }
+        if (SDL_GetNumVideoDisplays() <= 0) {
+            error_ = "the display has no screens";
+            return false;
+        }
+        return true;
+    }
     std::string lastError() override { return error_.empty() ? std::string(SDL_GetError()) : error_; }
 
     bool createWindow(const std::string& title, const SurfaceAttributes& a, Size design) override {

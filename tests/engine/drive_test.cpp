@@ -85,11 +85,11 @@ TEST(Drive, ExpectationsFailWithStatusOne) {
 TEST(Drive, SetThenStoreRoundTripsEveryTypeWithEscapes) {
     Result r = drive(
         "set nCoin int 42\n"
-        "set dcCleared bool true\n"
+        "set FallNumber bool false\n"
         "set UserName string two\\nlines \\\\ \\\"q\\\"\n"
         "set lastDay string \"\"\n"
         "store nCoin int\n"
-        "store dcCleared bool\n"
+        "store FallNumber bool\n"
         "store UserName string\n"
         "store rank int\n"       // missing: the key's default
         "store bestSecRB int\n"  // a family key's default
@@ -98,7 +98,7 @@ TEST(Drive, SetThenStoreRoundTripsEveryTypeWithEscapes) {
         "echo \"\"\n");
     ASSERT_EQ(r.status, 0) << r.err;
     // nCoin 42: the login bonus of the first start adds 2 on a new day.
-    std::regex expect("(42|44)\ntrue\ntwo\nlines \\\\ \"q\"\n25\n-1\n0\na\nb\n\n");
+    std::regex expect("(42|44)\nfalse\ntwo\nlines \\\\ \"q\"\n25\n-1\n0\na\nb\n\n");
     EXPECT_TRUE(std::regex_match(r.out, expect)) << r.out;
 }
 
