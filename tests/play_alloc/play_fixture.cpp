@@ -1,0 +1,113 @@
+#include "play_fixture.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/Global.h"
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/Store.h"
+#include "play/OpenPuzzle.h"
+
+using namespace engine;
+
+namespace playfix {
+
+const char* const kSparsePuzzle =
+    "000000010400000000020000000000050407008000300001090000300400200050100000000806000";
+const char* const kSparseSolution =
+    "693784512487512936125963874932651487568247391741398625319475268856129743274836159";
+
+namespace {
+
+struct App : Application {
+    bool onLaunched() override {
+        director().runWithScene(Scene::create());
+        return true;
+    }
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
+};
+
+VirtualClock& virtualClock() {
+    static VirtualClock c;
+    return c;
+}
+
+}  // namespace
+
+void reset() {
+    static bool started = false;
+    Engine& e = Engine::instance();
+    if (!started) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        e.setClock(&virtualClock());
+        e.files().setContentRoot(VELVANE_CONTENT_DIR);
+        e.files().setSearchPaths({"images", "screen", "sounds", "fonts"});
+        e.platform().setOpenUrls(false);
+        static App app;
+        started = e.startHeadless(app);
+        if (!started) std::abort();
+    }
+    e.setStore(std::make_unique<Store>());
+    e.audio().setSearchPaths({std::string(VELVANE_CONTENT_DIR) + "/sounds"});
+    g = Global();
+    loadCoins();
+    director().runWithScene(Scene::create());
+    frame();
+}
+
+GameLayer* openPuzzle(const char* puzzle) {
+    static const char* list[2] = {nullptr, nullptr};
+    list[0] = puzzle;
+    g.mode = GameMode::Pack;
+    g.list = list;
+    g.title = "BeginnerPack-1";
+    g.statPostFix = "PB-1";
+    g.recKey = "recBeginnerPack1";
+    g.pageKey = "lpBeginnerPack1";
+    g.qixKey = "qixBeginnerPack1";
+    g.packRec = "=";
+    g.difficulty = 1;
+    g.qix = 0;
+    director().pushScene(GameLayer::createScene());
+    frame();
+    return g.gameLayer;
+}
+
+GameLayer* openPackQuestion(int k, int q) {
+    play::preparePackQuestion(k, q);
+    if (!play::pushPuzzleScreen()) return nullptr;
+    for (int n = 0; n < 200 && director().isInTransition(); ++n) frame();
+    frame();
+    return g.gameLayer;
+}
+
+void frame(int ms) {
+    virtualClock().advanceMicros((int64_t)ms * 1000);
+    director().frame();
+}
+
+void tap(Vec2 p) {
+    director().queueTouchDown(1, p);
+    frame();
+    director().queueTouchUp(1, p);
+    frame();
+}
+
+void tapInOneFrame(Vec2 p) {
+    director().queueTouchDown(1, p);
+    director().queueTouchUp(1, p);
+    frame();
+}
+
+void tapCell(int i) { tap(GameLayer::cellCenter(i)); }
+void pressNumber(int d) { tap(GameLayer::numberButtonCenter(d)); }
+Vec2 undoButton() { return Vec2(660, 302.5f); }
+Vec2 redoButton() { return Vec2(746.67f, 302.5f); }
+
+}  // namespace playfix
