@@ -1,203 +1,143 @@
-// Puzzle screen benchmarks on the headless engine with a virtual clock.
+// Puzzle screen speed on the headless engine (SDL's dummy video driver and
+// software renderer, a virtual clock advanced 16 ms per frame).
 //
-// BM_TouchToFrame: one tap on a board cell (touch down, frame, touch up,
-// frame) and the drawing of the resulting frame into pixels; the digit
-// placed and removed in turn so every iteration changes the board.
-// BM_TouchNoDraw: the same without drawing (the game's own work).
-// BM_PlacementAllocations: 60 number-first placements, undo and redo after
-// a warm-up, counting heap allocations with a counting operator new; the
-// counters report allocations per round and the snapshots appended.
+// BM_TouchToFrame: one touch (down and up dispatched in the same frame) and
+//   the drawing of that frame into the offscreen surface. The touches go in
+//   turn to number buttons and board cells, so digits are selected (the
+//   highlights move), placed, and on the next round removed again (their
+//   grey copies fall). The drawing is renderPixels(), which also copies the
+//   4.5 MB surface out; BM_Readback times that copy alone.
+// BM_TouchNoDraw: the same touches without drawing (the game's own work).
+// BM_IdleFrame: a frame with no input, drawn, for reference.
+//
+// Besides the usual times, each benchmark reports the median CPU time of a
+// single iteration (median_ms) and the heap allocations per iteration.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <algorithm>
+#include <ctime>
+#include <vector>
 
-#include "app/Global.h"
-#include "app/Keys.h"
-#include "engine/Application.h"
+#include "alloc_counter.h"
+#include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
-#include "engine/Store.h"
-#include "play/BoardState.h"
 #include "play/GameLayer.h"
-
-static std::atomic<long> g_allocs{0};
-// Counting allocator: every operator new goes through malloc and is counted.
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "play_fixture.h"
 
 namespace {
 
-const char* kPuzzle = "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
-const char* kSolution = "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
-const char* kList[] = {kPuzzle, nullptr};
+using engine::Vec2;
 
-struct App : engine::Application {
-    bool onLaunched() override {
-        engine::director().runWithScene(engine::Scene::create());
-        return true;
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Median of per-iteration CPU times, kept without allocating in the loop.
+struct PerIteration {
+    std::vector<double> ms;
+    PerIteration() { ms.reserve(1 << 16); }
+    void add(double v) {
+        if (ms.size() < ms.capacity()) ms.push_back(v);
     }
-    void onEnterBackground() override {}
-    void onEnterForeground() override {}
+    double median() {
+        if (ms.empty()) return 0;
+        std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+        return ms[ms.size() / 2];
+    }
 };
 
-engine::VirtualClock& clock() {
-    static engine::VirtualClock c;
-    return c;
-}
-
-void frame() {
-    clock().advanceMicros(16667);
-    engine::director().frame();
-}
-
-GameLayer* openPuzzle() {
-    static bool started = false;
-    engine::Engine& e = engine::Engine::instance();
-    if (!started) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        e.setClock(&clock());
-        e.files().setContentRoot(VELVANE_CONTENT_DIR);
-        e.files().setSearchPaths({"images", "screen", "sounds", "fonts"});
-        static App app;
-        e.startHeadless(app);
-        started = true;
+// The cycle of touches: number d, then a blank cell, for eight digits whose
+// neighbours differ (pressing the selected digit again would only deselect).
+std::vector<Vec2> touchCycle(const GameLayer& gl) {
+    std::vector<Vec2> cycle;
+    const int digits[] = {1, 5, 2, 6, 3, 7, 4, 8};
+    int k = 0;
+    for (int i = 0; i < 81 && k < 8; ++i) {
+        if (gl.bs.isGiven(i) || (i % 5) != 0) continue;  // spread over the board
+        cycle.push_back(GameLayer::numberButtonCenter(digits[k++]));
+        cycle.push_back(GameLayer::cellCenter(i));
     }
-    e.setStore(std::make_unique<engine::Store>());
-    g = Global();
-    loadCoins();
-    g.mode = GameMode::Pack;
-    g.list = kList;
-    g.packRec = "=";
-    g.title = "BeginnerPack-1";
-    g.statPostFix = "PB-1";
-    g.recKey = "recBeginnerPack1";
-    engine::director().runWithScene(engine::Scene::create());
-    frame();
-    engine::director().pushScene(GameLayer::createScene());
-    frame();
-    return g.gameLayer;
+    return cycle;
 }
 
-void tap(engine::Vec2 p) {
-    engine::director().queueTouchDown(1, p);
-    frame();
-    engine::director().queueTouchUp(1, p);
-    frame();
+GameLayer* openPackPuzzle() {
+    playfix::reset();
+    return playfix::openPackQuestion(0, 0);
 }
 
-void BM_TouchToFrame(benchmark::State& state, bool draw) {
-    GameLayer* gl = openPuzzle();
-    tap(GameLayer::numberButtonCenter(4));
-    engine::Vec2 cell = GameLayer::cellCenter(2);
-    for (auto _ : state) {
-        tap(cell);
-        if (draw) {
-            auto px = engine::Engine::instance().renderPixels();
-            benchmark::DoNotOptimize(px.data());
+void touches(benchmark::State& state, bool draw) {
+    GameLayer* gl = openPackPuzzle();
+    if (!gl) {
+        state.SkipWithError("the puzzle screen could not be opened");
+        return;
+    }
+    std::vector<Vec2> cycle = touchCycle(*gl);
+    // Warm-up: two whole rounds (place, then remove), so every label text
+    // and picture in the cycle has been made once.
+    for (int r = 0; r < 2; ++r)
+        for (Vec2 p : cycle) {
+            playfix::tapInOneFrame(p);
+            if (draw) benchmark::DoNotOptimize(engine::engine().renderPixels().data());
         }
+    PerIteration per;
+    std::size_t k = 0;
+    int64_t allocs = alloc_count::count();
+    for (auto _ : state) {
+        double t0 = threadCpuMs();
+        playfix::tapInOneFrame(cycle[k]);
+        if (draw) benchmark::DoNotOptimize(engine::engine().renderPixels().data());
+        per.add(threadCpuMs() - t0);
+        k = (k + 1) % cycle.size();
     }
-    benchmark::DoNotOptimize(gl->bs.cell[2]);
+    allocs = alloc_count::count() - allocs;
+    state.counters["median_ms"] = per.median();
+    state.counters["allocs"] = benchmark::Counter((double)allocs, benchmark::Counter::kAvgIterations);
+    benchmark::DoNotOptimize(gl->bs.cell.data());
 }
 
-void BM_PlacementAllocations(benchmark::State& state) {
-    GameLayer* gl = openPuzzle();
-    std::vector<int> order;
-    for (int d = 1; d <= 9; ++d)
-        for (int i = 0; i < 81; ++i)
-            if (kPuzzle[i] == '.' && kSolution[i] - '0' == d) order.push_back(i);
-    order.resize(50);  // the last cell would solve the puzzle
-    auto round = [&]() {
-        // 60 placements: 50 solution digits, then 10 more over the same cells.
-        for (int k = 0; k < 60; ++k) {
-            int i = order[k % 50];
-            int d = kSolution[i] - '0';
-            if (gl->bs.curNumber != d) tap(GameLayer::numberButtonCenter(d));
-            tap(GameLayer::cellCenter(i));
-        }
-        tap(engine::Vec2(660, 302.5f));    // undo
-        tap(engine::Vec2(746.67f, 302.5f)); // redo
-    };
-    round();  // warm-up: labels rendered, history grown
-    long allocs = 0;
-    size_t snapshots = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        gl->initBoard(gl->bs.cell0.data());
-        round();  // second warm-up after the reload
-        gl->initBoard(gl->bs.cell0.data());
-        size_t histBefore = gl->bs.hist.size();
-        long before = g_allocs.load();
-        state.ResumeTiming();
-        round();
-        state.PauseTiming();
-        allocs = g_allocs.load() - before;
-        snapshots = gl->bs.hist.size() - histBefore;
-        state.ResumeTiming();
+void BM_TouchToFrame(benchmark::State& state) { touches(state, true); }
+void BM_TouchNoDraw(benchmark::State& state) { touches(state, false); }
+
+void BM_IdleFrame(benchmark::State& state) {
+    if (!openPackPuzzle()) {
+        state.SkipWithError("the puzzle screen could not be opened");
+        return;
     }
-    state.counters["allocations"] = (double)allocs;
-    state.counters["snapshots"] = (double)snapshots;
+    PerIteration per;
+    for (auto _ : state) {
+        double t0 = threadCpuMs();
+        playfix::frame();
+        benchmark::DoNotOptimize(engine::engine().renderPixels().data());
+        per.add(threadCpuMs() - t0);
+    }
+    state.counters["median_ms"] = per.median();
 }
 
-// The renderer alone: a frame of the bare bottom scene drawn into pixels.
-void BM_EmptySceneFrame(benchmark::State& state) {
-    openPuzzle();
-    engine::director().popScene();
-    frame();
-    for (auto _ : state) {
-        frame();
-        auto px = engine::Engine::instance().renderPixels();
-        benchmark::DoNotOptimize(px.data());
+// The copy of the drawn surface into RGBA bytes that renderPixels() ends with.
+void BM_Readback(benchmark::State& state) {
+    if (!openPackPuzzle()) {
+        state.SkipWithError("the puzzle screen could not be opened");
+        return;
     }
-}
-
-// The board model alone: 60 placements, undo and redo, after a warm-up.
-void BM_ModelAllocations(benchmark::State& state) {
-    play::BoardState b;
-    b.initBoard(std::string(kPuzzle));
-    std::vector<int> order;
-    for (int d = 1; d <= 9; ++d)
-        for (int i = 0; i < 81; ++i)
-            if (kPuzzle[i] == '.' && kSolution[i] - '0' == d) order.push_back(i);
-    auto round = [&]() {
-        for (int k = 0; k < 60; ++k) {
-            int i = order[k % 50], d = kSolution[i] - '0';
-            b.beginAction();
-            if (b.curNumber != d) b.selectNumber(d, true);
-            b.tapCell(i, false, true);
-            b.recompute();
-            b.nFalls = 0;
-        }
-        b.doUndo();
-        b.doRedo();
-    };
-    round();
-    long allocs = 0;
+    engine::engine().renderPixels();
+    engine::Backend* b = engine::engine().backend();
+    PerIteration per;
     for (auto _ : state) {
-        b.initBoard(std::string(kPuzzle));
-        long before = g_allocs.load();
-        round();
-        allocs = g_allocs.load() - before;
+        double t0 = threadCpuMs();
+        int w = 0, h = 0;
+        benchmark::DoNotOptimize(b->readOffscreen(&w, &h).data());
+        per.add(threadCpuMs() - t0);
     }
-    state.counters["allocations"] = (double)allocs;
-    state.counters["snapshots"] = (double)(b.hist.size() - 1);
+    state.counters["median_ms"] = per.median();
 }
 
 }  // namespace
 
-BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ModelAllocations)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TouchToFrame, draw, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TouchToFrame, no_draw, false)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlacementAllocations)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TouchToFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TouchNoDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Readback)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();
