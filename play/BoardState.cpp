@@ -135,6 +135,7 @@ void BoardState::flipCell(int i, int d) {
         if (isCandWord(w)) {
             if (w & bit) addFall(i, d, true);
         } else {
+            if (holdsDigit(w)) addFall(i, wordDigit(w), false);
             w = kCandFlag;
         }
         w ^= bit;

@@ -386,7 +386,9 @@ void GameLayer::onTouchCancelled() {
 }
 
 void GameLayer::checkLongTouch() {
-    if (!touched || longTouched || touchCell < 0 || paused || solved) return;
+    // A long touch stays on the cell where it began; a finger that has moved
+    // on is a swipe.
+    if (!touched || longTouched || touchCell < 0 || touchCell != touchStartCell || paused || solved) return;
     if (nowMicros() - touchBeganMicros < (int64_t)kLongTouchMs * 1000) return;
     longTouched = true;
     int i = touchCell;
@@ -734,10 +736,9 @@ void GameLayer::closeMessageBox() {
 void GameLayer::showMessageBox(const std::string& text) {
     auto box = CMessageBox::createWithMessage(appTitle(), text, CMessageBox::kOK);
     if (!box) return;
-    box->closeCallback = [this](int) {
-        closeMessageBox();
-        updateView();
-    };
+    // Closing only removes the box: the check's red digits stay until the
+    // next view refresh (the next touch).
+    box->closeCallback = [this](int) { closeMessageBox(); };
     msgBox_ = addChild(std::move(box), 27);
     msgBoxOpen = true;
 }
@@ -930,10 +931,13 @@ void GameLayer::updateView() {
         CellNumber* c = cells[i];
         bool hl = false;
         if (paused) {
-            if (holdsDigit(w))
-                c->setNumber(-1);  // "?"
-            else
+            // "?" in the plain colour: a red one would tell where the mistakes are.
+            if (holdsDigit(w)) {
+                c->setNumber(-1);
+                c->setColor(bs.isGiven(i) ? Color3B::black() : g_editNumColor);
+            } else {
                 c->setNumber(0);
+            }
             c->setMarkBar(false);
             hlSquares[i]->setVisible(false);
             continue;

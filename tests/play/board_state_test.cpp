@@ -207,6 +207,18 @@ TEST_F(Loaded, CellFirstEntryAndMemoMarks) {
     b.tapCell(2, false, true);
     EXPECT_EQ(b.curCell, -1);  // a second tap drops it
     expectNoEqualNeighbours();
+
+    // A number-first mark over a placed digit drops the digit as a falling copy.
+    b.memoMode = false;
+    place(3, 6);
+    b.nFalls = 0;
+    b.memoMode = true;
+    b.flipCell(3, 2);
+    ASSERT_EQ(b.nFalls, 1);
+    EXPECT_EQ(b.falls[0].cell, 3);
+    EXPECT_EQ(b.falls[0].digit, 6);
+    EXPECT_FALSE(b.falls[0].candidate);
+    EXPECT_EQ(b.cell[3], kCandFlag | digitBit(2));
 }
 
 TEST_F(Loaded, NumberButtonSecondTouchFollowsTheSetting) {

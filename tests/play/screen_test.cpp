@@ -172,6 +172,10 @@ TEST(PuzzleScreen, CheckFindsAWrongDigitAndCostsTwoCoins) {
     h.screenshot("check_result");
     h.answerBox(CMessageBox::kResultOK);
     EXPECT_FALSE(h.boxOpen());
+    // The red outlives the box and goes with the next refresh (a touch).
+    EXPECT_EQ(gl->cells[3]->digitLabel()->color(), engine::Color3B::red());
+    EXPECT_EQ(gl->cells[7]->digitLabel()->color(), engine::Color3B::red());
+    h.tap(Vec2(400, 40));
     EXPECT_NE(gl->cells[3]->digitLabel()->color(), engine::Color3B::red());
 
     // With exactly 2 coins check works and leaves 0; with fewer only the offer shows.
@@ -238,6 +242,9 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     GameLayer* gl = h.open();
     h.pressNumber(4);
     h.tapCell(2);
+    h.pressNumber(5);
+    h.tapCell(3);  // a 5 beside the given 5 of cell 0: red while playing
+    ASSERT_EQ(gl->cells[3]->digitLabel()->color(), engine::Color3B::red());
     h.clock().advanceMicros(5 * 1000000LL);
     h.frame();
     EXPECT_EQ(gl->timerLabel->string(), "0:05");
@@ -246,6 +253,8 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     EXPECT_TRUE(h.labelShown("Touch to Play"));
     EXPECT_EQ(gl->cells[2]->digitLabel()->string(), "?");
     EXPECT_EQ(gl->cells[0]->digitLabel()->string(), "?");
+    // No "?" tells where the conflicts are.
+    for (int i : {0, 3}) EXPECT_NE(gl->cells[i]->digitLabel()->color(), engine::Color3B::red()) << i;
     EXPECT_NE(keys::saveData.get().find("time=5\n"), std::string::npos);
     h.screenshot("paused");
     h.clock().advanceMicros(60 * 1000000LL);
@@ -498,6 +507,33 @@ TEST(PuzzleScreen, SwipeAndLongTouchThroughRealTouches) {
     h.touchUp(GameLayer::cellCenter(0));
     EXPECT_EQ(gl->bs.curNumber, 1);  // no selection switch after a long touch
     EXPECT_TRUE(gl->bs.numHL[0]);
+
+    // A slow swipe is no long touch, not even when the finger then rests on
+    // another cell: hand marks 1 and 3 on cell 18, digit 3 selected, a
+    // one-second drag up to the empty cell 54 and a rest there strike 3 and
+    // keep 1; nothing is computed for either cell.
+    h.pressNumber(1);
+    ASSERT_EQ(gl->bs.curNumber, 0);
+    h.pressCommand("memo");
+    h.tapCell(18);
+    h.pressNumber(1);
+    h.pressNumber(3);
+    h.tapCell(18);
+    h.pressCommand("memo");
+    h.pressNumber(3);
+    ASSERT_EQ(gl->bs.cell[18], play::kCandFlag | play::digitBit(1) | play::digitBit(3));
+    h.touchDown(GameLayer::cellCenter(18));
+    Vec2 p = GameLayer::cellCenter(18);
+    for (int k = 0; k < 60; ++k) {
+        p.y += (GameLayer::cellCenter(54).y - GameLayer::cellCenter(18).y) / 60;
+        engine::director().queueTouchMove(1, p);
+        h.frame();
+    }
+    EXPECT_EQ(gl->touchCursor->position(), GameLayer::cellCenter(54));  // the cursor follows the finger
+    h.frames(50);
+    h.touchUp(p);
+    EXPECT_EQ(gl->bs.cell[18], play::kCandFlag | play::digitBit(1) | (play::digitBit(3) << play::kElimShift));
+    EXPECT_EQ(gl->bs.cell[54], 0u);
 }
 
 TEST(PuzzleScreen, RewardedVideoOfferAndReward) {
