@@ -221,7 +221,7 @@ void Engine::drawFrame() {
     backend_->endFrame();
 }
 
-std::vector<uint8_t> Engine::renderPixels(int* width, int* height) {
+void Engine::drawOffscreen() {
     if (!backend_->hasOffscreen()) {
         backend_->initVideo(true);
         backend_->createOffscreen(design_);
@@ -232,6 +232,10 @@ std::vector<uint8_t> Engine::renderPixels(int* width, int* height) {
     lb.height = design_.height;
     drawScenes(*director_, *backend_, lb, design_);
     backend_->endFrame();
+}
+
+std::vector<uint8_t> Engine::renderPixels(int* width, int* height) {
+    drawOffscreen();
     return backend_->readOffscreen(width, height);
 }
 

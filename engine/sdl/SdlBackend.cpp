@@ -12,6 +12,7 @@
 
 #include "engine/Backend.h"
 #include "engine/Engine.h"
+#include "engine/sdl/Canvas.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ struct Image {
     // One texture per renderer that has drawn the image (window, offscreen).
     SDL_Renderer* owner[2] = {nullptr, nullptr};
     SDL_Texture* texture[2] = {nullptr, nullptr};
+    int opaque = -1; // every pixel alpha 255: 1, not: 0, not looked at yet: -1
     ~Image();
     void dropTextures() {
         for (int i = 0; i < 2; ++i) {
@@ -366,6 +368,10 @@ public:
 
     // ----- drawing -----
 
+    static ConstPixelView viewOf(const Image& img) {
+        return {static_cast<const uint32_t*>(img.surface->pixels), img.surface->w, img.surface->h, img.surface->pitch / 4};
+    }
+
     SDL_Texture* textureFor(Image& img) {
         int slot = cur_ == renderer_ ? 0 : 1;
         if (img.owner[slot] == cur_ && img.texture[slot]) return img.texture[slot];
@@ -376,8 +382,18 @@ public:
     }
 
     void beginFrame(bool toWindow) override {
-        cur_ = toWindow ? renderer_ : offRenderer_;
         clips_.clear();
+        soft_ = !toWindow && offSurface_;
+        if (soft_) {
+            // Offscreen frames are drawn by our own rasteriser.
+            cur_ = nullptr;
+            canvas_.setTarget({static_cast<uint32_t*>(offSurface_->pixels), offSurface_->w, offSurface_->h,
+                               offSurface_->pitch / 4});
+            canvas_.setClip({0, 0, offSurface_->w, offSurface_->h});
+            canvas_.clear(0xFF000000u);
+            return;
+        }
+        cur_ = toWindow ? renderer_ : offRenderer_;
         if (!cur_) return;
         SDL_RenderSetClipRect(cur_, nullptr);
         SDL_SetRenderDrawBlendMode(cur_, SDL_BLENDMODE_NONE);
@@ -386,6 +402,11 @@ public:
     }
 
     void drawImage(Image& img, const Affine& m, Color4B tint, bool additive) override {
+        if (soft_ && img.surface && tint.a > 0) {
+            if (img.opaque < 0) img.opaque = allOpaque(viewOf(img)) ? 1 : 0;
+            canvas_.drawImage(viewOf(img), img.opaque == 1, m, tint, additive);
+            return;
+        }
         if (!cur_ || !img.surface || tint.a == 0) return;
         SDL_Texture* tex = textureFor(img);
         if (!tex) return;
@@ -423,7 +444,7 @@ public:
     }
 
     void fillRect(const Rect& r, const Affine& m, Color4B c) override {
-        if (!cur_ || c.a == 0) return;
+        if ((!cur_ && !soft_) || c.a == 0) return;
         if (m.axisAligned()) {
             Rect px = transformRect(r, m);
             // Snap to whole pixels: edges round to the nearest pixel
@@ -434,6 +455,10 @@ public:
             if (px.size.width > 0 && x1 == x0) x1 = x0 + 1;
             if (px.size.height > 0 && y1 == y0) y1 = y0 + 1;
             if (x1 <= x0 || y1 <= y0) return;
+            if (soft_) {
+                canvas_.fillRect(x0, y0, x1, y1, c);
+                return;
+            }
             SDL_SetRenderDrawBlendMode(cur_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(cur_, c.r, c.g, c.b, c.a);
             SDL_Rect ir{x0, y0, x1 - x0, y1 - y0};
@@ -446,6 +471,10 @@ public:
     }
 
     void fillQuad(const Vec2 p[4], Color4B col) override {
+        if (soft_ && col.a > 0) {
+            canvas_.fillQuad(p, col);
+            return;
+        }
         if (!cur_ || col.a == 0) return;
         SDL_Color c{col.r, col.g, col.b, col.a};
         SDL_Vertex v[4] = {{{p[0].x, p[0].y}, c, {0, 0}},
@@ -457,6 +486,18 @@ public:
     }
 
     void applyClip() {
+        if (soft_) {
+            ClipRect c{0, 0, offSurface_->w, offSurface_->h};
+            if (!clips_.empty()) {
+                const Rect& r = clips_.back();
+                c.x0 = std::max(0, static_cast<int>(std::floor(r.minX() + 0.5f)));
+                c.y0 = std::max(0, static_cast<int>(std::floor(r.minY() + 0.5f)));
+                c.x1 = std::min(offSurface_->w, static_cast<int>(std::floor(r.maxX() + 0.5f)));
+                c.y1 = std::min(offSurface_->h, static_cast<int>(std::floor(r.maxY() + 0.5f)));
+            }
+            canvas_.setClip(c);
+            return;
+        }
         if (!cur_) return;
         if (clips_.empty()) {
             SDL_RenderSetClipRect(cur_, nullptr);
@@ -488,6 +529,8 @@ public:
     }
 
     void endFrame() override {
+        if (soft_) canvas_.finish();
+        soft_ = false;
         if (!cur_) return;
         if (cur_ == renderer_) SDL_RenderPresent(cur_);
         else SDL_RenderFlush(cur_);
@@ -541,6 +584,8 @@ private:
     SDL_Surface* offSurface_ = nullptr;
     SDL_Renderer* offRenderer_ = nullptr;
     SDL_Renderer* cur_ = nullptr;
+    bool soft_ = false; // drawing the offscreen frame with the canvas
+    Canvas canvas_;
     std::vector<Rect> clips_;
     std::map<std::string, std::shared_ptr<Image>> images_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
