@@ -48,12 +48,23 @@ struct HistoryWatch {
     }
 };
 
-TEST(PlayAllocations, BoardModelPlacementsUndoRedoAllocateNothing) {
-    play::BoardState b;
-    b.initBoard(std::string(playfix::kSparsePuzzle));
+// The board model alone. Past the 200 reserved snapshots the history grows,
+// and that growth is the only allocation; 250 moves (placements, then the same
+// digits removed again) cross it once.
+TEST(PlayAllocations, BoardModelAllocatesOnlyHistoryGrowth) {
     const std::vector<Move> moves = sixtyPlacements();
-    auto round = [&](HistoryWatch& w) {
-        for (const Move& m : moves)
+    struct Case {
+        int moves;
+        int growths;
+    } cases[] = {{60, 0}, {250, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        play::BoardState b;
+        b.initBoard(std::string(playfix::kSparsePuzzle));
+        HistoryWatch w{b.hist};
+        int64_t before = alloc_count::count();
+        for (int k = 0; k < c.moves; ++k) {
+            const Move& m = moves[k % moves.size()];
             w.step([&] {
                 b.beginAction();
                 if (b.curNumber != m.digit) b.selectNumber(m.digit, true);
@@ -61,21 +72,16 @@ TEST(PlayAllocations, BoardModelPlacementsUndoRedoAllocateNothing) {
                 b.recompute();
                 b.nFalls = 0;
             });
+        }
         w.step([&] { b.doUndo(); });
         w.step([&] { b.doRedo(); });
-    };
-    HistoryWatch warm{b.hist};
-    round(warm);
-    b.initBoard(std::string(playfix::kSparsePuzzle));
+        int64_t allocs = alloc_count::count() - before;
 
-    HistoryWatch w{b.hist};
-    int64_t before = alloc_count::count();
-    round(w);
-    int64_t allocs = alloc_count::count() - before;
-
-    ASSERT_EQ(b.hist.size(), 61u);
-    ASSERT_EQ(b.histPos, 60);
-    EXPECT_EQ(allocs, w.growths);
+        ASSERT_EQ(b.hist.size(), (std::size_t)c.moves + 1);
+        ASSERT_EQ(b.histPos, c.moves);
+        EXPECT_EQ(w.growths, c.growths);
+        EXPECT_EQ(allocs, w.growths);
+    }
 }
 
 TEST(PlayAllocations, ScreenPlacementsUndoRedoAllocateOnlyHistoryGrowth) {
