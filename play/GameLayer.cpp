@@ -351,6 +351,8 @@ void GameLayer::doSave() {
 // =============================================================================
 
 bool GameLayer::onTouchBegan(Vec2 p) {
+    // Only one touch is followed: a second finger is not taken.
+    if (touched) return false;
     if (msgBoxOpen || hintShown || solved) return false;
     if (menuShown) {
         hideMainMenu();

@@ -534,6 +534,17 @@ TEST(PuzzleScreen, SwipeAndLongTouchThroughRealTouches) {
     h.touchUp(p);
     EXPECT_EQ(gl->bs.cell[18], play::kCandFlag | play::digitBit(1) | (play::digitBit(3) << play::kElimShift));
     EXPECT_EQ(gl->bs.cell[54], 0u);
+
+    // Only one touch is followed: a second finger neither takes over the first
+    // nor acts itself (3 is still selected).
+    engine::director().queueTouchDown(1, GameLayer::cellCenter(2));
+    engine::director().queueTouchDown(2, GameLayer::cellCenter(6));
+    h.frame();
+    engine::director().queueTouchUp(1, GameLayer::cellCenter(2));
+    engine::director().queueTouchUp(2, GameLayer::cellCenter(6));
+    h.frame();
+    EXPECT_EQ(gl->bs.cell[2], play::digitBit(3));
+    EXPECT_EQ(gl->bs.cell[6], 0u);
 }
 
 TEST(PuzzleScreen, RewardedVideoOfferAndReward) {
