@@ -5,8 +5,9 @@
 //   the drawing of that frame into the offscreen surface. The touches go in
 //   turn to number buttons and board cells, so digits are selected (the
 //   highlights move), placed, and on the next round removed again (their
-//   grey copies fall). The drawing is renderPixels(), which also copies the
-//   4.5 MB surface out; BM_Readback times that copy alone.
+//   grey copies fall).
+// BM_Readback: copying the drawn surface out as RGBA bytes, which shots and
+//   pixel tests add to a frame (not part of drawing it).
 // BM_TouchNoDraw: the same touches without drawing (the game's own work).
 // BM_IdleFrame: a frame with no input, drawn, for reference.
 //
@@ -76,19 +77,25 @@ void touches(benchmark::State& state, bool draw) {
     }
     std::vector<Vec2> cycle = touchCycle(*gl);
     // Warm-up: two whole rounds (place, then remove), so every label text
-    // and picture in the cycle has been made once.
-    for (int r = 0; r < 2; ++r)
+    // and picture in the cycle has been made once. The first round must
+    // have placed eight digits and the second removed them again.
+    for (int r = 0; r < 2; ++r) {
         for (Vec2 p : cycle) {
             playfix::tapInOneFrame(p);
-            if (draw) benchmark::DoNotOptimize(engine::engine().renderPixels().data());
+            if (draw) engine::engine().drawOffscreen();
         }
+        if (cycle.size() != 16 || gl->bs.filledCount() != 81 - gl->bs.blankCount() + (r == 0 ? 8 : 0)) {
+            state.SkipWithError("the touches did not place and remove the digits");
+            return;
+        }
+    }
     PerIteration per;
     std::size_t k = 0;
     int64_t allocs = alloc_count::count();
     for (auto _ : state) {
         double t0 = threadCpuMs();
         playfix::tapInOneFrame(cycle[k]);
-        if (draw) benchmark::DoNotOptimize(engine::engine().renderPixels().data());
+        if (draw) engine::engine().drawOffscreen();
         per.add(threadCpuMs() - t0);
         k = (k + 1) % cycle.size();
     }
@@ -110,7 +117,7 @@ void BM_IdleFrame(benchmark::State& state) {
     for (auto _ : state) {
         double t0 = threadCpuMs();
         playfix::frame();
-        benchmark::DoNotOptimize(engine::engine().renderPixels().data());
+        engine::engine().drawOffscreen();
         per.add(threadCpuMs() - t0);
     }
     state.counters["median_ms"] = per.median();

@@ -82,6 +82,7 @@ GameLayer* openPuzzle(const char* puzzle) {
 GameLayer* openPackQuestion(int k, int q) {
     play::preparePackQuestion(k, q);
     if (!play::pushPuzzleScreen()) return nullptr;
+    frame();  // the push takes effect and the flip starts
     for (int n = 0; n < 200 && director().isInTransition(); ++n) frame();
     frame();
     return g.gameLayer;
