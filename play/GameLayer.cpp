@@ -38,7 +38,9 @@ const float kIconScale = 0.75f;
 const Color3B kGreyDigit(128, 128, 128);
 const Color3B kNumDigit(104, 159, 56);
 
-const char* const kDoremi[10] = {"",
+// Sound and image names live as strings for the whole run, so a touch that
+// plays a note or restyles a button builds no string.
+const std::string kDoremi[10] = {"",
                                  "piano1_1do.mp3",
                                  "piano1_2re.mp3",
                                  "piano1_3mi.mp3",
@@ -48,6 +50,11 @@ const char* const kDoremi[10] = {"",
                                  "piano1_7si.mp3",
                                  "piano1_8do.mp3",
                                  "piano1_c_chord.mp3"};
+const std::string kChord = "piano1_c_chord.mp3";
+const std::string kButtonSound = "button71.mp3";
+const std::string kNumWhite = "btn043-64x64-white.png";
+const std::string kNumBlue = "btn043-64x64-blue.png";
+const std::string kNumGreen = "btn043-64x64-green.png";
 const char* const kDigitText[10] = {"", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 
 bool jpn() { return g.langJpn; }
@@ -343,7 +350,10 @@ void GameLayer::doSave() {
     info.statPostFix = g.statPostFix;
     info.difficulty = g.difficulty;
     updateTimer();
-    keys::saveData.set(saveRecordText(info, bs.cell0, bs.cell, elapsedSec));
+    // Built in a kept buffer: a save follows every placement.
+    saveBuf_.clear();
+    appendSaveRecord(saveBuf_, info, bs.cell0, bs.cell, elapsedSec);
+    keys::saveData.set(saveBuf_);
 }
 
 // =============================================================================
@@ -403,7 +413,7 @@ void GameLayer::checkLongTouch() {
     }
     updateNSPCLabel();
     updateView();
-    playEffect("button71.mp3");
+    playEffect(kButtonSound);
 }
 
 void GameLayer::onTouchEnded(Vec2 p) {
@@ -445,13 +455,13 @@ void GameLayer::afterAction(bool placedNumberFirst, const std::array<bool, 9>& c
         bool completedNow = false;
         for (int d = 0; d < 9; ++d) completedNow |= bs.completed[d] && !completedBefore[d];
         if (completedNow) {
-            playEffect("piano1_c_chord.mp3");
+            playEffect(kChord);
         } else if (placedNumberFirst && bs.runNumber != 0 && bs.lastNumber != 0) {
             // Runs longer than the nine notes keep the top chord.
             int n = bs.runLength > 9 ? 9 : bs.runLength;
             playEffect(kDoremi[n]);
         } else {
-            playEffect("button71.mp3");
+            playEffect(kButtonSound);
         }
     }
     updateNSPCLabel();
@@ -510,7 +520,7 @@ void GameLayer::doBack() {
         doCloseHint();
         return;
     }
-    playEffect("button71.mp3");
+    playEffect(kButtonSound);
     leaveScreen();
 }
 
@@ -635,7 +645,7 @@ void GameLayer::doRestart2() {
         closeMessageBox();
         if (result == CMessageBox::kResultYes) {
             initBoard(bs.cell0.data());
-            playEffect("button71.mp3");
+            playEffect(kButtonSound);
         }
     };
     msgBox_ = addChild(std::move(box), 27);
@@ -646,7 +656,7 @@ void GameLayer::doNext() {
     if (useInterstitial()) return;
     if (msgBoxOpen || menuShown) return;
     doSave();
-    playEffect("button71.mp3");
+    playEffect(kButtonSound);
     int mode = (int)g.mode;
     if (mode == 0) {
         int next = g.qix + 1;
@@ -976,16 +986,16 @@ void GameLayer::updateView() {
     for (int d = 1; d <= 9; ++d) {
         Sprite* b = numBtns[d - 1];
         Label* lb = numLabels[d - 1];
-        const char* img;
+        const std::string* img;
         if (bs.completed[d - 1]) {
-            img = "btn043-64x64-white.png";
+            img = &kNumWhite;
             lb->setColor(kGreyDigit);
         } else {
-            img = bs.memoMode ? "btn043-64x64-blue.png" : "btn043-64x64-green.png";
+            img = bs.memoMode ? &kNumBlue : &kNumGreen;
             lb->setColor(kNumDigit);
         }
-        if (b && b->imageName() != img) {
-            b->setImage(img);
+        if (b && b->imageName() != *img) {
+            b->setImage(*img);
             Size s = b->contentSize();
             if (s.width > 0) b->setScale(kNumW / s.width, kNumH / s.height);
         }
@@ -1006,7 +1016,7 @@ void GameLayer::updateView() {
 
 int64_t GameLayer::nowMicros() const { return Engine::instance().clock().nowMicros(); }
 
-void GameLayer::playEffect(const char* file) {
+void GameLayer::playEffect(const std::string& file) {
     if (soundOn) Engine::instance().audio().playEffect(file);
 }
 

@@ -185,7 +185,7 @@ private:
                                     const char* caption, float x, float y, void (GameLayer::*fn)());
     void afterAction(bool placedNumberFirst, const std::array<bool, 9>& completedBefore, bool soundAllowed);
     void dropFalls();
-    void playEffect(const char* file);
+    void playEffect(const std::string& file);
     void removeSolvedDisplay();
     void showSolvedDisplay();
     void setPaused(bool on);
@@ -198,5 +198,5 @@ private:
     void leaveScreen();
 
     CMessageBox* msgBox_ = nullptr;
-    bool reloading_ = false;
+    std::string saveBuf_ = std::string(1024, '\0');  // the saved record, built in place
 };
