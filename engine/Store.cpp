@@ -272,7 +272,14 @@ void Store::write(const std::string& key, Type type, const std::string& text) {
     if (it != values_.end() && it->second.type == type && it->second.text == text && db_ &&
         db_->inSync)
         return; // already on disk
-    values_[key] = RawValue{type, text};
+    if (it != values_.end()) {
+        // Assign in place: the kept string's capacity is reused, so rewriting a
+        // value of similar size (the saved game after every move) allocates nothing.
+        it->second.type = type;
+        it->second.text = text;
+    } else {
+        values_.emplace(key, RawValue{type, text});
+    }
     if (!db_) return;
 
     sqlite3_stmt* st = db_->upsert;
