@@ -205,9 +205,10 @@ void ButtonGroup::setSwallowTouches(bool on) {
 }
 
 Button* ButtonGroup::buttonAt(Vec2 p) const {
-    std::vector<Node*> kids = sortedChildren();
+    const_cast<ButtonGroup*>(this)->sortChildrenIfNeeded();
+    const auto& kids = children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        auto* b = dynamic_cast<Button*>(*it);
+        auto* b = dynamic_cast<Button*>(it->get());
         if (b && b->isEnabled() && b->isShown() && b->touchRect().containsPoint(p)) return b;
     }
     return nullptr;

@@ -173,6 +173,13 @@ void Director::startAnimation() {
 
 void Director::collectRunning(Node* n, std::vector<Node*>& out) const { collectDrawOrder(n, out, false); }
 
+void Director::collectActive() {
+    running_.clear();
+    if (stack_.empty()) return;
+    if (transitionActive_ && outgoing_) collectRunning(outgoing_, running_);
+    collectRunning(stack_.back().get(), running_);
+}
+
 void Director::frame() {
     if (!animating_) return;
     int64_t now = Engine::instance().clock().nowMicros();
@@ -193,14 +200,13 @@ void Director::frame() {
     };
 
     // Per-frame updates in the order they were scheduled.
-    running_.clear();
-    for (Scene* s : drawnScenes()) collectRunning(s, running_);
-    std::vector<Node*> updates;
+    collectActive();
+    updates_.clear();
     for (Node* n : running_)
-        if (n->update_) updates.push_back(n);
-    std::stable_sort(updates.begin(), updates.end(),
+        if (n->update_) updates_.push_back(n);
+    std::stable_sort(updates_.begin(), updates_.end(),
                      [](const Node* a, const Node* b) { return a->updateSeq_ < b->updateSeq_; });
-    for (Node* n : updates) {
+    for (Node* n : updates_) {
         if (!n->update_ || !active(n)) continue;
         auto fn = n->update_; // the update may unschedule or replace itself
         fn(dt);
@@ -208,8 +214,7 @@ void Director::frame() {
     applySceneChanges();
 
     // Actions and the nodes' own timed work.
-    running_.clear();
-    for (Scene* s : drawnScenes()) collectRunning(s, running_);
+    collectActive();
     for (Node* n : running_) {
         if (!active(n)) continue;
         if (!n->actions_.empty()) n->stepActions(dt);
@@ -251,9 +256,10 @@ void Director::setEditingTextBox(TextBox* tb) {
 }
 
 void Director::dispatchInput() {
-    std::vector<InputEvent> events;
-    events.swap(input_);
-    for (const InputEvent& e : events) {
+    // Swap with the kept spare so neither vector regrows every frame.
+    inputSpare_.clear();
+    inputSpare_.swap(input_);
+    for (const InputEvent& e : inputSpare_) {
         // During a transition the screens are not ready for input.
         if (transitionActive_ || stack_.empty()) continue;
         switch (e.type) {
@@ -303,7 +309,7 @@ void Director::dispatchTouch(const InputEvent& e) {
         if (editing_ && !(editing_->isShown() && editing_->worldBox().containsPoint(e.p)))
             editing_->endEditing(false);
 
-        std::vector<Node*> nodes;
+        std::vector<Node*>& nodes = touchNodes_;
         listenersTopFirst(nodes);
         bool swallowed = false;
         for (Node* n : nodes) {
@@ -350,7 +356,8 @@ void Director::dispatchTouch(const InputEvent& e) {
         touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [&](const Touch& x) { return x.id == e.id; }),
                        touches_.end());
 
-    std::vector<Claim> mine;
+    std::vector<Claim>& mine = claimScratch_;
+    mine.clear();
     for (const Claim& c : claims_)
         if (c.touchId == e.id) mine.push_back(c);
     if (e.type == InputEvent::Up || e.type == InputEvent::Cancel)
@@ -374,7 +381,7 @@ void Director::dispatchTouch(const InputEvent& e) {
     auto mit = std::find(multiTouches_.begin(), multiTouches_.end(), e.id);
     if (mit != multiTouches_.end()) {
         if (e.type != InputEvent::Move) multiTouches_.erase(mit);
-        std::vector<Node*> nodes;
+        std::vector<Node*>& nodes = touchNodes_;
         listenersTopFirst(nodes);
         for (Node* n : nodes) {
             if (!n->hooks_ || !n->listenersEnabled_ || !n->isShown()) continue;
@@ -388,7 +395,8 @@ void Director::dispatchTouch(const InputEvent& e) {
 }
 
 void Director::dispatchKey(Key k) {
-    std::vector<Node*> nodes;
+    std::vector<Node*>& nodes = touchNodes_;
+    nodes.clear();
     collectDrawOrder(runningScene(), nodes, true);
     std::reverse(nodes.begin(), nodes.end());
     for (Node* n : nodes) {

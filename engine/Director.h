@@ -152,12 +152,18 @@ private:
         std::size_t index;
     };
     std::vector<Claim> claims_;
+    std::vector<Claim> claimScratch_;
     std::vector<int> multiTouches_; // ids delivered to all-at-once listeners
     std::vector<Touch> touches_;    // touches currently down
     class TextBox* editing_ = nullptr;
 
     std::vector<std::unique_ptr<Node>> retired_;
-    std::vector<Node*> running_; // scratch
+    void collectActive(); // the running scene(s) into running_
+    // Kept scratch vectors: a frame allocates nothing once they have grown.
+    std::vector<Node*> running_;
+    std::vector<Node*> updates_;
+    std::vector<Node*> touchNodes_;
+    std::vector<InputEvent> inputSpare_;
 
     bool animating_ = true;
     bool drawEachFrame_ = false;

@@ -100,6 +100,7 @@ public:
     bool saveScreenshot(const std::string& path);
     // Draws the current scene(s) into the design-size offscreen surface.
     void drawOffscreen();
+    void renderFrame() { drawOffscreen(); } // the same: a draw-only seam for benchmarks
     // The same drawing as RGBA bytes, row 0 at the top (width x height x 4).
     std::vector<uint8_t> renderPixels(int* width = nullptr, int* height = nullptr);
     // The first shown label whose whole text is `text`, or nullptr.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "engine/Backend.h"
 #include "engine/Engine.h"
@@ -42,15 +43,35 @@ std::string findFontFile(const std::string& file) {
 
 } // namespace
 
-std::string resolveFont(const std::string& font, const std::string& text) {
+static std::string resolveFontUncached(const std::string& font, bool japanese) {
     std::string file;
-    if (hasNonLatin1(text) || font == "Meiryo") file = "ipaexg.ttf";
+    if (japanese || font == "Meiryo") file = "ipaexg.ttf";
     else if (font == "Arial" || font.empty()) file = "LiberationSans-Regular.ttf";
     else if (font == "Arial Bold" || font == "Arial-BoldMT") file = "LiberationSans-Bold.ttf";
     else file = font;
     std::string p = findFontFile(file);
     if (p.empty() && file == "Arial Bold.ttf") p = findFontFile("LiberationSans-Bold.ttf");
     if (p.empty()) p = findFontFile("LiberationSans-Regular.ttf");
+    return p;
+}
+
+std::string resolveFont(const std::string& font, const std::string& text) {
+    // Labels change text often; the answer only changes with the search
+    // paths, so it is looked up once per font name.
+    static std::map<std::string, std::string, std::less<>> cache[2];
+    static uint64_t version = ~0ull;
+    uint64_t now = Engine::instance().files().version();
+    if (now != version) {
+        cache[0].clear();
+        cache[1].clear();
+        version = now;
+    }
+    bool jp = hasNonLatin1(text);
+    auto& c = cache[jp ? 1 : 0];
+    auto it = c.find(font);
+    if (it != c.end()) return it->second;
+    std::string p = resolveFontUncached(font, jp);
+    c.emplace(font, p);
     return p;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/Sprite.h"
 
+#include <map>
+
 #include "engine/Backend.h"
 #include "engine/Engine.h"
 
@@ -10,6 +12,15 @@ Sprite::~Sprite() = default;
 
 std::shared_ptr<Image> loadImageFile(const std::string& file) {
     Engine& e = Engine::instance();
+    // Buttons change images often: remember what each name found.
+    static std::map<std::string, std::shared_ptr<Image>, std::less<>> found;
+    static uint64_t version = ~0ull;
+    if (version != e.files().version()) {
+        found.clear();
+        version = e.files().version();
+    }
+    auto it = found.find(file);
+    if (it != found.end()) return it->second;
     std::string path = e.files().fullPathFor(file);
     if (path.empty()) {
         e.platform().log("image not found: " + file);
@@ -17,6 +28,7 @@ std::shared_ptr<Image> loadImageFile(const std::string& file) {
     }
     std::shared_ptr<Image> img = e.backend()->loadImage(path);
     if (!img) e.platform().log("image could not be read: " + path + " (" + e.backend()->lastError() + ")");
+    else found.emplace(file, img);
     return img;
 }
 

@@ -261,4 +261,75 @@ void Canvas::sampleImage(const ConstPixelView& img, const Affine& m, Color4B tin
     }
 }
 
+namespace {
+
+struct Tap {
+    int index;
+    float weight;
+};
+
+// For each of `dst` output pixels, the source pixels it takes and how much.
+std::vector<std::vector<Tap>> filterTaps(int src, int dst) {
+    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(dst));
+    float scale = static_cast<float>(src) / static_cast<float>(dst);
+    float radius = std::max(1.0f, scale);
+    for (int d = 0; d < dst; ++d) {
+        float centre = (static_cast<float>(d) + 0.5f) * scale;
+        int lo = static_cast<int>(std::floor(centre - radius)), hi = static_cast<int>(std::ceil(centre + radius));
+        float total = 0;
+        for (int i = lo; i <= hi; ++i) {
+            float w = 1.0f - std::fabs(static_cast<float>(i) + 0.5f - centre) / radius;
+            if (w <= 0) continue;
+            taps[d].push_back({std::clamp(i, 0, src - 1), w});
+            total += w;
+        }
+        for (Tap& t : taps[d]) t.weight /= total;
+    }
+    return taps;
+}
+
+} // namespace
+
+std::vector<uint32_t> resizeImage(const ConstPixelView& src, int w, int h) {
+    std::vector<uint32_t> out(static_cast<std::size_t>(w) * h);
+    if (src.width <= 0 || src.height <= 0 || w <= 0 || h <= 0) return out;
+    auto tx = filterTaps(src.width, w), ty = filterTaps(src.height, h);
+    // Horizontal pass into premultiplied floats (a, r, g, b), then vertical.
+    std::vector<float> mid(static_cast<std::size_t>(w) * src.height * 4);
+    for (int y = 0; y < src.height; ++y) {
+        const uint32_t* row = src.pixels + static_cast<std::ptrdiff_t>(y) * src.pitch;
+        for (int x = 0; x < w; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (const Tap& t : tx[x]) {
+                uint32_t p = row[t.index];
+                float a = static_cast<float>(p >> 24) * t.weight;
+                acc[0] += a;
+                acc[1] += static_cast<float>((p >> 16) & 255) * a;
+                acc[2] += static_cast<float>((p >> 8) & 255) * a;
+                acc[3] += static_cast<float>(p & 255) * a;
+            }
+            std::copy(acc, acc + 4, &mid[(static_cast<std::size_t>(y) * w + x) * 4]);
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (const Tap& t : ty[y]) {
+                const float* m = &mid[(static_cast<std::size_t>(t.index) * w + x) * 4];
+                for (int c = 0; c < 4; ++c) acc[c] += m[c] * t.weight;
+            }
+            uint32_t a = static_cast<uint32_t>(std::clamp(std::lround(acc[0]), 0L, 255L));
+            uint32_t px = a << 24;
+            if (acc[0] > 0) {
+                for (int c = 1; c < 4; ++c) {
+                    uint32_t v = static_cast<uint32_t>(std::clamp(std::lround(acc[c] / acc[0]), 0L, 255L));
+                    px |= v << (8 * (3 - c));
+                }
+            }
+            out[static_cast<std::size_t>(y) * w + x] = px;
+        }
+    }
+    return out;
+}
+
 } // namespace engine

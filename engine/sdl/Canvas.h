@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Types.h"
 
@@ -56,5 +57,10 @@ private:
 
 // True when every pixel has alpha 255.
 bool allOpaque(const ConstPixelView& img);
+
+// `src` resized to w x h with a triangle filter as wide as the scale step
+// (smooth when enlarging, averaging every source pixel when shrinking),
+// interpolated with premultiplied alpha so transparent edges do not darken.
+std::vector<uint32_t> resizeImage(const ConstPixelView& src, int w, int h);
 
 } // namespace engine

@@ -26,6 +26,14 @@ struct Image {
     SDL_Renderer* owner[2] = {nullptr, nullptr};
     SDL_Texture* texture[2] = {nullptr, nullptr};
     int opaque = -1; // every pixel alpha 255: 1, not: 0, not looked at yet: -1
+    // Copies resized for the offscreen rasteriser, by pixel size (screens
+    // draw an image at one or two sizes; kept few).
+    struct Resized {
+        int w, h;
+        std::vector<uint32_t> pixels;
+        bool opaque;
+    };
+    std::vector<Resized> resized;
     ~Image();
     void dropTextures() {
         for (int i = 0; i < 2; ++i) {
@@ -103,6 +111,7 @@ public:
         for (auto& f : fonts_)
             if (f.second) TTF_CloseFont(f.second);
         fonts_.clear();
+        lastFont_ = nullptr;
         if (offRenderer_) SDL_DestroyRenderer(offRenderer_);
         offRenderer_ = nullptr;
         if (offSurface_) SDL_FreeSurface(offSurface_);
@@ -325,12 +334,21 @@ public:
     TTF_Font* font(const std::string& path, float size) {
         ensureLibs();
         int pt = std::max(1, static_cast<int>(std::lround(size)));
+        // Labels ask for the same font many times in a row: no key building.
+        if (lastFont_ && pt == lastPt_ && path == lastPath_) return lastFont_;
         auto key = std::make_pair(path, pt);
         auto it = fonts_.find(key);
-        if (it != fonts_.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(path.c_str(), pt);
-        if (!f) error_ = TTF_GetError();
-        fonts_[key] = f;
+        TTF_Font* f = nullptr;
+        if (it != fonts_.end()) {
+            f = it->second;
+        } else {
+            f = TTF_OpenFont(path.c_str(), pt);
+            if (!f) error_ = TTF_GetError();
+            fonts_[key] = f;
+        }
+        lastFont_ = f;
+        lastPt_ = pt;
+        lastPath_ = path;
         return f;
     }
 
@@ -405,9 +423,38 @@ public:
         SDL_RenderClear(cur_);
     }
 
+    // The copy of `img` at w x h pixels, made on first use.
+    const Image::Resized& resizedCopy(Image& img, int w, int h) {
+        for (const auto& r : img.resized)
+            if (r.w == w && r.h == h) return r;
+        if (img.resized.size() >= 6) img.resized.erase(img.resized.begin());
+        Image::Resized r{w, h, resizeImage(viewOf(img), w, h), false};
+        r.opaque = allOpaque({r.pixels.data(), w, h, w});
+        img.resized.push_back(std::move(r));
+        return img.resized.back();
+    }
+
     void drawImage(Image& img, const Affine& m, Color4B tint, bool additive) override {
         if (soft_ && img.surface && tint.a > 0) {
             if (img.opaque < 0) img.opaque = allOpaque(viewOf(img)) ? 1 : 0;
+            // A scaled but upright image: draw a copy made at its pixel size,
+            // at whole-pixel place, through the unscaled fast path.
+            float w = static_cast<float>(img.surface->w), h = static_cast<float>(img.surface->h);
+            bool scaled = std::fabs(m.a - 1) > 1e-4f || std::fabs(m.d + 1) > 1e-4f;
+            if (scaled && !additive && m.axisAligned() && m.a > 0 && m.d < 0) {
+                int left = static_cast<int>(std::lround(m.tx));
+                int right = static_cast<int>(std::lround(m.tx + m.a * w));
+                int top = static_cast<int>(std::lround(m.ty + m.d * h));
+                int bottom = static_cast<int>(std::lround(m.ty));
+                int pw = right - left, ph = bottom - top;
+                if (pw <= 0 || ph <= 0) return;
+                if (pw <= 2048 && ph <= 2048) {
+                    const Image::Resized& r = resizedCopy(img, pw, ph);
+                    Affine place{1, 0, 0, -1, static_cast<float>(left), static_cast<float>(bottom)};
+                    canvas_.drawImage({r.pixels.data(), pw, ph, pw}, r.opaque, place, tint, false);
+                    return;
+                }
+            }
             canvas_.drawImage(viewOf(img), img.opaque == 1, m, tint, additive);
             return;
         }
@@ -546,10 +593,17 @@ public:
         if (!offSurface_) return out;
         int W = offSurface_->w, H = offSurface_->h;
         out.resize(static_cast<std::size_t>(W) * H * 4);
-        SDL_ConvertPixels(W, H, offSurface_->format->format, offSurface_->pixels, offSurface_->pitch,
-                          SDL_PIXELFORMAT_ABGR8888, out.data(), W * 4); // bytes R, G, B, A
-        // The screen has no transparency.
-        for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+        // 0xAARRGGBB words to the bytes R, G, B, A (opaque: the screen has
+        // no transparency).
+        for (int y = 0; y < H; ++y) {
+            const uint32_t* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(offSurface_->pixels) +
+                                                                   static_cast<std::size_t>(y) * offSurface_->pitch);
+            uint32_t* o = reinterpret_cast<uint32_t*>(out.data()) + static_cast<std::size_t>(y) * W;
+            for (int x = 0; x < W; ++x) {
+                uint32_t p = in[x];
+                o[x] = 0xFF000000u | (p & 0x0000FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            }
+        }
         if (w) *w = W;
         if (h) *h = H;
         return out;
@@ -634,6 +688,9 @@ private:
     std::vector<Rect> clips_;
     std::map<std::string, std::shared_ptr<Image>> images_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    TTF_Font* lastFont_ = nullptr;
+    int lastPt_ = 0;
+    std::string lastPath_;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;
     bool mouseDown_ = false;

@@ -45,7 +45,13 @@ void EngineTest::SetUp() {
     frames(1);
 }
 
-void EngineTest::TearDown() { frames(1); }
+void EngineTest::TearDown() {
+    // The test's scene goes (its call-backs hold the test's locals) before
+    // any further frame runs.
+    director().startAnimation();
+    director().runWithScene(Scene::create());
+    frames(1);
+}
 
 void EngineTest::frames(int n) {
     for (int i = 0; i < n; ++i) {
