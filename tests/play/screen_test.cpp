@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "play/GameTexts.h"
+#include "online/IMListener.h"
 #include "online/Rewarded.h"
 #include "screen_harness.h"
 #include "screens/CMessageBox.h"
@@ -395,6 +396,37 @@ TEST(PuzzleScreen, SavedRecordAtItsMoments) {
     EXPECT_NE(keys::saveData.get().find("\ncell=10 4 8 20 "), std::string::npos) << keys::saveData.get();
 }
 
+// Today's challenge is tested with the screen's own facts of the solve (here
+// the digit placed last) and paid once: coins, coin button, stored flag, line.
+TEST(PuzzleScreen, DailyChallengePaidOnceOnTheSolveThatMeetsIt) {
+    Harness h;
+    h.setPack({kPuzzle.c_str(), kPuzzle2.c_str(), kPuzzle.c_str()}, "===", 0);
+    setDcIX(47);  // "Solved with the number 8 last"; solveNumberFirst ends with a 9
+    setDcCleared(false);
+    GameLayer* gl = h.open();
+    const std::string reward = "You got 1 coins as a daily challenge reward.";
+    struct Step {
+        int dcIX;
+        int coins;
+        bool paid;
+    } steps[] = {{47, 10, false}, {48, 11, true}, {48, 11, false}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.dcIX);
+        setDcIX(st.dcIX);
+        h.solveNumberFirst(g.qix == 1 ? kSolution2 : kSolution);
+        ASSERT_TRUE(gl->solved);
+        EXPECT_EQ(gl->bs.lastNumber, 9);
+        EXPECT_EQ(g.nCoin, st.coins);
+        EXPECT_EQ(keys::nCoin.get(), st.coins);
+        EXPECT_EQ(gl->coinLabel->string(), std::to_string(st.coins));
+        EXPECT_EQ(h.labelShown(reward), st.paid);  // and no line left from an earlier puzzle
+        EXPECT_EQ(keys::dcCleared.get(), st.dcIX == 48);
+        EXPECT_EQ(g.dcCleared, st.dcIX == 48);
+        h.frames(70);
+        h.pressCommand("next");
+    }
+}
+
 TEST(PuzzleScreen, DailyQuestionSolveAndTheLastQuestion) {
     Harness h;
     h.setDaily(9);
@@ -548,13 +580,8 @@ TEST(PuzzleScreen, SwipeAndLongTouchThroughRealTouches) {
 }
 
 TEST(PuzzleScreen, RewardedVideoOfferAndReward) {
-    struct Forward : AdKitListener {
-        void onReward(const std::string&, const std::string&, int) override {
-            if (g.gameLayer) g.gameLayer->onRewarded();
-        }
-    } listener;
     Harness h;
-    h.ads().setListener(&listener);
+    h.ads().setListener(&imListener());
     h.ads().setRewardOnShow(true, 3);  // the network's amount is not used
     h.setPack({kPuzzle.c_str()}, "=", 0);
     GameLayer* gl = h.open();
@@ -566,15 +593,50 @@ TEST(PuzzleScreen, RewardedVideoOfferAndReward) {
     h.answerBox(CMessageBox::kResultNo);
     EXPECT_EQ(h.ads().shownCount("rewarded"), 0);
     h.pressCommand("#coins");
+    h.ads().clearLog();
     h.answerBox(CMessageBox::kResultYes);
-    EXPECT_EQ(h.ads().shownCount("rewarded"), 1);
-    EXPECT_EQ(h.ads().preparedCount("rewarded"), 1);
+    // Prepared again by the listener as the video goes and by the offer after showing it.
+    EXPECT_EQ(h.ads().log(), (std::vector<std::string>{"show rewarded", "prepare rewarded", "prepare rewarded"}));
     EXPECT_EQ(g.nCoin, 15);
     EXPECT_EQ(keys::nCoin.get(), 15);
     EXPECT_EQ(gl->coinLabel->string(), "15");
     EXPECT_GT(gl->coinLabel->scale(), 2.5f);
     h.frames(25);
     EXPECT_FLOAT_EQ(gl->coinLabel->scale(), 1.0f);
+
+    // A reward from a video shown elsewhere (the menu's entry) pays the open
+    // puzzle screen; once it is gone there is no screen to pay and nothing happens.
+    h.ads().load("rewarded");
+    adsKit().show("rewarded");
+    EXPECT_EQ(g.nCoin, 20);
+    EXPECT_EQ(gl->coinLabel->string(), "20");
+    h.key(engine::Key::Back);
+    ASSERT_EQ(g.gameLayer, nullptr);
+    h.ads().load("rewarded");
+    adsKit().show("rewarded");
+    EXPECT_EQ(g.nCoin, 20);
+    h.ads().setListener(nullptr);
+}
+
+TEST(PuzzleScreen, AdStartBannerAndInterstitialThroughTheListener) {
+    Harness h;
+    h.ads().clearLog();
+    startAds();
+    EXPECT_EQ(h.ads().listener(), &imListener());
+    EXPECT_EQ(h.ads().log(), (std::vector<std::string>{"prepare home", "prepare gameover", "prepare rewarded"}));
+    h.ads().clearLog();
+    h.ads().load("home");  // shown as soon as it loads
+    EXPECT_EQ(h.ads().log(), std::vector<std::string>{"show home"});
+    EXPECT_TRUE(g.bannerShown);
+    // The interstitial after a solve is prepared again as it goes.
+    h.ads().load("gameover");
+    h.setPack({kPuzzle.c_str()}, "=", 0);
+    GameLayer* gl = h.open();
+    h.solveNumberFirst(kSolution);
+    ASSERT_TRUE(gl->solved);
+    h.ads().clearLog();
+    h.frames(70);
+    EXPECT_EQ(h.ads().log(), (std::vector<std::string>{"show gameover", "prepare gameover", "prepare gameover"}));
     h.ads().setListener(nullptr);
 }
 

@@ -1,0 +1,28 @@
+// The game's listener for ad events: one instance for the whole run,
+// registered with the active ads provider when the top screen is created.
+//
+//   "home" received          -> the banner is shown at once
+//   "gameover" / "rewarded" about to be dismissed -> that slot is prepared again
+//   reward                   -> kRewardCoins to the first screen that exists:
+//                               the puzzle screen, the level screen, the top screen
+//                               (the network's amount and currency are not used)
+// Every other event has no effect.
+#pragma once
+
+#include <string>
+
+#include "online/AdsKit.h"
+
+class IMListener : public AdKitListener {
+public:
+    void onAdReceived(const std::string& slot) override;
+    void onScreenWillDismiss(const std::string& slot) override;
+    void onReward(const std::string& slot, const std::string& currency, int amount) override;
+};
+
+// The run's one listener.
+IMListener& imListener();
+
+// The top screen's ad start: registers imListener() with the active provider,
+// then prepares "home", "gameover" and "rewarded", in this order.
+void startAds();
