@@ -20,6 +20,7 @@
 #include "puzzles/DailyQuestions.h"
 #include "puzzles/Packs.h"
 #include "puzzles/RandomPuzzle.h"
+#include "online/AdsKit.h"
 #include "online/Rewarded.h"
 #include "screens/CMessageBox.h"
 
@@ -124,6 +125,8 @@ bool GameLayer::init() {
     kl.onReleased = [this](Key k) { onKeyReleased(k); };
     addKeyListener(std::move(kl));
     scheduleUpdate([this](float dt) { update(dt); });
+    analytics().reportScreen("Sudoku." + g.title);
+    analytics().dispatch();
     return true;
 }
 

@@ -618,6 +618,17 @@ TEST(PuzzleScreen, RewardedVideoOfferAndReward) {
     h.ads().setListener(nullptr);
 }
 
+TEST(PuzzleScreen, ReportsItsScreenNameOnCreation) {
+    Harness h;
+    auto* log = dynamic_cast<LocalLogAnalytics*>(&analytics());
+    ASSERT_NE(log, nullptr);
+    std::size_t before = log->sent().size();
+    h.setRandom(4, false);
+    h.open();
+    ASSERT_EQ(log->sent().size(), before + 1);  // sent, not left in the queue
+    EXPECT_EQ(log->sent().back(), "Sudoku.Random Hard");
+}
+
 TEST(PuzzleScreen, AdStartBannerAndInterstitialThroughTheListener) {
     Harness h;
     h.ads().clearLog();
