@@ -106,13 +106,82 @@ struct Gate {
     uint16_t rows[9], cols[9], blocks[9];
 };
 
+// Locked candidates on every digit: when the open places of a digit in a house that
+// must hold it all lie in one block (a line) or one line (a block), the digit leaves the
+// rest of that block (line). True when a candidate was removed. Only hard boards get
+// this far: it proves in one step what cell and house branching may need millions of
+// positions for (two lines that both need their digit in the same block).
+template <bool kGated>
+bool lockedCandidates(Grid& g, const Gate* gate) {
+    bool changed = false;
+    for (int d = 0; d < 9; ++d) {
+        uint32_t* p = g.cand[d];
+        const uint32_t rowGate = kGated ? gate->rows[d] : 0x1FFu;
+        const uint32_t colGate = kGated ? gate->cols[d] : 0x1FFu;
+        const uint32_t blockGate = kGated ? gate->blocks[d] : 0x1FFu;
+        for (int b = 0; b < 3; ++b) {
+            const uint32_t x = p[b] & g.open[b];
+            if (!x) continue;
+            for (int k = 0; k < 3; ++k) {
+                // Row 3b+k: which of its three block segments hold open places.
+                const uint32_t row = kRow0 << (9 * k);
+                const uint32_t blk = kBlock0 << (3 * k);  // block 3b+k
+                if ((rowGate >> (3 * b + k)) & 1u) {
+                    const uint32_t r = x & row;
+                    for (int j = 0; j < 3; ++j) {
+                        const uint32_t seg = (0x7u << (9 * k + 3 * j));
+                        if (r && !(r & ~seg)) {
+                            const uint32_t off = (kBlock0 << (3 * j)) & ~row & g.open[b] & p[b];
+                            if (off) { p[b] &= ~off; changed = true; }
+                        }
+                    }
+                }
+                if ((blockGate >> (3 * b + k)) & 1u) {
+                    const uint32_t bx = x & blk;
+                    for (int j = 0; j < 3; ++j) {
+                        const uint32_t lineRow = kRow0 << (9 * j);
+                        if (bx && !(bx & ~lineRow)) {
+                            const uint32_t off = lineRow & ~blk & g.open[b] & p[b];
+                            if (off) { p[b] &= ~off; changed = true; }
+                        }
+                        const uint32_t lineCol = 0x40201u << (3 * k + j);
+                        if (bx && !(bx & ~lineCol)) {
+                            for (int o = 0; o < 3; ++o) {
+                                if (o == b) continue;
+                                const uint32_t offc = lineCol & g.open[o] & p[o];
+                                if (offc) { p[o] &= ~offc; changed = true; }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        // Columns whose open places all lie in one band (so in one block).
+        for (int c = 0; c < 9; ++c) {
+            if (!((colGate >> c) & 1u)) continue;
+            const uint32_t col = 0x40201u << c;
+            int only = -1, bands = 0;
+            for (int b = 0; b < 3; ++b) {
+                if (p[b] & g.open[b] & col) {
+                    only = b;
+                    ++bands;
+                }
+            }
+            if (bands != 1) continue;
+            const uint32_t off = (kBlock0 << (3 * (c / 3))) & ~col & g.open[only] & p[only];
+            if (off) { p[only] &= ~off; changed = true; }
+        }
+    }
+    return changed;
+}
+
 // Naked singles until none is left, then hidden singles, repeated until nothing
 // changes. False on a contradiction: an open cell without candidates, or a house
 // without a place for a digit it must hold. Without a gate every house must hold every
 // digit (fixed cells are single digits that never repeat in a house, and each keeps
 // its digit's bit); with one, only the houses and digits it names are looked at.
 template <bool kGated>
-bool propagate(Grid& g, const Gate* gate) {
+bool propagate(Grid& g, const Gate* gate, bool strong) {
     for (;;) {
         bool progress = false;
         for (int b = 0; b < 3; ++b) {
@@ -138,11 +207,14 @@ bool propagate(Grid& g, const Gate* gate) {
         }
         if (progress) continue;
         for (int d = 0; d < 9; ++d) {
-            // A digit without open cells has nothing left to find (a house it misses
-            // shows up as a cell without candidates soon enough).
-            if (!((g.cand[d][0] & g.open[0]) | (g.cand[d][1] & g.open[1]) |
-                  (g.cand[d][2] & g.open[2])))
+            // Without a gate, a digit without open cells is done when it has been
+            // placed nine times, and impossible otherwise.
+            if (!kGated && !((g.cand[d][0] & g.open[0]) | (g.cand[d][1] & g.open[1]) |
+                             (g.cand[d][2] & g.open[2]))) {
+                if (popCount(g.cand[d][0]) + popCount(g.cand[d][1]) + popCount(g.cand[d][2]) != 9)
+                    return false;
                 continue;
+            }
             const uint32_t rowGate = kGated ? gate->rows[d] : 0x1FFu;
             const uint32_t colGate = kGated ? gate->cols[d] : 0x1FFu;
             const uint32_t blockGate = kGated ? gate->blocks[d] : 0x1FFu;
@@ -191,7 +263,7 @@ bool propagate(Grid& g, const Gate* gate) {
                 progress |= r > 0;
             }
         }
-        if (!progress) return true;
+        if (!progress && !(strong && lockedCandidates<kGated>(g, gate))) return true;
     }
 }
 
@@ -208,6 +280,7 @@ struct Search {
     uint32_t blanks[3];  // cells that are blank in quest
     uint16_t* first;     // receives the first solution seen, may be nullptr
     const Gate* gate;    // nullptr for a board whose every house must hold every digit
+    bool strong;         // also apply locked candidates (hard boards)
 };
 
 void writeSolution(const Search& s, const Grid& g) {
@@ -313,7 +386,7 @@ bool search(Search& s, Grid& g) {
         s.gaveUp = true;
         return true;
     }
-    if (!propagate<kGated>(g, s.gate)) return false;
+    if (!propagate<kGated>(g, s.gate, s.strong)) return false;
     if (!(g.open[0] | g.open[1] | g.open[2])) {
         if (s.count == 0 && s.first) writeSolution(s, g);
         return ++s.count >= s.limit;
@@ -368,7 +441,7 @@ void smallestSolution(Search& s, const Grid& start, uint16_t witness[81], uint16
     s.lexOrder = false;
     s.first = other;
     for (;;) {
-        const bool ok = s.gate ? propagate<true>(cur, s.gate) : propagate<false>(cur, nullptr);
+        const bool ok = s.gate ? propagate<true>(cur, s.gate, true) : propagate<false>(cur, nullptr, true);
         (void)ok;  // cannot fail: the witness extends cur
         int ix = -1;
         for (int b = 0; b < 3 && ix < 0; ++b)
@@ -404,7 +477,7 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
     uint16_t rowSeen[9] = {}, colSeen[9] = {}, blockSeen[9] = {};
     int rowFixed[9] = {}, colFixed[9] = {}, blockFixed[9] = {};
     Search s{limit, 0, true, kLexBudget, false, quest, {kBandAll, kBandAll, kBandAll},
-             firstSolution, nullptr};
+             firstSolution, nullptr, false};
     Grid g;
     for (int ix = 0; ix < 81; ++ix) {
         const uint16_t q = quest[ix];
@@ -481,6 +554,7 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
     uint16_t found[81];
     s.limit = limit < 2 ? 2 : limit;
     s.lexOrder = false;
+    s.strong = true;
     s.first = found;
     const int total = run(s, g);
     if (total == 1) {
