@@ -215,7 +215,13 @@ void GameLayer::buildContent() {
 
 ImageButton* GameLayer::addCommand(ButtonGroup* group, const char* normal, const char* disabled, const char* caption,
                                    float x, float y, void (GameLayer::*fn)()) {
-    auto b = ImageButton::create(normal, disabled, disabled, [this, fn](Button*) { (this->*fn)(); });
+    // The callback captures the screen and a slot number only: small enough
+    // for std::function to keep in place, so the button's copy of it on every
+    // press allocates nothing.
+    int k = nCmdFns_;
+    if (k >= (int)cmdFns_.size()) return nullptr;
+    cmdFns_[nCmdFns_++] = fn;
+    auto b = ImageButton::create(normal, disabled, disabled, [this, k](Button*) { (this->*cmdFns_[k])(); });
     if (!b) return nullptr;
     b->setScale(kIconScale);
     b->setPosition(x, y);

@@ -198,5 +198,7 @@ private:
     void leaveScreen();
 
     CMessageBox* msgBox_ = nullptr;
+    std::array<void (GameLayer::*)(), 16> cmdFns_{};  // actions of the command buttons
+    int nCmdFns_ = 0;
     std::string saveBuf_ = std::string(1024, '\0');  // the saved record, built in place
 };
