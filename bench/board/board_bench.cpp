@@ -1,0 +1,266 @@
+// Benchmarks of the board engine's hot paths, each run with the plain search of the
+// uniqueness test and with the fast counter on identical work:
+//
+//   BM_Unique*/Plain|Fast|Core   one uniqueness test per board ("us_per_board")
+//       GeneratorBoards  every board the symmetric clue removers test (recorded below)
+//       Sudoku17         17-clue puzzles (a subset for the plain search: it is slow)
+//       Hardest          the hardest-puzzle sample
+//     Plain = checkCandPruDtmBasic, Fast = checkCandPruDtm (the counter plus the state
+//     reset), Core = fastCountSolutions alone.
+//   BM_Generate/<level>/<fast>   genQuest of one puzzle per iteration, seeds 1, 2, ...;
+//     both cores make the same puzzles (checked: "puzzles" is a checksum of them).
+//   BM_GradeBank                 calcDifficulty of bank puzzles ("us_per_puzzle").
+//
+// Run: build-x/bench/board/board_bench --benchmark_filter=... (see the report for the
+// figures and commands).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "board/BBoard99.h"
+#include "board/FastSolve.h"
+
+namespace {
+
+using Board = std::array<uint16_t, 81>;
+
+Board fromText(const std::string& line) {
+    Board b{};
+    for (int i = 0; i < 81 && i < static_cast<int>(line.size()); ++i)
+        b[i] = (line[i] >= '1' && line[i] <= '9') ? numberToBits(line[i] - '0') : 0;
+    return b;
+}
+
+std::vector<Board> readBoards(const std::string& path, size_t max = SIZE_MAX) {
+    std::vector<Board> out;
+    std::ifstream in(path);
+    std::string line;
+    while (out.size() < max && std::getline(in, line))
+        if (line.size() >= 81) out.push_back(fromText(line));
+    return out;
+}
+
+// The boards the generator's removers test: a random complete grid, then symmetric
+// groups of clues removed one after another, a test after every tentative removal
+// (the same loops as genQuestGreedySym2 / genQuestGreedySymX2 with limit 81, drawing
+// from the engine generator).
+class Recorder {
+public:
+    std::vector<Board> boards;
+
+    void attempt(BBoard99& b) {
+        for (uint16_t& v : b.m_cell) v = 0;
+        b.m_candStack.clear();
+        b.genQuest(0);
+        std::memcpy(b.m_quest, b.m_cell, sizeof b.m_quest);
+        std::vector<uint8_t> list;
+        const bool mirror = BBoard99::randCoin();
+        if (mirror) {
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 5; ++c) list.push_back(static_cast<uint8_t>(9 * r + c));
+            for (int c = 0; c < 4; ++c) list.push_back(static_cast<uint8_t>(36 + c));
+        } else {
+            for (int r = 0; r < 4; ++r)
+                for (int c = r; c <= 8 - r; ++c) list.push_back(static_cast<uint8_t>(9 * r + c));
+        }
+        for (;;) {
+            BBoard99::randShuffle(list.data(), static_cast<int>(list.size()));
+            bool removed = false;
+            for (size_t k = 0; k < list.size(); ++k) {
+                const int e = list[k];
+                if (!b.m_quest[e]) continue;
+                int cells[4];
+                const int n = group(mirror, e, cells);
+                uint16_t keep[4];
+                for (int i = 0; i < n; ++i) {
+                    keep[i] = b.m_quest[cells[i]];
+                    b.m_quest[cells[i]] = 0;
+                }
+                Board q;
+                std::memcpy(q.data(), b.m_quest, sizeof b.m_quest);
+                boards.push_back(q);
+                if (b.checkCandPruDtm()) {
+                    list.erase(list.begin() + static_cast<long>(k));
+                    removed = true;
+                    break;
+                }
+                for (int i = 0; i < n; ++i) b.m_quest[cells[i]] = keep[i];
+            }
+            if (!removed || list.empty()) break;
+        }
+        b.m_quest[40] = 0;
+        Board q;
+        std::memcpy(q.data(), b.m_quest, sizeof b.m_quest);
+        boards.push_back(q);
+    }
+
+private:
+    static int group(bool mirror, int e, int out[4]) {
+        const int r = e / 9, c = e % 9;
+        if (mirror) {
+            if (r == 4) return set2(out, 36 + c, 44 - c);
+            if (c == 4) return set2(out, 9 * r + 4, 9 * (8 - r) + 4);
+            out[0] = 9 * r + c;
+            out[1] = 9 * r + 8 - c;
+            out[2] = 9 * (8 - r) + c;
+            out[3] = 9 * (8 - r) + 8 - c;
+            return 4;
+        }
+        if (c == r) return set2(out, 10 * r, 10 * (8 - r));
+        if (c == 8 - r) return set2(out, 9 * r + 8 - r, 9 * (8 - r) + r);
+        out[0] = 9 * r + c;
+        out[1] = 9 * c + r;
+        out[2] = 9 * (8 - c) + 8 - r;
+        out[3] = 9 * (8 - r) + 8 - c;
+        return 4;
+    }
+    static int set2(int out[4], int a, int b) {
+        out[0] = a;
+        out[1] = b;
+        return 2;
+    }
+};
+
+const std::vector<Board>& generatorBoards() {
+    static const std::vector<Board> boards = [] {
+        Recorder rec;
+        BBoard99 b;
+        BBoard99::setSeed(2026);
+        for (int i = 0; i < 400; ++i) rec.attempt(b);
+        return rec.boards;
+    }();
+    return boards;
+}
+
+const std::vector<Board>& sudoku17() {
+    static const std::vector<Board> boards =
+        readBoards(std::string(VELVANE_BENCH_DATA_DIR) + "/sudoku17-sample.txt");
+    return boards;
+}
+
+const std::vector<Board>& hardest() {
+    static const std::vector<Board> boards =
+        readBoards(std::string(VELVANE_BENCH_DATA_DIR) + "/hardest-sample.txt");
+    return boards;
+}
+
+enum Core { kPlain = 0, kFast = 1, kCoreOnly = 2 };
+
+void runUnique(benchmark::State& state, const std::vector<Board>& all, size_t plainSubset) {
+    const Core core = static_cast<Core>(state.range(0));
+    if (all.empty()) {
+        state.SkipWithError("no boards (puzzle samples not found)");
+        return;
+    }
+    const size_t n = core == kPlain ? std::min(plainSubset, all.size()) : all.size();
+    BBoard99 b;
+    uint16_t ans[81];
+    int unique = 0;
+    for (auto _ : state) {
+        unique = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const Board& q = all[i];
+            if (core == kCoreOnly) {
+                unique += fastCountSolutions(q.data(), 2, ans) == 1;
+                benchmark::DoNotOptimize(ans);
+                continue;
+            }
+            std::memcpy(b.m_quest, q.data(), sizeof b.m_quest);
+            unique += core == kPlain ? b.checkCandPruDtmBasic() : b.checkCandPruDtm();
+        }
+        benchmark::DoNotOptimize(unique);
+    }
+    state.counters["boards"] = static_cast<double>(n);
+    state.counters["unique"] = unique;
+    state.counters["us_per_board"] = benchmark::Counter(
+        static_cast<double>(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_UniqueGeneratorBoards(benchmark::State& state) { runUnique(state, generatorBoards(), SIZE_MAX); }
+// The plain search needs about 0.1 s per 17-clue puzzle (over a second for some):
+// it runs the first 25; the others run them all, and "boards" says how many.
+void BM_UniqueSudoku17(benchmark::State& state) { runUnique(state, sudoku17(), 25); }
+void BM_UniqueSudoku17Subset(benchmark::State& state) {
+    // The same 25 puzzles for every core: the ratio on identical work.
+    std::vector<Board> first(sudoku17().begin(), sudoku17().begin() + std::min<size_t>(25, sudoku17().size()));
+    runUnique(state, first, 25);
+}
+void BM_UniqueHardest(benchmark::State& state) { runUnique(state, hardest(), 100); }
+
+BENCHMARK(BM_UniqueGeneratorBoards)->ArgName("core")->Arg(kPlain)->Arg(kFast)->Arg(kCoreOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UniqueSudoku17)->ArgName("core")->Arg(kFast)->Arg(kCoreOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UniqueSudoku17Subset)->ArgName("core")->Arg(kPlain)->Arg(kFast)->Arg(kCoreOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_UniqueHardest)->ArgName("core")->Arg(kPlain)->Arg(kFast)->Arg(kCoreOnly)->Unit(benchmark::kMillisecond);
+
+// Generation of one puzzle per iteration: seed = iteration number, so both cores make
+// the same puzzles. "median_ms" is the median over the iterations.
+void BM_Generate(benchmark::State& state) {
+    static const int kLimit[6] = {0, 30, 81, 81, 81, 81};
+    static const int kMin[6] = {0, 0, 0, 100, 1000, 10000};
+    static const int kMax[6] = {0, 100, 100, 1000, 10000, 2147483647};
+    const int level = static_cast<int>(state.range(0));
+    const bool fast = state.range(1) != 0;
+    BBoard99::setUseFastUniqueness(fast);
+    BBoard99 b;
+    int seed = 0;
+    double checksum = 0;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        ++seed;
+        BBoard99::setSeed(seed);
+        const auto t0 = std::chrono::steady_clock::now();
+        const int score = b.genQuest(kLimit[level], kMin[level], kMax[level]);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        const std::string q = b.qText();
+        for (size_t i = 0; i < q.size(); ++i) checksum += (q[i] == '.' ? 0 : q[i] - '0') * static_cast<double>(i + 1);
+        checksum += score;
+    }
+    BBoard99::setUseFastUniqueness(true);
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters["puzzles"] = checksum;
+}
+// Levels 1..5 = Beginner, Easy, Normal, Hard, Extreme; second argument 0 plain, 1 fast.
+BENCHMARK(BM_Generate)->ArgNames({"level", "fast"})
+    ->Args({1, 0})->Args({1, 1})->Args({2, 0})->Args({2, 1})->Args({3, 0})->Args({3, 1})
+    ->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate)->ArgNames({"level", "fast"})
+    ->Args({4, 0})->Args({4, 1})->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate)->ArgNames({"level", "fast"})
+    ->Args({5, 0})->Args({5, 1})->Iterations(9)->Unit(benchmark::kMillisecond);
+
+// Grading of bank puzzles (Normal and Hard packs: locked candidates, pairs, X-Wing).
+void BM_GradeBank(benchmark::State& state) {
+    std::vector<Board> bank;
+    for (const char* pack : {"NormalPack1", "HardPack1", "ExtremePack1", "EasyPack1"}) {
+        const auto part = readBoards(std::string(VELVANE_BANK_DIR) + "/" + pack + ".txt", 100);
+        bank.insert(bank.end(), part.begin(), part.end());
+    }
+    if (bank.empty()) {
+        state.SkipWithError("bank lists not found");
+        return;
+    }
+    BBoard99 b;
+    long sum = 0;
+    for (auto _ : state) {
+        for (const Board& q : bank) {
+            std::memcpy(b.m_quest, q.data(), sizeof b.m_quest);
+            sum += b.calcDifficulty(false);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["puzzles"] = static_cast<double>(bank.size());
+    state.counters["us_per_puzzle"] = benchmark::Counter(
+        static_cast<double>(bank.size()) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GradeBank)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
