@@ -392,3 +392,65 @@ TEST(Search, EveryFailedSearchClearsTheCode) {
         EXPECT_EQ(b.m_tech, 0);
     }
 }
+
+TEST(Search, ApplicationTraceLines) {
+    // The lines an application writes with the trace switch on, for a few records.
+    struct Case {
+        const char* what;
+        void (*setup)(BBoard99&);
+        bool (BBoard99::*search)();
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"pointing along a row",
+         [](BBoard99& b) {
+             for (int ix : {6, 7, 2, 11}) open(b, ix, {8, 6});
+         },
+         &BBoard99::searchLockedCandidates, "locked num = 6\nlock src: BLOCK\nlock src block ix: G1\nlock dst: HORZ, y = 0\n"},
+        {"pointing along a column",
+         [](BBoard99& b) {
+             for (int ix : {4, 13, 40}) open(b, ix, {2, 6});
+         },
+         &BBoard99::searchLockedCandidates, "locked num = 2\nlock src: BLOCK\nlock src block ix: E1\nlock dst: VERT, x = 4\n"},
+        {"claiming from a row",
+         [](BBoard99& b) {
+             for (int ix : {0, 1, 10}) open(b, ix, {3, 9});
+             open(b, 5, {9});
+             open(b, 14, {9});
+         },
+         &BBoard99::searchLockedCandidates, "locked num = 3\nlock src: HORZ\nlock src ix: A1\nm_lockDstBIX0 = A1\n"},
+        {"claiming from a column",
+         [](BBoard99& b) {
+             for (int ix : {5, 6, 7, 22, 25}) open(b, ix, {6});
+         },
+         &BBoard99::searchLockedCandidates, "locked num = 6\nlock src: VERT\nlock src ix: E1\nm_lockDstBIX0 = D1\n"},
+        {"naked triple",
+         [](BBoard99& b) {
+             open(b, 0, {1, 2});
+             open(b, 1, {2, 3});
+             open(b, 2, {1, 3});
+             open(b, 10, {3, 4});
+         },
+         &BBoard99::nakedTriples, "Naked Triples:\nm_hintEmpIX0 = A1\nbit = 123------\nTYPE_BLOCK\n"},
+        {"hidden triple",
+         [](BBoard99& b) {
+             open(b, 0, {2, 5, 9});
+             open(b, 1, {2, 5, 7});
+             open(b, 2, {5, 7});
+             open(b, 4, {9, 1});
+             open(b, 5, {1, 9});
+         },
+         &BBoard99::hiddenTriples, "Hidden Triples:\nhintType = HORZ, hintIX0 = 0, hintEmpIX0 = A1\n"},
+        {"naked single",
+         [](BBoard99& b) { open(b, 80, {7}); }, &BBoard99::searchNakedSingle, "Naked Single:\nix = I9, n = 7\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BBoard99 b;
+        blankSlate(b);
+        c.setup(b);
+        ASSERT_TRUE((b.*c.search)());
+        b.m_verbose = true;
+        EXPECT_EQ(fixtures::captureStdout([&] { b.applyTech(); }), c.lines);
+    }
+}
