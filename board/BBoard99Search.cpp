@@ -34,18 +34,20 @@ bool BBoard99::searchFullHouse() {
     // Empty cells of each row as a 9-bit mask (bit c = column c), then the number of
     // empty cells of every house: slots 0..8 rows, 9..17 columns, 18..26 blocks in
     // base order.
-    unsigned rowEmpty[9];
+    unsigned rowEmpty[9], colEmpty[9] = {0};
     for (int r = 0; r < 9; ++r) {
         unsigned m = 0;
-        for (int c = 0; c < 9; ++c) m |= static_cast<unsigned>(m_cell[9 * r + c] == 0) << c;
+        for (int c = 0; c < 9; ++c) {
+            const unsigned e = m_cell[9 * r + c] == 0;
+            m |= e << c;
+            colEmpty[c] |= e << r;
+        }
         rowEmpty[r] = m;
     }
     uint8_t nEmpty[27];
-    for (int r = 0; r < 9; ++r) nEmpty[r] = static_cast<uint8_t>(popcount9(rowEmpty[r]));
-    for (int c = 0; c < 9; ++c) {
-        int n = 0;
-        for (int r = 0; r < 9; ++r) n += (rowEmpty[r] >> c) & 1;
-        nEmpty[9 + c] = static_cast<uint8_t>(n);
+    for (int k = 0; k < 9; ++k) {
+        nEmpty[k] = static_cast<uint8_t>(popcount9(rowEmpty[k]));
+        nEmpty[9 + k] = static_cast<uint8_t>(popcount9(colEmpty[k]));
     }
     for (int b = 0; b < 9; ++b) {
         const int r0 = 3 * (b / 3), shift = 3 * (b % 3);
