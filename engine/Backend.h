@@ -98,7 +98,7 @@ struct Node::DrawContext {
 
 // Font file for a font name and a text ("Arial", "Meiryo", "Arial Bold.ttf";
 // Japanese text always gets the Japanese font).
-std::string resolveFont(const std::string& font, const std::string& text);
+const std::string& resolveFont(const std::string& font, const std::string& text);
 bool hasNonLatin1(const std::string& utf8);
 
 } // namespace engine

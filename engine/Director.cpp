@@ -204,12 +204,14 @@ void Director::frame() {
     updates_.clear();
     for (Node* n : running_)
         if (n->update_) updates_.push_back(n);
-    std::stable_sort(updates_.begin(), updates_.end(),
-                     [](const Node* a, const Node* b) { return a->updateSeq_ < b->updateSeq_; });
+    // Sequence numbers are unique, so a plain sort is stable enough (and,
+    // unlike std::stable_sort, needs no temporary buffer).
+    std::sort(updates_.begin(), updates_.end(),
+              [](const Node* a, const Node* b) { return a->updateSeq_ < b->updateSeq_; });
     for (Node* n : updates_) {
         if (!n->update_ || !active(n)) continue;
-        auto fn = n->update_; // the update may unschedule or replace itself
-        fn(dt);
+        std::shared_ptr<std::function<void(float)>> fn = n->update_; // it may unschedule or replace itself
+        (*fn)(dt);
     }
     applySceneChanges();
 

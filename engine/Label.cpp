@@ -55,7 +55,7 @@ static std::string resolveFontUncached(const std::string& font, bool japanese) {
     return p;
 }
 
-std::string resolveFont(const std::string& font, const std::string& text) {
+const std::string& resolveFont(const std::string& font, const std::string& text) {
     // Labels change text often; the answer only changes with the search
     // paths, so it is looked up once per font name.
     static std::map<std::string, std::string, std::less<>> cache[2];
@@ -70,9 +70,7 @@ std::string resolveFont(const std::string& font, const std::string& text) {
     auto& c = cache[jp ? 1 : 0];
     auto it = c.find(font);
     if (it != c.end()) return it->second;
-    std::string p = resolveFontUncached(font, jp);
-    c.emplace(font, p);
-    return p;
+    return c.emplace(font, resolveFontUncached(font, jp)).first->second;
 }
 
 // ----- text layout -----
@@ -85,20 +83,19 @@ int seqLen(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 
 // Ideographic text may break between any two characters.
 bool isWide(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s[i]) >= 0xE3; }
 
-std::vector<std::string> splitParagraphs(const std::string& text) {
-    std::vector<std::string> out(1);
-    for (char c : text) {
-        if (c == '\n') out.emplace_back();
-        else out.back() += c;
-    }
-    return out;
+// Appends a line to `out`, reusing the storage of a line left there by an
+// earlier layout (so an unchanged-length re-layout allocates nothing).
+void emitLine(std::vector<std::string>& out, std::size_t& count, const std::string& line) {
+    if (count < out.size()) out[count].assign(line);
+    else out.push_back(line);
+    ++count;
 }
 
 // Greedy wrapping of one paragraph at `maxWidth`.
 void wrapParagraph(const std::string& para, float maxWidth, const std::function<float(const std::string&)>& width,
-                   std::vector<std::string>& out) {
+                   std::vector<std::string>& out, std::size_t& count) {
     if (maxWidth <= 0 || width(para) <= maxWidth) {
-        out.push_back(para);
+        emitLine(out, count, para);
         return;
     }
     // Break units: a word with its trailing spaces, or one wide character.
@@ -131,7 +128,7 @@ void wrapParagraph(const std::string& para, float maxWidth, const std::function<
                     int n = seqLen(static_cast<unsigned char>(u[k]));
                     std::string next = piece + u.substr(k, n);
                     if (!piece.empty() && width(trimmed(next)) > maxWidth) {
-                        out.push_back(trimmed(piece));
+                        emitLine(out, count, trimmed(piece));
                         piece = u.substr(k, n);
                     } else {
                         piece = next;
@@ -142,10 +139,10 @@ void wrapParagraph(const std::string& para, float maxWidth, const std::function<
             }
             continue;
         }
-        out.push_back(trimmed(line));
+        emitLine(out, count, trimmed(line));
         line = u;
     }
-    out.push_back(trimmed(line));
+    emitLine(out, count, trimmed(line));
 }
 
 } // namespace
@@ -225,9 +222,18 @@ void Label::relayout() {
     Backend* b = Engine::instance().backend();
     fontPath_ = resolveFont(font_, text_);
     auto width = [&](const std::string& s) { return b->textWidth(fontPath_, size_, s); };
-    lines_.clear();
-    for (const std::string& p : splitParagraphs(text_)) wrapParagraph(p, dimensions_.width, width, lines_);
-    if (text_.empty()) lines_.clear();
+    std::size_t count = 0;
+    if (!text_.empty()) {
+        std::size_t start = 0;
+        while (true) {
+            std::size_t nl = text_.find('\n', start);
+            paragraph_.assign(text_, start, nl == std::string::npos ? std::string::npos : nl - start);
+            wrapParagraph(paragraph_, dimensions_.width, width, lines_, count);
+            if (nl == std::string::npos) break;
+            start = nl + 1;
+        }
+    }
+    lines_.resize(count);
     lineWidths_.clear();
     float widest = 0;
     for (const auto& l : lines_) {

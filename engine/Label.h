@@ -85,6 +85,7 @@ private:
     TextAlign align_ = TextAlign::Left;
     VerticalAlign valign_ = VerticalAlign::Top;
     std::vector<std::string> lines_;
+    std::string paragraph_; // scratch of relayout
     std::vector<float> lineWidths_;
     float lineHeight_ = 0;
     std::shared_ptr<Image> image_;

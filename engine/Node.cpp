@@ -99,7 +99,9 @@ Scene* Node::scene() const {
 
 void Node::sortChildrenIfNeeded() {
     if (!childrenDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const auto& a, const auto& b) {
+    // Arrival numbers are unique, so std::sort keeps insertion order for equal
+    // z-orders without the temporary buffer std::stable_sort takes.
+    std::sort(children_.begin(), children_.end(), [](const auto& a, const auto& b) {
         if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
     });
@@ -221,7 +223,7 @@ void Node::scheduleUpdate(std::function<void(float)> fn) {
     if (!update_ || updateSeq_ == 0) {
         if (Director* d = currentDirector()) updateSeq_ = d->nextUpdateSequence();
     }
-    update_ = std::move(fn);
+    update_ = fn ? std::make_shared<std::function<void(float)>>(std::move(fn)) : nullptr;
 }
 
 void Node::unscheduleUpdate() {

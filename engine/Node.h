@@ -225,7 +225,6 @@ public:
     std::vector<Node*> sortedChildren() const;
     void sortChildrenIfNeeded();
     uint64_t updateSequence() const { return updateSeq_; }
-    const std::function<void(float)>& updateFunction() const { return update_; }
     std::vector<std::unique_ptr<Action>>& actions() { return actions_; }
     void stepActions(float dt);
     // Engine-internal per-frame work of a node kind (scroll view glide,
@@ -256,7 +255,9 @@ private:
     uint8_t opacity_ = 255;
 
     std::vector<std::unique_ptr<Action>> actions_;
-    std::function<void(float)> update_;
+    // Shared so that a frame can hold on to an update while it runs (it may
+    // unschedule or replace itself) without copying the function.
+    std::shared_ptr<std::function<void(float)>> update_;
     uint64_t updateSeq_ = 0;
     bool listenersEnabled_ = true;
     bool wantsTick_ = false;
