@@ -24,14 +24,13 @@ inline int lowIndex(uint32_t x) {
 #endif
 }
 
+// Bits set in x, summed in parallel over pairs, nibbles and bytes (no popcnt
+// instruction is assumed, and the library fallback is a call).
 inline int popCount(uint32_t x) {
-#if defined(__GNUC__) || defined(__clang__)
-    return __builtin_popcount(x);
-#else
-    int n = 0;
-    for (; x; x &= x - 1) ++n;
-    return n;
-#endif
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((x * 0x01010101u) >> 24);
 }
 
 inline bool oneBit(uint32_t x) { return x && !(x & (x - 1)); }
@@ -468,40 +467,81 @@ constexpr int kLexBudget = 48;
 
 }  // namespace
 
-int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSolution[81]) {
+int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSolution[81],
+                       uint16_t clueCandidates[81]) {
     if (limit < 1) limit = 1;
 
-    // A board is regular when its fixed cells are single digits that never repeat in a
-    // house: then every house ends up holding every digit once.
+    // One pass over the fixed cells: each clears its digits from its peers' planes and
+    // is recorded in the plane of its digit. A board is regular when its fixed cells
+    // are single digits that never repeat in a house (then every house ends up holding
+    // every digit once): a repeat shows as a fixed cell whose own bit an earlier fixed
+    // cell of the same digit has already cleared.
     bool regular = true;
-    uint16_t rowSeen[9] = {}, colSeen[9] = {}, blockSeen[9] = {};
-    int rowFixed[9] = {}, colFixed[9] = {}, blockFixed[9] = {};
-    Search s{limit, 0, true, kLexBudget, false, quest, {kBandAll, kBandAll, kBandAll},
-             firstSolution, nullptr, false};
+    uint32_t fixedOf[9][3] = {};  // fixed cells per digit
+    uint32_t fixed[3] = {0, 0, 0};
     Grid g;
+    for (int d = 0; d < 9; ++d) g.cand[d][0] = g.cand[d][1] = g.cand[d][2] = kBandAll;
     for (int ix = 0; ix < 81; ++ix) {
         const uint16_t q = quest[ix];
         if (!q) continue;
-        const uint16_t m = q & 0x1FF;
-        const int r = ix / 9, c = ix % 9, k = (r / 3) * 3 + c / 3;
-        if (q != m || !oneBit(m) || ((rowSeen[r] | colSeen[c] | blockSeen[k]) & m)) regular = false;
-        rowSeen[r] |= m;
-        colSeen[c] |= m;
-        blockSeen[k] |= m;
-        ++rowFixed[r];
-        ++colFixed[c];
-        ++blockFixed[k];
-        s.blanks[ix / 27] &= ~(1u << (ix % 27));
+        const int band = ix / 27;
+        const uint32_t bit = 1u << (ix % 27);
+        const uint32_t m = q & 0x1FFu;
+        fixed[band] |= bit;
+        if (q != m || !oneBit(m)) regular = false;
+        for (uint32_t x = m; x; x &= x - 1) {
+            const int d = lowIndex(x);
+            uint32_t* plane = g.cand[d];
+            if (!(plane[band] & bit)) regular = false;
+            plane[0] &= ~kPeers.band[ix][0];
+            plane[1] &= ~kPeers.band[ix][1];
+            plane[2] &= ~kPeers.band[ix][2];
+            fixedOf[d][band] |= bit;
+        }
+    }
+    Search s{limit, 0, true, kLexBudget, false, quest,
+             {kBandAll & ~fixed[0], kBandAll & ~fixed[1], kBandAll & ~fixed[2]},
+             firstSolution, nullptr, false};
+    // Blanks keep what their peers allow; a fixed cell of a regular board keeps the bit
+    // of its digit, as every solved cell does.
+    for (int d = 0; d < 9; ++d) {
+        for (int b = 0; b < 3; ++b)
+            g.cand[d][b] = (g.cand[d][b] & s.blanks[b]) | (regular ? fixedOf[d][b] : 0u);
+    }
+    g.open[0] = s.blanks[0];
+    g.open[1] = s.blanks[1];
+    g.open[2] = s.blanks[2];
+    if (clueCandidates) {
+        std::memset(clueCandidates, 0, 81 * sizeof(uint16_t));
+        for (int d = 0; d < 9; ++d) {
+            for (int b = 0; b < 3; ++b) {
+                for (uint32_t x = g.cand[d][b] & s.blanks[b]; x; x &= x - 1)
+                    clueCandidates[27 * b + lowIndex(x)] |= static_cast<uint16_t>(1u << d);
+            }
+        }
     }
     Gate gate;
     if (!regular) {
         // Otherwise a house is certain to hold a digit d only when d is free there and
         // the house has no more free digits than blanks (two equal clues leave a digit
         // to spare, and then no digit is certain).
+        uint16_t rowSeen[9] = {}, colSeen[9] = {}, blockSeen[9] = {};
+        int rowFixed[9] = {}, colFixed[9] = {}, blockFixed[9] = {};
+        for (int ix = 0; ix < 81; ++ix) {
+            if (!quest[ix]) continue;
+            const uint16_t m = quest[ix] & 0x1FF;
+            const int r = ix / 9, c = ix % 9, k = (r / 3) * 3 + c / 3;
+            rowSeen[r] |= m;
+            colSeen[c] |= m;
+            blockSeen[k] |= m;
+            ++rowFixed[r];
+            ++colFixed[c];
+            ++blockFixed[k];
+        }
         for (int d = 0; d < 9; ++d) gate.rows[d] = gate.cols[d] = gate.blocks[d] = 0;
-        const auto mark = [](uint16_t* byDigit, int h, uint16_t seen, int fixed) {
+        const auto mark = [](uint16_t* byDigit, int h, uint16_t seen, int nFixed) {
             const uint16_t spare = static_cast<uint16_t>(~seen & 0x1FF);
-            if (popCount(spare) > 9 - fixed) return;
+            if (popCount(spare) > 9 - nFixed) return;
             for (int d = 0; d < 9; ++d)
                 if (spare & (1u << d)) byDigit[d] = static_cast<uint16_t>(byDigit[d] | (1u << h));
         };
@@ -511,32 +551,6 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
             mark(gate.blocks, h, blockSeen[h], blockFixed[h]);
         }
         s.gate = &gate;
-    }
-    // Digit d may go into a blank whose row, column and block hold no fixed d.
-    for (int d = 0; d < 9; ++d) {
-        uint32_t* plane = g.cand[d];
-        plane[0] = s.blanks[0];
-        plane[1] = s.blanks[1];
-        plane[2] = s.blanks[2];
-        const uint16_t bit = static_cast<uint16_t>(1u << d);
-        for (int h = 0; h < 9; ++h) {
-            if (rowSeen[h] & bit) plane[h / 3] &= ~(kRow0 << (9 * (h % 3)));
-            if (colSeen[h] & bit) {
-                const uint32_t col = 0x40201u << h;  // bits h, h+9, h+18
-                plane[0] &= ~col;
-                plane[1] &= ~col;
-                plane[2] &= ~col;
-            }
-            if (blockSeen[h] & bit) plane[h / 3] &= ~(kBlock0 << (3 * (h % 3)));
-        }
-    }
-    g.open[0] = s.blanks[0];
-    g.open[1] = s.blanks[1];
-    g.open[2] = s.blanks[2];
-    if (regular) {
-        // A clue keeps the bit of its own digit, as every solved cell does.
-        for (int ix = 0; ix < 81; ++ix)
-            if (quest[ix]) g.cand[lowIndex(quest[ix])][ix / 27] |= 1u << (ix % 27);
     }
 
     if (!firstSolution) {

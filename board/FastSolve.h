@@ -21,6 +21,9 @@
 //              straightforward search reaches first by always trying the lowest digit
 //              of the lowest-indexed open cell - with fixed cells copied from quest
 //              as they are. Left untouched when there is no solution.
+//     clueCandidates (may be nullptr): receives the candidates the fixed cells leave,
+//              exactly what the engine's setupCandidate(quest) computes: 0 for a fixed
+//              cell, 0x1FF without the digits of its peers' masks for a blank.
 //
 // How it is fast
 //
@@ -48,4 +51,5 @@
 
 #include <cstdint>
 
-int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSolution[81]);
+int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSolution[81],
+                       uint16_t clueCandidates[81] = nullptr);

@@ -192,6 +192,25 @@ TEST(UniquenessDifferential, FastCounterHonoursItsLimit) {
     }
 }
 
+// The candidates the counter hands back are setupCandidate's, for any masks (several
+// bits, bits above 8) on the fixed cells.
+TEST(UniquenessDifferential, ClueCandidatesEqualSetupCandidate) {
+    std::mt19937 rng(4);
+    BBoard99 b;
+    for (int t = 0; t < 2000; ++t) {
+        uint16_t q[81];
+        for (uint16_t& v : q) {
+            const uint32_t r = rng();
+            v = r % 3 ? 0 : (r >> 8) % 7 ? static_cast<uint16_t>(1u << ((r >> 4) % 9))
+                                         : static_cast<uint16_t>(r >> 12);
+        }
+        uint16_t cand[81];
+        b.setupCandidate(q);
+        fastCountSolutions(q, 1, nullptr, cand);
+        ASSERT_EQ(std::memcmp(cand, b.m_cand, sizeof cand), 0) << "board " << t;
+    }
+}
+
 // Boards the reference is too slow for, each with a known answer.
 TEST(UniquenessDifferential, HardBoardsWithKnownAnswers) {
     struct Case {
