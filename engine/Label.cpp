@@ -251,27 +251,34 @@ void Label::relayout() {
 void Label::draw(DrawContext& ctx, const Affine& world) {
     if (lines_.empty() || opacity() == 0) return;
     Size cs = contentSize();
-    if (imageDirty_) {
+    // On a window with more pixels than design points (high-DPI screens) the
+    // text is drawn at that resolution, so it stays sharp; offscreen and on
+    // smaller windows at the design size. Quarter steps keep a resized
+    // window from re-rendering at every size.
+    float scale = ctx.pixelScale > 1.0f ? std::min(4.0f, std::ceil(ctx.pixelScale * 4) / 4) : 1.0f;
+    if (imageDirty_ || scale != imageScale_) {
         float textH = lineHeight_ * static_cast<float>(lines_.size());
-        std::vector<float> xs;
+        xs_.clear();
         for (float lw : lineWidths_) {
             float x = align_ == TextAlign::Left ? 0 : align_ == TextAlign::Center ? (cs.width - lw) / 2 : cs.width - lw;
-            xs.push_back(std::max(0.f, x));
+            xs_.push_back(std::max(0.f, x) * scale);
         }
-        (void)textH;
-        image_ = ctx.backend->renderText(fontPath_, size_, lines_, xs, lineHeight_, static_cast<int>(cs.width),
-                                         static_cast<int>(std::ceil(textH)));
+        image_ = ctx.backend->renderText(fontPath_, size_ * scale, lines_, xs_, lineHeight_ * scale,
+                                         static_cast<int>(std::ceil(cs.width * scale)),
+                                         static_cast<int>(std::ceil(textH * scale)));
         imageDirty_ = false;
+        imageScale_ = scale;
         ++renderCount_;
     }
     if (!image_) return;
     // Place the text block in the content box by the vertical alignment.
-    Size is = imageSize(*image_);
+    Size is = imageSize(*image_) / scale;
     float y = 0;
     if (valign_ == VerticalAlign::Top) y = cs.height - is.height;
     else if (valign_ == VerticalAlign::Center) y = (cs.height - is.height) / 2;
     Affine m = ctx.view * world * Affine::translation(0, y);
-    ctx.backend->drawImage(*image_, m, Color4B(color(), opacity()), false);
+    if (scale == 1.0f) ctx.backend->drawImage(*image_, m, Color4B(color(), opacity()), false);
+    else ctx.backend->drawImageRect(*image_, Rect({0, 0}, is), m, Color4B(color(), opacity()), false);
 }
 
 } // namespace engine

@@ -89,6 +89,8 @@ private:
     std::vector<float> lineWidths_;
     float lineHeight_ = 0;
     std::shared_ptr<Image> image_;
+    float imageScale_ = 1; // pixels per point the image was drawn at
+    std::vector<float> xs_; // scratch of draw
     bool imageDirty_ = true;
     int renderCount_ = 0;
 };
