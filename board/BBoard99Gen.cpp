@@ -93,8 +93,17 @@ void tryCentre(BBoard99& b) {
     if (!b.checkCandPruDtm()) b.m_quest[40] = keep;
 }
 
+// Groups whose removal already failed in this attempt, by representative cell.
+// Clues only ever go during an attempt, and fewer clues never make a puzzle unique
+// again, so such a removal would fail again: it is skipped without a test. Nothing
+// drawn or kept depends on the skipped test, so the puzzles are the same.
+struct KnownFailures {
+    bool failed[81] = {};
+};
+
 // Blanks the group's cells, tests, and puts the clues back when uniqueness is lost.
-bool removeGroup(BBoard99& b, const int* cells, int n) {
+bool removeGroup(BBoard99& b, const int* cells, int n, KnownFailures* known) {
+    if (known && known->failed[cells[0]]) return false;
     uint16_t saved[4];
     for (int k = 0; k < n; ++k) {
         saved[k] = b.m_quest[cells[k]];
@@ -102,6 +111,38 @@ bool removeGroup(BBoard99& b, const int* cells, int n) {
     }
     if (b.checkCandPruDtm()) return true;
     for (int k = 0; k < n; ++k) b.m_quest[cells[k]] = saved[k];
+    if (known) known->failed[cells[0]] = true;
+    return false;
+}
+
+// One greedy diagonal-symmetric removal (see tryRemove1SymX2).
+bool removeOneSymX2(BBoard99& b, std::vector<uint8_t>& list, KnownFailures* known) {
+    BBoard99::randShuffle(list.data(), static_cast<int>(list.size()));
+    if (list.empty()) return false;
+    for (size_t k = 0; k < list.size(); ++k) {
+        const int e = list[k];
+        const int r = e / 9, c = e % 9;
+        int cells[4], nc;
+        if (c == r) {
+            cells[0] = 9 * r + r;
+            cells[1] = 9 * (8 - r) + (8 - r);
+            nc = 2;
+        } else if (c == 8 - r) {
+            cells[0] = 9 * r + (8 - r);
+            cells[1] = 9 * (8 - r) + r;
+            nc = 2;
+        } else {
+            cells[0] = 9 * r + c;
+            cells[1] = 9 * c + r;
+            cells[2] = 9 * (8 - c) + (8 - r);
+            cells[3] = 9 * (8 - r) + (8 - c);
+            nc = 4;
+        }
+        if (removeGroup(b, cells, nc, known)) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
+            return true;
+        }
+    }
     return false;
 }
 
@@ -111,6 +152,7 @@ bool removeGroup(BBoard99& b, const int* cells, int n) {
 
 bool BBoard99::genQuestGreedySym2(int limit) {
     startFromRandomGrid(*this);
+    KnownFailures known;
     // Representatives: rows 0..3 x columns 0..4, then (4,0)..(4,3).
     uint8_t list[24];
     int n = 0;
@@ -140,7 +182,7 @@ bool BBoard99::genQuestGreedySym2(int limit) {
                 cells[3] = 9 * (8 - r) + 8 - c;
                 nc = 4;
             }
-            if (removeGroup(*this, cells, nc)) {
+            if (removeGroup(*this, cells, nc, &known)) {
                 // Erase the entry; the scan has ended at the list's end when it was
                 // the last one.
                 scanReachedEnd = k == n - 1;
@@ -158,35 +200,7 @@ bool BBoard99::genQuestGreedySym2(int limit) {
 
 // ---- clue removal, diagonal symmetry ----------------------------------------------
 
-bool BBoard99::tryRemove1SymX2(std::vector<uint8_t>& list) {
-    randShuffle(list.data(), static_cast<int>(list.size()));
-    if (list.empty()) return false;
-    for (size_t k = 0; k < list.size(); ++k) {
-        const int e = list[k];
-        const int r = e / 9, c = e % 9;
-        int cells[4], nc;
-        if (c == r) {
-            cells[0] = 9 * r + r;
-            cells[1] = 9 * (8 - r) + (8 - r);
-            nc = 2;
-        } else if (c == 8 - r) {
-            cells[0] = 9 * r + (8 - r);
-            cells[1] = 9 * (8 - r) + r;
-            nc = 2;
-        } else {
-            cells[0] = 9 * r + c;
-            cells[1] = 9 * c + r;
-            cells[2] = 9 * (8 - c) + (8 - r);
-            cells[3] = 9 * (8 - r) + (8 - c);
-            nc = 4;
-        }
-        if (removeGroup(*this, cells, nc)) {
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
-            return true;
-        }
-    }
-    return false;
-}
+bool BBoard99::tryRemove1SymX2(std::vector<uint8_t>& list) { return removeOneSymX2(*this, list, nullptr); }
 
 bool BBoard99::genQuestGreedySymX2(int limit) {
     startFromRandomGrid(*this);
@@ -195,8 +209,9 @@ bool BBoard99::genQuestGreedySymX2(int limit) {
     list.reserve(24);
     for (int r = 0; r < 4; ++r)
         for (int c = r; c <= 8 - r; ++c) list.push_back(static_cast<uint8_t>(9 * r + c));
+    KnownFailures known;
     for (;;) {
-        if (!tryRemove1SymX2(list)) break;
+        if (!removeOneSymX2(*this, list, &known)) break;
         if (countBlanks(m_quest) > limit) break;
     }
     tryCentre(*this);
