@@ -308,28 +308,21 @@ bool BBoard99::putDeterminedPos(int from) {
 
 namespace {
 bool g_useFastUniqueness = true;
-constexpr int kPlainSearchBlanks = 18;
 }
 
 void BBoard99::setUseFastUniqueness(bool on) { g_useFastUniqueness = on; }
 
 bool BBoard99::checkCandPruDtm() {
     if (!g_useFastUniqueness) return checkCandPruDtmBasic();
-    // With few blanks the plain search is done before the fast counter has set up
-    // its digit planes (measured: faster below about 20 blanks); both give the same
-    // results, so the cheaper one runs.
-    int blanks = 0;
-    for (int i = 0; i < N_CELLS; ++i) blanks += m_quest[i] == 0;
-    if (blanks < kPlainSearchBlanks) return checkCandPruDtmBasic();
     // The fast counter finds the same count and the same first solution as the search
-    // above; the working fields are then left as that search leaves them after zero or
-    // one solution (also after two: cheap, and nobody relies on the difference).
-    m_nAnswer = fastCountSolutions(m_quest, 2, m_ans);
+    // above, and hands back the clues' candidates; the working fields are then left as
+    // that search leaves them after zero or one solution (also after two: cheap, and
+    // nobody relies on the difference).
+    m_nAnswer = fastCountSolutions(m_quest, 2, m_ans, m_cand);
     std::memcpy(m_cell, m_quest, sizeof m_cell);
     for (int i = 0; i < N_CELLS; ++i) m_fixed[i] = m_quest[i] != 0;
     m_bitsOffLog.clear();
     if (m_bitsOffLog.capacity() < 4096) m_bitsOffLog.reserve(4096);
     m_dtmList.clear();
-    setupCandidate(m_quest);
     return m_nAnswer == 1;
 }

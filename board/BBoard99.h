@@ -209,8 +209,7 @@ public:
     // m_quest, m_fixed marks the clues, m_cand holds the clues' candidates
     // (setupCandidate(m_quest)), m_bitsOffLog and m_dtmList are empty. For 2 the
     // working fields are unspecified (the basic search leaves a partial branch).
-    // Clue-clue conflicts are not looked at. Uses the fast counter (FastSolve.h),
-    // or the plain search on boards with fewer than 18 blanks where that is quicker;
+    // Clue-clue conflicts are not looked at. Uses the fast counter (FastSolve.h);
     // everything observable above is identical to checkCandPruDtmBasic().
     bool checkCandPruDtm();
     // The straightforward search below, end to end, with the same contract.
