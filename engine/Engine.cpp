@@ -22,6 +22,14 @@ Letterbox computeLetterbox(float w, float h, Size design) {
     return lb;
 }
 
+Vec2 windowToDesign(Vec2 p, float windowW, float windowH, float pixelW, float pixelH, Size design) {
+    float px = windowW > 0 ? p.x * pixelW / windowW : p.x;
+    float py = windowH > 0 ? p.y * pixelH / windowH : p.y;
+    Letterbox lb = computeLetterbox(pixelW, pixelH, design);
+    if (lb.scale <= 0) return {};
+    return {(px - lb.offsetX) / lb.scale, design.height - (py - lb.offsetY) / lb.scale};
+}
+
 Engine& Engine::instance() {
     static Engine e;
     return e;

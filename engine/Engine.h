@@ -47,6 +47,10 @@ struct Letterbox {
     float width = 0, height = 0; // the design area in pixels
 };
 Letterbox computeLetterbox(float windowW, float windowH, Size design);
+// A point of a window's own coordinates (points, y down; SDL's mouse
+// coordinates) to design points, for a window of windowW x windowH points
+// whose drawable has pixelW x pixelH pixels (more on high-DPI screens).
+Vec2 windowToDesign(Vec2 p, float windowW, float windowH, float pixelW, float pixelH, Size design);
 
 class Engine {
 public:

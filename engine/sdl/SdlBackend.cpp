@@ -210,16 +210,14 @@ public:
         return computeLetterbox(static_cast<float>(w), static_cast<float>(h), design_);
     }
 
-    // Window coordinates (points) -> design points.
+    // Window coordinates (points, or 0..1 for finger events) -> design points.
     Vec2 toDesign(float wx, float wy, bool normalized) {
         int ww = 1, wh = 1, pw = 1, ph = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
         if (renderer_) SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-        float px = normalized ? wx * pw : wx * pw / std::max(1, ww);
-        float py = normalized ? wy * ph : wy * ph / std::max(1, wh);
-        Letterbox lb = windowLetterbox();
-        if (lb.scale <= 0) return {};
-        return {(px - lb.offsetX) / lb.scale, design_.height - (py - lb.offsetY) / lb.scale};
+        Vec2 p = normalized ? Vec2(wx * ww, wy * wh) : Vec2(wx, wy);
+        return windowToDesign(p, static_cast<float>(ww), static_cast<float>(wh), static_cast<float>(pw),
+                              static_cast<float>(ph), design_);
     }
 
     void pollEvents(const EventSink& sink) override {

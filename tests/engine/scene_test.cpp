@@ -165,3 +165,22 @@ TEST(Letterbox, ShowsTheWholeDesignAreaAtOneScale) {
         EXPECT_TRUE(lb.width == c.w || lb.height == c.h) << "one side fills the window";
     }
 }
+
+TEST(Letterbox, WindowPointsBecomeDesignPoints) {
+    struct Case {
+        float x, y, ww, wh, pw, ph;
+        float dx, dy;
+    } cases[] = {
+        {0, 0, 800, 1400, 800, 1400, 0, 1400},          // top left of the window is the design's top left
+        {400, 700, 800, 1400, 800, 1400, 400, 700},
+        {20, 700, 700, 1400, 700, 1400, 22.857143f, 700}, // bars above and below
+        {0, 87.5f, 700, 1400, 700, 1400, 0, 1400},
+        {350, 700, 700, 1400, 1400, 2800, 400, 700},    // high-DPI: twice the pixels, same points
+        {350, 350, 1000, 700, 2000, 1400, 100, 700},    // high-DPI with bars left and right
+    };
+    for (const Case& c : cases) {
+        Vec2 d = windowToDesign({c.x, c.y}, c.ww, c.wh, c.pw, c.ph, {800, 1400});
+        EXPECT_NEAR(d.x, c.dx, 1e-3) << c.x << "," << c.y << " in " << c.ww << "x" << c.wh;
+        EXPECT_NEAR(d.y, c.dy, 1e-3) << c.x << "," << c.y << " in " << c.ww << "x" << c.wh;
+    }
+}
