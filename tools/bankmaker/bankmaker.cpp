@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -290,6 +291,16 @@ int main(int argc, char** argv) {
         }
     }
     if (worker >= 0) return runWorker(worker, plain);
+
+    // Make the output folder first, so a bad --out fails before the long run, not after it.
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(outDir, ec);
+        if (ec) {
+            std::cerr << "velvane-bankmaker: cannot create " << outDir << ": " << ec.message() << "\n";
+            return 1;
+        }
+    }
 
     // Workers are this program again, found through /proc so a relative argv[0] works.
     std::string self = argv[0];
