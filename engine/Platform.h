@@ -9,6 +9,11 @@
 
 namespace engine {
 
+// The per-user folder where a program keeps its data (SDL's pref path: on
+// Linux $XDG_DATA_HOME/ORG/APP/ or ~/.local/share/ORG/APP/), created when
+// missing, ending in '/'; empty when the platform gives none.
+std::string userDataFolder(const std::string& org, const std::string& app);
+
 class Platform {
 public:
     using LogFn = std::function<void(const std::string&)>;
