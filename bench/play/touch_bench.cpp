@@ -114,13 +114,16 @@ void BM_IdleFrame(benchmark::State& state) {
         return;
     }
     PerIteration per;
+    int64_t allocs = alloc_count::count();
     for (auto _ : state) {
         double t0 = threadCpuMs();
         playfix::frame();
         engine::engine().drawOffscreen();
         per.add(threadCpuMs() - t0);
     }
+    allocs = alloc_count::count() - allocs;
     state.counters["median_ms"] = per.median();
+    state.counters["allocs"] = benchmark::Counter((double)allocs, benchmark::Counter::kAvgIterations);
 }
 
 // The copy of the drawn surface into RGBA bytes that renderPixels() ends with.
