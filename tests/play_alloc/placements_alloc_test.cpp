@@ -3,7 +3,7 @@
 // reserved up front, so a snapshot costs an allocation only when that vector
 // has to grow; that growth is the one allocation allowed here. Everything
 // else the screen does per touch and per frame (labels, sounds, the saved
-// record, the view) must reuse what the warm-up made.
+// record, the view, drawing the frame) must reuse what the warm-up made.
 //
 // VELVANE_ALLOC_TRACE=1 prints a backtrace of every allocation counted in the
 // watched part, to find where an unexpected one comes from.
@@ -88,6 +88,11 @@ TEST(PlayAllocations, ScreenPlacementsUndoRedoAllocateOnlyHistoryGrowth) {
     playfix::reset();
     GameLayer* gl = playfix::openPuzzle(playfix::kSparsePuzzle);
     ASSERT_NE(gl, nullptr);
+    // Every frame is drawn, as the player sees it.
+    playfix::setDrawFrames(true);
+    struct DrawOff {
+        ~DrawOff() { playfix::setDrawFrames(false); }
+    } drawOff;
     const std::vector<Move> moves = sixtyPlacements();
 
     auto round = [&](HistoryWatch& w) {

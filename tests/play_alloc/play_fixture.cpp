@@ -32,6 +32,8 @@ struct App : Application {
     void onEnterForeground() override {}
 };
 
+bool g_drawFrames = false;
+
 VirtualClock& virtualClock() {
     static VirtualClock c;
     return c;
@@ -91,7 +93,10 @@ GameLayer* openPackQuestion(int k, int q) {
 void frame(int ms) {
     virtualClock().advanceMicros((int64_t)ms * 1000);
     director().frame();
+    if (g_drawFrames) Engine::instance().drawOffscreen();
 }
+
+void setDrawFrames(bool on) { g_drawFrames = on; }
 
 void tap(Vec2 p) {
     director().queueTouchDown(1, p);

@@ -25,7 +25,10 @@ GameLayer* openPuzzle(const char* puzzle);
 // (with its flip transition), and runs frames until the transition is over.
 GameLayer* openPackQuestion(int k, int q);
 
+// Runs one frame; with drawing on (off at start) it is also drawn into the
+// offscreen surface, as a window would show it.
 void frame(int ms = 16);
+void setDrawFrames(bool on);
 // Touch down and up at p, each followed by a frame.
 void tap(engine::Vec2 p);
 // Touch down and up at p, dispatched together in one frame.
