@@ -8,41 +8,45 @@
 #include <cstring>
 #include <utility>
 
-std::mt19937& BBoard99::engineRandom() {
-    // One generator for every instance, seeded once from the random device.
-    static std::mt19937 gen(std::random_device{}());
-    return gen;
-}
+namespace {
+// One generator for every instance, seeded once from the random device when the
+// program starts.
+std::mt19937 g_engineGenerator{std::random_device{}()};
 
-void BBoard99::setSeed(int seed) {
-    // std::mt19937::seed(v) is the standard initialisation: state[0] = v,
-    // state[i] = 1812433253 * (state[i-1] ^ (state[i-1] >> 30)) + i, fresh twist next.
-    engineRandom().seed(static_cast<uint32_t>(seed));
-}
-
-bool BBoard99::randCoin() { return (engineRandom()() & 1u) != 0; }
-
-uint32_t BBoard99::randUniform(uint32_t d) {
+// uniform [0, d] on a given generator: low w bits of one output, w the bit length of
+// d (the fewest bits with 2^w >= d + 1), drawn again while above d.
+inline uint32_t uniformOn(std::mt19937& gen, uint32_t d) {
     if (d == 0) return 0;
-    // w = fewest bits with 2^w >= d + 1, i.e. the bit length of d.
     const int w = 32 - __builtin_clz(d);
     const uint32_t mask = w >= 32 ? 0xFFFFFFFFu : ((1u << w) - 1u);
     for (;;) {
-        const uint32_t x = static_cast<uint32_t>(engineRandom()()) & mask;
+        const uint32_t x = static_cast<uint32_t>(gen()) & mask;
         if (x <= d) return x;
     }
 }
 
-namespace {
 template <typename T>
 void shuffleList(T* a, int n) {
     if (n < 2) return;
+    std::mt19937& gen = g_engineGenerator;
     for (int i = 0; i <= n - 2; ++i) {
-        const uint32_t j = BBoard99::randUniform(static_cast<uint32_t>(n - 1 - i));
+        const uint32_t j = uniformOn(gen, static_cast<uint32_t>(n - 1 - i));
         if (j != 0) std::swap(a[i], a[i + j]);
     }
 }
 }  // namespace
+
+std::mt19937& BBoard99::engineRandom() { return g_engineGenerator; }
+
+void BBoard99::setSeed(int seed) {
+    // std::mt19937::seed(v) is the standard initialisation: state[0] = v,
+    // state[i] = 1812433253 * (state[i-1] ^ (state[i-1] >> 30)) + i, fresh twist next.
+    g_engineGenerator.seed(static_cast<uint32_t>(seed));
+}
+
+bool BBoard99::randCoin() { return (g_engineGenerator() & 1u) != 0; }
+
+uint32_t BBoard99::randUniform(uint32_t d) { return uniformOn(g_engineGenerator, d); }
 
 void BBoard99::randShuffle(uint16_t* a, int n) { shuffleList(a, n); }
 void BBoard99::randShuffle(uint8_t* a, int n) { shuffleList(a, n); }
