@@ -102,3 +102,19 @@ TEST(VirtualClockTest, LocalCalendarAndDaysAgo) {
     EXPECT_EQ(c.localNow().day, 16);
     EXPECT_EQ(c.localNow().hour, 0);
 }
+
+TEST_F(TimingTest, PlatformRecordsUrlsAndReportsTheChosenLanguage) {
+    Platform& p = Engine::instance().platform();
+    p.takeOpenedUrls();
+    p.openURL("https://velvane.example.com/sudoku/ranking");
+    p.openURL("market://details?id=x");
+    // Headless runs record and open nothing in a browser.
+    EXPECT_EQ(p.takeOpenedUrls(), (std::vector<std::string>{"https://velvane.example.com/sudoku/ranking", "market://details?id=x"}));
+    EXPECT_TRUE(p.takeOpenedUrls().empty());
+    p.setLanguage("ja");
+    EXPECT_EQ(p.deviceLanguage(), "ja");
+    p.setLanguage("");
+    EXPECT_FALSE(p.deviceLanguage().empty());
+    EXPECT_EQ(p.visibleSize(), Size(800, 1400));
+    EXPECT_EQ(p.visibleOrigin(), Vec2(0, 0));
+}
