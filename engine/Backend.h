@@ -60,10 +60,13 @@ public:
     virtual float textWidth(const std::string& fontPath, float size, const std::string& utf8) = 0;
     virtual float lineHeight(const std::string& fontPath, float size) = 0;
     // White text lines on transparent, each placed at (x offsets, i * lineHeight).
+    // `reuse` (may be null): the label's previous image; when it has the same
+    // size it is drawn over and returned, so a label whose text changes
+    // allocates no new image.
     virtual std::shared_ptr<Image> renderText(const std::string& fontPath, float size,
                                               const std::vector<std::string>& lines,
                                               const std::vector<float>& xOffsets, float lineHeight,
-                                              int width, int height) = 0;
+                                              int width, int height, std::shared_ptr<Image> reuse) = 0;
 
     // Drawing. A frame goes to the window (toWindow) or the offscreen surface.
     // `m` maps the image's own space (points, y up, (0,0) lower left, size =

@@ -62,11 +62,11 @@ void Director::popScene() { pending_.push_back({Pending::Pop, nullptr, Transitio
 
 Scene* Director::runningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
 
-std::vector<Scene*> Director::drawnScenes() const {
-    std::vector<Scene*> out;
+Director::SceneList Director::drawnScenes() const {
+    SceneList out;
     if (stack_.empty()) return out;
-    if (transitionActive_ && outgoing_) out.push_back(outgoing_);
-    out.push_back(stack_.back().get());
+    if (transitionActive_ && outgoing_) out.scenes[out.count++] = outgoing_;
+    out.scenes[out.count++] = stack_.back().get();
     return out;
 }
 

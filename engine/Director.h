@@ -69,8 +69,16 @@ public:
     std::size_t sceneCount() const { return stack_.size(); }
     Scene* sceneAt(std::size_t i) const { return i < stack_.size() ? stack_[i].get() : nullptr; }
     bool isInTransition() const { return transitionActive_; }
-    // Scenes to draw, bottom first (one, or two during a transition).
-    std::vector<Scene*> drawnScenes() const;
+    // Scenes to draw, bottom first (one, or two during a transition); a
+    // small value to iterate, so drawing a frame allocates nothing.
+    struct SceneList {
+        Scene* scenes[2] = {nullptr, nullptr};
+        std::size_t count = 0;
+        Scene* const* begin() const { return scenes; }
+        Scene* const* end() const { return scenes + count; }
+        std::size_t size() const { return count; }
+    };
+    SceneList drawnScenes() const;
     // The transform a transition applies to a drawn scene (identity otherwise)
     // and whether it is shown at all at this moment.
     Affine sceneTransform(const Scene* s, bool* shown = nullptr) const;

@@ -265,7 +265,7 @@ void Label::draw(DrawContext& ctx, const Affine& world) {
         }
         image_ = ctx.backend->renderText(fontPath_, size_ * scale, lines_, xs_, lineHeight_ * scale,
                                          static_cast<int>(std::ceil(cs.width * scale)),
-                                         static_cast<int>(std::ceil(textH * scale)));
+                                         static_cast<int>(std::ceil(textH * scale)), std::move(image_));
         imageDirty_ = false;
         imageScale_ = scale;
         ++renderCount_;

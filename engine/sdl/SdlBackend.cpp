@@ -366,10 +366,14 @@ public:
     }
 
     std::shared_ptr<Image> renderText(const std::string& fontPath, float size, const std::vector<std::string>& lines,
-                                      const std::vector<float>& xs, float lh, int width, int height) override {
+                                      const std::vector<float>& xs, float lh, int width, int height,
+                                      std::shared_ptr<Image> reuse) override {
         TTF_Font* f = font(fontPath, size);
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+        width = std::max(1, width);
+        height = std::max(1, height);
+        bool reusing = reuse && reuse->surface && reuse->surface->w == width && reuse->surface->h == height;
+        SDL_Surface* out = reusing ? reuse->surface
+                                   : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!out) return nullptr;
         SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
         if (f) {
@@ -382,6 +386,13 @@ public:
                 SDL_BlitSurface(ls, nullptr, out, &dst);
                 SDL_FreeSurface(ls);
             }
+        }
+        if (reusing) {
+            // New pixels: the old textures and resized copies are stale.
+            reuse->dropTextures();
+            reuse->resized.clear();
+            reuse->opaque = -1;
+            return reuse;
         }
         return wrapSurface(out);
     }
