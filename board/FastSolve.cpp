@@ -98,6 +98,81 @@ inline uint16_t cellDigits(const Grid& g, int ix) {
     return m;
 }
 
+// Hidden singles of digit d on a board without a gate, with few branches: every test
+// of the three rows and the three blocks of a band is done on all of them at once.
+//
+//   x = open places of d in the band, done = cells already holding d. Per row field
+//   (bits 0-8, 9-17, 18-26), fieldAny() sets the field's top bit when the field is not
+//   empty; x - one-per-non-empty-field clears each field's lowest bit, so a field with
+//   two places or more is still non-empty after it. Blocks fold the three rows onto
+//   nine column bits and look at groups of three.
+constexpr uint32_t kFieldLow8 = 0x3FDFEFFu;  // bits 0-7 of each row field
+constexpr uint32_t kFieldTop = 0x4020100u;   // bit 8 of each row field
+constexpr uint32_t kGroupBase = 0x49u;       // bits 0, 3, 6: the three blocks of a band
+
+inline uint32_t fieldAny(uint32_t v) { return (((v & kFieldLow8) + kFieldLow8) | v) & kFieldTop; }
+inline uint32_t groupAny(uint32_t y) { return (y | (y >> 1) | (y >> 2)) & kGroupBase; }
+
+inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
+    for (int b = 0; b < 3; ++b) {
+        const uint32_t w = g.cand[d][b];
+        const uint32_t x = w & g.open[b];
+        const uint32_t done = w & ~g.open[b];
+        // Rows.
+        const uint32_t rowAny = fieldAny(x), rowDone = fieldAny(done);
+        if (~(rowAny | rowDone) & kFieldTop) return false;
+        const uint32_t rowMany = fieldAny(x & (x - (rowAny >> 8)));
+        uint32_t rowOne = rowAny & ~rowMany & ~rowDone;
+        // Blocks.
+        const uint32_t r0 = x & kRow0, r1 = (x >> 9) & kRow0, r2 = x >> 18;
+        const uint32_t cols = r0 | r1 | r2;
+        const uint32_t colsMany = (r0 & r1) | (r0 & r2) | (r1 & r2);
+        const uint32_t blkAny = groupAny(cols);
+        const uint32_t blkDone = groupAny((done | (done >> 9) | (done >> 18)) & kRow0);
+        if (~(blkAny | blkDone) & kGroupBase) return false;
+        const uint32_t blkMany = groupAny((cols & (cols >> 1) & 0xDBu) | (cols & (cols >> 2) & kGroupBase) | colsMany);
+        uint32_t blkOne = blkAny & ~blkMany & ~blkDone;
+        while (rowOne) {
+            const int k = lowIndex(rowOne) / 9;
+            rowOne &= rowOne - 1;
+            const int r = placeFound(g, 27 * b + lowIndex(x & (kRow0 << (9 * k))), d);
+            if (r < 0) return false;
+            progress |= r > 0;
+        }
+        while (blkOne) {
+            const int k = lowIndex(blkOne);  // 0, 3 or 6: the block's first column
+            blkOne &= blkOne - 1;
+            const int r = placeFound(g, 27 * b + lowIndex(x & (kBlock0 << k)), d);
+            if (r < 0) return false;
+            progress |= r > 0;
+        }
+    }
+    // Columns: the nine row fields counted bit-sliced.
+    uint32_t once = 0, twice = 0, colDone = 0;
+    for (int b = 0; b < 3; ++b) {
+        const uint32_t x = g.cand[d][b] & g.open[b];
+        const uint32_t done = g.cand[d][b] & ~g.open[b];
+        colDone |= done | (done >> 9) | (done >> 18);
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t row = (x >> (9 * k)) & kRow0;
+            twice |= once & row;
+            once |= row;
+        }
+    }
+    colDone &= kRow0;
+    if (~(once | colDone) & kRow0) return false;
+    for (uint32_t ones = once & ~twice & ~colDone; ones; ones &= ones - 1) {
+        const int c = lowIndex(ones);
+        const uint32_t col = 0x40201u << c;
+        int b = 0;
+        while (!(g.cand[d][b] & g.open[b] & col)) ++b;
+        const int r = placeFound(g, 27 * b + lowIndex(g.cand[d][b] & g.open[b] & col), d);
+        if (r < 0) return false;
+        progress |= r > 0;
+    }
+    return true;
+}
+
 // Houses in which a digit must be placed, for boards where that is not every house.
 // rows[d], cols[d], blocks[d]: bit h set when house h has more blank cells than digits
 // to spare for them, so digit d+1 is certain to occur among its blanks.
@@ -212,6 +287,10 @@ bool propagate(Grid& g, const Gate* gate, bool strong) {
                              (g.cand[d][2] & g.open[2]))) {
                 if (popCount(g.cand[d][0]) + popCount(g.cand[d][1]) + popCount(g.cand[d][2]) != 9)
                     return false;
+                continue;
+            }
+            if (!kGated) {
+                if (!hiddenSinglesOf(g, d, progress)) return false;
                 continue;
             }
             const uint32_t rowGate = kGated ? gate->rows[d] : 0x1FFu;
