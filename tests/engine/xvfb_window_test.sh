@@ -59,7 +59,6 @@ eval "$(xdotool getwindowgeometry --shell "$win")"   # X Y WIDTH HEIGHT
 xdotool mousemove --window "$win" $((WIDTH / 2)) $((HEIGHT * 3 / 4)) click 1
 sleep 0.5
 import -window root "$work/shot.png"
-cp "$work/shot.png" /tmp/velvane-xvfb-last.png 2>/dev/null || true
 
 # Where a design point lands: the whole 800 x 1400 area at one scale, centred.
 read -r S OX OY <<<"$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
