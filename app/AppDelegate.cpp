@@ -28,6 +28,7 @@ void installGameServices(const ServiceOptions& options) {
 
     auto audio = std::make_unique<engine::Audio>();
     if (options.audio) audio->open();
+    audio->setRecording(options.recordSounds);
     e.setAudio(std::move(audio));
 
     engine::WebClient::Options web;

@@ -24,6 +24,7 @@ struct ServiceOptions {
     std::string storeFile;   // settings file; empty: the player's (Store::defaultFile())
     bool offline = false;    // web requests are recorded and fail, nothing goes out
     bool audio = true;       // open the audio device (false: silent, still recorded)
+    bool recordSounds = true; // keep the record of sounds played (the driver and tests read it)
 };
 
 // Makes the settings store, the audio and the web client and hands them to

@@ -5,6 +5,8 @@
 
 int main() {
     // The player's settings file, the real web, sound when there is a device.
-    AppDelegate app(ServiceOptions{});
+    ServiceOptions options;
+    options.recordSounds = false; // nobody reads the record in a window
+    AppDelegate app(options);
     return engine::engine().runWindowed(app);
 }

@@ -14,6 +14,7 @@ struct Audio::Impl {
     bool device = false;
     std::vector<std::string> folders;
     std::vector<std::string> played;
+    bool recording = true;
 
     std::map<std::string, mixer::Music*> music;  // by the game's file name
     std::map<std::string, mixer::Chunk*> chunks;
@@ -104,7 +105,7 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
     if (!d.musicFile.empty() && d.device) mixer::haltMusic();
     d.musicFile = file;
     d.musicLoop = loop;
-    d.played.push_back("music " + file);
+    if (d.recording) d.played.push_back("music " + file);
     if (!d.device) return;
     preloadBackgroundMusic(file);
     auto it = d.music.find(file);
@@ -119,7 +120,7 @@ void Audio::stopBackgroundMusic() {
     if (d.musicFile.empty()) return;
     if (d.device) mixer::haltMusic(); // the data stays loaded for the next start
     d.musicFile.clear();
-    d.played.push_back("music off");
+    if (d.recording) d.played.push_back("music off");
 }
 
 bool Audio::isBackgroundMusicPlaying() const {
@@ -152,7 +153,7 @@ void Audio::preloadEffect(const std::string& file) {
 
 void Audio::playEffect(const std::string& file) {
     Impl& d = *impl_;
-    d.played.push_back(file);
+    if (d.recording) d.played.push_back(file);
     if (!d.device) return;
     preloadEffect(file);
     auto it = d.chunks.find(file);
@@ -164,6 +165,13 @@ void Audio::playEffect(const std::string& file) {
 void Audio::setEffectsVolume(float volume) { impl_->effectsVolume = clamp01(volume); }
 
 int Audio::playingEffects() const { return impl_->device ? mixer::playingChannels() : 0; }
+
+void Audio::setRecording(bool on) {
+    impl_->recording = on;
+    if (!on) std::vector<std::string>().swap(impl_->played);
+}
+
+bool Audio::recording() const { return impl_->recording; }
 
 std::vector<std::string> Audio::takePlayed() {
     std::vector<std::string> out;

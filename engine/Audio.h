@@ -62,6 +62,11 @@ public:
 
     // Events since the last takePlayed(), oldest first (format above).
     std::vector<std::string> takePlayed();
+    // The record is on by default (the driver and tests read it). The game in
+    // a window turns it off: nobody drains it there, so it would only grow,
+    // and keeping it would allocate on every sound.
+    void setRecording(bool on);
+    bool recording() const;
 
     void setLog(LogFn fn);
 

@@ -141,3 +141,19 @@ TEST(AudioTest, FilesResolveThroughTheSearchFoldersInOrder) {
 }
 
 } // namespace
+
+// The game in a window keeps no record: nothing drains it there.
+TEST(AudioTest, RecordingOffKeepsNothing) {
+    engine::Audio audio;
+    EXPECT_TRUE(audio.recording());
+    audio.playEffect("tone.mp3");
+    audio.setRecording(false);
+    EXPECT_TRUE(audio.takePlayed().empty()); // turning it off drops what was kept
+    audio.playEffect("tone.mp3");
+    audio.playBackgroundMusic("loop.mp3");
+    audio.stopBackgroundMusic();
+    EXPECT_TRUE(audio.takePlayed().empty());
+    audio.setRecording(true);
+    audio.playEffect("tone.mp3");
+    EXPECT_EQ(audio.takePlayed(), std::vector<std::string>{"tone.mp3"});
+}
