@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace engine {
 
@@ -49,40 +52,138 @@ bool isWhite(Color4B t) { return t.r == 255 && t.g == 255 && t.b == 255 && t.a =
 
 // Blends n source pixels (straight alpha), multiplied by the tint, over n
 // destination pixels.
-void blendRow(uint32_t* d, const uint32_t* s, int n, Color4B tint) {
-    int i = 0;
-    const bool plain = isWhite(tint);
+// Division by 255 in the vector loops: (x * 0x8081) >> 23, exact for every
+// x in 0..65025 (checked against x / 255 rounded down for all of them), as
+// a high multiply and a shift.
+
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
+// Two pixels (one channel per 16-bit lane: B G R A) of src over dst.
+inline __m128i blendTwo(__m128i s16, __m128i d16) {
     const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i one = _mm_set1_epi16(1);
+    // Each pixel's alpha (lane 3 / lane 7) in all four of its lanes.
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a)));
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// Channels times the tint's, over 255.
+inline __m128i tintTwo(__m128i s16, __m128i t16) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(s16, t16), _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// The four-pixel loop, with or without a tint (a template, so neither
+// version tests for the tint per pixel). Returns how many pixels it did.
+template <bool Tinted>
+int blendRowSse(uint32_t* d, const uint32_t* s, int n, Color4B tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i t16 = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+    int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         // Skip four fully transparent pixels (most of a glyph's box).
-        __m128i alphas = _mm_srli_epi32(sp, 24);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(sp, 24), zero)) == 0xFFFF) continue;
         __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i out[2];
-        for (int half = 0; half < 2; ++half) {
-            // Two pixels per register, one channel per 16-bit lane (B G R A).
-            __m128i s16 = half ? _mm_unpackhi_epi8(sp, zero) : _mm_unpacklo_epi8(sp, zero);
-            if (!plain) {
-                __m128i t = _mm_mullo_epi16(s16, t16);
-                s16 = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
-            }
-            __m128i d16 = half ? _mm_unpackhi_epi8(dp, zero) : _mm_unpacklo_epi8(dp, zero);
-            // Each pixel's alpha (lane 3 / lane 7) in all four of its lanes.
-            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-            __m128i ia = _mm_sub_epi16(c255, a);
-            __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, ia));
-            // x / 255 as (x + 1 + (x >> 8)) >> 8
-            out[half] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        __m128i slo = _mm_unpacklo_epi8(sp, zero), shi = _mm_unpackhi_epi8(sp, zero);
+        if (Tinted) {
+            slo = tintTwo(slo, t16);
+            shi = tintTwo(shi, t16);
         }
-        dp = _mm_packus_epi16(out[0], out[1]);
-        dp = _mm_or_si128(dp, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), dp);
+        __m128i lo = blendTwo(slo, _mm_unpacklo_epi8(dp, zero));
+        __m128i hi = blendTwo(shi, _mm_unpackhi_epi8(dp, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(lo, hi), alphaBits));
     }
+    return i;
+}
+
+int blendConstRowSse(uint32_t* d, Color4B c, int n) {
+    const __m128i zero = _mm_setzero_si128();
+    const short r = static_cast<short>(c.r * c.a), g = static_cast<short>(c.g * c.a), b = static_cast<short>(c.b * c.a);
+    const __m128i src = _mm_set_epi16(0, r, g, b, 0, r, g, b);
+    const __m128i ia = _mm_set1_epi16(static_cast<short>(255 - c.a));
+    const __m128i k = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), ia), src);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), ia), src);
+        lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, k), 7);
+        hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, k), 7);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(lo, hi), alphaBits));
+    }
+    return i;
+}
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+#define CANVAS_AVX2 1
+// The same loops eight pixels at a time on processors with AVX2, chosen at
+// run time (the build targets plain x86-64). Unpacking and packing work
+// within 128-bit lanes, so the pixel order holds.
+template <bool Tinted>
+__attribute__((target("avx2"))) int blendRowAvx2(uint32_t* d, const uint32_t* s, int n, Color4B tint) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c255 = _mm256_set1_epi16(255);
+    const __m256i k = _mm256_set1_epi16(static_cast<short>(0x8081));
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i t16 = _mm256_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a, tint.r,
+                                         tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(sp, 24), zero)) == -1) continue;
+        __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i half[2];
+        for (int h = 0; h < 2; ++h) {
+            __m256i s16 = h ? _mm256_unpackhi_epi8(sp, zero) : _mm256_unpacklo_epi8(sp, zero);
+            __m256i d16 = h ? _mm256_unpackhi_epi8(dp, zero) : _mm256_unpacklo_epi8(dp, zero);
+            if (Tinted) s16 = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(s16, t16), k), 7);
+            __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+            __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, _mm256_sub_epi16(c255, a)));
+            half[h] = _mm256_srli_epi16(_mm256_mulhi_epu16(x, k), 7);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            _mm256_or_si256(_mm256_packus_epi16(half[0], half[1]), alphaBits));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int blendConstRowAvx2(uint32_t* d, Color4B c, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const short r = static_cast<short>(c.r * c.a), g = static_cast<short>(c.g * c.a), b = static_cast<short>(c.b * c.a);
+    const __m256i src = _mm256_set_epi16(0, r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b);
+    const __m256i ia = _mm256_set1_epi16(static_cast<short>(255 - c.a));
+    const __m256i k = _mm256_set1_epi16(static_cast<short>(0x8081));
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dp, zero), ia), src);
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dp, zero), ia), src);
+        lo = _mm256_srli_epi16(_mm256_mulhi_epu16(lo, k), 7);
+        hi = _mm256_srli_epi16(_mm256_mulhi_epu16(hi, k), 7);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(_mm256_packus_epi16(lo, hi), alphaBits));
+    }
+    return i;
+}
+
+bool haveAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
+// Blends n source pixels (straight alpha), multiplied by the tint, over n
+// destination pixels.
+void blendRow(uint32_t* d, const uint32_t* s, int n, Color4B tint) {
+    int i = 0;
+    const bool plain = isWhite(tint);
+#if defined(CANVAS_AVX2)
+    if (haveAvx2()) i = plain ? blendRowAvx2<false>(d, s, n, tint) : blendRowAvx2<true>(d, s, n, tint);
+#endif
+#if defined(__SSE2__)
+    i += plain ? blendRowSse<false>(d + i, s + i, n - i, tint) : blendRowSse<true>(d + i, s + i, n - i, tint);
 #endif
     for (; i < n; ++i) d[i] = blendPixel(d[i], plain ? s[i] : tintPixel(s[i], tint));
 }
@@ -90,23 +191,11 @@ void blendRow(uint32_t* d, const uint32_t* s, int n, Color4B tint) {
 // Fills n pixels with a constant colour of alpha a over them.
 void blendConstRow(uint32_t* d, Color4B c, int n) {
     int i = 0;
+#if defined(CANVAS_AVX2)
+    if (haveAvx2()) i = blendConstRowAvx2(d, c, n);
+#endif
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i src = _mm_set_epi16(0, static_cast<short>(c.r * c.a), static_cast<short>(c.g * c.a),
-                                      static_cast<short>(c.b * c.a), 0, static_cast<short>(c.r * c.a),
-                                      static_cast<short>(c.g * c.a), static_cast<short>(c.b * c.a));
-    const __m128i ia = _mm_set1_epi16(static_cast<short>(255 - c.a));
-    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    for (; i + 4 <= n; i += 4) {
-        __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i lo = _mm_unpacklo_epi8(dp, zero), hi = _mm_unpackhi_epi8(dp, zero);
-        lo = _mm_add_epi16(_mm_mullo_epi16(lo, ia), src);
-        hi = _mm_add_epi16(_mm_mullo_epi16(hi, ia), src);
-        lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, one), _mm_srli_epi16(lo, 8)), 8);
-        hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, one), _mm_srli_epi16(hi, 8)), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(lo, hi), alphaBits));
-    }
+    i += blendConstRowSse(d + i, c, n - i);
 #endif
     uint32_t s = (static_cast<uint32_t>(c.a) << 24) | (c.r << 16) | (c.g << 8) | c.b;
     for (; i < n; ++i) d[i] = blendPixel(d[i], s);
