@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -17,12 +18,21 @@ struct Result {
     std::string out, err;
 };
 
-std::string tempPath(const std::string& name) {
-    static std::string dir = [] {
+// One scratch folder per test run, removed when the program ends.
+struct ScratchDir {
+    std::string path;
+    ScratchDir() {
         char tmpl[] = "/tmp/drive-test-XXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
-    return dir + "/" + name;
+        path = mkdtemp(tmpl) ? tmpl : "/tmp";
+    }
+    ~ScratchDir() {
+        if (path != "/tmp") std::filesystem::remove_all(path);
+    }
+};
+
+std::string tempPath(const std::string& name) {
+    static ScratchDir dir;
+    return dir.path + "/" + name;
 }
 
 // Runs the tool on `script` (written to a file) with `options`.
