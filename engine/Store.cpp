@@ -1,6 +1,7 @@
 #include "engine/Store.h"
 
-#include <SDL_filesystem.h>
+#include "engine/Platform.h"
+
 #include <sqlite3.h>
 
 #include <charconv>
@@ -101,11 +102,9 @@ Store::Store() = default;
 Store::~Store() { close(); }
 
 std::string Store::defaultFile() {
-    char* dir = SDL_GetPrefPath("Velvane", "Sudoku");
-    if (!dir) return {};
-    std::string path = std::string(dir) + "settings.db";
-    SDL_free(dir);
-    return path;
+    const std::string dir = userDataFolder("Velvane", "Sudoku");
+    if (dir.empty()) return {};
+    return dir + "settings.db";
 }
 
 void Store::setLog(LogFn fn) { log_ = std::move(fn); }
