@@ -57,6 +57,8 @@ void reset() {
     }
     e.setStore(std::make_unique<Store>());
     e.audio().setSearchPaths({std::string(VELVANE_CONTENT_DIR) + "/sounds"});
+    // As in the windowed game: no record of the sounds played.
+    e.audio().setRecording(false);
     g = Global();
     loadCoins();
     director().runWithScene(Scene::create());
