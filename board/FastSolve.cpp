@@ -178,7 +178,57 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
 // to spare for them, so digit d+1 is certain to occur among its blanks.
 struct Gate {
     uint16_t rows[9], cols[9], blocks[9];
+    // Houses with digits to spare: free[t][h] the digits no fixed cell of house h
+    // (type t: row, column, block) holds, spare[t][h] how many of them the blanks can
+    // do without (0 for houses without spare digits).
+    uint16_t free[3][9];
+    int8_t spare[3][9];
 };
+
+// The cells of house h of type t (row, column, block) in band b.
+inline uint32_t houseCells(int t, int h, int b) {
+    if (t == 0) return h / 3 == b ? kRow0 << (9 * (h % 3)) : 0u;
+    if (t == 1) return 0x40201u << h;
+    return h / 3 == b ? kBlock0 << (3 * (h % 3)) : 0u;
+}
+
+// Houses with digits to spare may miss at most `spare` of their free digits: more
+// missing is a contradiction, exactly that many makes every other free digit certain,
+// and such a digit with one open place left is placed there.
+bool spareHouses(Grid& g, const Gate* gate, bool& progress) {
+    for (int t = 0; t < 3; ++t) {
+        for (int h = 0; h < 9; ++h) {
+            const int spare = gate->spare[t][h];
+            if (!spare) continue;
+            const uint32_t cells[3] = {houseCells(t, h, 0), houseCells(t, h, 1), houseCells(t, h, 2)};
+            uint32_t missing = 0;
+            for (uint32_t f = gate->free[t][h]; f; f &= f - 1) {
+                const int d = lowIndex(f);
+                if (!((g.cand[d][0] & cells[0]) | (g.cand[d][1] & cells[1]) | (g.cand[d][2] & cells[2])))
+                    missing |= 1u << d;
+            }
+            const int nMissing = popCount(missing);
+            if (nMissing > spare) return false;
+            if (nMissing < spare) continue;
+            for (uint32_t f = gate->free[t][h] & ~missing; f; f &= f - 1) {
+                const int d = lowIndex(f);
+                uint32_t open[3], n = 0;
+                bool done = false;
+                for (int b = 0; b < 3; ++b) {
+                    open[b] = g.cand[d][b] & cells[b] & g.open[b];
+                    done |= (g.cand[d][b] & cells[b] & ~g.open[b]) != 0;
+                    n += static_cast<uint32_t>(popCount(open[b]));
+                }
+                if (done || n != 1) continue;
+                const int b = open[0] ? 0 : open[1] ? 1 : 2;
+                const int r = placeFound(g, 27 * b + lowIndex(open[b]), d);
+                if (r < 0) return false;
+                progress |= r > 0;
+            }
+        }
+    }
+    return true;
+}
 
 // Locked candidates on every digit: when the open places of a digit in a house that
 // must hold it all lie in one block (a line) or one line (a block), the digit leaves the
@@ -341,6 +391,7 @@ bool propagate(Grid& g, const Gate* gate, bool strong) {
                 progress |= r > 0;
             }
         }
+        if (kGated && !progress && !spareHouses(g, gate, progress)) return false;
         if (!progress && !(strong && lockedCandidates<kGated>(g, gate))) return true;
     }
 }
@@ -618,16 +669,19 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
             ++blockFixed[k];
         }
         for (int d = 0; d < 9; ++d) gate.rows[d] = gate.cols[d] = gate.blocks[d] = 0;
-        const auto mark = [](uint16_t* byDigit, int h, uint16_t seen, int nFixed) {
-            const uint16_t spare = static_cast<uint16_t>(~seen & 0x1FF);
-            if (popCount(spare) > 9 - nFixed) return;
+        const auto mark = [&gate](int t, uint16_t* byDigit, int h, uint16_t seen, int nFixed) {
+            const uint16_t free = static_cast<uint16_t>(~seen & 0x1FF);
+            const int spare = popCount(free) - (9 - nFixed);
+            gate.free[t][h] = free;
+            gate.spare[t][h] = static_cast<int8_t>(spare > 0 ? spare : 0);
+            if (spare > 0) return;
             for (int d = 0; d < 9; ++d)
-                if (spare & (1u << d)) byDigit[d] = static_cast<uint16_t>(byDigit[d] | (1u << h));
+                if (free & (1u << d)) byDigit[d] = static_cast<uint16_t>(byDigit[d] | (1u << h));
         };
         for (int h = 0; h < 9; ++h) {
-            mark(gate.rows, h, rowSeen[h], rowFixed[h]);
-            mark(gate.cols, h, colSeen[h], colFixed[h]);
-            mark(gate.blocks, h, blockSeen[h], blockFixed[h]);
+            mark(0, gate.rows, h, rowSeen[h], rowFixed[h]);
+            mark(1, gate.cols, h, colSeen[h], colFixed[h]);
+            mark(2, gate.blocks, h, blockSeen[h], blockFixed[h]);
         }
         s.gate = &gate;
     }
