@@ -371,10 +371,17 @@ public:
         TTF_Font* f = font(fontPath, size);
         width = std::max(1, width);
         height = std::max(1, height);
-        bool reusing = reuse && reuse->surface && reuse->surface->w == width && reuse->surface->h == height;
-        SDL_Surface* out = reusing ? reuse->surface
-                                   : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        bool sameSize = reuse && reuse->surface && reuse->surface->w == width && reuse->surface->h == height;
+        SDL_Surface* out = sameSize ? reuse->surface
+                                    : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!out) return nullptr;
+        // A label's image is its own: when the size changes, the kept Image takes
+        // the new surface, so a changing text does not make a new Image each time.
+        bool reusing = sameSize || (reuse && reuse.use_count() == 1);
+        if (reusing && !sameSize) {
+            if (reuse->surface) SDL_FreeSurface(reuse->surface);
+            reuse->surface = out;
+        }
         SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
         if (f) {
             for (std::size_t i = 0; i < lines.size(); ++i) {
