@@ -162,10 +162,15 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
     colDone &= kRow0;
     if (~(once | colDone) & kRow0) return false;
     for (uint32_t ones = once & ~twice & ~colDone; ones; ones &= ones - 1) {
-        const int c = lowIndex(ones);
-        const uint32_t col = 0x40201u << c;
+        // The counts were taken before this loop's placements: the single place may
+        // have been filled with d meanwhile (fine) or lost (a contradiction).
+        const uint32_t col = 0x40201u << lowIndex(ones);
         int b = 0;
-        while (!(g.cand[d][b] & g.open[b] & col)) ++b;
+        while (b < 3 && !(g.cand[d][b] & g.open[b] & col)) ++b;
+        if (b == 3) {
+            if (!((g.cand[d][0] | g.cand[d][1] | g.cand[d][2]) & col)) return false;
+            continue;
+        }
         const int r = placeFound(g, 27 * b + lowIndex(g.cand[d][b] & g.open[b] & col), d);
         if (r < 0) return false;
         progress |= r > 0;
