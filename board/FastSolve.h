@@ -35,17 +35,26 @@
 //
 //   so a row is a 9-bit field, a column is bits c, c+9, c+18 of each band and a block
 //   is 0x1C0E07 shifted by 3 * (block column). Naked singles of all cells come from
-//   counting the planes bit-sliced ("at least one / two / three" words), hidden singles
-//   from one mask test per house and digit. Branching copies the 120-byte position
+//   counting the planes bit-sliced ("at least one / two / three" words); hidden singles
+//   test the three rows and three blocks of a band at once with field arithmetic, and
+//   the columns bit-sliced over the nine rows. Branching copies the 120-byte position
 //   instead of keeping an undo log; the search recursion depth is at most 81.
 //
-//   Counting uses the cell with the fewest candidates (a two-candidate cell when there
-//   is one). Propagation never changes which solutions exist, so when more than one
-//   solution exists a second pass branches on the lowest open cell, lowest digit first,
-//   and stops at its first solution: that is the lexicographically smallest one.
-//   Hidden singles assume that every house ends up with each digit once; boards whose
-//   fixed cells repeat a digit in a house (or hold anything but one digit) are searched
-//   with cell-based propagation only, which stays exact for them.
+//   The search branches on the lowest open cell, lowest digit first, until it meets
+//   its first solution: propagation never changes which solutions exist, so that one is
+//   the lexicographically smallest. From then on (looking for a second one) it branches
+//   on the choice with the fewest options: a cell with two candidates, else the cell
+//   with the fewest candidates or the house with the fewest places for a digit it must
+//   hold. A board that needs more than a few dozen positions before its first solution
+//   is counted with the fewest-options order from the start, with locked candidates
+//   added to the propagation; when it has several solutions the smallest one is then
+//   found cell by cell, each cell taking the lowest digit that still has a solution.
+//
+//   Hidden singles assume that every house ends up holding each digit once. Boards whose
+//   fixed cells repeat a digit in a house (or hold anything but one digit) use them only
+//   in the houses where that still holds; a house with digits to spare may miss at most
+//   that many of its free digits, and when it misses exactly that many the others are
+//   certain. Without these rules such boards can take minutes.
 // ---------------------------------------------------------------------------------
 #pragma once
 
