@@ -6,6 +6,8 @@
 //   turn to number buttons and board cells, so digits are selected (the
 //   highlights move), placed, and on the next round removed again (their
 //   grey copies fall).
+// BM_TouchToFrameMemo: the same on a board whose blanks all show their
+//   candidates, in memo mode, so the cell taps toggle candidate marks.
 // BM_Readback: copying the drawn surface out as RGBA bytes, which shots and
 //   pixel tests add to a frame (not part of drawing it).
 // BM_TouchNoDraw: the same touches without drawing (the game's own work).
@@ -23,6 +25,7 @@
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
+#include "play/BoardState.h"
 #include "play/GameLayer.h"
 #include "play_fixture.h"
 
@@ -69,23 +72,38 @@ GameLayer* openPackPuzzle() {
     return playfix::openPackQuestion(0, 0);
 }
 
-void touches(benchmark::State& state, bool draw) {
+// memo: automatic candidates fill every blank first and memo mode is on, so
+// the cell taps toggle candidate marks on a board full of them.
+void touches(benchmark::State& state, bool draw, bool memo) {
     GameLayer* gl = openPackPuzzle();
     if (!gl) {
         state.SkipWithError("the puzzle screen could not be opened");
         return;
     }
+    if (memo) {
+        playfix::tap(playfix::autoCandidatesButton());
+        playfix::tap(playfix::memoButton());
+        if (!gl->bs.memoMode || !play::isCandWord(gl->bs.cell[gl->bs.isGiven(0) ? 80 : 0])) {
+            state.SkipWithError("no candidates or no memo mode");
+            return;
+        }
+    }
     std::vector<Vec2> cycle = touchCycle(*gl);
+    std::vector<uint32_t> before;
+    for (std::size_t k = 1; k < cycle.size(); k += 2) before.push_back(gl->bs.cell[GameLayer::cellAt(cycle[k])]);
     // Warm-up: two whole rounds (place, then remove), so every label text
     // and picture in the cycle has been made once. The first round must
-    // have placed eight digits and the second removed them again.
+    // have changed each tapped cell and the second restored it.
     for (int r = 0; r < 2; ++r) {
         for (Vec2 p : cycle) {
             playfix::tapInOneFrame(p);
             if (draw) engine::engine().drawOffscreen();
         }
-        if (cycle.size() != 16 || gl->bs.filledCount() != 81 - gl->bs.blankCount() + (r == 0 ? 8 : 0)) {
-            state.SkipWithError("the touches did not place and remove the digits");
+        bool ok = cycle.size() == 16;
+        for (std::size_t k = 1; ok && k < cycle.size(); k += 2)
+            ok = (gl->bs.cell[GameLayer::cellAt(cycle[k])] == before[k / 2]) == (r == 1);
+        if (!ok) {
+            state.SkipWithError("the touches did not change and restore the cells");
             return;
         }
     }
@@ -105,8 +123,9 @@ void touches(benchmark::State& state, bool draw) {
     benchmark::DoNotOptimize(gl->bs.cell.data());
 }
 
-void BM_TouchToFrame(benchmark::State& state) { touches(state, true); }
-void BM_TouchNoDraw(benchmark::State& state) { touches(state, false); }
+void BM_TouchToFrame(benchmark::State& state) { touches(state, true, false); }
+void BM_TouchToFrameMemo(benchmark::State& state) { touches(state, true, true); }
+void BM_TouchNoDraw(benchmark::State& state) { touches(state, false, false); }
 
 void BM_IdleFrame(benchmark::State& state) {
     if (!openPackPuzzle()) {
@@ -147,6 +166,7 @@ void BM_Readback(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TouchToFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TouchToFrameMemo)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TouchNoDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Readback)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

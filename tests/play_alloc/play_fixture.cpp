@@ -117,5 +117,7 @@ void tapCell(int i) { tap(GameLayer::cellCenter(i)); }
 void pressNumber(int d) { tap(GameLayer::numberButtonCenter(d)); }
 Vec2 undoButton() { return Vec2(660, 302.5f); }
 Vec2 redoButton() { return Vec2(746.67f, 302.5f); }
+Vec2 memoButton() { return Vec2(140, 417.5f); }
+Vec2 autoCandidatesButton() { return Vec2(660, 187.5f); }
 
 }  // namespace playfix

@@ -39,5 +39,7 @@ void pressNumber(int d);
 // The command buttons used here.
 engine::Vec2 undoButton();
 engine::Vec2 redoButton();
+engine::Vec2 memoButton();
+engine::Vec2 autoCandidatesButton();
 
 }  // namespace playfix
