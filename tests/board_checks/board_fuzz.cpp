@@ -7,7 +7,13 @@
 //   bytes 81..242   81 candidate masks, two bytes each (little end first), & 0x1FF:
 //                   the engine's arrays never hold bits above 8
 //   byte 243        bit 0: also compare the fast uniqueness test with the plain search
-//                   (only on boards with few blanks, where the plain search stays quick)
+//                   (only on boards with few blanks and no repeated clue)
+//
+// Boards whose clues repeat a digit in a house never reach the uniqueness test in the
+// game (bank, generated and daily puzzles are valid). Counting their solutions exactly
+// is a search with few rules to prune it, and an almost empty one of them can take
+// seconds; they go through the test only up to kMaxBlanksWithRepeats blanks. Every other
+// step takes every board.
 //
 // Besides sanitizer reports, the target aborts on broken contracts it can check cheaply:
 // the fast and plain uniqueness tests disagree; a search changes m_cell or m_cand; an
@@ -23,6 +29,21 @@ namespace {
 
 constexpr size_t kInputSize = 81 + 162 + 1;
 constexpr int kMaxBlanksForPlainSearch = 20;
+constexpr int kMaxBlanksWithRepeats = 45;
+
+bool cluesRepeat(const unsigned char q[81]) {
+    uint16_t row[9] = {}, col[9] = {}, block[9] = {};
+    for (int i = 0; i < 81; ++i) {
+        if (!q[i]) continue;
+        const uint16_t bit = static_cast<uint16_t>(1u << (q[i] - 1));
+        const int r = i / 9, c = i % 9, k = (r / 3) * 3 + c / 3;
+        if ((row[r] | col[c] | block[k]) & bit) return true;
+        row[r] |= bit;
+        col[c] |= bit;
+        block[k] |= bit;
+    }
+    return false;
+}
 
 void fail(const char* what) {
     std::fprintf(stderr, "board fuzz: %s\n", what);
@@ -32,6 +53,23 @@ void fail(const char* what) {
 bool sameCells(const BBoard99& a, const BBoard99& b) {
     return std::memcmp(a.m_cell, b.m_cell, sizeof a.m_cell) == 0 &&
            std::memcmp(a.m_cand, b.m_cand, sizeof a.m_cand) == 0;
+}
+
+void uniquenessChecks(BBoard99& b, const unsigned char q[81], int blanks, bool comparePlain) {
+    const bool unique = b.checkCandPruDtm();
+    const int nAnswer = b.m_nAnswer;
+    uint16_t ans[81];
+    std::memcpy(ans, b.m_ans, sizeof ans);
+    if (nAnswer < 0 || nAnswer > 2 || unique != (nAnswer == 1)) fail("uniqueness result out of range");
+    if (nAnswer <= 1 && std::memcmp(b.m_cell, b.m_quest, sizeof b.m_cell) != 0)
+        fail("m_cell differs from m_quest after the uniqueness test");
+    if (comparePlain && blanks <= kMaxBlanksForPlainSearch) {
+        static BBoard99 plain;
+        plain.setQuest(q);  // m_ans all zero before the test, as b's was
+        const bool plainUnique = plain.checkCandPruDtmBasic();
+        if (plainUnique != unique || plain.m_nAnswer != nAnswer) fail("fast and plain counts differ");
+        if (std::memcmp(plain.m_ans, ans, sizeof ans) != 0) fail("fast and plain m_ans differ");
+    }
 }
 
 using Search = bool (BBoard99::*)();
@@ -63,21 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)b.qText();
     (void)b.ansText();
 
-    // Uniqueness test, fast and (on small boards) plain.
-    const bool unique = b.checkCandPruDtm();
-    const int nAnswer = b.m_nAnswer;
-    uint16_t ans[81];
-    std::memcpy(ans, b.m_ans, sizeof ans);
-    if (nAnswer < 0 || nAnswer > 2 || unique != (nAnswer == 1)) fail("uniqueness result out of range");
-    if (nAnswer <= 1 && std::memcmp(b.m_cell, b.m_quest, sizeof b.m_cell) != 0)
-        fail("m_cell differs from m_quest after the uniqueness test");
-    if ((in[243] & 1) && blanks <= kMaxBlanksForPlainSearch) {
-        static BBoard99 plain;
-        plain.setQuest(q);  // m_ans all zero before the test, as b's was
-        const bool plainUnique = plain.checkCandPruDtmBasic();
-        if (plainUnique != unique || plain.m_nAnswer != nAnswer) fail("fast and plain counts differ");
-        if (std::memcmp(plain.m_ans, ans, sizeof ans) != 0) fail("fast and plain m_ans differ");
-    }
+    // Uniqueness test, fast and (on small boards without repeats, where the plain search
+    // stays quick) plain.
+    const bool repeats = cluesRepeat(q);
+    if (!repeats || blanks <= kMaxBlanksWithRepeats) uniquenessChecks(b, q, blanks, (in[243] & 1) && !repeats);
 
     // Grading always ends, never touches the puzzle.
     uint16_t quest[81];
