@@ -1,7 +1,10 @@
 #include "play_fixture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "app/Global.h"
 #include "engine/Application.h"
@@ -34,6 +37,23 @@ struct App : Application {
 
 bool g_drawFrames = false;
 
+std::string g_scratchDir;
+
+void removeScratch() {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::remove((g_scratchDir + "/settings.db" + suffix).c_str());
+    rmdir(g_scratchDir.c_str());
+}
+
+// A fresh folder for the store, removed when the program ends.
+std::string scratchStoreFile() {
+    char dir[] = "/tmp/velvane-play-XXXXXX";
+    if (!mkdtemp(dir)) std::abort();
+    g_scratchDir = dir;
+    std::atexit(removeScratch);
+    return g_scratchDir + "/settings.db";
+}
+
 VirtualClock& virtualClock() {
     static VirtualClock c;
     return c;
@@ -55,7 +75,12 @@ void reset() {
         started = e.startHeadless(app);
         if (!started) std::abort();
     }
-    e.setStore(std::make_unique<Store>());
+    // A store in a file, as the game keeps it (every write goes to disk).
+    auto store = std::make_unique<Store>();
+    static const std::string file = scratchStoreFile();
+    std::remove(file.c_str());
+    store->open(file);
+    e.setStore(std::move(store));
     e.audio().setSearchPaths({std::string(VELVANE_CONTENT_DIR) + "/sounds"});
     // As in the windowed game: no record of the sounds played.
     e.audio().setRecording(false);

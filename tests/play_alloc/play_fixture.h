@@ -1,6 +1,6 @@
 // The puzzle screen on the headless engine for the allocation test and the
 // speed benchmarks: SDL's dummy video and audio drivers, the software
-// renderer, a virtual clock advanced 16 ms per frame, an in-memory store,
+// renderer, a virtual clock advanced 16 ms per frame, a store in a scratch file,
 // sounds not recorded (as in the windowed game) and touches injected at design
 // coordinates.
 #pragma once
