@@ -479,7 +479,9 @@ Branch chooseBranch(const Search& s, const Grid& g) {
         }
     }
     // Houses: after propagation a house that must hold d has d placed (no open place
-    // left) or at least two open places.
+    // left) or at least two open places. Boards with repeated clues leave this out:
+    // there, branching on houses was measured to lose the way on almost empty boards
+    // (seconds instead of microseconds).
     const auto consider = [&](int d, uint32_t p0, uint32_t p1, uint32_t p2) {
         const int n = popCount(p0) + popCount(p1) + popCount(p2);
         if (n >= 2 && n < best) {
@@ -487,7 +489,7 @@ Branch chooseBranch(const Search& s, const Grid& g) {
             br = Branch{-1, d, {p0, p1, p2}};
         }
     };
-    for (int d = 0; d < 9 && best > 2; ++d) {
+    for (int d = 0; !kGated && d < 9 && best > 2; ++d) {
         const uint32_t x[3] = {g.cand[d][0] & g.open[0], g.cand[d][1] & g.open[1],
                                g.cand[d][2] & g.open[2]};
         if (!(x[0] | x[1] | x[2])) continue;
