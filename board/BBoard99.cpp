@@ -104,7 +104,7 @@ void BBoard99::setQuest(const unsigned char q[81]) {
     init();
     for (int i = 0; i < N_CELLS; ++i) {
         m_quest[i] = numberToBits(q[i]);
-        m_fixed[i] = q[i] != 0;
+        m_fixed[i] = m_quest[i] != 0; // a byte outside 1..9 is a blank, never a fixed blank
     }
     std::memcpy(m_cell, m_quest, sizeof m_cell);
 }
