@@ -691,9 +691,15 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
             mark(2, gate.blocks, h, blockSeen[h], blockFixed[h]);
         }
         s.gate = &gate;
+        // Such boards keep to the cell order until their first solution, however long
+        // it takes, with locked candidates throughout: measured on boards found by
+        // fuzzing, the fewest-options order can take seconds on them where this takes
+        // microseconds to a millisecond.
+        s.strong = true;
+        s.budget = 1 << 30;
     }
 
-    if (!firstSolution) {
+    if (!firstSolution && regular) {
         s.lexOrder = false;
         return run(s, g);
     }
