@@ -11,9 +11,9 @@
 //
 // Boards whose clues repeat a digit in a house never reach the uniqueness test in the
 // game (bank, generated and daily puzzles are valid). Counting their solutions exactly
-// is a search with few rules to prune it, and an almost empty one of them can take
-// seconds; they go through the test only up to kMaxBlanksWithRepeats blanks. Every other
-// step takes every board.
+// is a search with few rules to prune it (most houses have a digit to spare), and one
+// of them with 38 or more blanks has been seen to take seconds; they go through the test
+// only up to kMaxBlanksWithRepeats blanks. Every other step takes every board.
 //
 // Besides sanitizer reports, the target aborts on broken contracts it can check cheaply:
 // the fast and plain uniqueness tests disagree; a search changes m_cell or m_cand; an
@@ -29,7 +29,7 @@ namespace {
 
 constexpr size_t kInputSize = 81 + 162 + 1;
 constexpr int kMaxBlanksForPlainSearch = 20;
-constexpr int kMaxBlanksWithRepeats = 45;
+constexpr int kMaxBlanksWithRepeats = 30;
 
 bool cluesRepeat(const unsigned char q[81]) {
     uint16_t row[9] = {}, col[9] = {}, block[9] = {};
