@@ -304,6 +304,57 @@ bool lockedCandidates(Grid& g, const Gate* gate) {
     return changed;
 }
 
+// Every house must give its open cells distinct digits, so a matching of its open
+// cells to their candidate digits has to exist (Hall's condition; it catches k cells
+// sharing fewer than k digits, which cell branching can take seconds to refute on boards
+// with repeated clues). Built cell by cell with augmenting paths: from the new cell,
+// digits are explored depth first, a matched digit leading on to its cell, until a free
+// digit is reached; the path is then flipped.
+bool houseMatchings(const Grid& g) {
+    for (int t = 0; t < 3; ++t) {
+        for (int h = 0; h < 9; ++h) {
+            uint16_t masks[9];
+            int n = 0;
+            for (int b = 0; b < 3; ++b) {
+                for (uint32_t x = houseCells(t, h, b) & g.open[b]; x; x &= x - 1)
+                    masks[n++] = cellDigits(g, 27 * b + lowIndex(x));
+            }
+            if (n < 2) continue;
+            int cellOf[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};  // digit -> matched cell
+            int digitOf[9];                                          // cell -> matched digit
+            for (int c = 0; c < n; ++c) {
+                int reachedFrom[9];
+                uint32_t seen = 0;
+                int stack[9], top = 0, free = -1;
+                stack[top++] = c;
+                while (top && free < 0) {
+                    const int cell = stack[--top];
+                    for (uint32_t m = masks[cell] & ~seen; m; m &= m - 1) {
+                        const int d = lowIndex(m);
+                        seen |= 1u << d;
+                        reachedFrom[d] = cell;
+                        if (cellOf[d] < 0) {
+                            free = d;
+                            break;
+                        }
+                        stack[top++] = cellOf[d];
+                    }
+                }
+                if (free < 0) return false;
+                for (int d = free;;) {
+                    const int cell = reachedFrom[d];
+                    const int previous = cell == c ? -1 : digitOf[cell];
+                    cellOf[d] = cell;
+                    digitOf[cell] = d;
+                    if (previous < 0) break;
+                    d = previous;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 // Naked singles until none is left, then hidden singles, repeated until nothing
 // changes. False on a contradiction: an open cell without candidates, or a house
 // without a place for a digit it must hold. Without a gate every house must hold every
@@ -397,6 +448,7 @@ bool propagate(Grid& g, const Gate* gate, bool strong) {
             }
         }
         if (kGated && !progress && !spareHouses(g, gate, progress)) return false;
+        if (kGated && !progress && !houseMatchings(g)) return false;
         if (!progress && !(strong && lockedCandidates<kGated>(g, gate))) return true;
     }
 }
