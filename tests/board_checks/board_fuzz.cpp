@@ -12,7 +12,7 @@
 // Boards whose clues repeat a digit in a house never reach the uniqueness test in the
 // game (bank, generated and daily puzzles are valid). Counting their solutions exactly
 // is a search with few rules to prune it (most houses have a digit to spare), and one
-// of them with 38 or more blanks has been seen to take seconds; they go through the test
+// of them with 28 blanks has been seen to take seconds; they go through the test
 // only up to kMaxBlanksWithRepeats blanks. Every other step takes every board.
 //
 // Besides sanitizer reports, the target aborts on broken contracts it can check cheaply:
@@ -29,7 +29,7 @@ namespace {
 
 constexpr size_t kInputSize = 81 + 162 + 1;
 constexpr int kMaxBlanksForPlainSearch = 20;
-constexpr int kMaxBlanksWithRepeats = 30;
+constexpr int kMaxBlanksWithRepeats = 20;
 
 bool cluesRepeat(const unsigned char q[81]) {
     uint16_t row[9] = {}, col[9] = {}, block[9] = {};
