@@ -7,13 +7,15 @@
 //   bytes 81..242   81 candidate masks, two bytes each (little end first), & 0x1FF:
 //                   the engine's arrays never hold bits above 8
 //   byte 243        bit 0: also compare the fast uniqueness test with the plain search
-//                   (only on boards with few blanks and no repeated clue)
+//                   (only on boards with few blanks)
 //
 // Boards whose clues repeat a digit in a house never reach the uniqueness test in the
-// game (bank, generated and daily puzzles are valid). Counting their solutions exactly
-// is a search with few rules to prune it (most houses have a digit to spare), and one
-// of them with 28 blanks has been seen to take seconds; they go through the test
-// only up to kMaxBlanksWithRepeats blanks. Every other step takes every board.
+// game (bank, generated and daily puzzles are valid), and counting their solutions
+// exactly is a search with little to prune it (most houses have a digit to spare):
+// fuzzing found such boards with only 20 blanks on which the fast counter takes
+// seconds. They skip the uniqueness test here; the differential
+// test compares them with the reference counter instead. Every other step takes every
+// board.
 //
 // Besides sanitizer reports, the target aborts on broken contracts it can check cheaply:
 // the fast and plain uniqueness tests disagree; a search changes m_cell or m_cand; an
@@ -29,7 +31,6 @@ namespace {
 
 constexpr size_t kInputSize = 81 + 162 + 1;
 constexpr int kMaxBlanksForPlainSearch = 20;
-constexpr int kMaxBlanksWithRepeats = 20;
 
 bool cluesRepeat(const unsigned char q[81]) {
     uint16_t row[9] = {}, col[9] = {}, block[9] = {};
@@ -101,10 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)b.qText();
     (void)b.ansText();
 
-    // Uniqueness test, fast and (on small boards without repeats, where the plain search
-    // stays quick) plain.
+    // Uniqueness test, fast and (on boards with few blanks, where the plain search stays
+    // quick) plain.
     const bool repeats = cluesRepeat(q);
-    if (!repeats || blanks <= kMaxBlanksWithRepeats) uniquenessChecks(b, q, blanks, (in[243] & 1) && !repeats);
+    if (!repeats) uniquenessChecks(b, q, blanks, in[243] & 1);
 
     // Grading always ends, never touches the puzzle.
     uint16_t quest[81];
