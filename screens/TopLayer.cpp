@@ -6,6 +6,7 @@
 #include "app/TextUtil.h"
 #include "engine/Engine.h"
 #include "engine/Store.h"
+#include "online/IMListener.h"
 #include "puzzles/DailyChallenge.h"
 
 using engine::Color3B;
@@ -53,6 +54,9 @@ bool TopLayer::init() {
     buildLayout();
     chooseTodaysChallenge();
     updateTitleString();
+
+    // The ad listener and the three slots, once per launch.
+    startAds();
     return true;
 }
 

@@ -32,6 +32,14 @@ struct RecordingAds : NoAds {
         g_calls.push_back("ads kit");
         NoAds::init();
     }
+    void setListener(AdKitListener* listener) override {
+        g_calls.push_back(listener ? "ad listener" : "no ad listener");
+        NoAds::setListener(listener);
+    }
+    void prepare(const std::string& slot) override {
+        g_calls.push_back("prepare " + slot);
+        NoAds::prepare(slot);
+    }
 };
 struct RecordingAnalytics : LocalLogAnalytics {
     void init() override {
@@ -81,7 +89,9 @@ protected:
 
 TEST_F(Launch, StartUpRunsInOrderAndShowsTheTopScreen) {
     // The first launch happened in SetUpTestSuite.
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"analytics", "ads front", "ads kit"}));
+    // The kits first; then the top screen's creation sets the listener and caches the three slots.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"analytics", "ads front", "ads kit", "ad listener",
+                                                 "prepare home", "prepare gameover", "prepare rewarded"}));
     engine::Engine& e = engine::engine();
     EXPECT_TRUE(e.hasView());
     EXPECT_FALSE(engine::director().showStats());
