@@ -84,13 +84,9 @@ float ScrollView::scrolledPercentVertical() const {
     return (1.f - inner_->position().y / range) * 100.f;
 }
 
-void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool attenuated) {
-    percent = std::clamp(percent, 0.f, 100.f);
-    float target = minOffset() * percent / 100.f;
-    if (direction_ != Direction::Horizontal) {
-        inner_->setPositionX(target);
-        return;
-    }
+// Moves the inner container to `target` along the scroll direction: at once
+// when `seconds` is not positive, otherwise as a timed move run by update().
+void ScrollView::moveToOffset(float target, float seconds, bool attenuated) {
     if (seconds <= 0) {
         stopAutoScroll();
         setOffset(target);
@@ -106,23 +102,21 @@ void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool at
     autoScrolling_ = true;
 }
 
+void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool attenuated) {
+    percent = std::clamp(percent, 0.f, 100.f);
+    float target = minOffset() * percent / 100.f;
+    if (direction_ != Direction::Horizontal) {
+        inner_->setPositionX(target);
+        return;
+    }
+    moveToOffset(target, seconds, attenuated);
+}
+
 void ScrollView::scrollToPercentVertical(float percent, float seconds, bool attenuated) {
     percent = std::clamp(percent, 0.f, 100.f);
     float target = minOffset() * percent / 100.f;
     if (direction_ != Direction::Vertical) return;
-    if (seconds <= 0) {
-        stopAutoScroll();
-        setOffset(target);
-        return;
-    }
-    timedMove_ = true;
-    attenuated_ = attenuated;
-    moveFrom_ = offset();
-    moveTo_ = target;
-    moveTime_ = seconds;
-    moveElapsed_ = 0;
-    velocity_ = 0;
-    autoScrolling_ = true;
+    moveToOffset(target, seconds, attenuated);
 }
 
 void ScrollView::stopAutoScroll() {

@@ -49,6 +49,7 @@ public:
     bool clipsChildren() const override { return true; }
 
 private:
+    void moveToOffset(float target, float seconds, bool attenuated);
     void onBegan(const Touch& t);
     void onMoved(const Touch& t);
     void onEnded(const Touch& t);
