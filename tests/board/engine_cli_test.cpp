@@ -1,54 +1,10 @@
 // velvane-engine, run as a separate process: output formats, batch mode and errors.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 
 #include "board_fixtures.h"
-
-#ifndef VELVANE_ENGINE_PATH
-#error "VELVANE_ENGINE_PATH must name the velvane-engine binary"
-#endif
+#include "engine_process.h"
 
 namespace {
-
-struct ProcResult {
-    std::string out, err;
-    int status = -1;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char ch : s) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return q + "'";
-}
-
-ProcResult engine(const std::vector<std::string>& args, const std::string& input = "") {
-    static int n = 0;
-    const std::string base = ::testing::TempDir() + "velvane_engine_" + std::to_string(getpid()) + "_" + std::to_string(n++);
-    {
-        std::ofstream in(base + ".in", std::ios::binary);
-        in << input;
-    }
-    std::string cmd = quote(VELVANE_ENGINE_PATH);
-    for (const std::string& a : args) cmd += " " + quote(a);
-    cmd += " < " + quote(base + ".in") + " > " + quote(base + ".out") + " 2> " + quote(base + ".err");
-    const int raw = std::system(cmd.c_str());
-    ProcResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(base + ".out");
-    r.err = slurp(base + ".err");
-    for (const char* ext : {".in", ".out", ".err"}) std::remove((base + ext).c_str());
-    return r;
-}
 
 std::string candsOf(const BBoard99& b) {
     std::string s;
@@ -152,6 +108,28 @@ TEST(EngineCli, SearchPrintsTheRecordOfTheFoundTechnique) {
               "m_hintEmpIX0=3\nm_lockOrgIX=21\nm_lockDstX=4\n");
 }
 
+TEST(EngineCli, HintTakesTheSinglesFirstThenTheCandidateTechniques) {
+    // A Full House wins over everything, as in the game.
+    std::string oneBlank = fixtures::kGrid;
+    oneBlank[4] = '.';
+    EXPECT_EQ(engine({"hint", oneBlank}).out, "m_tech=1\nm_hintIX=4\nm_hintNum=5\nm_hintEmpType=0\nm_hintEmpIX0=0\n");
+    // Singles come first even when the candidates hold an X-Wing: the X-Wing
+    // fixture's board leaves a row with one blank.
+    BBoard99 b;
+    fixtures::blankSlate(b);
+    for (int ix : {11, 16, 56, 61}) fixtures::open(b, ix, {6, 1});
+    fixtures::open(b, 29, {6, 2});
+    fixtures::open(b, 79, {6, 2});
+    std::string puzzle = fixtures::kGrid;
+    for (int ix : {11, 16, 56, 61, 29, 79}) puzzle[ix] = '.';
+    EXPECT_EQ(engine({"search", "xWing", puzzle, candsOf(b)}).out.substr(0, 9), "m_tech=7\n");
+    EXPECT_EQ(engine({"hint", puzzle, candsOf(b)}).out, engine({"search", "searchFullHouse", puzzle}).out);
+    // Batch lines with and without CANDS, a blank line after each record.
+    const ProcResult r = engine({"hint", "-"}, puzzle + " " + candsOf(b) + "\n" + oneBlank + "\r\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, engine({"hint", puzzle, candsOf(b)}).out + "\n" + engine({"hint", oneBlank}).out + "\n");
+}
+
 TEST(EngineCli, BatchMode) {
     const std::string grid = fixtures::kGrid;
     std::string oneBlank = grid;
@@ -215,6 +193,11 @@ TEST(EngineCli, BadInputIsOneLineOnStderrAndExitTwo) {
         {"search", "xWing", grid, twoDigits},
         {"search", "xWing", grid, good.substr(0, good.size() - 4)},
         {"search", "xWing", grid, good + ","},
+        {"hint"},
+        {"hint", grid, good, good},
+        {"hint", grid.substr(1)},
+        {"hint", grid, badHex},
+        {"hint", "-", good},
     };
     for (const auto& args : cases) {
         std::string shown;
@@ -235,7 +218,7 @@ TEST(EngineCli, BadInputIsOneLineOnStderrAndExitTwo) {
 TEST(EngineCli, HelpListsEveryCommand) {
     const ProcResult r = engine({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* c : {"unique", "grade", "gen", "search", "demo"}) EXPECT_NE(r.out.find(c), std::string::npos) << c;
+    for (const char* c : {"unique", "grade", "gen", "search", "hint", "demo"}) EXPECT_NE(r.out.find(c), std::string::npos) << c;
 }
 
 TEST(EngineCli, DemoShowsOnePuzzlePerLevel) {

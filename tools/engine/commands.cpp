@@ -10,32 +10,11 @@ namespace {
 
 using cli::Args;
 
-// ---- batch mode -------------------------------------------------------------------
-
-// Runs `one` on each line of standard input; the first bad line ends the batch with
-// its error. `one` prints its answer and returns an empty string, or returns the error
-// without printing anything.
-template <typename F>
-int forEachInputLine(F one) {
-    std::string line;
-    long lineNo = 0;
-    while (std::getline(std::cin, line)) {
-        ++lineNo;
-        const std::string err = one(cli::chompLine(line));
-        if (!err.empty()) return cli::badInput("line " + std::to_string(lineNo) + ": " + err);
-    }
-    return cli::kExitOk;
-}
-
-std::string puzzleError(const std::string& text) {
-    return "PUZZLE must be 81 characters, got " + std::to_string(text.size());
-}
-
 // ---- unique -----------------------------------------------------------------------
 
 std::string uniqueOne(BBoard99& b, const std::string& text) {
     unsigned char q[81];
-    if (!cli::parsePuzzle(text, q)) return puzzleError(text);
+    if (!cli::parsePuzzle(text, q)) return cli::puzzleError(text);
     b.setQuest(q);
     const bool unique = b.checkCandPruDtm();
     std::cout << (unique ? 1 : 0) << ' ' << b.m_nAnswer << ' ' << b.ansText() << '\n';
@@ -45,7 +24,7 @@ std::string uniqueOne(BBoard99& b, const std::string& text) {
 int runUnique(const Args& args) {
     if (args.size() != 1) return cli::badInput(args.empty() ? "unique: missing PUZZLE" : "unique: too many arguments");
     BBoard99 b;
-    if (args[0] == "-") return forEachInputLine([&](const std::string& l) { return uniqueOne(b, l); });
+    if (args[0] == "-") return cli::forEachInputLine([&](const std::string& l) { return uniqueOne(b, l); });
     const std::string err = uniqueOne(b, args[0]);
     return err.empty() ? cli::kExitOk : cli::badInput("unique: " + err);
 }
@@ -54,7 +33,7 @@ int runUnique(const Args& args) {
 
 std::string gradeOne(BBoard99& b, const std::string& text, bool verbose, bool batch) {
     unsigned char q[81];
-    if (!cli::parsePuzzle(text, q)) return puzzleError(text);
+    if (!cli::parsePuzzle(text, q)) return cli::puzzleError(text);
     b.setQuest(q);
     const int score = b.calcDifficulty(verbose);
     std::cout << score << '\n';
@@ -73,7 +52,7 @@ int runGrade(const Args& args) {
         return cli::badInput(args.size() == i ? "grade: missing PUZZLE" : "grade: too many arguments");
     BBoard99 b;
     if (args[i] == "-")
-        return forEachInputLine([&](const std::string& l) { return gradeOne(b, l, verbose, true); });
+        return cli::forEachInputLine([&](const std::string& l) { return gradeOne(b, l, verbose, true); });
     const std::string err = gradeOne(b, args[i], verbose, false);
     return err.empty() ? cli::kExitOk : cli::badInput("grade: " + err);
 }
@@ -136,118 +115,13 @@ const SearchEntry kSearches[] = {
     {"searchTech", &BBoard99::searchTech},
 };
 
-int hexDigit(char ch) {
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-    return -1;
-}
-
-// CANDS: 81 comma-separated masks of exactly three hex digits, each at most 1ff.
-bool parseCands(const std::string& text, uint16_t cand[81]) {
-    if (text.size() != 81 * 4 - 1) return false;
-    for (int i = 0; i < 81; ++i) {
-        const size_t at = static_cast<size_t>(i) * 4;
-        if (i < 80 && text[at + 3] != ',') return false;
-        int v = 0;
-        for (int k = 0; k < 3; ++k) {
-            const int h = hexDigit(text[at + k]);
-            if (h < 0) return false;
-            v = v * 16 + h;
-        }
-        if (v > 0x1FF) return false;
-        cand[i] = static_cast<uint16_t>(v);
-    }
-    return true;
-}
-
-std::string joinList(const std::vector<int32_t>& list) {
-    std::string s;
-    for (size_t k = 0; k < list.size(); ++k) {
-        if (k) s += ',';
-        s += std::to_string(list[k]);
-    }
-    return s;
-}
-
-// The hint-record fields the found technique writes, in record order.
-void printRecord(const BBoard99& b) {
-    std::cout << "m_tech=" << b.m_tech << '\n';
-    auto f = [](const char* name, long v) { std::cout << name << '=' << v << '\n'; };
-    switch (b.m_tech) {
-    case TECH_FULL_HOUSE:
-    case TECH_HIDDEN_SINGLE:
-        f("m_hintIX", b.m_hintIX);
-        f("m_hintNum", b.m_hintNum);
-        f("m_hintEmpType", b.m_hintEmpType);
-        f("m_hintEmpIX0", b.m_hintEmpIX0);
-        break;
-    case TECH_NAKED_SINGLE:
-        f("m_hintIX", b.m_hintIX);
-        f("m_hintNum", b.m_hintNum);
-        break;
-    case TECH_LOCKED_CANDIDATES:
-        f("m_lockSrcType", b.m_lockSrcType);
-        f("m_lockDstType", b.m_lockDstType);
-        f("m_lockNum", b.m_lockNum);
-        f("m_lockSrcIX", b.m_lockSrcIX);
-        f("m_hintEmpType", b.m_hintEmpType);
-        f("m_hintEmpIX0", b.m_hintEmpIX0);
-        if (b.m_lockSrcType == TYPE_BLOCK) {
-            f("m_lockOrgIX", b.m_lockOrgIX);
-            if (b.m_lockDstType == TYPE_VERT)
-                f("m_lockDstX", b.m_lockDstX);
-            else
-                f("m_lockDstY", b.m_lockDstY);
-        } else {
-            f("m_lockDstBIX0", b.m_lockDstBIX0);
-        }
-        break;
-    case TECH_NAKED_PAIRS:
-    case TECH_HIDDEN_PAIRS:
-    case TECH_NAKED_TRIPLES:
-    case TECH_HIDDEN_TRIPLES:
-        f("m_hintType", b.m_hintType);
-        f("m_hintEmpType", b.m_hintEmpType);
-        f("m_hintIX0", b.m_hintIX0);
-        f("m_hintEmpIX0", b.m_hintEmpIX0);
-        f("m_hintBits", b.m_hintBits);
-        std::cout << "m_hintNums=" << joinList(b.m_hintNums) << '\n';
-        if (b.m_tech == TECH_HIDDEN_TRIPLES) f("m_hintNum", b.m_hintNum);
-        break;
-    case TECH_X_WING:
-        f("m_hintType", b.m_hintType);
-        f("m_hintEmpType", b.m_hintEmpType);
-        f("m_hintEmpIX0", b.m_hintEmpIX0);
-        f("m_hintEmpIX0b", b.m_hintEmpIX0b);
-        f("m_xwX1", b.m_xwX1);
-        f("m_xwX2", b.m_xwX2);
-        f("m_xwY1", b.m_xwY1);
-        f("m_xwY2", b.m_xwY2);
-        f("m_hintNum", b.m_hintNum);
-        std::cout << "m_xwCells=" << joinList(b.m_xwCells) << '\n';
-        std::cout << "m_xwNums=" << joinList(b.m_xwNums) << '\n';
-        break;
-    default: break;
-    }
-}
-
 // puzzle, optional cands: loads, searches, prints. Error text or empty.
 std::string searchOne(BBoard99& b, const SearchEntry& s, const std::string& puzzle, const std::string* cands,
                       bool batch) {
-    unsigned char q[81];
-    if (!cli::parsePuzzle(puzzle, q)) return puzzleError(puzzle);
-    uint16_t cand[81];
-    if (cands && !parseCands(*cands, cand))
-        return "CANDS must be 81 comma-separated masks of three hex digits, each at most 1ff";
-    b.setQuest(q);  // the digits are in m_cell too
-    if (cands) {
-        for (int i = 0; i < 81; ++i) b.m_cand[i] = cand[i];
-    } else {
-        b.calcCandidates();
-    }
+    const std::string err = cli::loadBoard(b, puzzle, cands);
+    if (!err.empty()) return err;
     (b.*s.search)();
-    printRecord(b);
+    cli::printRecord(b);
     if (batch) std::cout << '\n';
     return {};
 }
@@ -262,11 +136,10 @@ int runSearch(const Args& args) {
     BBoard99 b;
     if (args[1] == "-") {
         if (args.size() == 3) return cli::badInput("search: CANDS cannot follow '-'");
-        return forEachInputLine([&](const std::string& line) -> std::string {
-            if (line.size() <= 81) return searchOne(b, *entry, line, nullptr, true);
-            if (line[81] != ' ') return "expected PUZZLE or PUZZLE CANDS";
-            const std::string cands = line.substr(82);
-            return searchOne(b, *entry, line.substr(0, 81), &cands, true);
+        return cli::forEachInputLine([&](const std::string& line) {
+            return cli::splitBoardLine(line, [&](const std::string& puzzle, const std::string* cands) {
+                return searchOne(b, *entry, puzzle, cands, true);
+            });
         });
     }
     const std::string err = searchOne(b, *entry, args[1], args.size() == 3 ? &args[2] : nullptr, false);

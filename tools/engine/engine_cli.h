@@ -15,8 +15,12 @@
 //   nothing on standard output (in batch mode, answers already printed stay).
 #pragma once
 
+#include <cstdint>
+#include <iostream>
 #include <string>
 #include <vector>
+
+class BBoard99;
 
 namespace cli {
 
@@ -47,5 +51,43 @@ bool parsePuzzle(const std::string& text, unsigned char q[81]);
 bool parseInt(const std::string& text, int& value);
 // Strips a trailing '\r' (lines from files written on other systems).
 std::string chompLine(std::string line);
+
+// Runs `one` on each line of standard input; the first bad line ends the batch with
+// its error. `one` prints its answer and returns an empty string, or returns the error
+// without printing anything.
+template <typename F>
+int forEachInputLine(F one) {
+    std::string line;
+    long lineNo = 0;
+    while (std::getline(std::cin, line)) {
+        ++lineNo;
+        const std::string err = one(chompLine(line));
+        if (!err.empty()) return badInput("line " + std::to_string(lineNo) + ": " + err);
+    }
+    return kExitOk;
+}
+
+// "PUZZLE must be 81 characters, got N".
+std::string puzzleError(const std::string& text);
+
+// ---- boards with candidates (search, hint) ------------------------------------------
+
+// CANDS: 81 comma-separated masks of exactly three hex digits, each at most 1ff.
+bool parseCands(const std::string& text, uint16_t cand[81]);
+extern const char* const kCandsError;  // what a bad CANDS is told
+// Loads PUZZLE's digits into m_cell and the candidates from CANDS, or from the digits
+// (calcCandidates) when cands is null. Error text, or empty.
+std::string loadBoard(BBoard99& b, const std::string& puzzle, const std::string* cands);
+// A batch line "PUZZLE" or "PUZZLE CANDS" handed to one(puzzle, cands or null).
+template <typename F>
+std::string splitBoardLine(const std::string& line, F one) {
+    if (line.size() <= 81) return one(line, nullptr);
+    if (line[81] != ' ') return "expected PUZZLE or PUZZLE CANDS";
+    const std::string cands = line.substr(82);
+    return one(line.substr(0, 81), &cands);
+}
+// "m_tech=N", then the hint-record fields the found technique writes, in record
+// order, one "name=value" per line (lists comma-separated).
+void printRecord(const BBoard99& b);
 
 }  // namespace cli
