@@ -16,13 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ScreenLinks.h"
 #include "engine/Types.h"
-
-class RandomLayer;
-class PackLayer;
-class LevelLayer;
-class TopLayer;
-class GameLayer;
 
 // The kind of puzzle being played.
 enum class GameMode : int32_t {
@@ -40,11 +35,11 @@ struct Global {
     int32_t dcIX = 0;         // mirror of "dcIX": today's challenge, 0..48
     GameMode mode = GameMode::Pack;
     int32_t difficulty = 0;   // 1..5 Beginner..Extreme; 1 for rank games
-    RandomLayer* randomLayer = nullptr;
-    PackLayer* packLayer = nullptr;
-    LevelLayer* levelLayer = nullptr;
-    TopLayer* topLayer = nullptr;
-    GameLayer* gameLayer = nullptr;
+    RandomView* randomLayer = nullptr; // the live screens (app/ScreenLinks.h)
+    PackView* packLayer = nullptr;
+    LevelView* levelLayer = nullptr;
+    TopView* topLayer = nullptr;
+    GameView* gameLayer = nullptr;
     std::string title;        // name of the puzzle set shown on the puzzle screen
     std::string statPostFix;  // suffix of the statistics keys ("RB".."RR" or a pack's)
     std::string recKey;       // settings key of the active pack record ("recDaily" for the daily set)

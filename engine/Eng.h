@@ -1,4 +1,5 @@
-// Everything a screen needs from the engine, in one include.
+// The whole engine layer in one include, for tools and tests (screens include
+// only the headers they use).
 #pragma once
 
 #include "engine/Actions.h"

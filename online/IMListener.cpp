@@ -1,28 +1,6 @@
 #include "online/IMListener.h"
 
 #include "app/Global.h"
-#include "play/GameLayer.h"
-#include "screens/TopLayer.h"
-#if __has_include("screens/LevelLayer.h")
-#include "screens/LevelLayer.h"
-#define VELVANE_HAVE_LEVEL_LAYER 1
-#endif
-
-namespace {
-
-// Calls screen->onRewarded() when the screen's class has one; false when it
-// has none (a screen still without its coin counter).
-template <class T>
-auto payTo(T* screen, int) -> decltype(screen->onRewarded(), bool()) {
-    screen->onRewarded();
-    return true;
-}
-template <class T>
-bool payTo(T*, long) {
-    return false;
-}
-
-}  // namespace
 
 void IMListener::onAdReceived(const std::string& slot) {
     if (slot != kHomeBanner) return;
@@ -35,17 +13,10 @@ void IMListener::onScreenWillDismiss(const std::string& slot) {
 }
 
 void IMListener::onReward(const std::string&, const std::string&, int) {
-    if (g.gameLayer) {
-        g.gameLayer->onRewarded();
-        return;
-    }
-#ifdef VELVANE_HAVE_LEVEL_LAYER
-    if (g.levelLayer) {
-        payTo(g.levelLayer, 0);
-        return;
-    }
-#endif
-    if (g.topLayer) payTo(g.topLayer, 0);
+    RewardTarget* target = g.gameLayer ? static_cast<RewardTarget*>(g.gameLayer)
+                           : g.levelLayer ? static_cast<RewardTarget*>(g.levelLayer)
+                                          : static_cast<RewardTarget*>(g.topLayer);
+    if (target) target->onRewarded();
 }
 
 IMListener& imListener() {

@@ -2,7 +2,7 @@
 
 #include "app/Global.h"
 #include "online/AdsKit.h"
-#include "screens/CMessageBox.h"
+#include "ui/CMessageBox.h"
 
 const char* rewardedOfferText(bool jpn) {
     return jpn ? "動画広告をみて、コインを5枚ゲット\nしますか？" : "Would you like to watch video ads\nand get 5 coins ?";

@@ -22,7 +22,7 @@
 #include "puzzles/RandomPuzzle.h"
 #include "online/AdsKit.h"
 #include "online/Rewarded.h"
-#include "screens/CMessageBox.h"
+#include "ui/CMessageBox.h"
 
 using namespace engine;
 using namespace play;
@@ -312,7 +312,7 @@ void GameLayer::loadFirstPuzzle() {
 void GameLayer::nextRandQuestion() {
     // A fresh seed from the random device each time, generated on the
     // screen's own engine instance.
-    initBoard(makeRandomQuestion(m_bd, g.difficulty));
+    initBoard(makeRandomQuestion(bd, g.difficulty));
 }
 
 void GameLayer::initBoard(const std::string& puzzle) {
@@ -328,9 +328,9 @@ void GameLayer::initBoard(const uint8_t q[81]) {
         cells[i]->setNumber(bs.cell0[i]);
         cells[i]->setMarkBar(false);
     }
-    m_bd.setQuest(q);
-    m_difficulty = m_bd.calcDifficulty(false);
-    gradeLabel->setString(gradeText(m_difficulty));
+    bd.setQuest(q);
+    difficulty = bd.calcDifficulty(false);
+    gradeLabel->setString(gradeText(difficulty));
     if (paused) setPaused(false);
     baseSec = 0;
     elapsedSec = 0;
@@ -617,9 +617,9 @@ void GameLayer::doCheck() {
         return;
     }
     changeCoins(-2);
-    m_bd.setQuest(bs.cell0.data());
-    m_bd.checkCandPruDtm();
-    std::string ans = m_bd.ansText();
+    bd.setQuest(bs.cell0.data());
+    bd.checkCandPruDtm();
+    std::string ans = bd.ansText();
     updateView();
     int wrong = 0;
     for (int i = 0; i < 81; ++i) {

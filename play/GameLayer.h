@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Global.h"
+#include "app/ScreenLinks.h"
 #include "board/BBoard99.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -24,11 +26,13 @@
 
 class CMessageBox;
 
-class GameLayer : public engine::Layer {
+class GameLayer : public engine::Layer, public GameView {
 public:
     // The scene that holds a new puzzle screen, as the calling screens push it.
     static std::unique_ptr<engine::Scene> createScene();
     static std::unique_ptr<GameLayer> create();
+    // The live puzzle screen (g.gameLayer), nullptr when none.
+    static GameLayer* live() { return static_cast<GameLayer*>(g.gameLayer); }
     ~GameLayer() override;
 
     // ---- board geometry ----------------------------------------------------
@@ -43,8 +47,8 @@ public:
 
     // ---- model --------------------------------------------------------------
     play::BoardState bs;
-    BBoard99 m_bd;
-    int m_difficulty = 0;   // grade of the loaded puzzle
+    BBoard99 bd;
+    int difficulty = 0;   // grade of the loaded puzzle
 
     // ---- screen flags ---------------------------------------------------------
     bool msgBoxOpen = false;
@@ -93,13 +97,13 @@ public:
     void doUndo();
     void doRedo();
     void doErase();
-    void onSettingsClosed();
+    void onSettingsClosed() override;
     void onKeyReleased(engine::Key k);
 
     // Rewarded-video offer and reward.
     void showRewardedDlg(const std::string& reason);
     void onRewardedMBClosed(int result);
-    void onRewarded();
+    void onRewarded() override;
 
     // One-button message box titled with the game's name.
     void showMessageBox(const std::string& text);

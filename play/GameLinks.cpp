@@ -1,12 +1,8 @@
 #include "play/GameLinks.h"
 
 #include "app/Global.h"
-#include "engine/Director.h"
-#include "engine/Engine.h"
 #include "online/AdsKit.h"
 #include "puzzles/Packs.h"
-#include "screens/HelpStandIn.h"
-#include "screens/SettingsLayer.h"
 
 namespace play {
 
@@ -19,37 +15,30 @@ bool adReady(const char* slot) { return adsKit().isReady(slot); }
 void adShow(const char* slot) { adsKit().show(slot); }
 void adPrepare(const char* slot) { adsKit().prepare(slot); }
 
-BelowScreenHooks& belowScreenHooks() {
-    static BelowScreenHooks hooks;
-    return hooks;
-}
-
 void refreshLevelScreenQuestions() {
-    auto& h = belowScreenHooks();
-    if (h.levelUpdateAllQuestions) h.levelUpdateAllQuestions();
-    if (h.levelUpdateProgress) h.levelUpdateProgress();
+    if (!g.levelLayer) return;
+    g.levelLayer->updateAllQuestions();
+    g.levelLayer->updateProgress();
 }
 
 void refreshLevelScreenOnBack() {
-    auto& h = belowScreenHooks();
-    if (h.levelUpdateAllQuestions) h.levelUpdateAllQuestions();
+    if (g.levelLayer) g.levelLayer->updateAllQuestions();
 }
 
 void refreshRandomScreen(bool rankChanged) {
-    auto& h = belowScreenHooks();
-    if (rankChanged) {
-        if (h.randomUpdateRank) h.randomUpdateRank();
-    } else if (h.randomUpdateStatistics) {
-        h.randomUpdateStatistics();
-    }
+    if (!g.randomLayer) return;
+    if (rankChanged)
+        g.randomLayer->updateRank();
+    else
+        g.randomLayer->updateStatistics();
 }
 
 void pushHelpScreen() {
-    engine::director().pushScene(createHelpScene(), engine::Transition::moveInFromRight(0.5f));
+    if (screenOpeners().pushHelp) screenOpeners().pushHelp();
 }
 
 void pushSettingsScreen() {
-    engine::director().pushScene(SettingsLayer::createScene(), engine::Transition::flipVertical(1.0f));
+    if (screenOpeners().pushSettings) screenOpeners().pushSettings();
 }
 
 }  // namespace play

@@ -4,7 +4,6 @@
 // owner's header.
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace play {
@@ -17,20 +16,12 @@ bool adReady(const char* slot);
 void adShow(const char* slot);
 void adPrepare(const char* slot);
 
-// Screens below the puzzle screen. The level and random screens register
-// their refreshers here when they are created (and clear them when left).
-struct BelowScreenHooks {
-    std::function<void()> levelUpdateAllQuestions;  // level screen: locks and checks
-    std::function<void()> levelUpdateProgress;      // level screen: progress line
-    std::function<void()> randomUpdateStatistics;   // random screen: statistics lines
-    std::function<void()> randomUpdateRank;         // random screen: rank line
-};
-BelowScreenHooks& belowScreenHooks();
-void refreshLevelScreenQuestions();   // after a pack solve
-void refreshLevelScreenOnBack();
+// Screens below the puzzle screen (g.levelLayer, g.randomLayer), when they exist.
+void refreshLevelScreenQuestions();   // after a pack solve: the list and the progress line
+void refreshLevelScreenOnBack();      // the list
 void refreshRandomScreen(bool rankChanged);
 
-// Screens the puzzle screen opens.
+// Screens the puzzle screen opens (screenOpeners(), app/ScreenLinks.h).
 void pushHelpScreen();       // move-in from the right, 0.5 s
 void pushSettingsScreen();   // vertical flip, 1 s
 

@@ -6,7 +6,6 @@
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
-#include "play/GameLayer.h"
 
 using namespace engine;
 

@@ -8,11 +8,12 @@
 
 #include <memory>
 
+#include "app/ScreenLinks.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 
-class TopLayer : public engine::Layer {
+class TopLayer : public engine::Layer, public TopView {
 public:
     // The scene holding a new top screen.
     static std::unique_ptr<engine::Scene> createScene();
@@ -26,6 +27,8 @@ public:
     void updateTitleString();
 
     void onEntranceFinished() override;
+    // The top screen has no coin counter yet: a reward paid to it changes nothing.
+    void onRewarded() override {}
 
     bool dialogOpen = false; // a message box of this screen is showing
     bool entered = false;    // the entrance transition has finished once

@@ -1,5 +1,6 @@
 // The SDL2 backend: window, software offscreen surface, images, text,
-// drawing and the platform calls. The only engine file that includes SDL.
+// drawing and the platform calls. SDL is included only here and in the other
+// files of engine/sdl/ (AudioMixer.cpp, SdlPlatform.cpp).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>

@@ -1,4 +1,4 @@
-// The uniqueness test against a plain reference counter (Oracle.h) on many boards, and
+// The uniqueness test against a plain reference counter (oracle.h) on many boards, and
 // the fast counter against the engine's plain search.
 //
 // Boards come from random complete grids with 20..50 cells blanked, in three kinds:
@@ -18,7 +18,7 @@
 
 #include "board/BBoard99.h"
 #include "board/FastSolve.h"
-#include "tests/board_checks/Oracle.h"
+#include "tests/board_checks/oracle.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "engine_fixture.h"
 
 using namespace engine;
 using namespace enginetest;

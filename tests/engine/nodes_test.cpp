@@ -1,7 +1,7 @@
 // Geometry of the tree, actions, the scroll view and the text box.
 #include <cmath>
 
-#include "EngineFixture.h"
+#include "engine_fixture.h"
 
 using namespace engine;
 using namespace enginetest;

@@ -1,7 +1,7 @@
 // Scene stack, transitions, deferred destruction, drawing and letterboxing.
 #include <cmath>
 
-#include "EngineFixture.h"
+#include "engine_fixture.h"
 
 using namespace engine;
 using namespace enginetest;

@@ -1,5 +1,5 @@
 // Labels with the shipped fonts: font choice, wrapping widths, rendering once.
-#include "EngineFixture.h"
+#include "engine_fixture.h"
 #include "engine/Backend.h"
 
 using namespace engine;

@@ -1,5 +1,5 @@
 // Frame order, frame times, the virtual clock and background/foreground.
-#include "EngineFixture.h"
+#include "engine_fixture.h"
 
 using namespace engine;
 using namespace enginetest;

@@ -5,7 +5,7 @@
 #include "app/Keys.h"
 #include "engine/Director.h"
 #include "screen_harness.h"
-#include "screens/CMessageBox.h"
+#include "ui/CMessageBox.h"
 
 using namespace playtest;
 using namespace engine;

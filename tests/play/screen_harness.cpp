@@ -9,7 +9,8 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Store.h"
-#include "screens/CMessageBox.h"
+#include "start/AppDelegate.h"
+#include "ui/CMessageBox.h"
 
 using namespace engine;
 
@@ -61,6 +62,7 @@ Harness::Harness() {
         e.files().setSearchPaths({"images", "screen", "sounds", "fonts"});
         e.platform().setOpenUrls(false);
         started = e.startHeadless(testApp());
+        installScreenOpeners();
     }
     e.setStore(std::make_unique<Store>());
     e.audio().setSearchPaths({std::string(VELVANE_CONTENT_DIR) + "/sounds"});
@@ -122,7 +124,7 @@ GameLayer* Harness::open() {
     director().pushScene(GameLayer::createScene());
     frame();
     Engine::instance().audio().takePlayed();
-    return g.gameLayer;
+    return GameLayer::live();
 }
 
 void Harness::frame(int ms) {

@@ -36,7 +36,7 @@ public:
     void setDaily(int q);
     // Pushes the puzzle screen (no transition) and runs one frame.
     GameLayer* open();
-    GameLayer* game() const { return g.gameLayer; }
+    GameLayer* game() const { return GameLayer::live(); }
 
     void frame(int ms = 16);
     void frames(int n, int ms = 16);

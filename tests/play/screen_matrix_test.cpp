@@ -121,7 +121,7 @@ Outcome expected(State s, const std::string& a) {
 
 // What "Acts" means for each action, checked against the state before it.
 void checkActs(Harness& h, const std::string& a, const Obs& before, State s) {
-    GameLayer* gl = g.gameLayer;
+    GameLayer* gl = GameLayer::live();
     if (a == "restart") {
         EXPECT_TRUE(h.boxOpen());
         EXPECT_EQ(h.boxText(), "are you sure to restart ?");

@@ -10,7 +10,7 @@
 #include "online/IMListener.h"
 #include "online/Rewarded.h"
 #include "screen_harness.h"
-#include "screens/CMessageBox.h"
+#include "ui/CMessageBox.h"
 #include "screens/SettingsLayer.h"
 
 using namespace playtest;

@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/Store.h"
 #include "play/OpenPuzzle.h"
+#include "start/AppDelegate.h"
 
 using namespace engine;
 
@@ -73,6 +74,7 @@ void reset() {
         e.platform().setOpenUrls(false);
         static App app;
         started = e.startHeadless(app);
+        installScreenOpeners();
         if (!started) std::abort();
     }
     // A store in a file, as the game keeps it (every write goes to disk).
@@ -105,7 +107,7 @@ GameLayer* openPuzzle(const char* puzzle) {
     g.qix = 0;
     director().pushScene(GameLayer::createScene());
     frame();
-    return g.gameLayer;
+    return GameLayer::live();
 }
 
 GameLayer* openPackQuestion(int k, int q) {
@@ -114,7 +116,7 @@ GameLayer* openPackQuestion(int k, int q) {
     frame();  // the push takes effect and the flip starts
     for (int n = 0; n < 200 && director().isInTransition(); ++n) frame();
     frame();
-    return g.gameLayer;
+    return GameLayer::live();
 }
 
 void frame(int ms) {

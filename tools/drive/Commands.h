@@ -7,7 +7,8 @@
 // the game not as expected calls ctx.fail(...) and returns false: the run
 // stops with exit status 1.
 //
-// Adding a command takes a few lines in a file of your own, tools/drive/cmd_<topic>.cpp:
+// Adding a command takes a few lines in a file of your own, tools/drive/cmd_<topic>.cpp
+// (listed in tools/drive/CMakeLists.txt):
 //
 //     #include "tools/drive/Commands.h"
 //     static const bool registered = drive::registerCommand({

@@ -32,7 +32,7 @@ void selectDigit(Context& ctx, GameLayer* gl, int d) {
 const bool registered = [] {
     registerCommand({"play solve", {Arg::integer("LEAVE").opt()},
                      [](Context& ctx, const Args& a) {
-                         GameLayer* gl = g.gameLayer;
+                         GameLayer* gl = GameLayer::live();
                          if (!gl) {
                              ctx.fail("play solve: no puzzle screen");
                              return false;
@@ -56,7 +56,7 @@ const bool registered = [] {
                      false, "fill the blanks with the solution through taps"});
     registerCommand({"play wrong", {},
                      [](Context& ctx, const Args&) {
-                         GameLayer* gl = g.gameLayer;
+                         GameLayer* gl = GameLayer::live();
                          if (!gl) {
                              ctx.fail("play wrong: no puzzle screen");
                              return false;

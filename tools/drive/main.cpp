@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "app/Global.h"
 #include "engine/Eng.h"
 #include "engine/Store.h"

@@ -1,6 +1,6 @@
 // The game in a window. Without a display the engine says so in one line and
 // the program exits with status 1.
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "engine/Engine.h"
 
 int main() {

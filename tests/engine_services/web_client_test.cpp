@@ -1,7 +1,7 @@
 // Web client against servers started by the tests themselves on 127.0.0.1.
 #include "engine/WebClient.h"
 
-#include "LoopbackServer.h"
+#include "loopback_server.h"
 
 #include <gtest/gtest.h>
 

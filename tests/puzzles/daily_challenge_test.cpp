@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PuzzlesFixture.h"
+#include "puzzles_fixture.h"
 #include "app/Keys.h"
 #include "puzzles/DailyChallenge.h"
 

@@ -1,4 +1,4 @@
-#include "screens/CMessageBox.h"
+#include "ui/CMessageBox.h"
 
 #include "engine/Engine.h"
 #include "app/Keys.h"

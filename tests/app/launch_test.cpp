@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "app/Keys.h"
@@ -83,7 +83,7 @@ protected:
         g = Global();
         engine::director().runWithScene(TopLayer::createScene());
         engine::director().frame();
-        return g.topLayer;
+        return static_cast<TopLayer*>(g.topLayer);
     }
 };
 
@@ -106,7 +106,7 @@ TEST_F(Launch, StartUpRunsInOrderAndShowsTheTopScreen) {
     engine::Scene* scene = engine::director().runningScene();
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->childCount(), 1u);
-    EXPECT_EQ(scene->children()[0].get(), static_cast<engine::Node*>(g.topLayer));
+    EXPECT_EQ(scene->children()[0].get(), static_cast<engine::Node*>(static_cast<TopLayer*>(g.topLayer)));
     EXPECT_EQ(g.title, "basicPack");
     // That first launch went to the store file the services were given.
     engine::Store onDisk;

@@ -31,6 +31,10 @@ struct ServiceOptions {
 // the engine. Call once, before the app launches.
 void installGameServices(const ServiceOptions& options);
 
+// Fills screenOpeners() (app/ScreenLinks.h) with the screens of screens/.
+// onLaunched() does it; a test that runs screens without the delegate calls it.
+void installScreenOpeners();
+
 class AppDelegate : public engine::Application {
 public:
     // With options, onLaunched() first installs the services with them.
@@ -39,7 +43,7 @@ public:
     engine::SurfaceAttributes surfaceAttributes() override;
     // Analytics, ads front, ads kit; view; frame interval 1/60 without the
     // statistics overlay; design resolution 800 x 1400 shown whole; search
-    // paths; the top screen as the first scene.
+    // paths; the screen openers; the top screen as the first scene.
     bool onLaunched() override;
     // Only drawing stops and starts: no state is saved, music plays on.
     void onEnterBackground() override;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "PuzzlesFixture.h"
+#include "puzzles_fixture.h"
 #include "app/Keys.h"
 #include "puzzles/Packs.h"
 

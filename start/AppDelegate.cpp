@@ -1,4 +1,4 @@
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 
 #include <memory>
 
@@ -7,6 +7,10 @@
 #include "engine/Store.h"
 #include "engine/WebClient.h"
 #include "online/AdsKit.h"
+#include "app/ScreenLinks.h"
+#include "engine/Director.h"
+#include "screens/HelpStandIn.h"
+#include "screens/SettingsLayer.h"
 #include "screens/TopLayer.h"
 
 #ifndef VELVANE_CONTENT_DIR
@@ -36,6 +40,14 @@ void installGameServices(const ServiceOptions& options) {
     e.setWebClient(std::make_unique<engine::WebClient>(web));
 }
 
+void installScreenOpeners() {
+    ScreenOpeners& o = screenOpeners();
+    o.pushHelp = [] { engine::director().pushScene(createHelpScene(), engine::Transition::moveInFromRight(0.5f)); };
+    o.pushSettings = [] {
+        engine::director().pushScene(SettingsLayer::createScene(), engine::Transition::flipVertical(1.0f));
+    };
+}
+
 engine::SurfaceAttributes AppDelegate::surfaceAttributes() {
     engine::SurfaceAttributes a;
     a.red = a.green = a.blue = a.alpha = 8;
@@ -63,6 +75,7 @@ bool AppDelegate::onLaunched() {
     e.files().setSearchPaths(std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
     e.audio().setSearchPaths(e.files().searchFolders());
 
+    installScreenOpeners();
     engine::director().runWithScene(TopLayer::createScene());
     return true;
 }

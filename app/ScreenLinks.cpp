@@ -1,0 +1,6 @@
+#include "app/ScreenLinks.h"
+
+ScreenOpeners& screenOpeners() {
+    static ScreenOpeners openers;
+    return openers;
+}
