@@ -54,7 +54,9 @@
 //   fixed cells repeat a digit in a house (or hold anything but one digit) use them only
 //   in the houses where that still holds; a house with digits to spare may miss at most
 //   that many of its free digits, and when it misses exactly that many the others are
-//   certain. Without these rules such boards can take minutes.
+//   certain. Without these rules such boards can take minutes. Those rules and their
+//   search live in FastSolveRepeated.cpp, chosen once per board, so the regular search
+//   (FastSolve.cpp) carries none of them; FastSolveCore.h holds what both share.
 // ---------------------------------------------------------------------------------
 #pragma once
 

@@ -1,0 +1,405 @@
+// The solution counter's shared parts: the digit-plane position, placing digits,
+// branching on cells, locked candidates, and the search with its passes, written once
+// over a set of propagation rules. FastSolve.cpp holds the rules of boards whose every
+// house ends up holding every digit once; FastSolveRepeated.cpp those of boards whose
+// fixed cells repeat a digit in a house. Which of the two counts a board is decided
+// once, before the search (fastCountSolutions).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace fastsolve {
+
+inline constexpr uint32_t kBandAll = 0x7FFFFFFu;  // the 27 cells of a band
+inline constexpr uint32_t kRow0 = 0x1FFu;         // row 0 of a band
+inline constexpr uint32_t kBlock0 = 0x1C0E07u;    // bits 0-2, 9-11, 18-20: block column 0 of a band
+
+// Index of the lowest set bit of a non-zero word.
+inline int lowIndex(uint32_t x) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctz(x);
+#else
+    int i = 0;
+    while (!(x & 1u)) {
+        x >>= 1;
+        ++i;
+    }
+    return i;
+#endif
+}
+
+// Bits set in x, summed in parallel over pairs, nibbles and bytes (no popcnt
+// instruction is assumed, and the library fallback is a call).
+inline int popCount(uint32_t x) {
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((x * 0x01010101u) >> 24);
+}
+
+inline bool oneBit(uint32_t x) { return x && !(x & (x - 1)); }
+
+// The 20 peers of every cell (same row, column or block, the cell itself excluded) as
+// three band words.
+struct PeerTable {
+    uint32_t band[81][3];
+};
+
+constexpr PeerTable makePeerTable() {
+    PeerTable t{};
+    for (int ix = 0; ix < 81; ++ix) {
+        const int r = ix / 9, c = ix % 9;
+        for (int o = 0; o < 81; ++o) {
+            const int r2 = o / 9, c2 = o % 9;
+            if (o == ix) continue;
+            if (r2 == r || c2 == c || (r2 / 3 == r / 3 && c2 / 3 == c / 3))
+                t.band[ix][o / 27] |= 1u << (o % 27);
+        }
+    }
+    return t;
+}
+
+inline constexpr PeerTable kPeers = makePeerTable();
+
+// One search position. cand[d][b]: cells of band b that may hold digit d+1; a solved
+// cell keeps exactly the bit of its own digit, so at the end the planes are the
+// solution. open[b]: cells of band b not decided yet.
+struct Grid {
+    uint32_t cand[9][3];
+    uint32_t open[3];
+};
+
+// Puts digit d (0-based) into the open cell ix: the cell leaves the other planes and
+// the open set, its peers leave plane d.
+inline void assign(Grid& g, int ix, int d) {
+    const int b = ix / 27;
+    const uint32_t bit = 1u << (ix % 27);
+    for (int e = 0; e < 9; ++e) g.cand[e][b] &= ~bit;
+    g.cand[d][0] &= ~kPeers.band[ix][0];
+    g.cand[d][1] &= ~kPeers.band[ix][1];
+    g.cand[d][2] &= ~kPeers.band[ix][2];
+    g.cand[d][b] |= bit;
+    g.open[b] &= ~bit;
+}
+
+// A placement found from a snapshot of the planes, which earlier placements of the
+// same pass may have outdated: -1 when cell ix can no longer hold d (a contradiction,
+// because the snapshot showed it as the only place left), 0 when it already holds d,
+// 1 when d has been placed now.
+inline int placeFound(Grid& g, int ix, int d) {
+    const int b = ix / 27;
+    const uint32_t bit = 1u << (ix % 27);
+    if (!(g.cand[d][b] & bit)) return -1;
+    if (!(g.open[b] & bit)) return 0;
+    assign(g, ix, d);
+    return 1;
+}
+
+inline uint16_t cellDigits(const Grid& g, int ix) {
+    const int b = ix / 27, i = ix % 27;
+    uint16_t m = 0;
+    for (int d = 0; d < 9; ++d) m |= static_cast<uint16_t>(((g.cand[d][b] >> i) & 1u) << d);
+    return m;
+}
+
+// One pass of naked singles over the three bands: every open cell with one candidate
+// left gets it. False on a contradiction (an open cell without candidates).
+inline bool nakedSinglesPass(Grid& g, bool& progress) {
+    for (int b = 0; b < 3; ++b) {
+        const uint32_t open = g.open[b];
+        if (!open) continue;
+        // Bit-sliced count of the candidates of every cell of the band.
+        uint32_t one = 0, two = 0;
+        for (int d = 0; d < 9; ++d) {
+            const uint32_t x = g.cand[d][b];
+            two |= one & x;
+            one |= x;
+        }
+        if (open & ~one) return false;
+        uint32_t singles = open & ~two;
+        while (singles) {
+            const int i = lowIndex(singles);
+            singles &= singles - 1;
+            const uint16_t m = cellDigits(g, 27 * b + i);
+            if (!m) return false;  // an earlier single of this batch took its digit
+            assign(g, 27 * b + i, lowIndex(m));
+            progress = true;
+        }
+    }
+    return true;
+}
+
+// Houses that must hold a digit: rows[d], cols[d], blocks[d] have bit h set when house
+// h is certain to hold digit d+1. On a regular board that is every house.
+struct MustHold {
+    uint16_t rows[9], cols[9], blocks[9];
+};
+
+// Locked candidates on every digit: when the open places of a digit in a house that
+// must hold it all lie in one block (a line) or one line (a block), the digit leaves the
+// rest of that block (line). True when a candidate was removed. Only hard boards get
+// this far: it proves in one step what cell and house branching may need millions of
+// positions for (two lines that both need their digit in the same block).
+inline bool lockedCandidates(Grid& g, const MustHold& must) {
+    bool changed = false;
+    for (int d = 0; d < 9; ++d) {
+        uint32_t* p = g.cand[d];
+        const uint32_t rowGate = must.rows[d];
+        const uint32_t colGate = must.cols[d];
+        const uint32_t blockGate = must.blocks[d];
+        for (int b = 0; b < 3; ++b) {
+            const uint32_t x = p[b] & g.open[b];
+            if (!x) continue;
+            for (int k = 0; k < 3; ++k) {
+                // Row 3b+k: which of its three block segments hold open places.
+                const uint32_t row = kRow0 << (9 * k);
+                const uint32_t blk = kBlock0 << (3 * k);  // block 3b+k
+                if ((rowGate >> (3 * b + k)) & 1u) {
+                    const uint32_t r = x & row;
+                    for (int j = 0; j < 3; ++j) {
+                        const uint32_t seg = (0x7u << (9 * k + 3 * j));
+                        if (r && !(r & ~seg)) {
+                            const uint32_t off = (kBlock0 << (3 * j)) & ~row & g.open[b] & p[b];
+                            if (off) { p[b] &= ~off; changed = true; }
+                        }
+                    }
+                }
+                if ((blockGate >> (3 * b + k)) & 1u) {
+                    const uint32_t bx = x & blk;
+                    for (int j = 0; j < 3; ++j) {
+                        const uint32_t lineRow = kRow0 << (9 * j);
+                        if (bx && !(bx & ~lineRow)) {
+                            const uint32_t off = lineRow & ~blk & g.open[b] & p[b];
+                            if (off) { p[b] &= ~off; changed = true; }
+                        }
+                        const uint32_t lineCol = 0x40201u << (3 * k + j);
+                        if (bx && !(bx & ~lineCol)) {
+                            for (int o = 0; o < 3; ++o) {
+                                if (o == b) continue;
+                                const uint32_t offc = lineCol & g.open[o] & p[o];
+                                if (offc) { p[o] &= ~offc; changed = true; }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        // Columns whose open places all lie in one band (so in one block).
+        for (int c = 0; c < 9; ++c) {
+            if (!((colGate >> c) & 1u)) continue;
+            const uint32_t col = 0x40201u << c;
+            int only = -1, bands = 0;
+            for (int b = 0; b < 3; ++b) {
+                if (p[b] & g.open[b] & col) {
+                    only = b;
+                    ++bands;
+                }
+            }
+            if (bands != 1) continue;
+            const uint32_t off = (kBlock0 << (3 * (c / 3))) & ~col & g.open[only] & p[only];
+            if (off) { p[only] &= ~off; changed = true; }
+        }
+    }
+    return changed;
+}
+
+struct Search {
+    int limit;           // stop when this many solutions have been seen
+    int count;           // solutions seen so far
+    // Branch on the lowest open cell, lowest digit first, until the first solution has
+    // been seen (it is then the lexicographically smallest); afterwards, and always
+    // when false, on a cell with the fewest candidates.
+    bool lexOrder;
+    int budget;          // lexOrder: positions allowed before the first solution, else give up
+    bool gaveUp;
+    const uint16_t* quest;
+    uint32_t blanks[3];  // cells that are blank in quest
+    uint16_t* first;     // receives the first solution seen, may be nullptr
+    bool strong;         // also apply locked candidates (hard boards)
+};
+
+inline void writeSolution(const Search& s, const Grid& g) {
+    // Fixed cells as given; every other cell from the one plane that still holds it.
+    for (int ix = 0; ix < 81; ++ix) s.first[ix] = s.quest[ix];
+    for (int d = 0; d < 9; ++d) {
+        for (int b = 0; b < 3; ++b) {
+            for (uint32_t x = g.cand[d][b] & s.blanks[b]; x; x &= x - 1)
+                s.first[27 * b + lowIndex(x)] = static_cast<uint16_t>(1u << d);
+        }
+    }
+}
+
+// What to branch on: the digits of one open cell, or the places of one digit in a
+// house that must hold it (cell < 0; places as band words).
+struct Branch {
+    int cell;
+    int digit;
+    uint32_t places[3];
+};
+
+// The cell to branch on. Cell order: the lowest open cell. Otherwise the first cell
+// with two candidates when there is one (done = true: nothing can be better), else the
+// cell with the fewest candidates, their number in `best`.
+inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) {
+    Branch br{-1, 0, {0, 0, 0}};
+    done = true;
+    if (s.lexOrder && s.count == 0) {
+        for (int b = 0; b < 3; ++b) {
+            if (g.open[b]) {
+                br.cell = 27 * b + lowIndex(g.open[b]);
+                return br;
+            }
+        }
+    }
+    // First cell with exactly two candidates, from "at least two / three" counts.
+    for (int b = 0; b < 3; ++b) {
+        if (!g.open[b]) continue;
+        uint32_t one = 0, two = 0, three = 0;
+        for (int d = 0; d < 9; ++d) {
+            const uint32_t x = g.cand[d][b];
+            three |= two & x;
+            two |= one & x;
+            one |= x;
+        }
+        const uint32_t pairs = g.open[b] & ~three;  // every open cell has two or more here
+        if (pairs) {
+            br.cell = 27 * b + lowIndex(pairs);
+            return br;
+        }
+    }
+    done = false;
+    best = 10;
+    for (int b = 0; b < 3; ++b) {
+        for (uint32_t open = g.open[b]; open; open &= open - 1) {
+            const int ix = 27 * b + lowIndex(open);
+            const int n = popCount(cellDigits(g, ix));
+            if (n < best) {
+                best = n;
+                br.cell = ix;
+            }
+        }
+    }
+    return br;
+}
+
+// The search over a set of rules. Rules provides
+//   bool propagate(Grid&, bool strong) const      false on a contradiction
+//   Branch chooseBranch(const Search&, const Grid&) const
+template <class Rules>
+struct Counter {
+    const Rules& rules;
+    Search& s;
+
+    // Depth-first search from position g (the caller's copy, changed freely). True when
+    // the limit has been reached (or the budget spent) and the whole search stops.
+    bool search(Grid& g) {
+        if (s.lexOrder && s.count == 0 && --s.budget < 0) {
+            s.gaveUp = true;
+            return true;
+        }
+        if (!rules.propagate(g, s.strong)) return false;
+        if (!(g.open[0] | g.open[1] | g.open[2])) {
+            if (s.count == 0 && s.first) writeSolution(s, g);
+            return ++s.count >= s.limit;
+        }
+        const Branch br = rules.chooseBranch(s, g);
+        if (br.cell >= 0) {
+            // Lowest digit first; the last digit reuses g instead of a copy.
+            uint32_t digits = cellDigits(g, br.cell);
+            while (digits) {
+                const int d = lowIndex(digits);
+                digits &= digits - 1;
+                if (!digits) {
+                    assign(g, br.cell, d);
+                    return search(g);
+                }
+                Grid h = g;
+                assign(h, br.cell, d);
+                if (search(h)) return true;
+            }
+            return false;
+        }
+        for (int b = 0; b < 3; ++b) {
+            for (uint32_t x = br.places[b]; x; x &= x - 1) {
+                Grid h = g;
+                assign(h, 27 * b + lowIndex(x), br.digit);
+                if (search(h)) return true;
+            }
+        }
+        return false;
+    }
+
+    int run(const Grid& start) {
+        Grid g = start;
+        s.count = 0;
+        s.gaveUp = false;
+        search(g);
+        return s.count;
+    }
+
+    // The lexicographically smallest solution of a board known to have several, for
+    // boards too hard for the plain cell-order search: fix the cells in order, each to
+    // the lowest digit that still has a solution, asking the fewest-candidates search
+    // whether one exists. `witness` is a solution extending the cells fixed so far, so
+    // only digits below its digit need asking, and none at all once no lower digit is
+    // left.
+    void smallestSolution(const Grid& start, uint16_t witness[81], uint16_t out[81]) {
+        Grid cur = start;
+        uint16_t other[81];
+        s.limit = 1;
+        s.lexOrder = false;
+        s.first = other;
+        for (;;) {
+            const bool ok = rules.propagate(cur, true);
+            (void)ok;  // cannot fail: the witness extends cur
+            int ix = -1;
+            for (int b = 0; b < 3 && ix < 0; ++b)
+                if (cur.open[b]) ix = 27 * b + lowIndex(cur.open[b]);
+            if (ix < 0) break;
+            const int w = lowIndex(witness[ix]);
+            uint32_t lower = cellDigits(cur, ix) & ((1u << w) - 1);
+            for (; lower; lower &= lower - 1) {
+                Grid h = cur;
+                assign(h, ix, lowIndex(lower));
+                if (run(h)) {
+                    std::memcpy(witness, other, sizeof other);
+                    break;
+                }
+            }
+            assign(cur, ix, lowIndex(witness[ix]));
+        }
+        std::memcpy(out, witness, 81 * sizeof(uint16_t));
+    }
+
+    // Cell order until the first solution, then the fewest candidates: one pass gives
+    // both the count and the wanted solution. A board that spends the budget is a hard
+    // one: counted again with the fewest candidates first; the solution found is the
+    // wanted one when it is the only one, otherwise the smallest is searched cell by
+    // cell. (Counting to two at least: only a count of one proves the solution the
+    // only one.)
+    int countInOrder(const Grid& start, int limit, uint16_t firstSolution[81]) {
+        const int n = run(start);
+        if (!s.gaveUp) return n;
+        uint16_t found[81];
+        s.limit = limit < 2 ? 2 : limit;
+        s.lexOrder = false;
+        s.strong = true;
+        s.first = found;
+        const int total = run(start);
+        if (total == 1) {
+            std::memcpy(firstSolution, found, sizeof found);
+        } else if (total >= 2) {
+            smallestSolution(start, found, firstSolution);
+        }
+        return total < limit ? total : limit;
+    }
+};
+
+// Counts the solutions of a board whose fixed cells repeat a digit in a house (or hold
+// anything but one digit): FastSolveRepeated.cpp. start holds the position after the
+// fixed cells (blanks with what their peers allow, fixed cells in no plane); s is set
+// up for the cell order.
+int countRepeated(const uint16_t quest[81], Search& s, const Grid& start, int limit, uint16_t firstSolution[81]);
+
+}  // namespace fastsolve
