@@ -1,6 +1,7 @@
 #include "app/Keys.h"
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdlib>
 
@@ -12,58 +13,60 @@ engine::Store& store() { return engine::engine().store(); }
 
 const IntSetting langJpnAtTop{"langJpn", -1};
 const IntSetting langJpn{"langJpn", 0};
-const IntSetting BGM{"BGM", 1};
-const IntSetting SoundEffect{"SoundEffect", 1};
-const IntSetting numHighlight{"numHighlight", 1};
-const IntSetting houseHighlight{"houseHighlight", 1};
-const IntSetting numberBtn2{"numberBtn2", 1};
+const IntSetting BGM{"BGM", 1, 0, 1};
+const IntSetting SoundEffect{"SoundEffect", 1, 0, 1};
+const IntSetting numHighlight{"numHighlight", 1, 0, 1};
+const IntSetting houseHighlight{"houseHighlight", 1, 0, 1};
+const IntSetting numberBtn2{"numberBtn2", 1, 0, 1};
 const BoolSetting FallNumber{"FallNumber", true};
 
-const IntSetting nCoin{"nCoin", 10};
+const IntSetting nCoin{"nCoin", 10, 0, INT32_MAX};
 const StringSetting lastDay{"lastDay", ""};
 
 const StringSetting dcDate{"dcDate", ""};
-const IntSetting dcIX{"dcIX", 0};
+const IntSetting dcIX{"dcIX", 0}; // its reader draws again when outside the table
 const BoolSetting dcCleared{"dcCleared", false};
 
-IntSetting nGame(const std::string& suffix) { return {"nGame" + suffix, 0}; }
-IntSetting totalSec(const std::string& suffix) { return {"totalSec" + suffix, 0}; }
-IntSetting bestSec(const std::string& suffix) { return {"bestSec" + suffix, -1}; }
-const IntSetting rank{"rank", 25};
-const IntSetting nSolved{"nSolved", 0};
+IntSetting nGame(const std::string& suffix) { return {"nGame" + suffix, 0, 0, INT32_MAX}; }
+IntSetting totalSec(const std::string& suffix) { return {"totalSec" + suffix, 0, 0, INT32_MAX}; }
+IntSetting bestSec(const std::string& suffix) { return {"bestSec" + suffix, -1, -1, INT32_MAX}; }
+const IntSetting rank{"rank", 25, 0, 25};
+const IntSetting nSolved{"nSolved", 0, 0, INT32_MAX};
 
 StringSetting rec(const std::string& packStem) { return recordAt("rec" + packStem); }
 IntSetting lp(const std::string& packStem) { return pageAt("lp" + packStem); }
 IntSetting qix(const std::string& packStem) { return qixAt("qix" + packStem); }
 StringSetting recordAt(const std::string& recKey) { return {recKey, ""}; }
-IntSetting pageAt(const std::string& pageKey) { return {pageKey, 0}; }
-IntSetting qixAt(const std::string& qixKey) { return {qixKey, 0}; }
+IntSetting pageAt(const std::string& pageKey) { return {pageKey, 0, 0, INT32_MAX}; }
+IntSetting qixAt(const std::string& qixKey) { return {qixKey, 0, 0, INT32_MAX}; }
 
 const StringSetting recDaily{"recDaily", ""};
 const StringSetting today{"today", ""};
 StringSetting todayQ(int index) { return {"todayQ" + std::to_string(index), ""}; }
-IntSetting solvingTime(int index) { return {"solvingTime" + std::to_string(index), 0}; }
+IntSetting solvingTime(int index) { return {"solvingTime" + std::to_string(index), 0, 0, INT32_MAX}; }
 const StringSetting CurStreakDate{"CurStreakDate", ""};
 const StringSetting YesterdayStreakDate{"YesterdayStreakDate", ""};
-const IntSetting CurStreakDays{"CurStreakDays", 0};
-const IntSetting YesterdayStreakDays{"YesterdayStreakDays", 0};
-const IntSetting MaxStreakDays{"MaxStreakDays", 0};
-const IntSetting CountDQSolved{"CountDQSolved", 0};
-const IntSetting TotalDQTime{"TotalDQTime", 0};
-const IntSetting BestDQTime{"BestDQTime", 0};
-const IntSetting BestDQTimeForUpdate{"BestDQTime", -1};
+const IntSetting CurStreakDays{"CurStreakDays", 0, 0, INT32_MAX};
+const IntSetting YesterdayStreakDays{"YesterdayStreakDays", 0, 0, INT32_MAX};
+const IntSetting MaxStreakDays{"MaxStreakDays", 0, 0, INT32_MAX};
+const IntSetting CountDQSolved{"CountDQSolved", 0, 0, INT32_MAX};
+const IntSetting TotalDQTime{"TotalDQTime", 0, 0, INT32_MAX};
+const IntSetting BestDQTime{"BestDQTime", 0, -1, INT32_MAX};
+const IntSetting BestDQTimeForUpdate{"BestDQTime", -1, -1, INT32_MAX};
 
 const StringSetting UserName{"UserName", ""};
 const char* const kDefaultUserName = "human";
-const IntSetting userID{"userID", -1};
+const IntSetting userID{"userID", -1, -1, 999999};
 
-const IntSetting nStart{"nStart", 0};
-const IntSetting NeverEval{"NeverEval", 0};
+const IntSetting nStart{"nStart", 0, 0, INT32_MAX};
+const IntSetting NeverEval{"NeverEval", 0, 0, 1};
 const StringSetting saveData{"saveData", ""};
 
 namespace {
 
-KeyInfo info(const IntSetting& s) { return {s.name(), s.type, std::to_string(s.defaultValue()), false}; }
+KeyInfo info(const IntSetting& s) {
+    return {s.name(), s.type, std::to_string(s.defaultValue()), false, s.lowest(), s.highest()};
+}
 KeyInfo info(const BoolSetting& s) { return {s.name(), s.type, s.defaultValue() ? "true" : "false", false}; }
 KeyInfo info(const StringSetting& s) { return {s.name(), s.type, s.defaultValue(), false}; }
 // A family entry from one of its members: the prefix is the member's name
@@ -157,6 +160,28 @@ bool keyDefault(const std::string& key, engine::Store::Type type, std::string* t
     if (k->type == T::Int) *text = d != "0" ? "true" : "false";
     else *text = (d == "true" || d == "1") ? "true" : "false";
     return true;
+}
+
+std::string readText(const engine::Store& s, const std::string& key, engine::Store::Type type) {
+    using T = engine::Store::Type;
+    std::string def;
+    keyDefault(key, type, &def);
+    const KeyInfo* k = find(key);
+    std::optional<T> stored = s.storedType(key);
+    if (k && stored) {
+        bool ok = *stored == k->type;
+        if (ok && k->type == T::Int) {
+            int32_t v = s.getInt(key, 0);
+            ok = v >= k->lo && v <= k->hi;
+        }
+        if (!ok) {
+            s.logOnce(key, "\"" + key + "\" holds a value of another type or out of range; reading its default");
+            return def;
+        }
+    }
+    if (type == T::Int) return std::to_string(s.getInt(key, static_cast<int32_t>(std::strtol(def.c_str(), nullptr, 10))));
+    if (type == T::Bool) return s.getBool(key, def == "true") ? "true" : "false";
+    return s.getString(key, def);
 }
 
 } // namespace keys

@@ -13,10 +13,18 @@
 //
 // get()/set() use the engine's store (engine::engine().store()); the
 // overloads taking a Store act on that one (tools, tests).
+//
+// Every read checks the stored value: a value of another type than the
+// key's, or an int outside the key's range, reads as the key's default and
+// is logged once per run (a damaged or hand-edited store never shows, say,
+// negative coins or an out-of-table challenge index).
 #pragma once
 
+#include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Store.h"
@@ -45,9 +53,14 @@ template <class T>
 class Setting {
 public:
     Setting(std::string name, T defaultValue) : name_(std::move(name)), default_(std::move(defaultValue)) {}
+    // An int key whose values lie in [lo, hi].
+    Setting(std::string name, T defaultValue, int32_t lo, int32_t hi)
+        : name_(std::move(name)), default_(std::move(defaultValue)), lo_(lo), hi_(hi) {}
 
     const std::string& name() const { return name_; }
     const T& defaultValue() const { return default_; }
+    int32_t lowest() const { return lo_; }   // int keys: the range of valid values
+    int32_t highest() const { return hi_; }
     static constexpr engine::Store::Type type = SettingTraits<T>::type;
 
     T get() const { return get(store()); }
@@ -58,20 +71,45 @@ public:
     bool isSet() const { return store().has(name_); }
 
 private:
+    // The stored value when it has the key's type (and range); else nullopt,
+    // logged once.
+    bool valid(const engine::Store& s) const;
+
     std::string name_;
     T default_;
+    int32_t lo_ = INT32_MIN, hi_ = INT32_MAX;
 };
 
 using BoolSetting = Setting<bool>;
 using IntSetting = Setting<int32_t>;
 using StringSetting = Setting<std::string>;
 
+template <class T>
+bool Setting<T>::valid(const engine::Store& s) const {
+    std::optional<engine::Store::Type> t = s.storedType(name_);
+    if (!t) return false;
+    if (*t != type) {
+        s.logOnce(name_, "\"" + name_ + "\" holds a value of another type; reading its default");
+        return false;
+    }
+    if constexpr (std::is_same_v<T, int32_t>) {
+        int32_t v = s.getInt(name_, default_);
+        if (v < lo_ || v > hi_) {
+            s.logOnce(name_, "\"" + name_ + "\" holds " + std::to_string(v) + ", outside " + std::to_string(lo_) +
+                                 ".." + std::to_string(hi_) + "; reading its default");
+            return false;
+        }
+    }
+    return true;
+}
 template <>
-inline bool Setting<bool>::get(const engine::Store& s) const { return s.getBool(name_, default_); }
+inline bool Setting<bool>::get(const engine::Store& s) const { return valid(s) ? s.getBool(name_, default_) : default_; }
 template <>
-inline int32_t Setting<int32_t>::get(const engine::Store& s) const { return s.getInt(name_, default_); }
+inline int32_t Setting<int32_t>::get(const engine::Store& s) const { return valid(s) ? s.getInt(name_, default_) : default_; }
 template <>
-inline std::string Setting<std::string>::get(const engine::Store& s) const { return s.getString(name_, default_); }
+inline std::string Setting<std::string>::get(const engine::Store& s) const {
+    return valid(s) ? s.getString(name_, default_) : default_;
+}
 template <>
 inline void Setting<bool>::set(engine::Store& s, const bool& v) const { s.setBool(name_, v); }
 template <>
@@ -148,6 +186,7 @@ struct KeyInfo {
     engine::Store::Type type;
     std::string defaultText; // bool "true"/"false", int decimal, string as is
     bool family = false;  // name is a prefix followed by a suffix, stem or index
+    int32_t lo = INT32_MIN, hi = INT32_MAX; // int keys: the valid range
 };
 // Every key once (the default its general reader uses: "langJpn" 0,
 // "BestDQTime" 0), then the families.
@@ -161,5 +200,10 @@ const KeyInfo* find(const std::string& key);
 // game's. Unknown keys and mismatched types give the type's zero value text
 // ("false", "0", "") with false.
 bool keyDefault(const std::string& key, engine::Store::Type type, std::string* text);
+// What `key` reads as when read as `type`, as text ("true"/"false", decimal,
+// the string): the stored value converted as the store converts, or the
+// key's default (keyDefault) when it is missing, or when a key of the
+// game's holds a value of another type or outside its range (as get() does).
+std::string readText(const engine::Store& s, const std::string& key, engine::Store::Type type);
 
 } // namespace keys

@@ -9,10 +9,21 @@
 
 namespace engine {
 
-// The per-user folder where a program keeps its data (SDL's pref path: on
-// Linux $XDG_DATA_HOME/ORG/APP/ or ~/.local/share/ORG/APP/), created when
-// missing, ending in '/'; empty when the platform gives none.
+// The per-user folder where a program keeps its data, created when missing,
+// ending in '/'; empty when the platform gives none. On Linux and other Unix
+// systems: $XDG_DATA_HOME/ORG/APP/, where an empty or relative XDG_DATA_HOME
+// counts as unset and means $HOME/.local/share; never a folder at the root.
+// Elsewhere SDL's per-user pref path.
 std::string userDataFolder(const std::string& org, const std::string& app);
+#if defined(__unix__) && !defined(__ANDROID__)
+// The base of that folder ($XDG_DATA_HOME or $HOME/.local/share), empty when
+// there is none.
+std::string userDataHome();
+#endif
+
+// A message box for a problem that stops the program before its window
+// opens (no box without a display).
+void showAlert(const std::string& title, const std::string& message);
 
 class Platform {
 public:

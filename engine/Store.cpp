@@ -4,8 +4,16 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -46,11 +54,6 @@ std::optional<bool> parseBool(const std::string& s) {
     return std::nullopt;
 }
 
-bool isCorruption(int rc) {
-    rc &= 0xff; // primary code
-    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
-}
-
 std::string utcStamp() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -65,7 +68,6 @@ std::string utcStamp() {
 struct Store::Db {
     sqlite3* handle = nullptr;
     sqlite3_stmt* upsert = nullptr;
-    bool inSync = true; // every write so far reached the file
 
     ~Db() {
         if (upsert) sqlite3_finalize(upsert);
@@ -92,8 +94,94 @@ int queryText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
-// Outcome of opening a file.
-enum class OpenResult { Ok, Bad, Failed };
+std::string columnBytes(sqlite3_stmt* st, int col) {
+    const void* b = sqlite3_column_blob(st, col);
+    return std::string(b ? static_cast<const char*>(b) : "", static_cast<size_t>(sqlite3_column_bytes(st, col)));
+}
+
+// The first 100 bytes of an SQLite file: its application id and user version.
+struct Header {
+    bool sqlite = false;
+    int32_t appId = 0;
+    int32_t version = 0;
+};
+
+Header readHeader(const std::string& file) {
+    Header h;
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return h;
+    unsigned char b[100];
+    size_t n = std::fread(b, 1, sizeof b, f);
+    std::fclose(f);
+    if (n < sizeof b || std::memcmp(b, "SQLite format 3", 16) != 0) return h;
+    auto be32 = [&](int at) {
+        return static_cast<int32_t>((uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) |
+                                    (uint32_t(b[at + 2]) << 8) | uint32_t(b[at + 3]));
+    };
+    h.sqlite = true;
+    h.version = be32(60);
+    h.appId = be32(68);
+    return h;
+}
+
+// Checks one stored row against its type: an int row must hold an integer in
+// the int32 range, a bool row an integer, a string row text or bytes.
+bool rowValue(sqlite3_stmt* st, int typeCol, int valueCol, Store::RawValue& v, std::string* why) {
+    const int kind = sqlite3_column_type(st, valueCol);
+    int type = -1;
+    if (typeCol >= 0) {
+        type = sqlite3_column_int(st, typeCol);
+    } else {
+        // A table without a type column: the value's own kind says it.
+        type = kind == SQLITE_INTEGER ? int(Store::Type::Int) : int(Store::Type::String);
+    }
+    if (type == int(Store::Type::String)) {
+        if (kind != SQLITE_TEXT && kind != SQLITE_BLOB) {
+            *why = "a string row without text";
+            return false;
+        }
+        v.type = Store::Type::String;
+        v.text = columnBytes(st, valueCol);
+        return true;
+    }
+    if (type == int(Store::Type::Int) || type == int(Store::Type::Bool)) {
+        if (kind != SQLITE_INTEGER) {
+            *why = "a number row holding " + std::string(kind == SQLITE_NULL ? "nothing" : "text");
+            return false;
+        }
+        const sqlite3_int64 n = sqlite3_column_int64(st, valueCol);
+        if (type == int(Store::Type::Bool)) {
+            v.type = Store::Type::Bool;
+            v.text = boolText(n != 0);
+            return true;
+        }
+        if (n < INT32_MIN || n > INT32_MAX) {
+            *why = "the number " + std::to_string(n) + " is outside the 32-bit range";
+            return false;
+        }
+        v.type = Store::Type::Int;
+        v.text = std::to_string(n);
+        return true;
+    }
+    *why = "unknown value type " + std::to_string(type);
+    return false;
+}
+
+// The columns of the settings table: 3 for (key, type, value) in that order,
+// 2 for a table with key and value only, 0 when neither.
+int tableShape(sqlite3* db, bool* exact) {
+    sqlite3_stmt* st = nullptr;
+    *exact = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(settings)", -1, &st, nullptr) != SQLITE_OK) return 0;
+    std::vector<std::string> cols;
+    while (sqlite3_step(st) == SQLITE_ROW) cols.push_back(columnBytes(st, 1));
+    sqlite3_finalize(st);
+    auto has = [&](const char* c) { return std::find(cols.begin(), cols.end(), c) != cols.end(); };
+    *exact = cols == std::vector<std::string>{"key", "type", "value"};
+    if (has("key") && has("type") && has("value")) return 3;
+    if (has("key") && has("value")) return 2;
+    return 0;
+}
 
 } // namespace
 
@@ -107,6 +195,20 @@ std::string Store::defaultFile() {
     return dir + "settings.db";
 }
 
+const char* Store::limitName(Limit l) {
+    switch (l) {
+    case Limit::None: return "none";
+    case Limit::NoFile: return "no file";
+    case Limit::InUse: return "in use";
+    case Limit::ReadOnly: return "read-only";
+    case Limit::Newer: return "newer format";
+    case Limit::OtherShape: return "other table shape";
+    case Limit::Unusable: return "unusable";
+    case Limit::WriteFailed: return "write failed";
+    }
+    return "?";
+}
+
 void Store::setLog(LogFn fn) { log_ = std::move(fn); }
 
 void Store::log(const std::string& line) const {
@@ -114,162 +216,295 @@ void Store::log(const std::string& line) const {
     else std::fprintf(stderr, "[store] %s\n", line.c_str());
 }
 
+void Store::logOnce(const std::string& key, const std::string& line) const {
+    if (std::find(logged_.begin(), logged_.end(), key) != logged_.end()) return;
+    logged_.push_back(key);
+    log(line);
+}
+
 bool Store::isOpen() const { return db_ != nullptr; }
 
 void Store::close() {
     db_.reset();
     values_.clear();
+    logged_.clear();
+    if (lockFd_ >= 0) ::close(lockFd_); // releases the lock
+    lockFd_ = -1;
+    limit_ = Limit::NoFile;
+    fileFormat_ = -1;
+}
+
+bool Store::lock(const std::string& file) {
+    const std::string name = file + ".lock";
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC); // another user's lock file locks as well
+    if (fd < 0) {
+        // A folder that cannot take the lock cannot take the store's writes
+        // either; opening goes on and finds that out.
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return errno != EWOULDBLOCK;
+    }
+    lockFd_ = fd;
+    return true;
+}
+
+// Opens `file` for writing, checks that it is an intact store of ours (or
+// empty), migrates an older format and loads every value. Leaves db_ set
+// when Ok; loads what it can for Newer, OtherShape and ReadOnly.
+Store::Outcome Store::attempt(const std::string& file, std::string& why) {
+    auto db = std::make_unique<Db>();
+    auto fail = [&](int rc) {
+        why = db->error();
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return Outcome::Bad;
+        if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+            primary == SQLITE_AUTH)
+            return Outcome::ReadOnly;
+        return Outcome::Failed;
+    };
+    int rc = sqlite3_open_v2(file.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_busy_timeout(db->handle, 2000);
+    sqlite3_extended_result_codes(db->handle, 1);
+
+    // The first read of the file: a foreign or damaged header fails here.
+    std::string appId, tables, check, version;
+    if ((rc = queryText(db->handle, "PRAGMA application_id", appId)) != SQLITE_ROW) return fail(rc);
+    if ((rc = queryText(db->handle, "SELECT count(*) FROM sqlite_master", tables)) != SQLITE_ROW) return fail(rc);
+    if (tables != "0" && appId != std::to_string(kApplicationId)) {
+        why = "a database of another program";
+        return Outcome::Bad;
+    }
+    rc = queryText(db->handle, "PRAGMA quick_check", check);
+    if (rc != SQLITE_ROW) return fail(rc);
+    if (check != "ok") {
+        why = check.substr(0, check.find('\n'));
+        return Outcome::Bad;
+    }
+    if ((rc = queryText(db->handle, "PRAGMA user_version", version)) != SQLITE_ROW) return fail(rc);
+    fileFormat_ = parseInt(version).value_or(0);
+    if (sqlite3_db_readonly(db->handle, "main") == 1) {
+        why = "the file cannot be written";
+        return Outcome::ReadOnly;
+    }
+    if (fileFormat_ > kFormatVersion) {
+        why = "format " + version + " is newer than this game's " + std::to_string(kFormatVersion);
+        return Outcome::Newer;
+    }
+    bool exact = false;
+    if (tables != "0" && tableShape(db->handle, &exact) != 0 && !exact) {
+        why = "its settings table has another shape";
+        return Outcome::OtherShape;
+    }
+
+    std::string mode;
+    if ((rc = queryText(db->handle, "PRAGMA journal_mode=WAL", mode)) != SQLITE_ROW) return fail(rc);
+    if (mode != "wal") {
+        // Some file systems cannot hold a write-ahead log; a rollback
+        // journal with synchronous=FULL is just as durable, only slower.
+        log("write-ahead log unavailable (" + mode + "), using a rollback journal");
+        db->exec("PRAGMA journal_mode=DELETE");
+    }
+    db->exec("PRAGMA synchronous=FULL");
+
+    if (fileFormat_ < kFormatVersion) {
+        // New file or an older format: every step up to this format in one
+        // transaction, so a crash leaves the old format whole. Version 0 is
+        // the table without a recorded version; the table is all it needs.
+        std::string sql = std::string("BEGIN IMMEDIATE;") + "PRAGMA application_id=" +
+                          std::to_string(kApplicationId) + ";" + kCreateTable + ";" +
+                          "PRAGMA user_version=" + std::to_string(kFormatVersion) + ";COMMIT;";
+        if ((rc = db->exec(sql.c_str())) != SQLITE_OK) {
+            db->exec("ROLLBACK");
+            Outcome o = fail(rc);
+            return o == Outcome::Failed ? Outcome::ReadOnly : o; // full disk, refused write
+        }
+    }
+    rc = sqlite3_prepare_v2(db->handle, kUpsert, -1, &db->upsert, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+
+    std::map<std::string, RawValue> loaded;
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db->handle, "SELECT key, type, value FROM settings", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string key = columnBytes(st, 0), problem;
+        RawValue v;
+        if (rowValue(st, 1, 2, v, &problem)) loaded[key] = std::move(v);
+        else logOnce(key, "ignoring stored \"" + key + "\": " + problem);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return fail(rc);
+    values_ = std::move(loaded);
+    db_ = std::move(db);
+    return Outcome::Ok;
+}
+
+// Reads the values of `file` without changing it: a copy of the file (and
+// its write-ahead log) in a private folder is opened and read, so nothing of
+// the original is touched; when no copy can be made the file itself is read
+// as immutable. False when nothing could be read.
+bool Store::readCopy(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string tmpl = (fs::temp_directory_path(ec) / "velvane-store-XXXXXX").string();
+    std::string dir;
+    if (!ec && ::mkdtemp(tmpl.data())) dir = tmpl;
+    std::string source;
+    if (!dir.empty()) {
+        const std::string copy = dir + "/copy.db";
+        fs::copy_file(file, copy, ec);
+        if (!ec) {
+            if (fs::exists(file + "-wal")) fs::copy_file(file + "-wal", copy + "-wal", ec);
+            if (!ec) source = copy;
+        }
+    }
+    auto readFrom = [this](const std::string& uri, int flags, std::map<std::string, RawValue>& loaded) {
+        sqlite3* db = nullptr;
+        bool ok = false;
+        if (sqlite3_open_v2(uri.c_str(), &db, flags, nullptr) == SQLITE_OK) {
+            bool exact = false;
+            int shape = tableShape(db, &exact);
+            sqlite3_stmt* st = nullptr;
+            const char* sql =
+                shape == 3 ? "SELECT key, type, value FROM settings" : "SELECT key, value FROM settings";
+            if (shape != 0 && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+                int rc;
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                    std::string key = columnBytes(st, 0), problem;
+                    RawValue v;
+                    if (rowValue(st, shape == 3 ? 1 : -1, shape == 3 ? 2 : 1, v, &problem))
+                        loaded[key] = std::move(v);
+                    else
+                        logOnce(key, "ignoring stored \"" + key + "\": " + problem);
+                }
+                ok = rc == SQLITE_DONE;
+            }
+            if (st) sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return ok;
+    };
+    std::map<std::string, RawValue> loaded;
+    // The copy is ours: its write-ahead log may be replayed into it.
+    bool ok = !source.empty() && readFrom(source, SQLITE_OPEN_READWRITE, loaded);
+    if (!ok) {
+        std::string uri = "file:";
+        for (char c : file) {
+            if (c == '?' || c == '#' || c == '%') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                uri += hex;
+            } else {
+                uri += c;
+            }
+        }
+        uri += "?immutable=1";
+        loaded.clear();
+        ok = readFrom(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, loaded);
+    }
+    if (!dir.empty()) fs::remove_all(dir, ec);
+    if (ok) values_ = std::move(loaded);
+    return ok;
+}
+
+void Store::keepInMemory(Limit why, const std::string& detail) {
+    db_.reset();
+    limit_ = why;
+    log("store " + file_ + ": " + detail + "; progress is kept in memory for this run only");
 }
 
 bool Store::open(const std::string& file) {
     close();
     file_ = file;
     setAside_.clear();
+    if (file.empty()) {
+        log("no file for the store; progress is kept in memory for this run only");
+        return false;
+    }
 
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path parent = fs::path(file).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
 
-    // Opens the file, checks that it is an intact store of ours (or empty)
-    // and loads every value. Leaves db_ set on success.
-    auto attempt = [&](std::string& why) -> OpenResult {
-        auto db = std::make_unique<Db>();
-        int rc = sqlite3_open_v2(file.c_str(), &db->handle,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
-            why = db->error();
-            return isCorruption(rc) ? OpenResult::Bad : OpenResult::Failed;
-        }
-        sqlite3_busy_timeout(db->handle, 2000);
-        sqlite3_extended_result_codes(db->handle, 1);
-
-        // The first read of the file: a foreign or damaged header fails here.
-        std::string appId;
-        rc = queryText(db->handle, "PRAGMA application_id", appId);
-        if (rc != SQLITE_ROW) {
-            why = db->error();
-            return isCorruption(rc) ? OpenResult::Bad : OpenResult::Failed;
-        }
-        std::string tables;
-        rc = queryText(db->handle, "SELECT count(*) FROM sqlite_master", tables);
-        if (rc != SQLITE_ROW) {
-            why = db->error();
-            return isCorruption(rc) ? OpenResult::Bad : OpenResult::Failed;
-        }
-        if (tables != "0" && appId != std::to_string(kApplicationId)) {
-            why = "a database of another program";
-            return OpenResult::Bad;
-        }
-        std::string check;
-        rc = queryText(db->handle, "PRAGMA quick_check", check);
-        if (rc != SQLITE_ROW || check != "ok") {
-            why = rc == SQLITE_ROW ? check.substr(0, check.find('\n')) : db->error();
-            return isCorruption(rc) || rc == SQLITE_ROW ? OpenResult::Bad : OpenResult::Failed;
-        }
-
-        std::string mode;
-        rc = queryText(db->handle, "PRAGMA journal_mode=WAL", mode);
-        if (rc != SQLITE_ROW) {
-            why = db->error();
-            return isCorruption(rc) ? OpenResult::Bad : OpenResult::Failed;
-        }
-        if (mode != "wal") {
-            // Some file systems cannot hold a write-ahead log; a rollback
-            // journal with synchronous=FULL is just as durable, only slower.
-            log("write-ahead log unavailable (" + mode + "), using a rollback journal");
-            db->exec("PRAGMA journal_mode=DELETE");
-        }
-        db->exec("PRAGMA synchronous=FULL");
-        if (tables == "0") {
-            std::string sql = "PRAGMA application_id=" + std::to_string(kApplicationId);
-            db->exec(sql.c_str());
-        }
-        rc = db->exec(kCreateTable);
-        if (rc != SQLITE_OK) {
-            why = db->error();
-            return isCorruption(rc) ? OpenResult::Bad : OpenResult::Failed;
-        }
-        rc = sqlite3_prepare_v2(db->handle, kUpsert, -1, &db->upsert, nullptr);
-        if (rc != SQLITE_OK) {
-            why = db->error();
-            return OpenResult::Bad; // our table exists with another shape
-        }
-
-        std::map<std::string, RawValue> loaded;
-        sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(db->handle, "SELECT key, type, value FROM settings", -1, &st,
-                                nullptr);
-        if (rc != SQLITE_OK) {
-            why = db->error();
-            return OpenResult::Bad;
-        }
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(st, 0)),
-                            static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-            int type = sqlite3_column_int(st, 1);
-            RawValue v;
-            if (type == static_cast<int>(Type::String)) {
-                v.type = Type::String;
-                const void* b = sqlite3_column_blob(st, 2);
-                v.text.assign(b ? static_cast<const char*>(b) : "",
-                              static_cast<size_t>(sqlite3_column_bytes(st, 2)));
-            } else if (type == static_cast<int>(Type::Int)) {
-                v.type = Type::Int;
-                v.text = std::to_string(static_cast<int32_t>(sqlite3_column_int64(st, 2)));
-            } else if (type == static_cast<int>(Type::Bool)) {
-                v.type = Type::Bool;
-                v.text = boolText(sqlite3_column_int64(st, 2) != 0);
-            } else {
-                log("ignoring \"" + key + "\": unknown value type " + std::to_string(type));
-                continue;
-            }
-            loaded[key] = std::move(v);
-        }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) {
-            why = db->error();
-            return isCorruption(rc) ? OpenResult::Bad : OpenResult::Failed;
-        }
-        values_ = std::move(loaded);
-        db_ = std::move(db);
-        return OpenResult::Ok;
-    };
-
-    std::string why;
-    OpenResult r = attempt(why);
-    if (r == OpenResult::Bad) {
-        // Keep the bad file for inspection and start over with defaults.
-        std::string aside = file + ".corrupt-" + utcStamp();
-        for (int n = 1; fs::exists(aside, ec); ++n)
-            aside = file + ".corrupt-" + utcStamp() + "-" + std::to_string(n);
-        fs::rename(file, aside, ec);
-        if (ec) {
-            log("cannot set aside the bad store " + file + ": " + ec.message());
-            fs::remove(file, ec);
-        } else {
-            setAside_ = aside;
-        }
-        fs::rename(file + "-wal", aside + "-wal", ec);
-        fs::remove(file + "-shm", ec);
-        fs::remove(file + "-journal", ec);
-        log("store " + file + " is unusable (" + why + "); kept as " +
-            (setAside_.empty() ? std::string("nothing") : setAside_) + ", starting from defaults");
-        values_.clear();
-        r = attempt(why);
-    }
-    if (r != OpenResult::Ok) {
-        log("cannot open store " + file + " (" + why + "); settings last for this run only");
-        values_.clear();
+    if (!lock(file)) {
+        limit_ = Limit::InUse;
+        log("store " + file + " is in use by another copy of the game");
         return false;
     }
-    return true;
+
+    // A newer format is read from a copy: opening it here could fold its
+    // write-ahead log into it.
+    Header h = readHeader(file);
+    if (h.sqlite && h.appId == kApplicationId && h.version > kFormatVersion) {
+        fileFormat_ = h.version;
+        readCopy(file);
+        keepInMemory(Limit::Newer, "format " + std::to_string(h.version) + " is newer than this game's " +
+                                       std::to_string(kFormatVersion) + "; it is read, never written");
+        return false;
+    }
+
+    std::string why;
+    Outcome r = attempt(file, why);
+    if (r == Outcome::Bad) {
+        // Keep the bad file for inspection and start over with defaults.
+        std::string aside = file + ".corrupt-" + utcStamp();
+        for (int n = 1; fs::exists(aside, ec); ++n) aside = file + ".corrupt-" + utcStamp() + "-" + std::to_string(n);
+        fs::rename(file, aside, ec);
+        if (ec) {
+            values_.clear();
+            keepInMemory(Limit::Unusable, "unusable (" + why + ") and cannot be set aside (" + ec.message() +
+                                              "); the file is left as it is");
+            return false;
+        }
+        setAside_ = aside;
+        if (fs::exists(file + "-wal", ec)) fs::rename(file + "-wal", aside + "-wal", ec);
+        log("store " + file + " is unusable (" + why + "); kept as " + setAside_ + ", starting from defaults");
+        values_.clear();
+        fileFormat_ = -1;
+        r = attempt(file, why);
+    }
+    switch (r) {
+    case Outcome::Ok:
+        limit_ = Limit::None;
+        return true;
+    case Outcome::Newer:
+    case Outcome::OtherShape:
+    case Outcome::ReadOnly:
+        values_.clear();
+        readCopy(file);
+        keepInMemory(r == Outcome::Newer ? Limit::Newer : r == Outcome::OtherShape ? Limit::OtherShape : Limit::ReadOnly,
+                     why + "; it is read, never written");
+        return false;
+    case Outcome::Failed:
+        // An I/O error (a full disk, say): what can be read is still shown.
+        values_.clear();
+        readCopy(file);
+        keepInMemory(Limit::ReadOnly, "cannot be written (" + why + ")");
+        return false;
+    case Outcome::Bad: break;
+    }
+    values_.clear();
+    keepInMemory(Limit::Unusable, "cannot be opened (" + why + ")");
+    return false;
+}
+
+bool Store::openToRead(const std::string& file) {
+    close();
+    file_ = file;
+    setAside_.clear();
+    bool ok = readCopy(file);
+    limit_ = Limit::ReadOnly;
+    return ok;
 }
 
 void Store::write(const std::string& key, Type type, const std::string& text) {
     auto it = values_.find(key);
-    if (it != values_.end() && it->second.type == type && it->second.text == text && db_ &&
-        db_->inSync)
+    if (it != values_.end() && it->second.type == type && it->second.text == text && limit_ == Limit::None)
         return; // already on disk
     if (it != values_.end()) {
         // Assign in place: the kept string's capacity is reused, so rewriting a
@@ -295,8 +530,8 @@ void Store::write(const std::string& key, Type type, const std::string& text) {
     int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) {
         // The value stays in memory for this run; the next open() deals with
-        // a file that went bad.
-        db_->inSync = false;
+        // a file that went bad. Later writes are still tried.
+        limit_ = Limit::WriteFailed;
         log("write of \"" + key + "\" failed: " + db_->error());
     }
     sqlite3_reset(st);
@@ -350,6 +585,12 @@ void Store::flush() {
 }
 
 bool Store::has(const std::string& key) const { return values_.count(key) != 0; }
+
+std::optional<Store::Type> Store::storedType(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second.type;
+}
 
 std::optional<Store::RawValue> Store::raw(const std::string& key) const {
     auto it = values_.find(key);

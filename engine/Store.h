@@ -13,10 +13,27 @@
 // in step with every write, so a value written is read back at once, and the
 // game keeps running on its settings even if the disk stops accepting writes.
 //
+// One game per store: open() holds an advisory lock on FILE.lock (flock)
+// for as long as the store is open. The operating system drops it when the
+// process ends, however it ends, so a killed game never blocks the next one;
+// a second open() of a store that is held reads nothing and writes nothing.
+//
+// The file records its format version (PRAGMA user_version, kFormatVersion).
+// An older format is brought up to date in one transaction when opened. A
+// file of a newer format, or whose table has another shape, is read as far
+// as it can be and never written: this run keeps its changes in memory.
+//
 // A file that is not a usable store (not a database, truncated, damaged, or a
 // database of another program) never stops the game: it is renamed to
-// FILE.corrupt-<UTC timestamp> (its -wal file likewise), the problem is
-// logged, and a fresh store starts from defaults in its place.
+// FILE.corrupt-<UTC timestamp> (its -wal file likewise), every byte kept, the
+// problem is logged, and a fresh store starts from defaults in its place.
+// When it cannot be renamed, it is left exactly as it is and the store works
+// in memory for the run. Nothing is ever deleted.
+//
+// A store that cannot be written (read-only file or folder, a full disk, a
+// trigger that refuses writes) is still read: the player's values are shown,
+// and canSave() is false, so the game can tell the player that this run's
+// progress is not kept.
 //
 // Type rule. A value keeps the type it was written with. Reading it as
 // another type converts where the meaning is unambiguous and otherwise
@@ -26,6 +43,8 @@
 //   string -> int:  only a whole decimal number in the int32 range
 //   string -> bool: only "true"/"false"/"1"/"0"
 // Anything else (e.g. "abc" read as int) yields the default. Never a crash.
+// A stored row whose value does not fit its type (an int row holding text or
+// a number outside int32) is dropped when the file is read, and logged.
 //
 // All SQL uses bound parameters; keys and values never become statement text.
 // Main thread only (the store takes no locks).
@@ -53,6 +72,25 @@ public:
 
     using LogFn = std::function<void(const std::string&)>;
 
+    // The format this build reads and writes. Version 1: one table
+    // settings(key TEXT PRIMARY KEY, type INTEGER, value) WITHOUT ROWID,
+    // application_id "VSUD". A later format raises it and adds one step to
+    // migrate() (run inside the same transaction as the earlier steps).
+    static constexpr int kFormatVersion = 1;
+
+    // Why the values of this run are not kept on disk.
+    enum class Limit {
+        None,        // every write so far reached the file
+        NoFile,      // nothing opened (no data folder): memory only
+        InUse,       // another process holds the store: nothing read or written
+        ReadOnly,    // the file or its folder cannot be written: read, kept in memory
+        Newer,       // a newer format: read, never written
+        OtherShape,  // the table has another shape: read what fits, never written
+        Unusable,    // not a usable store and could not be set aside: left alone
+        WriteFailed, // a write failed during the run (full disk, ...)
+    };
+    static const char* limitName(Limit l);
+
     Store();
     ~Store(); // closes the file (every write is already on disk)
     Store(const Store&) = delete;
@@ -62,13 +100,27 @@ public:
     // folder for ("Velvane", "Sudoku"). Empty when the platform gives none.
     static std::string defaultFile();
 
-    // Opens (or creates) the store at `file`. A damaged or foreign file is set
-    // aside and replaced by a fresh one. Returns false only when no file at
-    // all can be used; the store then works in memory for this run (logged).
+    // Opens (or creates) the store at `file` and takes its lock. A damaged or
+    // foreign file is set aside and replaced by a fresh one. Returns true when
+    // writes go to the file; false when this run keeps its values in memory
+    // (limit() says why, and the values that could be read are there).
     bool open(const std::string& file);
+    // Reads a copy of the store at `file` without taking its lock and never
+    // writes it (tests and tools looking at a store a game holds). False when
+    // nothing could be read.
+    bool openToRead(const std::string& file);
+    // Releases the lock and forgets the values (every write is already on disk).
     void close();
 
     bool isOpen() const;           // true when backed by a file
+    // True while what is written reaches the file.
+    bool canSave() const { return limit_ == Limit::None; }
+    Limit limit() const { return limit_; }
+    // The format version the file had when opened (0: before versions were
+    // recorded, or a new file), -1 when no file was read.
+    int fileFormat() const { return fileFormat_; }
+    // Logs `line` the first time it is called for `key` in this run.
+    void logOnce(const std::string& key, const std::string& line) const;
     const std::string& file() const { return file_; }
     // The name the last bad file was moved to by open(); empty when none.
     const std::string& setAsideFile() const { return setAside_; }
@@ -89,6 +141,8 @@ public:
     void flush();
 
     bool has(const std::string& key) const;
+    // The type the key's value was stored with; nullopt when missing.
+    std::optional<Type> storedType(const std::string& key) const;
     std::optional<RawValue> raw(const std::string& key) const;
     std::vector<std::pair<std::string, RawValue>> all() const; // sorted by key
 
@@ -100,14 +154,23 @@ public:
 
 private:
     struct Db;
+    enum class Outcome { Ok, Bad, Failed, ReadOnly, Newer, OtherShape };
     void log(const std::string& line) const;
     void write(const std::string& key, Type type, const std::string& text);
+    Outcome attempt(const std::string& file, std::string& why);
+    bool lock(const std::string& file);
+    bool readCopy(const std::string& file);
+    void keepInMemory(Limit why, const std::string& detail);
 
     std::unique_ptr<Db> db_;
     std::map<std::string, RawValue> values_;
     std::string file_;
     std::string setAside_;
     LogFn log_;
+    Limit limit_ = Limit::NoFile;
+    int fileFormat_ = -1;
+    int lockFd_ = -1;
+    mutable std::vector<std::string> logged_;
 };
 
 } // namespace engine

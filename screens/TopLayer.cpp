@@ -21,6 +21,10 @@ constexpr float kTitleBoxWidth = 600;
 constexpr float kTitleBoxMargin = 20; // the box is this much higher than the title
 
 const char* titleText() { return g.langJpn ? "Puzzora Sudoku" : "Velvane Sudoku"; }
+
+// Between the last mode button and the bottom row of icons.
+constexpr float kSaveNoticeY = 320;
+constexpr Color3B kSaveNoticeColor{183, 28, 28};
 } // namespace
 
 std::unique_ptr<engine::Scene> TopLayer::createScene() {
@@ -57,6 +61,7 @@ bool TopLayer::init() {
 
     // The ad listener and the three slots, once per launch.
     startAds();
+    updateSaveNotice();
     return true;
 }
 
@@ -105,6 +110,21 @@ void TopLayer::updateTitleString() {
         if (s.width > 0 && s.height > 0)
             titleBox->setScale(kTitleBoxWidth / s.width, (titleH + kTitleBoxMargin) / s.height);
     }
+}
+
+void TopLayer::updateSaveNotice() {
+    if (keys::store().canSave()) {
+        if (saveNotice) saveNotice->setVisible(false);
+        return;
+    }
+    const char* text = g.langJpn ? "今回の進み具合は保存できません" : "Progress cannot be saved in this run";
+    if (!saveNotice) {
+        float midX = engine::engine().platform().visibleSize().width / 2;
+        saveNotice = addLabel(this, text, Vec2(midX, kSaveNoticeY), kSaveNoticeColor, 28, 1);
+    } else {
+        saveNotice->setString(text);
+    }
+    saveNotice->setVisible(true);
 }
 
 void TopLayer::onEntranceFinished() { entered = true; }

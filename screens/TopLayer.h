@@ -26,6 +26,11 @@ public:
     // "Puzzora Sudoku" when Japanese is on, else "Velvane Sudoku".
     void updateTitleString();
 
+    // Shows one line under the mode buttons while the store cannot keep
+    // this run's progress (read-only, in use, newer format, full disk...);
+    // hides it when it can. Called at creation, after the launch's writes.
+    void updateSaveNotice();
+
     void onEntranceFinished() override;
     // The top screen has no coin counter yet: a reward paid to it changes nothing.
     void onRewarded() override {}
@@ -36,6 +41,7 @@ public:
     engine::Label* titleLabel = nullptr;
     engine::Sprite* titleBox = nullptr; // the white box behind the title
     engine::Label* versionLabel = nullptr;
+    engine::Label* saveNotice = nullptr; // null while progress is saved
 
 private:
     bool init();

@@ -1,5 +1,6 @@
 #include "start/AppDelegate.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "engine/Audio.h"
@@ -21,14 +22,17 @@ namespace {
 const char* const kSearchPaths[] = {"images", "screen", "sounds", "fonts"};
 }
 
-void installGameServices(const ServiceOptions& options) {
+bool installGameServices(const ServiceOptions& options) {
     engine::Engine& e = engine::engine();
 
     auto store = std::make_unique<engine::Store>();
     std::string file = options.storeFile.empty() ? engine::Store::defaultFile() : options.storeFile;
-    // With no file at all the store keeps working in memory for this run.
-    if (file.empty() || !store->open(file)) e.platform().log("settings are kept in memory for this run");
+    // With no file at all, or one that cannot be written, the store keeps
+    // this run's values in memory (and logs why); the top screen says so.
+    store->open(file);
+    const bool inUse = store->limit() == engine::Store::Limit::InUse;
     e.setStore(std::move(store));
+    if (inUse) return false;
 
     auto audio = std::make_unique<engine::Audio>();
     if (options.audio) audio->open();
@@ -38,6 +42,7 @@ void installGameServices(const ServiceOptions& options) {
     engine::WebClient::Options web;
     web.offline = options.offline;
     e.setWebClient(std::make_unique<engine::WebClient>(web));
+    return true;
 }
 
 void installScreenOpeners() {
@@ -58,7 +63,14 @@ engine::SurfaceAttributes AppDelegate::surfaceAttributes() {
 
 bool AppDelegate::onLaunched() {
     engine::Engine& e = engine::engine();
-    if (services_) installGameServices(*services_);
+    if (services_ && !installGameServices(*services_)) {
+        const std::string file = e.store().file();
+        std::fprintf(stderr, "velvane: the game is already running on %s; close it first.\n", file.c_str());
+        engine::showAlert("Velvane Sudoku",
+                          "The game is already running. Close it first.\n"
+                          "ゲームはすでに起動しています。先にそちらを閉じてください。");
+        return false;
+    }
 
     analytics().init();
     adsKit().initFront();

@@ -28,8 +28,10 @@ struct ServiceOptions {
 };
 
 // Makes the settings store, the audio and the web client and hands them to
-// the engine. Call once, before the app launches.
-void installGameServices(const ServiceOptions& options);
+// the engine. Call once, before the app launches. False when another copy of
+// the game holds the store: nothing has been read or written, and the caller
+// ends (the store's limit() is Store::Limit::InUse).
+bool installGameServices(const ServiceOptions& options);
 
 // Fills screenOpeners() (app/ScreenLinks.h) with the screens of screens/.
 // onLaunched() does it; a test that runs screens without the delegate calls it.
@@ -43,7 +45,10 @@ public:
     engine::SurfaceAttributes surfaceAttributes() override;
     // Analytics, ads front, ads kit; view; frame interval 1/60 without the
     // statistics overlay; design resolution 800 x 1400 shown whole; search
-    // paths; the screen openers; the top screen as the first scene.
+    // paths; the screen openers; the top screen as the first scene. With
+    // services to install and their store in use by another copy of the
+    // game: one line on the console, a message box, and false (the game
+    // ends, writing nothing).
     bool onLaunched() override;
     // Only drawing stops and starts: no state is saved, music plays on.
     void onEnterBackground() override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "app/Global.h"
@@ -139,6 +140,47 @@ TEST_F(KeysTest, CatalogueHasEveryKeyOnceAndAnswersDefaults) {
         std::string text = "unset";
         EXPECT_EQ(keys::keyDefault(k.key, k.type, &text), k.known) << k.key;
         EXPECT_EQ(text, k.want) << k.key;
+    }
+}
+
+// A stored value of another type, or out of its key's range, reads as the
+// key's default, through the key objects and the tools' readText alike; it
+// is logged once.
+TEST_F(KeysTest, ValuesOfAnotherTypeOrOutOfRangeReadAsTheDefault) {
+    std::vector<std::string> lines;
+    store().setLog([&](const std::string& l) { lines.push_back(l); });
+    using T = engine::Store::Type;
+    struct Case {
+        std::function<void()> write;
+        std::function<std::string()> read;
+        std::string key;
+        T type;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {[&] { store().setString("nCoin", "12"); }, [] { return std::to_string(keys::nCoin.get()); }, "nCoin", T::Int, "10"},
+        {[&] { store().setInt("nCoin", -5); }, [] { return std::to_string(keys::nCoin.get()); }, "nCoin", T::Int, "10"},
+        {[&] { store().setInt("rank", 26); }, [] { return std::to_string(keys::rank.get()); }, "rank", T::Int, "25"},
+        {[&] { store().setInt("userID", 1000000); }, [] { return std::to_string(keys::userID.get()); }, "userID", T::Int, "-1"},
+        {[&] { store().setInt("bestSecRB", -2); }, [] { return std::to_string(keys::bestSec("RB").get()); }, "bestSecRB", T::Int, "-1"},
+        {[&] { store().setInt("BGM", 2); }, [] { return std::to_string(keys::BGM.get()); }, "BGM", T::Int, "1"},
+        {[&] { store().setInt("FallNumber", 0); }, [] { return keys::FallNumber.get() ? "true" : "false"; }, "FallNumber", T::Bool, "true"},
+        {[&] { store().setInt("lastDay", 3); }, [] { return keys::lastDay.get(); }, "lastDay", T::String, ""},
+        // In range and of the key's type: read as stored.
+        {[&] { store().setInt("nCoin", 2147483647); }, [] { return std::to_string(keys::nCoin.get()); }, "nCoin", T::Int, "2147483647"},
+        {[&] { store().setInt("bestSecRB", -1); }, [] { return std::to_string(keys::bestSec("RB").get()); }, "bestSecRB", T::Int, "-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " " + c.expected);
+        SetUp();
+        store().setLog([&](const std::string& l) { lines.push_back(l); });
+        lines.clear();
+        c.write();
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(keys::readText(store(), c.key, c.type), c.expected);
+        EXPECT_EQ(c.read(), c.expected);
+        bool bad = c.expected != store().getString(c.key, "");
+        EXPECT_EQ(lines.size(), bad ? 1u : 0u); // once, however often it is read
     }
 }
 

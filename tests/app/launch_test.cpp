@@ -110,7 +110,7 @@ TEST_F(Launch, StartUpRunsInOrderAndShowsTheTopScreen) {
     EXPECT_EQ(g.title, "basicPack");
     // That first launch went to the store file the services were given.
     engine::Store onDisk;
-    ASSERT_TRUE(onDisk.open(g_storeFile));
+    ASSERT_TRUE(onDisk.openToRead(g_storeFile)); // the game holds the store
     EXPECT_EQ(keys::nStart.get(onDisk), 1);
     EXPECT_EQ(keys::nCoin.get(onDisk), 12);
 }

@@ -1,6 +1,7 @@
 // Settings store: typed values, the type rule, durability against a killed
 // writer, and recovery from files that are not a usable store.
 #include "engine/Store.h"
+#include "engine/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +293,98 @@ TEST_F(StoreTest, UnopenableFileLeavesAWorkingInMemoryStore) {
     EXPECT_TRUE(fs::is_directory(file)); // never removed as "bad"
     s.setInt("nCoin", 3);
     EXPECT_EQ(s.getInt("nCoin", 10), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoreTest, OlderFormatMigratesKeepingItsValuesAndNewerIsNeverWritten) {
+    // A store from before the format was recorded: version 0.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA application_id=1448301892;"
+                               "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+                               " WITHOUT ROWID; INSERT INTO settings VALUES('nCoin',1,33);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    {
+        Store s;
+        ASSERT_TRUE(openLogged(s));
+        EXPECT_EQ(s.fileFormat(), 0);
+        EXPECT_TRUE(s.canSave());
+        EXPECT_EQ(s.getInt("nCoin", 10), 33);
+    }
+    Store s;
+    ASSERT_TRUE(openLogged(s));
+    EXPECT_EQ(s.fileFormat(), Store::kFormatVersion);
+    EXPECT_EQ(s.getInt("nCoin", 10), 33);
+    s.close();
+
+    // The same file as a newer game leaves it: read, and never written.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=2;", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string before = readFile(file);
+    ASSERT_FALSE(openLogged(s));
+    EXPECT_EQ(s.limit(), Store::Limit::Newer);
+    EXPECT_EQ(s.getInt("nCoin", 10), 33);
+    s.setInt("nCoin", 1);
+    EXPECT_EQ(s.getInt("nCoin", 10), 1); // kept in memory for the run
+    s.close();
+    EXPECT_TRUE(readFile(file) == before);
+    EXPECT_FALSE(fs::exists(file + "-wal"));
+}
+
+TEST_F(StoreTest, OneHolderAtATime) {
+    Store first, second;
+    ASSERT_TRUE(openLogged(first));
+    first.setInt("nSolved", 60);
+    EXPECT_FALSE(openLogged(second));
+    EXPECT_EQ(second.limit(), Store::Limit::InUse);
+    EXPECT_TRUE(second.all().empty()); // nothing read
+    second.setInt("nSolved", 1);        // and nothing written
+    EXPECT_EQ(first.getInt("nSolved", 0), 60);
+    Store reader;
+    ASSERT_TRUE(reader.openToRead(file)); // a look at a held store takes no lock
+    EXPECT_EQ(reader.getInt("nSolved", 0), 60);
+    first.close();
+    ASSERT_TRUE(openLogged(second));
+    EXPECT_EQ(second.getInt("nSolved", 0), 60);
+}
+
+TEST(DataFolder, EmptyOrRelativeXdgDataHomeCountsAsUnset) {
+    const char* home = std::getenv("HOME");
+    std::string savedHome = home ? home : "";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string savedXdg = xdg ? xdg : "";
+    bool hadXdg = xdg != nullptr;
+
+    setenv("HOME", "/home/player", 1);
+    for (const char* v : {"", "relative/share"}) {
+        setenv("XDG_DATA_HOME", v, 1);
+        EXPECT_EQ(engine::userDataHome(), "/home/player/.local/share") << v;
+    }
+    setenv("XDG_DATA_HOME", "/data/share/", 1);
+    EXPECT_EQ(engine::userDataHome(), "/data/share");
+    // Never the root of the file system.
+    setenv("XDG_DATA_HOME", "/", 1);
+    EXPECT_EQ(engine::userDataHome(), "");
+    setenv("XDG_DATA_HOME", "", 1);
+    setenv("HOME", "/", 1);
+    EXPECT_EQ(engine::userDataHome(), "");
+    EXPECT_EQ(engine::userDataFolder("Velvane", "Sudoku"), "");
+
+    setenv("HOME", savedHome.c_str(), 1);
+    if (hadXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

@@ -81,19 +81,10 @@ const bool registered = [] {
                      [](Context& ctx, const Args& a) {
                          const std::string& key = a.str(0);
                          const std::string& type = a.str(1);
-                         std::string def;
                          engine::Store::Type t = type == "int"    ? engine::Store::Type::Int
                                                  : type == "bool" ? engine::Store::Type::Bool
                                                                   : engine::Store::Type::String;
-                         keys::keyDefault(key, t, &def);
-                         engine::Store& s = engine::engine().store();
-                         std::string got;
-                         if (type == "int")
-                             got = std::to_string(s.getInt(key, (int32_t)std::strtol(def.c_str(), nullptr, 10)));
-                         else if (type == "bool")
-                             got = s.getBool(key, def == "true") ? "true" : "false";
-                         else
-                             got = s.getString(key, def);
+                         std::string got = keys::readText(engine::engine().store(), key, t);
                          std::string want = a.str(2);
                          if (type == "bool" && (want == "1" || want == "0")) want = want == "1" ? "true" : "false";
                          if (got != want) {

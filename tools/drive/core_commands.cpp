@@ -187,13 +187,9 @@ const bool registered = [] {
                      false, "exit 1 if a visible label shows exactly TEXT"});
     registerCommand({"store", {Arg::word("KEY"), Arg::word("TYPE", kTypes)},
                      [](Context& ctx, const Args& a) {
-                         const std::string& key = a.str(0);
-                         std::string def;
-                         keys::keyDefault(key, typeOf(a.str(1)), &def); // the key's own default, or the type's zero
-                         engine::Store& s = engine::engine().store();
-                         if (a.str(1) == "int") ctx.out() << s.getInt(key, static_cast<int32_t>(std::strtol(def.c_str(), nullptr, 10))) << "\n";
-                         else if (a.str(1) == "bool") ctx.out() << (s.getBool(key, def == "true") ? "true" : "false") << "\n";
-                         else ctx.out() << s.getString(key, def) << "\n";
+                         // As the game reads it: the key's own default (or the type's
+                         // zero) when missing, of another type or out of range.
+                         ctx.out() << keys::readText(engine::engine().store(), a.str(0), typeOf(a.str(1))) << "\n";
                          return true;
                      },
                      false, "print the stored value (the key's default when missing)"});

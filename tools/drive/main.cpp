@@ -325,7 +325,10 @@ int driveMain(int argc, char** argv) {
         }
     }
     // The player's own settings are never touched: a named file or a fresh one.
-    installGameServices({storeFile, true, false});
+    if (!installGameServices({storeFile, true, false})) {
+        std::cerr << "velvane-drive: store in use: " << storeFile << " is held by another game or driver\n";
+        return kExitNotUnderstood;
+    }
 
     int status = 0;
     if (interactive) {
@@ -359,7 +362,7 @@ int driveMain(int argc, char** argv) {
 
     engine::engine().store().close();
     if (!tempDir.empty()) {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((storeFile + suffix).c_str());
+        for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"}) std::remove((storeFile + suffix).c_str());
         ::rmdir(tempDir.c_str());
     }
     engine::engine().shutdown();
