@@ -74,8 +74,9 @@
 // Random draws
 //
 //   One MT19937 (std::mt19937, whose outputs and seeding the C++ standard fixes bit
-//   for bit) is shared by all instances, seeded once from std::random_device at
-//   start-up and reseeded by setSeed(). The draws are defined here, never taken from
+//   for bit) in an EngineRandom (EngineRandom.h). Every instance draws from the shared
+//   one, seeded once from std::random_device and reseeded by setSeed(), unless
+//   useRandom() gives it one of its own (generation on another thread). The draws are defined here, never taken from
 //   <random>'s distributions, so a seed yields the same puzzle with every compiler:
 //     coin           one output x; "odd" when x is odd
 //     uniform [0,d]  d = 0 -> 0 without a draw; else w = fewest bits with 2^w >= d+1,
@@ -86,9 +87,10 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "board/EngineRandom.h"
 
 // House types.
 constexpr int TYPE_HORZ = 0;   // row
@@ -169,6 +171,7 @@ public:
     std::vector<int32_t> m_hintNums;    // digits of the found pair or triple
     std::vector<int32_t> m_xwCells;     // cells an X-Wing removes a candidate from
     std::vector<int32_t> m_xwNums;      // the digit removed from m_xwCells[i]
+    EngineRandom* m_random;             // the generator's draws; the shared one by default
 
     // ---- construction and loading ------------------------------------------------
     BBoard99();  // empties the lists, then init()
@@ -267,6 +270,9 @@ public:
     // ---- generator -----------------------------------------------------------------
     // Reseeds the shared engine generator (standard MT19937 initialisation).
     static void setSeed(int seed);
+    // The generator this instance draws from from now on (it must outlive the use);
+    // the constructor sets EngineRandom::shared().
+    void useRandom(EngineRandom& random) { m_random = &random; }
     // Generates a puzzle with minScore <= grade < maxScore into m_quest; returns the
     // grade. limit: blank count after which clue removal stops (the centre is still
     // tried afterwards). Afterwards m_cell = the solved grid, m_candStack empty.
@@ -279,7 +285,7 @@ public:
     // One greedy diagonal-symmetric removal from the representatives in `list`.
     bool tryRemove1SymX2(std::vector<uint8_t>& list);
 
-    // The engine generator and its three draws.
+    // The shared engine generator and its three draws.
     static std::mt19937& engineRandom();
     static bool randCoin();                  // true on the odd side
     static uint32_t randUniform(uint32_t d); // uniform in [0, d]

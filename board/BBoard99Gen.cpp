@@ -1,55 +1,22 @@
-// BBoard99: the puzzle generator and its random draws.
-//
-// Every draw is spelled out here (coin, uniform integer, shuffle) so that one seed gives
-// the same puzzle with every standard library; std::mt19937 itself is fixed bit for
-// bit by the C++ standard, its distributions are not and are never used.
+// BBoard99: the puzzle generator. Its draws (EngineRandom.cpp) come from the
+// instance's generator, m_random.
 #include "board/BBoard99.h"
 
 #include <cstring>
 #include <utility>
 
-namespace {
-// One generator for every instance, seeded once from the random device when the
-// program starts.
-std::mt19937 g_engineGenerator{std::random_device{}()};
+std::mt19937& BBoard99::engineRandom() { return EngineRandom::shared().mt(); }
 
-// uniform [0, d] on a given generator: low w bits of one output, w the bit length of
-// d (the fewest bits with 2^w >= d + 1), drawn again while above d.
-inline uint32_t uniformOn(std::mt19937& gen, uint32_t d) {
-    if (d == 0) return 0;
-    const int w = 32 - __builtin_clz(d);
-    const uint32_t mask = w >= 32 ? 0xFFFFFFFFu : ((1u << w) - 1u);
-    for (;;) {
-        const uint32_t x = static_cast<uint32_t>(gen()) & mask;
-        if (x <= d) return x;
-    }
-}
+// std::mt19937::seed(v) is the standard initialisation: state[0] = v, state[i] =
+// 1812433253 * (state[i-1] ^ (state[i-1] >> 30)) + i, fresh twist next.
+void BBoard99::setSeed(int seed) { EngineRandom::shared().seed(static_cast<uint32_t>(seed)); }
 
-template <typename T>
-void shuffleList(T* a, int n) {
-    if (n < 2) return;
-    std::mt19937& gen = g_engineGenerator;
-    for (int i = 0; i <= n - 2; ++i) {
-        const uint32_t j = uniformOn(gen, static_cast<uint32_t>(n - 1 - i));
-        if (j != 0) std::swap(a[i], a[i + j]);
-    }
-}
-}  // namespace
+bool BBoard99::randCoin() { return EngineRandom::shared().coin(); }
 
-std::mt19937& BBoard99::engineRandom() { return g_engineGenerator; }
+uint32_t BBoard99::randUniform(uint32_t d) { return EngineRandom::shared().uniform(d); }
 
-void BBoard99::setSeed(int seed) {
-    // std::mt19937::seed(v) is the standard initialisation: state[0] = v,
-    // state[i] = 1812433253 * (state[i-1] ^ (state[i-1] >> 30)) + i, fresh twist next.
-    g_engineGenerator.seed(static_cast<uint32_t>(seed));
-}
-
-bool BBoard99::randCoin() { return (g_engineGenerator() & 1u) != 0; }
-
-uint32_t BBoard99::randUniform(uint32_t d) { return uniformOn(g_engineGenerator, d); }
-
-void BBoard99::randShuffle(uint16_t* a, int n) { shuffleList(a, n); }
-void BBoard99::randShuffle(uint8_t* a, int n) { shuffleList(a, n); }
+void BBoard99::randShuffle(uint16_t* a, int n) { EngineRandom::shared().shuffle(a, n); }
+void BBoard99::randShuffle(uint8_t* a, int n) { EngineRandom::shared().shuffle(a, n); }
 
 // ---- random complete grid ---------------------------------------------------------
 
@@ -61,7 +28,7 @@ bool BBoard99::genQuest(int depth) {
     for (int d = 1; d <= 9; ++d)
         if (c & (1u << (d - 1))) m_candStack.push_back(static_cast<uint16_t>(1u << (d - 1)));
     const size_t n = m_candStack.size() - s;
-    randShuffle(m_candStack.data() + s, static_cast<int>(n));
+    m_random->shuffle(m_candStack.data() + s, static_cast<int>(n));
     for (size_t k = 0; k < n; ++k) {
         m_cell[depth] = m_candStack[s + k];
         if (genQuest(depth + 1)) return true;
@@ -121,7 +88,7 @@ bool removeGroup(BBoard99& b, const int* cells, int n, KnownFailures* known) {
 
 // One greedy diagonal-symmetric removal (see tryRemove1SymX2).
 bool removeOneSymX2(BBoard99& b, std::vector<uint8_t>& list, KnownFailures* known) {
-    BBoard99::randShuffle(list.data(), static_cast<int>(list.size()));
+    b.m_random->shuffle(list.data(), static_cast<int>(list.size()));
     if (list.empty()) return false;
     for (size_t k = 0; k < list.size(); ++k) {
         const int e = list[k];
@@ -164,7 +131,7 @@ bool BBoard99::genQuestGreedySym2(int limit) {
         for (int c = 0; c < 5; ++c) list[n++] = static_cast<uint8_t>(9 * r + c);
     for (int c = 0; c < 4; ++c) list[n++] = static_cast<uint8_t>(36 + c);
     for (;;) {
-        randShuffle(list, n);
+        m_random->shuffle(list, n);
         bool scanReachedEnd = true;
         for (int k = 0; k < n; ++k) {
             const int e = list[k];
@@ -226,7 +193,7 @@ bool BBoard99::genQuestGreedySymX2(int limit) {
 
 int BBoard99::genQuest(int limit, int minScore, int maxScore) {
     for (;;) {
-        if (randCoin())
+        if (m_random->coin())
             genQuestGreedySym2(limit);
         else
             genQuestGreedySymX2(limit);

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "board_fixtures.h"
 
@@ -212,4 +216,46 @@ TEST(Generator, ExtremeBand) {
     std::memcpy(t.m_quest, g.m_quest, sizeof t.m_quest);
     EXPECT_TRUE(t.checkCandPruDtm());
     EXPECT_TRUE(mirrorSymmetric(g) || diagonalSymmetric(g));
+}
+
+// A board given a generator of its own makes, from the same seed, exactly what the
+// shared generator makes, also with several boards generating at once on threads.
+TEST(GeneratorInstances, OwnGeneratorMatchesTheSharedOneAcrossThreads) {
+    struct Job {
+        uint32_t seed;
+        int limit, minScore, maxScore;
+    };
+    const Job jobs[] = {{11, 30, 0, 100}, {12, 81, 0, 100}, {13, 81, 100, 1000}, {14, 81, 1000, 10000}};
+    std::vector<std::string> expected;
+    for (const Job& j : jobs) {
+        BBoard99::setSeed(static_cast<int>(j.seed));
+        BBoard99 b;
+        std::string out;
+        for (int n = 0; n < 3; ++n) {
+            const int score = b.genQuest(j.limit, j.minScore, j.maxScore);
+            out += b.qText() + " " + std::to_string(score) + "\n";
+        }
+        expected.push_back(out);
+    }
+    BBoard99::setSeed(99);
+    const uint32_t sharedNext = BBoard99::engineRandom()();
+    BBoard99::setSeed(99);
+    std::vector<std::string> got(std::size(jobs));
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < std::size(jobs); ++k) {
+        threads.emplace_back([&, k] {
+            const Job& j = jobs[k];
+            EngineRandom random(j.seed);
+            BBoard99 b;
+            b.useRandom(random);
+            for (int n = 0; n < 3; ++n) {
+                const int score = b.genQuest(j.limit, j.minScore, j.maxScore);
+                got[k] += b.qText() + " " + std::to_string(score) + "\n";
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    for (size_t k = 0; k < std::size(jobs); ++k) EXPECT_EQ(got[k], expected[k]) << "job " << k;
+    // The shared generator was not drawn from meanwhile.
+    EXPECT_EQ(BBoard99::engineRandom()(), sharedNext);
 }

@@ -3,11 +3,11 @@
 //   velvane-bankmaker [--jobs N] [--out DIR] [--packs NAME,NAME...] [--plain]
 //
 // Every pack has its own seed, written in the table below, and is made by one
-// worker process from that seed alone (the board engine's generator is one
-// per process). So the files come out byte for byte the same whatever the
-// number of workers and in whatever order they finish.
+// worker thread from that seed alone, on a board with an engine generator of
+// its own. So the files come out byte for byte the same whatever the number of
+// workers and in whatever order they finish.
 //
-// A worker seeds the engine generator with its pack's seed and calls genQuest
+// A worker seeds its generator with its pack's seed and calls genQuest
 // with its level's blank limit and score band, keeping each puzzle whose
 // givens fit the level (Beginner 46..49, the others 23..39) and that it has
 // not made before, until it has its pack's size plus kSpares. The parent then
@@ -21,15 +21,11 @@
 //           one makes the same bank)
 // Progress goes to standard error; the exit status is 0 when every file was
 // written.
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -163,76 +159,33 @@ int givens(const std::string& q) {
     return static_cast<int>(std::count_if(q.begin(), q.end(), [](char c) { return c >= '1' && c <= '9'; }));
 }
 
-// ---- worker: one pack's stream on standard output ----------------------------------
-
-int runWorker(int k, bool plain) {
-    const Pack& p = kPacks[k];
-    const GenParams gp = genParamsFor(p.level);
-    BBoard99::setUseFastUniqueness(!plain);
-    BBoard99::setSeed(static_cast<int>(p.seed));
-    BBoard99 b;
-    std::unordered_set<std::string> made;
-    int written = 0;
-    while (written < p.size + kSpares) {
-        b.genQuest(gp.limit, gp.minScore, gp.maxScore);
-        const std::string q = b.qText();
-        const int n = givens(q);
-        if (n < bankMinGivens(p.level) || n > bankMaxGivens(p.level)) continue;
-        if (!made.insert(q).second) continue;
-        std::fwrite(q.data(), 1, q.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);  // the parent counts lines for its progress display
-        ++written;
-    }
-    return 0;
-}
-
-// ---- parent: workers, progress, merging -------------------------------------------
+// ---- worker: one pack's stream ------------------------------------------------------
 
 struct Job {
     int pack = -1;
-    pid_t pid = -1;
-    int fd = -1;
-    std::string buffer;  // partial line
-    std::vector<std::string> lines;
-    bool done = false;
+    std::vector<std::string> lines;  // written by its worker only, read after the join
+    std::atomic<int> made{0};        // lines so far, for the progress display
 };
 
-bool spawn(const char* self, Job& job, bool plain) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        const std::string k = std::to_string(job.pack);
-        if (plain)
-            execl(self, self, "--worker", k.c_str(), "--plain", static_cast<char*>(nullptr));
-        else
-            execl(self, self, "--worker", k.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+void makePack(Job& job) {
+    const Pack& p = kPacks[job.pack];
+    const GenParams gp = genParamsFor(p.level);
+    EngineRandom random(p.seed);
+    BBoard99 b;
+    b.useRandom(random);
+    std::unordered_set<std::string> made;
+    while (static_cast<int>(job.lines.size()) < p.size + kSpares) {
+        b.genQuest(gp.limit, gp.minScore, gp.maxScore);
+        std::string q = b.qText();
+        const int n = givens(q);
+        if (n < bankMinGivens(p.level) || n > bankMaxGivens(p.level)) continue;
+        if (!made.insert(q).second) continue;
+        job.lines.push_back(std::move(q));
+        job.made.store(static_cast<int>(job.lines.size()), std::memory_order_relaxed);
     }
-    close(fds[1]);
-    job.pid = pid;
-    job.fd = fds[0];
-    return true;
 }
 
-// Reads what is there; false at end of file.
-bool drain(Job& job) {
-    char buf[8192];
-    const ssize_t n = read(job.fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    job.buffer.append(buf, static_cast<size_t>(n));
-    size_t nl;
-    while ((nl = job.buffer.find('\n')) != std::string::npos) {
-        job.lines.push_back(job.buffer.substr(0, nl));
-        job.buffer.erase(0, nl + 1);
-    }
-    return true;
-}
+// ---- parent: workers, progress, merging -------------------------------------------
 
 bool writeFile(const std::string& path, const std::vector<std::string>& lines) {
     const std::string tmp = path + ".tmp";
@@ -262,7 +215,6 @@ int main(int argc, char** argv) {
 #endif
     bool plain = false;
     std::set<std::string> only;
-    int worker = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char* what) -> std::string {
@@ -283,14 +235,10 @@ int main(int argc, char** argv) {
             while (std::getline(ss, name, ',')) only.insert(name);
         } else if (a == "--plain") {
             plain = true;
-        } else if (a == "--worker") {
-            worker = std::atoi(value("--worker").c_str());
-            if (worker < 0 || worker >= kNumPacks) return usage("--worker out of range");
         } else {
             return usage("unknown argument '" + a + "'");
         }
     }
-    if (worker >= 0) return runWorker(worker, plain);
 
     // Make the output folder first, so a bad --out fails before the long run, not after it.
     {
@@ -302,20 +250,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Workers are this program again, found through /proc so a relative argv[0] works.
-    std::string self = argv[0];
-    {
-        char path[4096];
-        const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-        if (n > 0) self.assign(path, static_cast<size_t>(n));
-    }
-    std::vector<Job> all;
-    for (int k = 0; k < kNumPacks; ++k)
-        if (only.empty() || only.count(kPacks[k].name)) {
-            Job job;
-            job.pack = k;
-            all.push_back(job);
-        }
+    // Jobs hold atomics: built in place, never moved.
+    size_t nJobs = 0;
+    for (int k = 0; k < kNumPacks; ++k) nJobs += only.empty() || only.count(kPacks[k].name);
+    std::vector<Job> all(nJobs);
+    for (int k = 0, n = 0; k < kNumPacks; ++k)
+        if (only.empty() || only.count(kPacks[k].name)) all[n++].pack = k;
     if (all.size() != (only.empty() ? static_cast<size_t>(kNumPacks) : only.size()))
         return usage("--packs names a pack that does not exist");
 
@@ -334,49 +274,36 @@ int main(int argc, char** argv) {
     std::cerr << "making " << all.size() << " packs (" << wanted << " puzzles with spares) with " << jobs
               << " workers" << (plain ? ", plain uniqueness test" : "") << "\n";
 
-    size_t next = 0, finished = 0;
-    std::vector<int> running;  // indices into all
-    double lastShown = -1;
-    while (finished < all.size()) {
-        while (static_cast<int>(running.size()) < jobs && next < order.size()) {
-            Job& job = all[order[next++]];
-            if (!spawn(self.c_str(), job, plain)) {
-                std::cerr << "velvane-bankmaker: cannot start a worker\n";
-                return 1;
-            }
-            running.push_back(static_cast<int>(&job - all.data()));
-        }
-        std::vector<pollfd> fds;
-        for (int r : running) fds.push_back({all[r].fd, POLLIN, 0});
-        poll(fds.data(), fds.size(), 500);
-        for (size_t i = 0; i < fds.size(); ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            Job& job = all[running[i]];
-            if (drain(job)) continue;
-            close(job.fd);
-            int status = 0;
-            waitpid(job.pid, &status, 0);
-            const Pack& p = kPacks[job.pack];
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-                static_cast<int>(job.lines.size()) != p.size + kSpares) {
-                std::cerr << "\nvelvane-bankmaker: the worker for " << p.name << " failed\n";
-                return 1;
-            }
-            job.done = true;
+    BBoard99::setUseFastUniqueness(!plain);  // before any worker starts
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> finished{0};
+    std::atomic<int> busy{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < order.size();) {
+            ++busy;
+            makePack(all[order[i]]);
+            --busy;
             ++finished;
         }
-        running.erase(std::remove_if(running.begin(), running.end(), [&](int r) { return all[r].done; }),
-                      running.end());
-        if (elapsed() - lastShown >= 1.0 || finished == all.size()) {
+    };
+    std::vector<std::thread> workers;
+    for (int w = 0; w < jobs && w < static_cast<int>(order.size()); ++w) workers.emplace_back(work);
+    double lastShown = -1;
+    for (;;) {
+        const size_t done = finished.load();
+        if (elapsed() - lastShown >= 1.0 || done == all.size()) {
             lastShown = elapsed();
             int made = 0;
-            for (const Job& j : all) made += static_cast<int>(j.lines.size());
+            for (const Job& j : all) made += j.made.load(std::memory_order_relaxed);
             char line[160];
-            std::snprintf(line, sizeof line, "\r[%6.1f s] packs %3zu/%zu, puzzles %5d/%d, workers %2zu", elapsed(),
-                          finished, all.size(), made, wanted, running.size());
+            std::snprintf(line, sizeof line, "\r[%6.1f s] packs %3zu/%zu, puzzles %5d/%d, workers %2d", elapsed(),
+                          done, all.size(), made, wanted, busy.load());
             std::cerr << line << std::flush;
         }
+        if (done == all.size()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    for (std::thread& t : workers) t.join();
     std::cerr << "\n";
 
     // Merge in table order: each pack skips puzzles an earlier pack holds.
