@@ -104,6 +104,30 @@ void BoardState::updateCandidates(int i) {
 
 // ---- moves ---------------------------------------------------------------------
 
+MoveResult BoardState::apply(const Move& m) {
+    const std::array<bool, 9> completedBefore = completed;
+    const bool joinsNextChange = m.kind == Move::AutoCandidates || m.kind == Move::RemoveCandidates;
+    if (!joinsNextChange) beginAction();
+    MoveResult r;
+    switch (m.kind) {
+        case Move::None: break;
+        case Move::TapCell: r.placed = tapCell(m.cell, m.afterLong, m.numberBtn2); break;
+        case Move::PressNumber: pressNumber(m.digit, m.numberBtn2); break;
+        case Move::SelectNumber: selectNumber(m.digit, m.numberBtn2); break;
+        case Move::Strike: strike(m.cell); break;
+        case Move::LongTouch: longTouch(m.cell, m.rankGame); break;
+        case Move::Erase: doErase(); break;
+        case Move::AutoCandidates: autoCandidates(); break;
+        case Move::RemoveCandidates: removeAllCandidates(); break;
+    }
+    recompute();
+    r.placedDigit = lastNumber;
+    for (int d = 0; d < 9; ++d)
+        if (completed[d] && !completedBefore[d]) r.newlyCompleted |= (uint16_t)(1u << d);
+    r.falls = nFalls;
+    return r;
+}
+
 void BoardState::beginAction() {
     changedHL = false;
     lastNumber = 0;

@@ -49,6 +49,43 @@ struct Fall {
     bool candidate;
 };
 
+// One thing the player does to the board: a touch, a number button, a
+// command. BoardState::apply() carries it out.
+struct Move {
+    enum Kind {
+        None,             // a touch that ends on nothing: only a new action starts
+        TapCell,          // tap on `cell`; `afterLong`: the touch was a long touch
+        PressNumber,      // number button `digit`
+        SelectNumber,     // select `digit` (the next puzzle starts with 1)
+        Strike,           // swipe off `cell`
+        LongTouch,        // long touch on `cell`; `rankGame` skips candidates and marks
+        Erase,
+        AutoCandidates,   // these two join the next change: no snapshot, and the
+        RemoveCandidates, // change highlight and the run stay as they are
+    };
+    Kind kind = None;
+    int cell = -1;
+    int digit = 0;
+    bool afterLong = false;
+    bool numberBtn2 = false; // the "number button 2" setting (number-first input)
+    bool rankGame = false;
+
+    static Move tap(int i, bool afterLong, bool numberBtn2) { return {TapCell, i, 0, afterLong, numberBtn2, false}; }
+    static Move press(int d, bool numberBtn2) { return {PressNumber, -1, d, false, numberBtn2, false}; }
+    static Move select(int d, bool numberBtn2) { return {SelectNumber, -1, d, false, numberBtn2, false}; }
+    static Move strike(int i) { return {Strike, i, 0, false, false, false}; }
+    static Move longTouch(int i, bool rankGame) { return {LongTouch, i, 0, false, false, rankGame}; }
+    static Move of(Kind k) { return {k, -1, 0, false, false, false}; }
+};
+
+// What a move changed.
+struct MoveResult {
+    bool placed = false;       // a number-first placement or mark toggle (the screen saves after it)
+    int placedDigit = 0;       // digit the move placed, 0 none
+    uint16_t newlyCompleted = 0; // bit d-1: digit d has all nine cells now and had not before
+    int falls = 0;             // falling copies waiting in falls[0..nFalls)
+};
+
 struct BoardState {
     std::array<uint8_t, 81> cell0{};   // given digit 1..9 or 0
     Board cell{};                      // current words
@@ -91,7 +128,14 @@ struct BoardState {
     bool canUndo() const { return histPos > 0; }
     bool canRedo() const { return histPos + 1 < (int)hist.size(); }
 
-    // ---- moves (each records a snapshot when the board changed) -------------
+    // ---- moves -----------------------------------------------------------------
+    // Carries out one move: starts a new action (except for the two candidate
+    // commands), does it, then recomputes conflicts, completed digits and the
+    // highlight.
+    MoveResult apply(const Move& move);
+
+    // The single steps apply() is made of (each records a snapshot when the
+    // board changed).
     void calcCandidate(int i);
     void updateCandidates(int i);
     void flipCell(int i, int d);           // tap while digit d is selected

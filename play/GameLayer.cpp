@@ -16,6 +16,7 @@
 #include "play/GameLinks.h"
 #include "play/GameTexts.h"
 #include "play/SaveRecord.h"
+#include "play/SolveBook.h"
 #include "puzzles/DailyChallenge.h"
 #include "puzzles/DailyQuestions.h"
 #include "puzzles/Packs.h"
@@ -141,18 +142,18 @@ void GameLayer::buildContent() {
     if (auto b = ImageButton::create("arrow_back_black.png", "arrow_back_white.png", [this](Button*) { doBack(); })) {
         b->setScale(0.625f);
         b->setPosition(40, 1360);
-        backBtn = top->addButton(std::move(b));
+        backBtn_ = top->addButton(std::move(b));
     }
     if (auto b = ImageButton::create("menu_black.png", "menu_white.png", "menu_gray.png",
                                      [this](Button*) { doMenu(); })) {
         b->setScale(0.625f);
         b->setPosition(760, 1360);
-        menuBtn = top->addButton(std::move(b));
+        menuBtn_ = top->addButton(std::move(b));
     }
-    titleLabel = addLabel(this, "", Vec2(400, 1360), Color3B::white(), 48, 1);
-    gradeLabel = addLabelLeft(this, "Grade: ", Vec2(10, 1295), Color3B::black(), 26, 1);
-    spcLabel = addLabel(this, "", Vec2(400, 1295), Color3B::black(), 26, 1);
-    timerLabel = addLabelRight(this, "0:00", Vec2(790, 1295), Color3B::black(), 26, 1);
+    titleLabel_ = addLabel(this, "", Vec2(400, 1360), Color3B::white(), 48, 1);
+    gradeLabel_ = addLabelLeft(this, "Grade: ", Vec2(10, 1295), Color3B::black(), 26, 1);
+    spcLabel_ = addLabel(this, "", Vec2(400, 1295), Color3B::black(), 26, 1);
+    timerLabel_ = addLabelRight(this, "0:00", Vec2(790, 1295), Color3B::black(), 26, 1);
 
     // Board: white square, five shaded blocks, cursors, cells, highlights, grid.
     // The white board is laid as its four white blocks beside the five shaded
@@ -165,17 +166,17 @@ void GameLayer::buildContent() {
     for (int i = 0; i < 81; ++i) {
         // Highlight squares sit between the board and the digits so a
         // highlighted digit stays readable.
-        hlSquares[i] = addRectSprite(this, g_curColor.rgb(), cellCenter(i), kCell, kCell, 3);
-        hlSquares[i]->setVisible(false);
+        hlSquares_[i] = addRectSprite(this, g_curColor.rgb(), cellCenter(i), kCell, kCell, 3);
+        hlSquares_[i]->setVisible(false);
     }
-    curCursor = addRectSprite(this, g_cellCurColor.rgb(), cellCenter(0), kCell, kCell, 4);
-    curCursor->setVisible(false);
-    touchCursor = addRectSprite(this, g_cellTouchedCurColor.rgb(), cellCenter(0), kCell, kCell, 4);
-    touchCursor->setVisible(false);
+    curCursor_ = addRectSprite(this, g_cellCurColor.rgb(), cellCenter(0), kCell, kCell, 4);
+    curCursor_->setVisible(false);
+    touchCursor_ = addRectSprite(this, g_cellTouchedCurColor.rgb(), cellCenter(0), kCell, kCell, 4);
+    touchCursor_->setVisible(false);
     for (int i = 0; i < 81; ++i) {
         auto c = CellNumber::create();
         c->setPosition(cellCenter(i));
-        cells[i] = addChild(std::move(c), 4);
+        cells_[i] = addChild(std::move(c), 4);
     }
     auto grid = DrawNode::create();
     Color4F black(0, 0, 0, 1);
@@ -189,11 +190,11 @@ void GameLayer::buildContent() {
     // Number buttons (plain sprites: the screen's touch handler presses them).
     for (int d = 1; d <= 9; ++d) {
         Vec2 c = numberButtonCenter(d);
-        numBtns[d - 1] = addSprite(this, "btn043-64x64-green.png", c, kNumW, kNumH, 13);
-        numLabels[d - 1] = addLabel(this, kDigitText[d], c, kNumDigit, 64, 13);
-        numSelect[d - 1] = addSprite(this, "btn043-64x64-select.png", Vec2(kNumSelX[(d - 1) % 3], c.y), kNumW,
+        numBtns_[d - 1] = addSprite(this, "btn043-64x64-green.png", c, kNumW, kNumH, 13);
+        numLabels_[d - 1] = addLabel(this, kDigitText[d], c, kNumDigit, 64, 13);
+        numSelect_[d - 1] = addSprite(this, "btn043-64x64-select.png", Vec2(kNumSelX[(d - 1) % 3], c.y), kNumW,
                                        kNumH, 11);
-        if (numSelect[d - 1]) numSelect[d - 1]->setVisible(false);
+        if (numSelect_[d - 1]) numSelect_[d - 1]->setVisible(false);
     }
 
     auto* cmds = addChild(ButtonGroup::create(), 13);
@@ -205,23 +206,19 @@ void GameLayer::buildContent() {
     after->setPosition(0, 0);
     if (auto b = createCmdMenuItem2("restart3.png", "restart3-pushed.png", 270, [this]() { doRestart2(); })) {
         b->setVisible(false);
-        restartBtn2 = after->addButton(std::move(b));
+        restartBtn2_ = after->addButton(std::move(b));
     }
     if (auto b = createCmdMenuItem2("right3.png", "right3-pushed.png", 530, [this]() { doNext(); })) {
         b->setVisible(false);
-        nextBtn2 = after->addButton(std::move(b));
+        nextBtn2_ = after->addButton(std::move(b));
     }
 }
 
+// The callbacks capture the screen only: small enough for std::function to
+// keep in place, so the button's copy of one on every press allocates nothing.
 ImageButton* GameLayer::addCommand(ButtonGroup* group, const char* normal, const char* disabled, const char* caption,
-                                   float x, float y, void (GameLayer::*fn)()) {
-    // The callback captures the screen and a slot number only: small enough
-    // for std::function to keep in place, so the button's copy of it on every
-    // press allocates nothing.
-    int k = nCmdFns_;
-    if (k >= (int)cmdFns_.size()) return nullptr;
-    cmdFns_[nCmdFns_++] = fn;
-    auto b = ImageButton::create(normal, disabled, disabled, [this, k](Button*) { (this->*cmdFns_[k])(); });
+                                   float x, float y, Button::Callback onPress) {
+    auto b = ImageButton::create(normal, disabled, disabled, std::move(onPress));
     if (!b) return nullptr;
     b->setScale(kIconScale);
     b->setPosition(x, y);
@@ -231,25 +228,25 @@ ImageButton* GameLayer::addCommand(ButtonGroup* group, const char* normal, const
 }
 
 void GameLayer::buildCommandButtons(ButtonGroup* group) {
-    coinBtn = addCommand(group, "circle_outline_black.png", "circle_outline_gray.png", "#coins", kCmdX[0], kCmdY[0],
-                         &GameLayer::doCoin);
-    coinLabel = addLabel(this, std::to_string(g.nCoin), Vec2(kCmdX[0], kCmdY[0]), Color3B::black(), 28, 14);
-    memoBtn = addCommand(group, "edit_black.png", "edit_gray.png", "memo", kCmdX[1], kCmdY[0], &GameLayer::doMemo);
-    restartBtn = addCommand(group, "restart_black.png", "restart_gray.png", "restart", kCmdX[2], kCmdY[0],
-                            &GameLayer::doRestart2);
-    pauseBtn = addCommand(group, "pause_black.png", "pause_gray.png", "pause", kCmdX[3], kCmdY[0],
-                          &GameLayer::doPause);
-    checkBtn = addCommand(group, "check_black.png", "check_gray.png", "check", kCmdX[0], kCmdY[1],
-                          &GameLayer::doCheck);
-    undoBtn = addCommand(group, "undo_black.png", "undo_gray.png", "undo", kCmdX[2], kCmdY[1], &GameLayer::doUndo);
-    redoBtn = addCommand(group, "redo_black.png", "redo_gray.png", "redo", kCmdX[3], kCmdY[1], &GameLayer::doRedo);
-    hintBtn = addCommand(group, "hint_black.png", "hint_gray.png", "hint", kCmdX[0], kCmdY[2], &GameLayer::doHint);
-    helpBtn = addCommand(group, "help_outline_black.png", "help_outline_gray.png", "help", kCmdX[1], kCmdY[2],
-                         &GameLayer::doHelp);
-    autoCndBtn = addCommand(group, "candidates.png", "candidates_gray.png", "autoCnd", kCmdX[2], kCmdY[2],
-                            &GameLayer::doCandidates);
-    eraseBtn = addCommand(group, "backspace.png", "backspace_gray.png", "erase", kCmdX[3], kCmdY[2],
-                          &GameLayer::doErase);
+    coinBtn_ = addCommand(group, "circle_outline_black.png", "circle_outline_gray.png", "#coins", kCmdX[0], kCmdY[0],
+                         [this](Button*) { doCoin(); });
+    coinLabel_ = addLabel(this, std::to_string(g.nCoin), Vec2(kCmdX[0], kCmdY[0]), Color3B::black(), 28, 14);
+    memoBtn_ = addCommand(group, "edit_black.png", "edit_gray.png", "memo", kCmdX[1], kCmdY[0], [this](Button*) { doMemo(); });
+    restartBtn_ = addCommand(group, "restart_black.png", "restart_gray.png", "restart", kCmdX[2], kCmdY[0],
+                            [this](Button*) { doRestart2(); });
+    pauseBtn_ = addCommand(group, "pause_black.png", "pause_gray.png", "pause", kCmdX[3], kCmdY[0],
+                          [this](Button*) { doPause(); });
+    checkBtn_ = addCommand(group, "check_black.png", "check_gray.png", "check", kCmdX[0], kCmdY[1],
+                          [this](Button*) { doCheck(); });
+    undoBtn_ = addCommand(group, "undo_black.png", "undo_gray.png", "undo", kCmdX[2], kCmdY[1], [this](Button*) { doUndo(); });
+    redoBtn_ = addCommand(group, "redo_black.png", "redo_gray.png", "redo", kCmdX[3], kCmdY[1], [this](Button*) { doRedo(); });
+    hintBtn_ = addCommand(group, "hint_black.png", "hint_gray.png", "hint", kCmdX[0], kCmdY[2], [this](Button*) { doHint(); });
+    helpBtn_ = addCommand(group, "help_outline_black.png", "help_outline_gray.png", "help", kCmdX[1], kCmdY[2],
+                         [this](Button*) { doHelp(); });
+    autoCndBtn_ = addCommand(group, "candidates.png", "candidates_gray.png", "autoCnd", kCmdX[2], kCmdY[2],
+                            [this](Button*) { doCandidates(); });
+    eraseBtn_ = addCommand(group, "backspace.png", "backspace_gray.png", "erase", kCmdX[3], kCmdY[2],
+                          [this](Button*) { doErase(); });
 }
 
 void GameLayer::buildMenu() {
@@ -268,14 +265,14 @@ void GameLayer::buildMenu() {
         const char* icon;
         const char* ja;
         const char* en;
-        void (GameLayer::*fn)();
+        Button::Callback onPress;
     } entries[2] = {
-        {1280, "settings_black.png", "設定…", "Settings...", &GameLayer::menuSettingsCallback},
-        {1200, "remove.png", "候補数字全削除", "remove All Candidates", &GameLayer::menuRemoveCandidatesCallback},
+        {1280, "settings_black.png", "設定…", "Settings...", [this](Button*) { menuSettingsCallback(); }},
+        {1200, "remove.png", "候補数字全削除", "remove All Candidates",
+         [this](Button*) { menuRemoveCandidatesCallback(); }},
     };
-    for (const Entry& e : entries) {
-        auto fn = e.fn;
-        auto b = ImageButton::create("533x80_white.png", "533x80_skyblue.png", [this, fn](Button*) { (this->*fn)(); });
+    for (Entry& e : entries) {
+        auto b = ImageButton::create("533x80_white.png", "533x80_skyblue.png", std::move(e.onPress));
         if (!b) continue;
         b->setPosition(266.67f, e.y);
         b->setName(e.en);
@@ -283,7 +280,7 @@ void GameLayer::buildMenu() {
         addLabelLeft(b.get(), jpn() ? e.ja : e.en, Vec2(96, 40), Color3B::black(), 32, 1);
         menu->addButton(std::move(b));
     }
-    menuPanel = overlay->addChild(std::move(panel), 1);
+    menuPanel_ = overlay->addChild(std::move(panel), 1);
     // Any touch outside the entries only closes the menu.
     TouchListener tl;
     tl.swallow = true;
@@ -292,7 +289,7 @@ void GameLayer::buildMenu() {
         return true;
     };
     overlay->addTouchListener(std::move(tl));
-    menuOverlay = addChild(std::move(overlay), 22);
+    menuOverlay_ = addChild(std::move(overlay), 22);
 }
 
 // =============================================================================
@@ -300,10 +297,11 @@ void GameLayer::buildMenu() {
 // =============================================================================
 
 void GameLayer::loadFirstPuzzle() {
-    switch ((int)g.mode) {
-        case 0: initBoard(packQuestion(g.qix)); break;
-        case 2: initBoard(::dailyQuestion(g.qix)); break;
-        default: nextRandQuestion(); break;
+    switch (g.mode) {
+        case GameMode::Pack: initBoard(packQuestion(g.qix)); break;
+        case GameMode::Daily: initBoard(::dailyQuestion(g.qix)); break;
+        case GameMode::Random:
+        case GameMode::Rank: nextRandQuestion(); break;
     }
     updateTitle();
     updateView();
@@ -324,22 +322,22 @@ void GameLayer::initBoard(const std::string& puzzle) {
 void GameLayer::initBoard(const uint8_t q[81]) {
     bs.initBoard(q);
     for (int i = 0; i < 81; ++i) {
-        cells[i]->setClue(bs.cell0[i] != 0);
-        cells[i]->setNumber(bs.cell0[i]);
-        cells[i]->setMarkBar(false);
+        cells_[i]->setClue(bs.cell0[i] != 0);
+        cells_[i]->setNumber(bs.cell0[i]);
+        cells_[i]->setMarkBar(false);
     }
     bd.setQuest(q);
     difficulty = bd.calcDifficulty(false);
-    gradeLabel->setString(gradeText(difficulty));
+    gradeLabel_->setString(gradeText(difficulty));
     if (paused) setPaused(false);
     baseSec = 0;
     elapsedSec = 0;
     clockStart = nowMicros();
-    timerLabel->setString(secToMinSecString(0));
+    timerLabel_->setString(secToMinSecString(0));
     hintUsed = false;
     inteAdDue = false;
-    for (auto& f : fallingDigits) f.label->removeFromParent();
-    fallingDigits.clear();
+    for (auto& f : fallingDigits_) f.label->removeFromParent();
+    fallingDigits_.clear();
     solved = false;
     updateNSPCLabel();
     updateView();
@@ -351,7 +349,7 @@ void GameLayer::doSave() {
         return;
     }
     SaveInfo info;
-    info.mode = (int)g.mode;
+    info.mode = static_cast<int>(g.mode);  // the record's number of the mode
     info.title = g.title;
     info.recKey = g.recKey;
     info.pageKey = g.pageKey;
@@ -380,7 +378,7 @@ bool GameLayer::onTouchBegan(Vec2 p) {
     touched = true;
     longTouched = false;
     touchBeganMicros = nowMicros();
-    touchCursor->setColor(g_cellTouchedCurColor3B);
+    touchCursor_->setColor(g_cellTouchedCurColor3B);
     touchStartCell = paused ? -1 : cellAt(p);
     touchStartOnBoard = cellAt(p) >= 0;
     touchCell = touchStartCell;
@@ -414,11 +412,9 @@ void GameLayer::checkLongTouch() {
     longTouched = true;
     int i = touchCell;
     if (bs.isGiven(i)) {
-        touchCursor->setColor(g_cellLongTouchedCurColor3B);
+        touchCursor_->setColor(g_cellLongTouchedCurColor3B);
     } else {
-        bs.beginAction();
-        bs.longTouch(i, rankGame());
-        bs.recompute();
+        bs.apply(Move::longTouch(i, rankGame()));
     }
     updateNSPCLabel();
     updateView();
@@ -439,33 +435,29 @@ void GameLayer::onTouchEnded(Vec2 p) {
         setPaused(false);
         return;
     }
-    std::array<bool, 9> completedBefore = bs.completed;
     int endCell = cellAt(p);
-    bool placed = false;
-    bs.beginAction();
+    Move move;  // a touch that ends on nothing still starts a new action
     if (touchStartCell >= 0 && endCell != touchStartCell) {
-        bs.strike(touchStartCell);
+        move = Move::strike(touchStartCell);
     } else if (touchStartCell >= 0) {
-        placed = bs.tapCell(touchStartCell, wasLong, keys::numberBtn2.get() != 0);
+        move = Move::tap(touchStartCell, wasLong, keys::numberBtn2.get() != 0);
     } else if (!touchStartOnBoard) {
         int d = numberButtonAt(p);
-        if (d) bs.pressNumber(d, keys::numberBtn2.get() != 0);
+        if (d) move = Move::press(d, keys::numberBtn2.get() != 0);
     }
-    bs.recompute();
-    if (placed) doSave();
-    afterAction(placed, completedBefore, !wasLong);
+    applyMove(move, !wasLong);
 }
 
-// Common tail of every touch and number press: conflicts and completed
-// digits, the sound, falling digits, the remaining-cells label and the view.
-void GameLayer::afterAction(bool placedNumberFirst, const std::array<bool, 9>& completedBefore, bool soundAllowed) {
+// A touch or a command on the board, and what follows it: the save after a
+// placement, falling digits, the sound, the remaining-cells label and the view.
+void GameLayer::applyMove(const Move& move, bool soundAllowed) {
+    MoveResult r = bs.apply(move);
+    if (r.placed) doSave();
     dropFalls();
     if (soundAllowed) {
-        bool completedNow = false;
-        for (int d = 0; d < 9; ++d) completedNow |= bs.completed[d] && !completedBefore[d];
-        if (completedNow) {
+        if (r.newlyCompleted) {
             playEffect(kChord);
-        } else if (placedNumberFirst && bs.runNumber != 0 && bs.lastNumber != 0) {
+        } else if (r.placed && bs.runNumber != 0 && r.placedDigit != 0) {
             // Runs longer than the nine notes keep the top chord.
             int n = bs.runLength > 9 ? 9 : bs.runLength;
             playEffect(kDoremi[n]);
@@ -490,7 +482,7 @@ void GameLayer::dropFalls() {
         std::uniform_int_distribution<int> d100(0, 100), d200(0, 200);
         int a = d100(g_mt), b = d100(g_mt), c = d200(g_mt);
         FallingDigit fd{addChild(std::move(lb), 24), (a + b - 100) / 50.0f, 0.0f, (c - 100) / 30.0f};
-        fallingDigits.push_back(fd);
+        fallingDigits_.push_back(fd);
     }
     bs.nFalls = 0;
 }
@@ -538,7 +530,7 @@ void GameLayer::doBack() {
 void GameLayer::leaveScreen() {
     doSave();
     refreshLevelScreenOnBack();
-    if ((int)g.mode != 0) refreshRandomScreen(false);
+    if (g.mode != GameMode::Pack) refreshRandomScreen(false);
     g.gameLayer = nullptr;
     Engine::instance().director().popScene();
 }
@@ -553,16 +545,16 @@ void GameLayer::doMenu() {
 
 void GameLayer::showMainMenu() {
     if (menuShown) return;
-    menuPanel->stopAllActions();
-    menuPanel->setPosition(1066.67f, 660);
-    menuPanel->runAction(MoveBy::create(0.2f, Vec2(-533.33f, 0)));
-    menuOverlay->setVisible(true);
+    menuPanel_->stopAllActions();
+    menuPanel_->setPosition(1066.67f, 660);
+    menuPanel_->runAction(MoveBy::create(0.2f, Vec2(-533.33f, 0)));
+    menuOverlay_->setVisible(true);
     menuShown = true;
 }
 
 void GameLayer::hideMainMenu() {
     if (!menuShown) return;
-    menuOverlay->setVisible(false);
+    menuOverlay_->setVisible(false);
     menuShown = false;
 }
 
@@ -573,8 +565,7 @@ void GameLayer::menuSettingsCallback() {
 
 void GameLayer::menuRemoveCandidatesCallback() {
     hideMainMenu();
-    bs.removeAllCandidates();
-    bs.recompute();
+    bs.apply(Move::of(Move::RemoveCandidates));
     updateNSPCLabel();
     updateView();
 }
@@ -586,14 +577,14 @@ void GameLayer::setPaused(bool on) {
         paused = true;
         doSave();
         auto layer = ColorLayer::create(Color4B(0, 0, 0, 128), 800, 1400);
-        pauseLayer = addChild(std::move(layer), 19);
-        pauseLabel = addLabel(this, touchToPlayText(), Vec2(400, 1226.67f), Color3B::white(), 32, 23);
+        pauseLayer_ = addChild(std::move(layer), 19);
+        pauseLabel_ = addLabel(this, touchToPlayText(), Vec2(400, 1226.67f), Color3B::white(), 32, 23);
     } else {
         paused = false;
-        if (pauseLayer) pauseLayer->removeFromParent();
-        if (pauseLabel) pauseLabel->removeFromParent();
-        pauseLayer = nullptr;
-        pauseLabel = nullptr;
+        if (pauseLayer_) pauseLayer_->removeFromParent();
+        if (pauseLabel_) pauseLabel_->removeFromParent();
+        pauseLayer_ = nullptr;
+        pauseLabel_ = nullptr;
         clockStart = nowMicros();
     }
     updateTimer();
@@ -625,7 +616,7 @@ void GameLayer::doCheck() {
     for (int i = 0; i < 81; ++i) {
         if (bs.isGiven(i) || !holdsDigit(bs.cell[i])) continue;
         if (ans.size() == 81 && ans[i] - '0' != wordDigit(bs.cell[i])) {
-            cells[i]->setColor(Color3B::red());
+            cells_[i]->setColor(Color3B::red());
             ++wrong;
         }
     }
@@ -639,8 +630,7 @@ void GameLayer::doCandidates() {
         return;
     }
     changeCoins(-1);
-    bs.autoCandidates();
-    bs.recompute();
+    bs.apply(Move::of(Move::AutoCandidates));
     updateNSPCLabel();
     updateView();
 }
@@ -666,14 +656,13 @@ void GameLayer::doNext() {
     if (msgBoxOpen || menuShown) return;
     doSave();
     playEffect(kButtonSound);
-    int mode = (int)g.mode;
-    if (mode == 0) {
+    if (g.mode == GameMode::Pack) {
         int next = g.qix + 1;
         if (next >= (int)g.packRec.size() || next >= numQuestions() || g.packRec[next] == '-') return;
         g.qix = next;
         initBoard(packQuestion(g.qix));
         keys::qixAt(g.qixKey).set(g.qix);
-    } else if (mode == 2) {
+    } else if (g.mode == GameMode::Daily) {
         g.qix += 1;
         if (g.qix >= 10) {
             g.qix = 0;
@@ -685,9 +674,7 @@ void GameLayer::doNext() {
         nextRandQuestion();
     }
     updateTitle();
-    bs.beginAction();
-    bs.selectNumber(1, keys::numberBtn2.get() != 0);
-    bs.recompute();
+    bs.apply(Move::select(1, keys::numberBtn2.get() != 0));
     updateView();
 }
 
@@ -709,7 +696,7 @@ void GameLayer::doCloseHint() {
 
 void GameLayer::doHint() {
     // The hint flow (finding and explaining the next technique) hooks in here.
-    if (busy() || (int)g.mode == 1) return;
+    if (busy() || g.mode == GameMode::Random) return;
 }
 
 void GameLayer::doMemo() {
@@ -736,11 +723,7 @@ void GameLayer::doRedo() {
 
 void GameLayer::doErase() {
     if (busy()) return;
-    std::array<bool, 9> before = bs.completed;
-    bs.beginAction();
-    bs.doErase();
-    bs.recompute();
-    afterAction(false, before, false);
+    applyMove(Move::of(Move::Erase), false);
 }
 
 void GameLayer::onSettingsClosed() {
@@ -779,10 +762,10 @@ void GameLayer::onRewardedMBClosed(int result) {
 
 void GameLayer::onRewarded() {
     changeCoins(kRewardCoins);
-    if (coinLabel) {
-        coinLabel->stopAllActions();
-        coinLabel->setScale(3);
-        coinLabel->runAction(ScaleTo::create(0.3f, 1));
+    if (coinLabel_) {
+        coinLabel_->stopAllActions();
+        coinLabel_->setScale(3);
+        coinLabel_->runAction(ScaleTo::create(0.3f, 1));
     }
 }
 
@@ -795,150 +778,108 @@ void GameLayer::updateNSPCLabel() {
     if (filled < 81) {
         if (solved) solved = false;
         removeSolvedDisplay();
-        spcLabel->setString(spcText(81 - filled, bs.blankCount()));
+        spcLabel_->setString(spcText(81 - filled, bs.blankCount()));
         return;
     }
     if (solved || !bs.isSolved()) {
-        if (!solved) spcLabel->setString(spcText(0, bs.blankCount()));
+        if (!solved) spcLabel_->setString(spcText(0, bs.blankCount()));
         return;
     }
     updateTimer();
     solved = true;
-    spcLabel->setString(solvedLabelText());
-    keys::saveData.set("");
-    if ((int)g.mode == 2) {
-        keys::IntSetting t = keys::solvingTime(g.qix);
-        t.set(t.get() + elapsedSec);
-    }
+    spcLabel_->setString(solvedLabelText());
     showSolvedDisplay();
     onSolved();
 }
 
 void GameLayer::showSolvedDisplay() {
-    if (solvedLayer) return;
+    if (solvedLayer_) return;
     auto layer = ColorLayer::create(Color4B(0, 0, 0, 128), 780, 1150);
     layer->setPosition(10, 120);
-    solvedLayer = addChild(std::move(layer), 19);
+    solvedLayer_ = addChild(std::move(layer), 19);
     Label* more = addLabel(this, morePuzzlesText(), Vec2(400, 192.5f), Color3B::white(), 48, 20);
     more->setName("solved:more");
     float x = 400 + more->contentSize().width / 2 + 8 + 58.33f;
     if (Sprite* s = addSprite(this, "edison.png", Vec2(x, 192.5f), 116.67f, 116.67f, 20)) s->setName("solved:edison");
     if (auto p = ParticleFlower::create("stars.png")) {
         p->setPosition(400, 880);
-        particles = addChild(std::move(p), 25);
+        particles_ = addChild(std::move(p), 25);
     }
-    if (restartBtn2) restartBtn2->setVisible(true);
-    if (nextBtn2) nextBtn2->setVisible(true);
+    if (restartBtn2_) restartBtn2_->setVisible(true);
+    if (nextBtn2_) nextBtn2_->setVisible(true);
 }
 
 void GameLayer::removeSolvedDisplay() {
-    if (!solvedLayer && !statisticsLabel && !messageLabel && !rewardLabel) {
-        if (restartBtn2) restartBtn2->setVisible(false);
-        if (nextBtn2) nextBtn2->setVisible(false);
+    if (!solvedLayer_ && !statisticsLabel_ && !messageLabel_ && !rewardLabel_) {
+        if (restartBtn2_) restartBtn2_->setVisible(false);
+        if (nextBtn2_) nextBtn2_->setVisible(false);
         return;
     }
-    Node* solvedNodes[] = {solvedLayer, statisticsLabel, messageLabel, shareIcon, rewardLabel, particles,
+    Node* solvedNodes[] = {solvedLayer_, statisticsLabel_, messageLabel_, shareIcon_, rewardLabel_, particles_,
                            findByName("solved:more"), findByName("solved:edison")};
     for (Node* n : solvedNodes)
         if (n) n->removeFromParent();
-    solvedLayer = nullptr;
-    statisticsLabel = messageLabel = rewardLabel = nullptr;
-    shareIcon = nullptr;
-    particles = nullptr;
+    solvedLayer_ = nullptr;
+    statisticsLabel_ = messageLabel_ = rewardLabel_ = nullptr;
+    shareIcon_ = nullptr;
+    particles_ = nullptr;
     statisticsText.clear();
-    if (restartBtn2) restartBtn2->setVisible(false);
-    if (nextBtn2) nextBtn2->setVisible(false);
-    if (pauseBtn) pauseBtn->setEnabled(true);
-    if (eraseBtn) eraseBtn->setEnabled(true);
-}
-
-void GameLayer::updateStatistics() {
-    const std::string& sfx = g.statPostFix;
-    int nGame = keys::nGame(sfx).get() + 1;
-    int totalSec = keys::totalSec(sfx).get() + elapsedSec;
-    int bestSec = keys::bestSec(sfx).get();
-    bestUpdated = bestSec <= 0 || bestSec > elapsedSec;
-    if (bestUpdated) bestSec = elapsedSec;
-    keys::nGame(sfx).set(nGame);
-    keys::totalSec(sfx).set(totalSec);
-    keys::bestSec(sfx).set(bestSec);
-    bool rank = rankGame();
-    statisticsText = statisticsLine(nGame, totalSec / nGame, bestSec, rank, jpn());
-    if (rank) {
-        int grade = secToRank(bestSec);
-        if (grade < keys::rank.get()) {
-            keys::rank.set(grade);
-            rankPromoted = true;
-        }
-    }
+    if (restartBtn2_) restartBtn2_->setVisible(false);
+    if (nextBtn2_) nextBtn2_->setVisible(false);
+    if (pauseBtn_) pauseBtn_->setEnabled(true);
+    if (eraseBtn_) eraseBtn_->setEnabled(true);
 }
 
 void GameLayer::onSolved() {
     inteAdDue = true;
     solvedMicros = nowMicros();
-    bestUpdated = rankPromoted = false;
-    int mode = (int)g.mode;
-    if (mode != 2) {
-        updateStatistics();
-        statisticsLabel = addLabel(this, statisticsText, Vec2(400, 1140), Color3B::white(), 32, 23);
-        if (rankPromoted) refreshRandomScreen(true);
-    }
+    SolveOutcome out = recordSolve({elapsedSec, hintUsed, bs.usedUndo, bs.usedCandidates, bs.lastNumber});
+    bestUpdated = out.bestUpdated;
+    rankPromoted = out.rankPromoted;
+    statisticsText = out.statisticsText;
+    if (out.counted)
+        statisticsLabel_ = addLabel(this, statisticsText, Vec2(400, 1140), Color3B::white(), 32, 23);
     auto msg = Label::createWithSystemFont(solvedMessage(rankPromoted, bestUpdated, jpn()), "Arial", 48,
                                            Size(741, 0), TextAlign::Center);
     msg->setPosition(400, 1226.67f);
-    messageLabel = addChild(std::move(msg), 23);
+    messageLabel_ = addChild(std::move(msg), 23);
     if (rankPromoted || bestUpdated)
-        shareIcon = addSprite(this, "twitter-icon.png", Vec2(746.67f, 1226.67f), 0.8f * 86.67f, 0, 23);
-    keys::nSolved.set(keys::nSolved.get() + 1);
-    if (pauseBtn) pauseBtn->setEnabled(false);
-    if (eraseBtn) eraseBtn->setEnabled(false);
-
-    if (mode == 2) {
-        std::string rec = g.packRec;
-        if (rec.size() < 10) rec.resize(10, '-');
-        if (g.qix >= 0 && g.qix < (int)rec.size()) rec[g.qix] = '0';
-        g.packRec = rec;
-        keys::recDaily.set(rec);
-    } else if (mode == 0) {
-        updatePackRecordOnSolve();
-        refreshLevelScreenQuestions();
-    }
-
-    int64_t coins = payDailyChallenge(
-        solveRecordFromGlobal(elapsedSec, hintUsed, bs.usedUndo, bs.usedCandidates, bs.lastNumber));
-    if (coins > 0) {
+        shareIcon_ = addSprite(this, "twitter-icon.png", Vec2(746.67f, 1226.67f), 0.8f * 86.67f, 0, 23);
+    if (pauseBtn_) pauseBtn_->setEnabled(false);
+    if (eraseBtn_) eraseBtn_->setEnabled(false);
+    if (rankPromoted) refreshRandomScreen(true);
+    if (g.mode == GameMode::Pack) refreshLevelScreenQuestions();
+    if (out.challengeCoins > 0) {
         updateCoinLabel();
-        if (rewardLabel) rewardLabel->removeFromParent();
-        auto lb = Label::createWithSystemFont(dailyChallengeRewardText(coins, jpn()), "Arial", 48, Size(741, 0),
-                                              TextAlign::Center);
+        if (rewardLabel_) rewardLabel_->removeFromParent();
+        auto lb = Label::createWithSystemFont(dailyChallengeRewardText(out.challengeCoins, jpn()), "Arial", 48,
+                                              Size(741, 0), TextAlign::Center);
         lb->setPosition(400, 900);
-        rewardLabel = addChild(std::move(lb), 23);
+        rewardLabel_ = addChild(std::move(lb), 23);
     }
-    keys::store().flush();
 }
 
 // =============================================================================
 // Refreshers
 // =============================================================================
 
-bool GameLayer::rankGame() const { return (int)g.mode == 3; }
+bool GameLayer::rankGame() const { return g.mode == GameMode::Rank; }
 
 void GameLayer::updateTitle() {
-    int mode = (int)g.mode;
-    titleLabel->setString(titleText(g.title, mode == 0 || mode == 2, g.qix));
+    titleLabel_->setString(titleText(g.title, g.mode == GameMode::Pack || g.mode == GameMode::Daily, g.qix));
 }
 
 void GameLayer::updateCoinLabel() {
-    if (coinLabel) coinLabel->setString(std::to_string(g.nCoin));
+    if (coinLabel_) coinLabel_->setString(std::to_string(g.nCoin));
 }
 
 void GameLayer::updateTimer() {
     int sec = baseSec;
     if (!paused) sec += (int)((nowMicros() - clockStart) / 1000000);
     if (solved) sec = elapsedSec;  // the time stops at the solve
-    if (sec != elapsedSec || timerLabel->string().empty()) {
+    if (sec != elapsedSec || timerLabel_->string().empty()) {
         elapsedSec = sec;
-        timerLabel->setString(secToMinSecString(sec));
+        timerLabel_->setString(secToMinSecString(sec));
     }
 }
 
@@ -949,7 +890,7 @@ void GameLayer::updateView() {
     int cur = bs.curCell;
     for (int i = 0; i < 81; ++i) {
         uint32_t w = bs.cell[i];
-        CellNumber* c = cells[i];
+        CellNumber* c = cells_[i];
         bool hl = false;
         if (paused) {
             // "?" in the plain colour: a red one would tell where the mistakes are.
@@ -960,7 +901,7 @@ void GameLayer::updateView() {
                 c->setNumber(0);
             }
             c->setMarkBar(false);
-            hlSquares[i]->setVisible(false);
+            hlSquares_[i]->setVisible(false);
             continue;
         }
         if (holdsDigit(w)) {
@@ -985,16 +926,16 @@ void GameLayer::updateView() {
                 hl = r == cr || col == cc || (r / 3 == cr / 3 && col / 3 == cc / 3);
             }
         }
-        hlSquares[i]->setVisible(hl);
+        hlSquares_[i]->setVisible(hl);
     }
-    curCursor->setVisible(cur >= 0 && !paused);
-    if (cur >= 0) curCursor->setPosition(cellCenter(cur));
-    touchCursor->setVisible(touchCell >= 0 && !paused);
-    if (touchCell >= 0) touchCursor->setPosition(cellCenter(touchCell));
+    curCursor_->setVisible(cur >= 0 && !paused);
+    if (cur >= 0) curCursor_->setPosition(cellCenter(cur));
+    touchCursor_->setVisible(touchCell >= 0 && !paused);
+    if (touchCell >= 0) touchCursor_->setPosition(cellCenter(touchCell));
 
     for (int d = 1; d <= 9; ++d) {
-        Sprite* b = numBtns[d - 1];
-        Label* lb = numLabels[d - 1];
+        Sprite* b = numBtns_[d - 1];
+        Label* lb = numLabels_[d - 1];
         const std::string* img;
         if (bs.completed[d - 1]) {
             img = &kNumWhite;
@@ -1010,13 +951,13 @@ void GameLayer::updateView() {
         }
         float size = bs.memoMode ? 32.0f : 64.0f;
         if (lb->fontSize() != size) lb->setFontSize(size);
-        if (numSelect[d - 1]) numSelect[d - 1]->setVisible(bs.btnSel[d - 1]);
+        if (numSelect_[d - 1]) numSelect_[d - 1]->setVisible(bs.btnSel[d - 1]);
     }
-    bool random = (int)g.mode == 1;
-    if (undoBtn) undoBtn->setEnabled(bs.canUndo() && !paused && !solved);
-    if (redoBtn) redoBtn->setEnabled(bs.canRedo() && !paused && !solved);
-    if (checkBtn) checkBtn->setEnabled(!random);
-    if (hintBtn) hintBtn->setEnabled(!random);
+    bool random = g.mode == GameMode::Random;
+    if (undoBtn_) undoBtn_->setEnabled(bs.canUndo() && !paused && !solved);
+    if (redoBtn_) redoBtn_->setEnabled(bs.canRedo() && !paused && !solved);
+    if (checkBtn_) checkBtn_->setEnabled(!random);
+    if (hintBtn_) hintBtn_->setEnabled(!random);
 }
 
 // =============================================================================
@@ -1033,8 +974,8 @@ void GameLayer::update(float) {
     checkLongTouch();
     updateTimer();
     if (solved && inteAdDue && nowMicros() - solvedMicros > 999999) useInterstitial();
-    for (size_t k = 0; k < fallingDigits.size();) {
-        FallingDigit& f = fallingDigits[k];
+    for (size_t k = 0; k < fallingDigits_.size();) {
+        FallingDigit& f = fallingDigits_[k];
         f.label->setRotation(f.label->rotation() + f.spin);
         Vec2 p = f.label->position();
         p.x += f.vx;
@@ -1042,8 +983,8 @@ void GameLayer::update(float) {
         p.y += f.vy;
         if (p.y < 0) {
             f.label->removeFromParent();
-            fallingDigits[k] = fallingDigits.back();
-            fallingDigits.pop_back();
+            fallingDigits_[k] = fallingDigits_.back();
+            fallingDigits_.pop_back();
             continue;
         }
         f.label->setPosition(p);

@@ -133,52 +133,20 @@ public:
 
     // ---- completion -------------------------------------------------------------
     void onSolved();
-    void updateStatistics();
 
-    // Nodes (tests and the driver find them here).
-    engine::Label* titleLabel = nullptr;
-    engine::Label* gradeLabel = nullptr;
-    engine::Label* spcLabel = nullptr;
-    engine::Label* timerLabel = nullptr;
-    engine::Label* coinLabel = nullptr;
-    std::array<CellNumber*, 81> cells{};
-    std::array<engine::Sprite*, 81> hlSquares{};
-    engine::Sprite* curCursor = nullptr;
-    engine::Sprite* touchCursor = nullptr;
-    std::array<engine::Sprite*, 9> numBtns{};
-    std::array<engine::Label*, 9> numLabels{};
-    std::array<engine::Sprite*, 9> numSelect{};
-    engine::ImageButton* backBtn = nullptr;
-    engine::ImageButton* menuBtn = nullptr;
-    engine::ImageButton* coinBtn = nullptr;
-    engine::ImageButton* memoBtn = nullptr;
-    engine::ImageButton* restartBtn = nullptr;
-    engine::ImageButton* pauseBtn = nullptr;
-    engine::ImageButton* checkBtn = nullptr;
-    engine::ImageButton* undoBtn = nullptr;
-    engine::ImageButton* redoBtn = nullptr;
-    engine::ImageButton* hintBtn = nullptr;
-    engine::ImageButton* helpBtn = nullptr;
-    engine::ImageButton* autoCndBtn = nullptr;
-    engine::ImageButton* eraseBtn = nullptr;
-    engine::ImageButton* restartBtn2 = nullptr;
-    engine::ImageButton* nextBtn2 = nullptr;
-    engine::Node* menuOverlay = nullptr;
-    engine::Node* menuPanel = nullptr;
-    engine::Node* pauseLayer = nullptr;
-    engine::Label* pauseLabel = nullptr;
-    engine::Node* solvedLayer = nullptr;     // the dark card and "more Puzzles:"
-    engine::Label* statisticsLabel = nullptr;
-    engine::Label* messageLabel = nullptr;
-    engine::Sprite* shareIcon = nullptr;
-    engine::Label* rewardLabel = nullptr;
-    engine::Node* particles = nullptr;
-
-    struct FallingDigit {
-        engine::Label* label;
-        float vx, vy, spin;
-    };
-    std::vector<FallingDigit> fallingDigits;
+    // ---- what tests and the driver read of the nodes -------------------------
+    const engine::Label* titleLabel() const { return titleLabel_; }
+    const engine::Label* gradeLabel() const { return gradeLabel_; }
+    const engine::Label* timerLabel() const { return timerLabel_; }
+    const engine::Label* coinLabel() const { return coinLabel_; }
+    const CellNumber* cell(int i) const { return cells_[i]; }
+    bool cellHighlighted(int i) const { return hlSquares_[i]->isVisible(); }
+    const engine::Sprite* touchCursor() const { return touchCursor_; }
+    const engine::Sprite* numberButton(int d) const { return numBtns_[d - 1]; }     // d = 1..9
+    const engine::Label* numberButtonLabel(int d) const { return numLabels_[d - 1]; }
+    const engine::ImageButton* restartAfterSolveButton() const { return restartBtn2_; }
+    const engine::Node* menuPanel() const { return menuPanel_; }
+    int fallingDigitCount() const { return (int)fallingDigits_.size(); }
 
 private:
     bool init();
@@ -186,8 +154,8 @@ private:
     void buildCommandButtons(engine::ButtonGroup* group);
     void buildMenu();
     engine::ImageButton* addCommand(engine::ButtonGroup* group, const char* normal, const char* disabled,
-                                    const char* caption, float x, float y, void (GameLayer::*fn)());
-    void afterAction(bool placedNumberFirst, const std::array<bool, 9>& completedBefore, bool soundAllowed);
+                                    const char* caption, float x, float y, engine::Button::Callback onPress);
+    void applyMove(const play::Move& move, bool soundAllowed);
     void dropFalls();
     void playEffect(const std::string& file);
     void removeSolvedDisplay();
@@ -201,8 +169,51 @@ private:
     void changeCoins(int delta);
     void leaveScreen();
 
+    // Nodes.
+    engine::Label* titleLabel_ = nullptr;
+    engine::Label* gradeLabel_ = nullptr;
+    engine::Label* spcLabel_ = nullptr;
+    engine::Label* timerLabel_ = nullptr;
+    engine::Label* coinLabel_ = nullptr;
+    std::array<CellNumber*, 81> cells_{};
+    std::array<engine::Sprite*, 81> hlSquares_{};
+    engine::Sprite* curCursor_ = nullptr;
+    engine::Sprite* touchCursor_ = nullptr;
+    std::array<engine::Sprite*, 9> numBtns_{};
+    std::array<engine::Label*, 9> numLabels_{};
+    std::array<engine::Sprite*, 9> numSelect_{};
+    engine::ImageButton* backBtn_ = nullptr;
+    engine::ImageButton* menuBtn_ = nullptr;
+    engine::ImageButton* coinBtn_ = nullptr;
+    engine::ImageButton* memoBtn_ = nullptr;
+    engine::ImageButton* restartBtn_ = nullptr;
+    engine::ImageButton* pauseBtn_ = nullptr;
+    engine::ImageButton* checkBtn_ = nullptr;
+    engine::ImageButton* undoBtn_ = nullptr;
+    engine::ImageButton* redoBtn_ = nullptr;
+    engine::ImageButton* hintBtn_ = nullptr;
+    engine::ImageButton* helpBtn_ = nullptr;
+    engine::ImageButton* autoCndBtn_ = nullptr;
+    engine::ImageButton* eraseBtn_ = nullptr;
+    engine::ImageButton* restartBtn2_ = nullptr;
+    engine::ImageButton* nextBtn2_ = nullptr;
+    engine::Node* menuOverlay_ = nullptr;
+    engine::Node* menuPanel_ = nullptr;
+    engine::Node* pauseLayer_ = nullptr;
+    engine::Label* pauseLabel_ = nullptr;
+    engine::Node* solvedLayer_ = nullptr;     // the dark card and "more Puzzles:"
+    engine::Label* statisticsLabel_ = nullptr;
+    engine::Label* messageLabel_ = nullptr;
+    engine::Sprite* shareIcon_ = nullptr;
+    engine::Label* rewardLabel_ = nullptr;
+    engine::Node* particles_ = nullptr;
+
+    struct FallingDigit {
+        engine::Label* label;
+        float vx, vy, spin;
+    };
+    std::vector<FallingDigit> fallingDigits_;
+
     CMessageBox* msgBox_ = nullptr;
-    std::array<void (GameLayer::*)(), 16> cmdFns_{};  // actions of the command buttons
-    int nCmdFns_ = 0;
     std::string saveBuf_ = std::string(1024, '\0');  // the saved record, built in place
 };

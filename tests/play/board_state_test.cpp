@@ -18,11 +18,8 @@ struct Loaded : ::testing::Test {
     BoardState b;
     void SetUp() override { b.initBoard(std::string(kPuzzle)); }
     void place(int i, int d) {  // number-first: select d, tap i
-        b.beginAction();
-        if (b.curNumber != d) b.selectNumber(d, true);
-        b.beginAction();
-        b.tapCell(i, false, true);
-        b.recompute();
+        if (b.curNumber != d) b.apply(Move::select(d, true));
+        b.apply(Move::tap(i, false, true));
     }
     void expectNoEqualNeighbours() {
         for (size_t k = 1; k < b.hist.size(); ++k) EXPECT_NE(b.hist[k - 1], b.hist[k]) << "at " << k;
@@ -235,18 +232,14 @@ TEST_F(Loaded, NumberButtonSecondTouchFollowsTheSetting) {
 
 TEST_F(Loaded, TapOnGivenSwitchesSelectionAndNeverSelectsTheCell) {
     b.selectNumber(3, true);
-    b.beginAction();
-    b.tapCell(4, false, true);  // given 7
-    b.recompute();
+    b.apply(Move::tap(4, false, true));  // given 7
     EXPECT_EQ(b.curNumber, 7);
     EXPECT_TRUE(b.btnSel[6]);
     EXPECT_EQ(b.curCell, -1);
     EXPECT_EQ(b.hist.size(), 1u);
     EXPECT_TRUE(b.numHL[4]);  // the cells holding 7 light up
     b.clearSelection();
-    b.beginAction();
-    b.tapCell(4, false, true);
-    b.recompute();
+    b.apply(Move::tap(4, false, true));
     EXPECT_EQ(b.curCell, -1);
     EXPECT_EQ(b.curNumber, 0);
     EXPECT_TRUE(b.numHL[4]);

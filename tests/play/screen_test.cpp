@@ -31,8 +31,8 @@ TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
     ASSERT_NE(gl, nullptr);
     EXPECT_TRUE(h.labelShown("BeginnerPack-1 #1"));
     EXPECT_TRUE(h.labelShown("#spc: 51/51"));
-    EXPECT_EQ(gl->gradeLabel->string().rfind("Grade: ", 0), 0u);
-    EXPECT_LE(gl->gradeLabel->string().size(), 11u);
+    EXPECT_EQ(gl->gradeLabel()->string().rfind("Grade: ", 0), 0u);
+    EXPECT_LE(gl->gradeLabel()->string().size(), 11u);
     h.screenshot("fresh");
 
     h.pressNumber(5);
@@ -44,11 +44,11 @@ TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
     h.pressNumber(5);
     h.tapCell(18);
     EXPECT_TRUE(gl->bs.overlap[18]);
-    EXPECT_EQ(gl->cells[18]->digitLabel()->color(), engine::Color3B::red());
-    EXPECT_EQ(gl->cells[0]->digitLabel()->color(), engine::Color3B::red());
+    EXPECT_EQ(gl->cell(18)->digitLabel()->color(), engine::Color3B::red());
+    EXPECT_EQ(gl->cell(0)->digitLabel()->color(), engine::Color3B::red());
     h.screenshot("conflict");
     h.tapCell(18);  // takes it out again
-    EXPECT_EQ(gl->cells[0]->digitLabel()->color(), engine::Color3B::black());
+    EXPECT_EQ(gl->cell(0)->digitLabel()->color(), engine::Color3B::black());
     h.pressNumber(5);
 
     // Rising notes: the same digit placed cell after cell.
@@ -76,7 +76,7 @@ TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
     EXPECT_TRUE(h.labelShown(play::statisticsLine(1, t, t, false, false)));
     EXPECT_TRUE(h.labelShown("Excellent, best updated !"));
     EXPECT_EQ(keys::nSolved.get(), 1);
-    EXPECT_TRUE(gl->restartBtn2->isVisible());
+    EXPECT_TRUE(gl->restartAfterSolveButton()->isVisible());
     h.screenshot("solved");
 
     // Touches after the solve change nothing; undo and pause are refused.
@@ -110,8 +110,8 @@ TEST(PuzzleScreen, CellFirstWithCandidatesAndUndo) {
     EXPECT_EQ(gl->bs.curCell, cell);
     h.pressCommand("memo");
     EXPECT_TRUE(gl->bs.memoMode);
-    EXPECT_EQ(gl->numBtns[0]->imageName(), "btn043-64x64-blue.png");
-    EXPECT_EQ(gl->numLabels[0]->fontSize(), 32.0f);
+    EXPECT_EQ(gl->numberButton(1)->imageName(), "btn043-64x64-blue.png");
+    EXPECT_EQ(gl->numberButtonLabel(1)->fontSize(), 32.0f);
     h.pressNumber(1);
     h.pressNumber(4);
     EXPECT_EQ(gl->bs.cell[cell], play::kCandFlag | play::digitBit(1) | play::digitBit(4));
@@ -168,16 +168,16 @@ TEST(PuzzleScreen, CheckFindsAWrongDigitAndCostsTwoCoins) {
     EXPECT_EQ(h.boxText(), "There are 2 mistakes.");
     EXPECT_EQ(g.nCoin, 8);
     EXPECT_EQ(keys::nCoin.get(), 8);
-    EXPECT_EQ(gl->coinLabel->string(), "8");
-    EXPECT_EQ(gl->cells[3]->digitLabel()->color(), engine::Color3B::red());
+    EXPECT_EQ(gl->coinLabel()->string(), "8");
+    EXPECT_EQ(gl->cell(3)->digitLabel()->color(), engine::Color3B::red());
     h.screenshot("check_result");
     h.answerBox(CMessageBox::kResultOK);
     EXPECT_FALSE(h.boxOpen());
     // The red outlives the box and goes with the next refresh (a touch).
-    EXPECT_EQ(gl->cells[3]->digitLabel()->color(), engine::Color3B::red());
-    EXPECT_EQ(gl->cells[7]->digitLabel()->color(), engine::Color3B::red());
+    EXPECT_EQ(gl->cell(3)->digitLabel()->color(), engine::Color3B::red());
+    EXPECT_EQ(gl->cell(7)->digitLabel()->color(), engine::Color3B::red());
     h.tap(Vec2(400, 40));
-    EXPECT_NE(gl->cells[3]->digitLabel()->color(), engine::Color3B::red());
+    EXPECT_NE(gl->cell(3)->digitLabel()->color(), engine::Color3B::red());
 
     // With exactly 2 coins check works and leaves 0; with fewer only the offer shows.
     setCoins(2);
@@ -213,7 +213,7 @@ TEST(PuzzleScreen, RankGameGradeAndPromotion) {
         if (!gl->bs.isGiven(i)) empty = i;
     h.longTouch(empty);
     EXPECT_EQ(gl->bs.cell[empty], 0u);
-    for (int i = 0; i < 81; ++i) EXPECT_FALSE(gl->hlSquares[i]->isVisible());
+    for (int i = 0; i < 81; ++i) EXPECT_FALSE(gl->cellHighlighted(i));
     h.pressCommand("autoCnd");
     EXPECT_EQ(g.nCoin, 10);  // refused in rank games
     h.tapCell(empty);  // clear any effect of the selected digit on this cell
@@ -245,22 +245,22 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     h.tapCell(2);
     h.pressNumber(5);
     h.tapCell(3);  // a 5 beside the given 5 of cell 0: red while playing
-    ASSERT_EQ(gl->cells[3]->digitLabel()->color(), engine::Color3B::red());
+    ASSERT_EQ(gl->cell(3)->digitLabel()->color(), engine::Color3B::red());
     h.clock().advanceMicros(5 * 1000000LL);
     h.frame();
-    EXPECT_EQ(gl->timerLabel->string(), "0:05");
+    EXPECT_EQ(gl->timerLabel()->string(), "0:05");
     h.pressCommand("pause");
     ASSERT_TRUE(gl->paused);
     EXPECT_TRUE(h.labelShown("Touch to Play"));
-    EXPECT_EQ(gl->cells[2]->digitLabel()->string(), "?");
-    EXPECT_EQ(gl->cells[0]->digitLabel()->string(), "?");
+    EXPECT_EQ(gl->cell(2)->digitLabel()->string(), "?");
+    EXPECT_EQ(gl->cell(0)->digitLabel()->string(), "?");
     // No "?" tells where the conflicts are.
-    for (int i : {0, 3}) EXPECT_NE(gl->cells[i]->digitLabel()->color(), engine::Color3B::red()) << i;
+    for (int i : {0, 3}) EXPECT_NE(gl->cell(i)->digitLabel()->color(), engine::Color3B::red()) << i;
     EXPECT_NE(keys::saveData.get().find("time=5\n"), std::string::npos);
     h.screenshot("paused");
     h.clock().advanceMicros(60 * 1000000LL);
     h.frame();
-    EXPECT_EQ(gl->timerLabel->string(), "0:05");
+    EXPECT_EQ(gl->timerLabel()->string(), "0:05");
     h.pressCommand("undo");  // a disabled button: a touch on the screen, so it only resumes
     EXPECT_FALSE(gl->paused);
     EXPECT_EQ(gl->bs.cell[2], play::digitBit(4));
@@ -268,11 +268,11 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     h.tapCell(7);  // any touch resumes and does nothing else
     EXPECT_FALSE(gl->paused);
     EXPECT_EQ(gl->bs.cell[7], 0u);
-    EXPECT_EQ(gl->cells[2]->digitLabel()->string(), "4");
+    EXPECT_EQ(gl->cell(2)->digitLabel()->string(), "4");
     EXPECT_FALSE(h.labelShown("Touch to Play"));
     h.clock().advanceMicros(3 * 1000000LL);
     h.frame();
-    EXPECT_EQ(gl->timerLabel->string(), "0:08");
+    EXPECT_EQ(gl->timerLabel()->string(), "0:08");
     EXPECT_EQ(gl->bs.cell[2], play::digitBit(4));
     // The back key resumes too.
     h.pressCommand("pause");
@@ -284,7 +284,7 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     h.clock().advanceMicros(30 * 1000000LL);
     engine::Engine::instance().enterForeground();
     h.frame();
-    EXPECT_EQ(gl->timerLabel->string(), "0:38");
+    EXPECT_EQ(gl->timerLabel()->string(), "0:38");
 }
 
 TEST(PuzzleScreen, InterstitialTakesTheFirstCommandWithinASecond) {
@@ -355,13 +355,13 @@ TEST(PuzzleScreen, RestartAnsweredNoKeepsEverythingAndYesReloads) {
     EXPECT_FALSE(h.boxOpen());
     EXPECT_EQ(gl->bs.cell, cells);
     EXPECT_EQ(gl->bs.hist.size(), hist);
-    EXPECT_EQ(gl->timerLabel->string(), "0:07");
+    EXPECT_EQ(gl->timerLabel()->string(), "0:07");
     h.pressCommand("restart");
     h.sounds();
     h.answerBox(CMessageBox::kResultYes);
     EXPECT_EQ(gl->bs.cell[2], 0u);
     EXPECT_EQ(gl->bs.hist.size(), 1u);
-    EXPECT_EQ(gl->timerLabel->string(), "0:00");
+    EXPECT_EQ(gl->timerLabel()->string(), "0:00");
     EXPECT_TRUE(contains(h.sounds(), "button71.mp3"));
     // The Back key answers a Yes/No box with No.
     h.pressNumber(4);
@@ -418,7 +418,7 @@ TEST(PuzzleScreen, DailyChallengePaidOnceOnTheSolveThatMeetsIt) {
         EXPECT_EQ(gl->bs.lastNumber, 9);
         EXPECT_EQ(g.nCoin, st.coins);
         EXPECT_EQ(keys::nCoin.get(), st.coins);
-        EXPECT_EQ(gl->coinLabel->string(), std::to_string(st.coins));
+        EXPECT_EQ(gl->coinLabel()->string(), std::to_string(st.coins));
         EXPECT_EQ(h.labelShown(reward), st.paid);  // and no line left from an earlier puzzle
         EXPECT_EQ(keys::dcCleared.get(), st.dcIX == 48);
         EXPECT_EQ(g.dcCleared, st.dcIX == 48);
@@ -457,14 +457,14 @@ TEST(PuzzleScreen, MenuRemovesCandidatesAndOpensSettings) {
     h.pressCommand("menu");
     ASSERT_TRUE(gl->menuShown);
     h.frames(15);
-    EXPECT_NEAR(gl->menuPanel->position().x, 533.33f, 0.5f);
+    EXPECT_NEAR(gl->menuPanel()->position().x, 533.33f, 0.5f);
     h.screenshot("menu_open");
     h.tapCell(40);  // the darkened board only closes the menu
     EXPECT_FALSE(gl->menuShown);
     EXPECT_EQ(gl->bs.cell[40], play::kCandFlag | (gl->bs.cell[40] & 0x1FF));
     h.key(engine::Key::Menu);
     ASSERT_TRUE(gl->menuShown);
-    EXPECT_GT(gl->menuPanel->position().x, 1000.0f);  // slides in again from the edge
+    EXPECT_GT(gl->menuPanel()->position().x, 1000.0f);  // slides in again from the edge
     h.frames(15);
     h.tap(Vec2(266.67f + 266.67f, 1200));  // remove all candidates
     EXPECT_FALSE(gl->menuShown);
@@ -490,14 +490,14 @@ TEST(PuzzleScreen, MenuRemovesCandidatesAndOpensSettings) {
     h.pressNumber(3);
     EXPECT_TRUE(h.sounds().empty());
     // A highlight setting switched off shows on the board as soon as settings close.
-    EXPECT_TRUE(gl->hlSquares[1]->isVisible());  // the given 3 at cell 1
+    EXPECT_TRUE(gl->cellHighlighted(1));  // the given 3 at cell 1
     h.pressCommand("menu");
     h.frames(15);
     h.tap(Vec2(533.33f, 1280));
     h.frames(80);
     h.tap(Vec2(400, 890));  // "Highlight selected Numbers" off
     h.key(engine::Key::Back);
-    EXPECT_FALSE(gl->hlSquares[1]->isVisible());
+    EXPECT_FALSE(gl->cellHighlighted(1));
 }
 
 TEST(PuzzleScreen, BoardHitTest) {
@@ -527,14 +527,14 @@ TEST(PuzzleScreen, SwipeAndLongTouchThroughRealTouches) {
     h.swipe(2, Vec2(400, 100));
     EXPECT_FALSE(gl->bs.cell[2] & play::digitBit(1));
     EXPECT_TRUE(gl->bs.cell[2] & (play::digitBit(1) << play::kElimShift));
-    EXPECT_FALSE(gl->fallingDigits.empty());  // the struck mark falls
+    EXPECT_FALSE((gl->fallingDigitCount() == 0));  // the struck mark falls
     h.frames(200);
-    EXPECT_TRUE(gl->fallingDigits.empty());  // and is gone once below the screen
+    EXPECT_TRUE((gl->fallingDigitCount() == 0));  // and is gone once below the screen
     // A long touch on a given only recolours the finger cursor; the tap that
     // ends it still highlights the given's digit.
     h.touchDown(GameLayer::cellCenter(0));
     h.frames(50);
-    EXPECT_EQ(gl->touchCursor->color(), g_cellLongTouchedCurColor3B);
+    EXPECT_EQ(gl->touchCursor()->color(), g_cellLongTouchedCurColor3B);
     EXPECT_TRUE(contains(h.sounds(), "button71.mp3"));
     h.touchUp(GameLayer::cellCenter(0));
     EXPECT_EQ(gl->bs.curNumber, 1);  // no selection switch after a long touch
@@ -561,7 +561,7 @@ TEST(PuzzleScreen, SwipeAndLongTouchThroughRealTouches) {
         engine::director().queueTouchMove(1, p);
         h.frame();
     }
-    EXPECT_EQ(gl->touchCursor->position(), GameLayer::cellCenter(54));  // the cursor follows the finger
+    EXPECT_EQ(gl->touchCursor()->position(), GameLayer::cellCenter(54));  // the cursor follows the finger
     h.frames(50);
     h.touchUp(p);
     EXPECT_EQ(gl->bs.cell[18], play::kCandFlag | play::digitBit(1) | (play::digitBit(3) << play::kElimShift));
@@ -599,17 +599,17 @@ TEST(PuzzleScreen, RewardedVideoOfferAndReward) {
     EXPECT_EQ(h.ads().log(), (std::vector<std::string>{"show rewarded", "prepare rewarded", "prepare rewarded"}));
     EXPECT_EQ(g.nCoin, 15);
     EXPECT_EQ(keys::nCoin.get(), 15);
-    EXPECT_EQ(gl->coinLabel->string(), "15");
-    EXPECT_GT(gl->coinLabel->scale(), 2.5f);
+    EXPECT_EQ(gl->coinLabel()->string(), "15");
+    EXPECT_GT(gl->coinLabel()->scale(), 2.5f);
     h.frames(25);
-    EXPECT_FLOAT_EQ(gl->coinLabel->scale(), 1.0f);
+    EXPECT_FLOAT_EQ(gl->coinLabel()->scale(), 1.0f);
 
     // A reward from a video shown elsewhere (the menu's entry) pays the open
     // puzzle screen; once it is gone there is no screen to pay and nothing happens.
     h.ads().load("rewarded");
     adsKit().show("rewarded");
     EXPECT_EQ(g.nCoin, 20);
-    EXPECT_EQ(gl->coinLabel->string(), "20");
+    EXPECT_EQ(gl->coinLabel()->string(), "20");
     h.key(engine::Key::Back);
     ASSERT_EQ(g.gameLayer, nullptr);
     h.ads().load("rewarded");

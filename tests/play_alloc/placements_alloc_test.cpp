@@ -66,10 +66,8 @@ TEST(PlayAllocations, BoardModelAllocatesOnlyHistoryGrowth) {
         for (int k = 0; k < c.moves; ++k) {
             const Move& m = moves[k % moves.size()];
             w.step([&] {
-                b.beginAction();
-                if (b.curNumber != m.digit) b.selectNumber(m.digit, true);
-                b.tapCell(m.cell, false, true);
-                b.recompute();
+                if (b.curNumber != m.digit) b.apply(play::Move::select(m.digit, true));
+                b.apply(play::Move::tap(m.cell, false, true));
                 b.nFalls = 0;
             });
         }
