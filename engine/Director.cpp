@@ -39,6 +39,7 @@ Director::Director() { g_current = this; }
 
 Director::~Director() {
     g_current = nullptr;
+    overlay_.reset();
     pending_.clear();
     stack_.clear();
     retired_.clear();
@@ -59,6 +60,11 @@ void Director::pushScene(std::unique_ptr<Scene> scene, Transition t) {
 }
 
 void Director::popScene() { pending_.push_back({Pending::Pop, nullptr, Transition::none()}); }
+
+void Director::setOverlay(std::unique_ptr<Scene> overlay) {
+    if (overlay_) retire(std::move(overlay_));
+    overlay_ = std::move(overlay);
+}
 
 Scene* Director::runningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
 
@@ -178,6 +184,7 @@ void Director::collectActive() {
     if (stack_.empty()) return;
     if (transitionActive_ && outgoing_) collectRunning(outgoing_, running_);
     collectRunning(stack_.back().get(), running_);
+    if (overlay_) collectRunning(overlay_.get(), running_);
 }
 
 void Director::frame() {
@@ -196,7 +203,7 @@ void Director::frame() {
 
     auto active = [this](const Node* n) {
         Scene* s = n->scene();
-        return s && (s == runningScene() || (transitionActive_ && s == outgoing_));
+        return s && (s == runningScene() || s == overlay_.get() || (transitionActive_ && s == outgoing_));
     };
 
     // Per-frame updates in the order they were scheduled.
@@ -298,6 +305,7 @@ void Director::dispatchTouch(const InputEvent& e) {
     auto listenersTopFirst = [&](std::vector<Node*>& nodes) {
         nodes.clear();
         collectDrawOrder(top, nodes, true);
+        if (overlay_) collectDrawOrder(overlay_.get(), nodes, true);
         std::reverse(nodes.begin(), nodes.end());
     };
 
@@ -400,6 +408,7 @@ void Director::dispatchKey(Key k) {
     std::vector<Node*>& nodes = touchNodes_;
     nodes.clear();
     collectDrawOrder(runningScene(), nodes, true);
+    if (overlay_) collectDrawOrder(overlay_.get(), nodes, true);
     std::reverse(nodes.begin(), nodes.end());
     for (Node* n : nodes) {
         if (!n->hooks_ || !n->listenersEnabled_ || !n->isShown()) continue;

@@ -23,6 +23,11 @@
 //   7. destruction of the nodes removed during the frame
 //   8. drawing, unless the animation is stopped (background) or headless
 //      without a shot pending
+// The overlay (setOverlay) stands outside the stack: it is drawn above the
+// scenes, hears touches and keys before the running scene, and its updates
+// and actions run in every frame, whatever scene is showing. The ads kit
+// shows its banner and full-screen ads there, as a phone shows them in views
+// of their own above the game's.
 // While the animation is stopped (stopAnimation), frame() does nothing but
 // count; startAnimation() resumes.
 #pragma once
@@ -83,6 +88,12 @@ public:
     // and whether it is shown at all at this moment.
     Affine sceneTransform(const Scene* s, bool* shown = nullptr) const;
 
+    // ----- overlay -----
+    // Replaces the overlay (nullptr: none); the old one is destroyed at the
+    // end of the frame.
+    void setOverlay(std::unique_ptr<Scene> overlay);
+    Scene* overlay() const { return overlay_.get(); }
+
     // ----- frames -----
     void frame();
     void stopAnimation();
@@ -139,6 +150,7 @@ private:
     void callEntranceFinished(Node* n);
 
     std::vector<std::unique_ptr<Scene>> stack_;
+    std::unique_ptr<Scene> overlay_;
     struct Pending {
         enum Type { Run, Push, Pop } type;
         std::unique_ptr<Scene> scene;

@@ -219,6 +219,7 @@ static void drawScenes(Director& d, Backend& b, const Letterbox& lb, Size design
         Affine t = d.sceneTransform(s, &shown);
         if (shown) drawTree(s, ctx, t);
     }
+    if (Scene* o = d.overlay()) drawTree(o, ctx, Affine::identity());
     b.popClip();
 }
 
@@ -292,6 +293,7 @@ void Engine::forEachShownNode(const std::function<void(Node*, const Rect&)>& fn)
         Affine t = director_->sceneTransform(s, &shown);
         if (shown) walk.visit(s, t, screen);
     }
+    if (Scene* o = director_->overlay()) walk.visit(o, Affine::identity(), screen);
 }
 
 Label* Engine::findLabel(const std::string& text) const {

@@ -184,3 +184,65 @@ TEST(Letterbox, WindowPointsBecomeDesignPoints) {
         EXPECT_NEAR(d.y, c.dy, 1e-3) << c.x << "," << c.y << " in " << c.ww << "x" << c.wh;
     }
 }
+
+// The overlay stays above whatever scene shows: drawn last, first to hear a
+// touch or a key, and running its updates while scenes come and go.
+TEST_F(SceneTest, OverlayStaysAboveTheScenesAndHearsInputFirst) {
+    int sceneTouches = 0, overlayTouches = 0, overlayKeys = 0, sceneKeys = 0, overlayUpdates = 0;
+    TouchListener sceneTouch;
+    sceneTouch.onBegan = [&](const Touch&) { ++sceneTouches; return true; };
+    scene()->addTouchListener(sceneTouch);
+    KeyListener sceneKey;
+    sceneKey.onReleased = [&](Key) { ++sceneKeys; };
+    scene()->addKeyListener(sceneKey);
+    scene()->addChild(ColorLayer::create({220, 237, 200, 255}));
+
+    auto overlay = Scene::create();
+    auto* strip = overlay->addChild(ColorLayer::create({0, 184, 148, 255}, 800, 100));
+    TouchListener stripTouch;
+    stripTouch.swallow = true;
+    stripTouch.onBegan = [&](const Touch& t) {
+        if (!strip->worldBox().containsPoint(t.location)) return false;
+        ++overlayTouches;
+        return true;
+    };
+    strip->addTouchListener(stripTouch);
+    KeyListener stripKey;
+    stripKey.swallow = true;
+    stripKey.onReleased = [&](Key) { ++overlayKeys; };
+    strip->addKeyListener(stripKey);
+    strip->scheduleUpdate([&](float) { ++overlayUpdates; });
+    dir().setOverlay(std::move(overlay));
+
+    tap({400, 50});   // on the strip: swallowed there
+    tap({400, 700});  // elsewhere: the scene's
+    EXPECT_EQ(overlayTouches, 1);
+    EXPECT_EQ(sceneTouches, 1);
+    dir().queueKeyRelease(Key::Back);
+    frames(1);
+    EXPECT_EQ(overlayKeys, 1);
+    EXPECT_EQ(sceneKeys, 0);
+
+    // A pushed scene does not cover it, and its update keeps running.
+    auto above = Scene::create();
+    above->addChild(ColorLayer::create({255, 255, 255, 255}));
+    dir().pushScene(std::move(above));
+    int before = overlayUpdates;
+    frames(3);
+    EXPECT_EQ(overlayUpdates, before + 3);
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = Engine::instance().renderPixels(&w, &h);
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &px[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
+        return Color3B(p[0], p[1], p[2]);
+    };
+    EXPECT_EQ(at(400, 50), Color3B(0, 184, 148));
+    EXPECT_EQ(at(400, 700), Color3B(255, 255, 255));
+    bool listed = false;
+    Engine::instance().forEachShownNode([&](Node* n, const Rect&) { listed = listed || n == strip; });
+    EXPECT_TRUE(listed);
+
+    dir().setOverlay(nullptr);
+    frames(1);
+    EXPECT_EQ(dir().overlay(), nullptr);
+}
