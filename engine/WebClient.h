@@ -18,7 +18,7 @@
 // HTTPS always verifies the server's certificate and host name; there is no
 // switch to turn that off. Options can name an extra CA bundle.
 //
-// The client takes full URLs; the game builds them from its VELVANE_WEB_BASE.
+// The client takes full URLs; the game builds them from its web base address.
 #pragma once
 
 #include <cstddef>
