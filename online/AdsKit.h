@@ -9,9 +9,9 @@
 // Analytics: screen views reported by name and sent in a batch.
 //
 // One provider of each is active at a time (adsKit(), analytics()). The
-// defaults are NoAds (no ad is ever ready) and LocalLogAnalytics (reports
-// kept in memory and written to the debug log). Tests and the driver
-// install their own before the app launches.
+// defaults are NoAds (no ad is ever ready) and LocalLogAnalytics (below).
+// The game and the driver choose the ads provider with --ads (makeAdsProvider
+// in online/HouseAds.h); tests install their own before the app launches.
 #pragma once
 
 #include <memory>
@@ -85,10 +85,15 @@ public:
     virtual void dispatch() = 0;
 };
 
-// Keeps reports in memory: queued until dispatch(), which writes each to the
-// debug log and moves it to the sent list.
+// Analytics that stay on the machine. Reports queue until dispatch(); then,
+// when the environment variable VELVANE_ANALYTICS_LOG names a file, each is
+// appended to it as one line "YYYY-MM-DD HH:MM:SS<TAB>screen name" (local
+// time of the engine's clock). Without the variable nothing is written.
+// The last kKeptReports sent stay readable in sent() (tests, the driver).
 class LocalLogAnalytics : public AnalyticsService {
 public:
+    static constexpr std::size_t kKeptReports = 256;
+
     const char* name() const override { return "local-log"; }
     void init() override { initialised_ = true; }
     void reportScreen(const std::string& screenName) override;
@@ -103,6 +108,12 @@ private:
     std::vector<std::string> queued_;
     std::vector<std::string> sent_;
 };
+
+// A new ads provider by its name: "none" (NoAds), "house" (HouseAds, the
+// game's own ads) or "scripted" (ScriptedAds, events decided by tests);
+// nullptr for any other name.
+std::unique_ptr<AdsProvider> makeAdsProvider(const std::string& name);
+inline constexpr const char kAdsChoices[] = "none|house|scripted";
 
 // The active providers (made on first use: NoAds, LocalLogAnalytics).
 AdsProvider& adsKit();

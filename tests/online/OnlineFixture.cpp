@@ -1,0 +1,103 @@
+#include "OnlineFixture.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/Global.h"
+#include "engine/Store.h"
+#include "engine/WebClient.h"
+
+using namespace engine;
+
+namespace onlinetest {
+
+namespace {
+struct TestApp : Application {
+    bool onLaunched() override {
+        director().runWithScene(Scene::create());
+        return true;
+    }
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
+};
+} // namespace
+
+VirtualClock& OnlineTest::clock() {
+    static VirtualClock c;
+    return c;
+}
+
+void OnlineTest::SetUp() {
+    static bool started = false;
+    static TestApp app;
+    Engine& e = Engine::instance();
+    if (!started) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        e.setClock(&clock());
+        e.files().setContentRoot(VELVANE_CONTENT_DIR);
+        e.files().setSearchPaths({"images", "screen", "sounds", "fonts"});
+        e.platform().setOpenUrls(false);
+        ASSERT_TRUE(e.startHeadless(app));
+        started = true;
+    }
+    e.setStore(std::make_unique<Store>());
+    WebClient::Options o;
+    o.connectTimeoutMs = 1000;
+    o.totalTimeoutMs = 1000;
+    e.setWebClient(std::make_unique<WebClient>(o));
+    g = Global();
+    loadCoins();
+    director().runWithScene(Scene::create());
+    director().setOverlay(nullptr);
+    frames(1);
+    e.platform().takeOpenedUrls();
+}
+
+void OnlineTest::TearDown() {
+    director().runWithScene(Scene::create());
+    director().setOverlay(nullptr);
+    frames(1);
+    unsetenv("VELVANE_WEB_BASE");
+    unsetenv("VELVANE_STORE_URL");
+}
+
+void OnlineTest::frames(int n) {
+    static int64_t k = 0;
+    for (int i = 0; i < n; ++i) {
+        int64_t before = k * 1000000 / 60;
+        ++k;
+        clock().advanceMicros(k * 1000000 / 60 - before);
+        director().frame();
+    }
+}
+
+void OnlineTest::tap(Vec2 p) {
+    director().queueTouchDown(0, p);
+    frames(1);
+    director().queueTouchUp(0, p);
+    frames(1);
+}
+
+void OnlineTest::settleWeb() {
+    WebClient& w = Engine::instance().web();
+    w.waitIdle(5000);
+    w.poll();
+}
+
+std::vector<std::string> OnlineTest::openedUrls() { return Engine::instance().platform().takeOpenedUrls(); }
+
+std::string percentDecode(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i] == '+' ? ' ' : s[i];
+        }
+    }
+    return out;
+}
+
+} // namespace onlinetest

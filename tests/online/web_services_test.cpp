@@ -1,0 +1,183 @@
+// The web requests as a server sees them: a loopback server of the test's
+// own (127.0.0.1 only) records each request and answers, fails, hangs or is
+// not there at all.
+#include <cstdlib>
+
+#include "LoopbackServer.h"
+#include "OnlineFixture.h"
+#include "app/Global.h"
+#include "app/Keys.h"
+#include "engine/WebClient.h"
+#include "online/WebServices.h"
+
+using namespace onlinetest;
+
+namespace {
+
+class WebServicesTest : public OnlineTest {
+protected:
+    void pointAt(const LoopbackServer& s) { setenv("VELVANE_WEB_BASE", s.url("/base/").c_str(), 1); }
+    void pointAtPort(int port) {
+        setenv("VELVANE_WEB_BASE", ("http://127.0.0.1:" + std::to_string(port) + "/base/").c_str(), 1);
+    }
+};
+
+// Splits a form body into its "key=value" fields, in order.
+std::vector<std::string> fields(const std::string& body) {
+    std::vector<std::string> out;
+    std::size_t p = 0;
+    while (p <= body.size()) {
+        std::size_t e = body.find('&', p);
+        if (e == std::string::npos) e = body.size();
+        out.push_back(body.substr(p, e - p));
+        p = e + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(UrlEncode, KeepsOnlyAsciiLettersAndDigits) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"human", "human"},
+        {"AZaz09", "AZaz09"},
+        {"a b", "a%20b"},
+        {"-_.~*'()", "%2d%5f%2e%7e%2a%27%28%29"},
+        {"&=+%/?#", "%26%3d%2b%25%2f%3f%23"},
+        {"\xe3\x81\x82", "%e3%81%82"}, // one Japanese letter: each byte its own %xx, lower case
+        {"\x7f\x80\xff", "%7f%80%ff"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(online::urlencode(c.in), c.out) << c.in;
+    EXPECT_EQ(online::urlencode(std::string("a\0b", 3)), "a%00b");
+}
+
+TEST(RankForm, FieldsInTheirOrder) {
+    online::RankStats s;
+    s.userName = "Ann Lee";
+    s.userID = 42;
+    s.curStreak = 3;
+    s.longestStreak = 9;
+    s.nClear = 17;
+    s.totalTime = 12345;
+    s.bestTime = 321;
+    EXPECT_EQ(online::rankFormBody(s),
+              "act=post&userName=Ann%20Lee&userid=42&curStreak=3&longestStreak=9&nClear=17&totalTime=12345"
+              "&bestTime=321&version=A1.236");
+    EXPECT_STREQ(online::platformPrefix(), "A");
+}
+
+TEST_F(WebServicesTest, AddressesComeFromTheBuildUnlessTheEnvironmentNamesOthers) {
+    unsetenv("VELVANE_WEB_BASE");
+    unsetenv("VELVANE_STORE_URL");
+    EXPECT_NE(online::webBase().find(".example"), std::string::npos) << online::webBase();
+    EXPECT_NE(online::storeUrl().find(".example"), std::string::npos) << online::storeUrl();
+    setenv("VELVANE_WEB_BASE", "http://127.0.0.1:9/w", 1); // a missing '/' is added
+    setenv("VELVANE_STORE_URL", "http://127.0.0.1:9/store", 1);
+    EXPECT_EQ(online::infoTxtUrl(), "http://127.0.0.1:9/w/games/Sudoku/info.txt?from=A1.236");
+    online::openWebSite();
+    online::openHowToPlay();
+    online::openStorePage();
+    EXPECT_EQ(openedUrls(), (std::vector<std::string>{"http://127.0.0.1:9/w/games/Sudoku/",
+                                                      "http://127.0.0.1:9/w/games/Sudoku/#HowToPlay",
+                                                      "http://127.0.0.1:9/store"}));
+}
+
+TEST_F(WebServicesTest, InformationRequestReportsPlatformAndVersion) {
+    LoopbackServer server;
+    pointAt(server);
+    online::getInfoTxt();
+    settleWeb();
+    auto got = server.received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].requestLine, "GET /base/games/Sudoku/info.txt?from=A1.236 HTTP/1.1");
+    EXPECT_TRUE(openedUrls().empty()); // the answer is not used
+}
+
+TEST_F(WebServicesTest, DailyPostArrivesWholeThenTheRankingPageOpens) {
+    LoopbackServer server;
+    pointAt(server);
+    const std::string name = "Taro 山田 たろう";
+    keys::UserName.set(name);
+    keys::CurStreakDays.set(2);
+    keys::MaxStreakDays.set(5);
+    keys::CountDQSolved.set(7);
+    keys::TotalDQTime.set(4000);
+    keys::BestDQTime.set(480);
+    online::doRank();
+    int32_t id = keys::userID.get();
+    EXPECT_GE(id, 0);
+    EXPECT_LT(id, 1000000);
+    settleWeb();
+    auto got = server.received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].requestLine, "POST /base/games/Sudoku/form/postStat.php HTTP/1.1");
+    EXPECT_EQ(got[0].header("Content-Type"), "application/x-www-form-urlencoded");
+    std::vector<std::string> f = fields(got[0].body);
+    ASSERT_EQ(f.size(), 9u) << got[0].body;
+    EXPECT_EQ(f[0], "act=post");
+    EXPECT_EQ(f[1].substr(0, 9), "userName=");
+    EXPECT_EQ(percentDecode(f[1].substr(9)), name);
+    EXPECT_EQ(f[1].find_first_of(" \x80\xe3"), std::string::npos) << "sent unencoded";
+    EXPECT_EQ(f[2], "userid=" + std::to_string(id));
+    EXPECT_EQ(f[3], "curStreak=2");
+    EXPECT_EQ(f[4], "longestStreak=5");
+    EXPECT_EQ(f[5], "nClear=7");
+    EXPECT_EQ(f[6], "totalTime=4000");
+    EXPECT_EQ(f[7], "bestTime=480");
+    EXPECT_EQ(f[8], "version=A1.236");
+    EXPECT_EQ(openedUrls(), (std::vector<std::string>{server.url("/base/games/Sudoku/form/rank.php")}));
+
+    // The number is kept: a second press posts it again, and opens the page again.
+    online::doRank();
+    settleWeb();
+    got = server.received();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(fields(got[1].body)[2], "userid=" + std::to_string(id));
+    EXPECT_EQ(keys::userID.get(), id);
+    EXPECT_EQ(openedUrls().size(), 1u);
+}
+
+TEST_F(WebServicesTest, PlayerWhoNeverCompletedADayPostsZeros) {
+    LoopbackServer server;
+    pointAt(server);
+    online::doRank();
+    settleWeb();
+    auto got = server.received();
+    ASSERT_EQ(got.size(), 1u);
+    std::vector<std::string> f = fields(got[0].body);
+    ASSERT_EQ(f.size(), 9u);
+    EXPECT_EQ(f[1], "userName=human");
+    EXPECT_EQ(f[3], "curStreak=0");
+    EXPECT_EQ(f[5], "nClear=0");
+    EXPECT_EQ(f[7], "bestTime=0");
+}
+
+// Whatever the server does, nothing waits for it and the ranking page opens
+// once the request has ended.
+TEST_F(WebServicesTest, RankingPageOpensWhenTheServerFailsRefusesOrHangs) {
+    enum Kind { Fails, Refuses, Hangs };
+    for (Kind k : {Fails, Refuses, Hangs}) {
+        SCOPED_TRACE(k);
+        std::unique_ptr<LoopbackServer> server;
+        if (k == Refuses) {
+            pointAtPort(LoopbackServer::closedPort());
+        } else {
+            server = std::make_unique<LoopbackServer>(500, "broken", k == Hangs);
+            pointAt(*server);
+        }
+        online::doRank();
+        frames(1); // the frame after the press: nothing has waited for an answer
+        if (k == Hangs) {
+            EXPECT_EQ(engine::engine().web().pending(), 1u);
+            EXPECT_TRUE(openedUrls().empty());
+        }
+        settleWeb(); // the test's client gives up after 1 s
+        std::vector<std::string> urls = openedUrls();
+        ASSERT_EQ(urls.size(), 1u);
+        EXPECT_NE(urls[0].find("games/Sudoku/form/rank.php"), std::string::npos);
+    }
+}
