@@ -2,7 +2,7 @@
 // event: loads, the banner strip, the interstitial card and the rewarded clip.
 #include <sys/stat.h>
 
-#include "OnlineFixture.h"
+#include "online_fixture.h"
 #include "app/Global.h"
 #include "engine/Label.h"
 #include "online/HouseAds.h"

@@ -3,8 +3,8 @@
 // not there at all.
 #include <cstdlib>
 
-#include "LoopbackServer.h"
-#include "OnlineFixture.h"
+#include "loopback_server.h"
+#include "online_fixture.h"
 #include "app/Global.h"
 #include "app/Keys.h"
 #include "engine/WebClient.h"

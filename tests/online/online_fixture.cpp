@@ -1,4 +1,4 @@
-#include "OnlineFixture.h"
+#include "online_fixture.h"
 
 #include <cstdlib>
 #include <memory>
