@@ -46,6 +46,15 @@ protected:
         ASSERT_TRUE(ads.isReady(slot));
         listener.take();
     }
+    // Counts the touches that reach the running scene.
+    void countSceneTouches(int* n) {
+        engine::TouchListener l;
+        l.onBegan = [n](const engine::Touch&) {
+            ++*n;
+            return true;
+        };
+        engine::director().runningScene()->addTouchListener(l);
+    }
     bool shows(const std::string& text) { return engine::engine().findLabel(text) != nullptr; }
     void shot(const std::string& name) {
         mkdir(ONLINE_SHOT_DIR, 0755);
@@ -88,12 +97,7 @@ TEST_F(HouseAdsTest, NothingShowsWithoutALoadedAd) {
 
 TEST_F(HouseAdsTest, BannerStaysAlongTheBottomAcrossScenesAndTakesNoTouches) {
     int touches = 0;
-    engine::TouchListener l;
-    l.onBegan = [&](const engine::Touch&) {
-        ++touches;
-        return true;
-    };
-    engine::director().runningScene()->addTouchListener(l);
+    countSceneTouches(&touches);
     load(kHomeBanner);
     ads.show(kHomeBanner);
     ASSERT_TRUE(ads.bannerShown());
@@ -124,12 +128,7 @@ TEST_F(HouseAdsTest, BannerStaysAlongTheBottomAcrossScenesAndTakesNoTouches) {
 
 TEST_F(HouseAdsTest, InterstitialClosesOnATapOrByItself) {
     int touches = 0;
-    engine::TouchListener l;
-    l.onBegan = [&](const engine::Touch&) {
-        ++touches;
-        return true;
-    };
-    engine::director().runningScene()->addTouchListener(l);
+    countSceneTouches(&touches);
     for (bool byTap : {true, false}) {
         SCOPED_TRACE(byTap);
         load(kInteAd);
