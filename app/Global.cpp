@@ -2,6 +2,8 @@
 
 #include "app/Keys.h"
 
+#include <cstdint>
+
 // Defined in this order on purpose: g_mt is seeded from g_rd while the
 // program loads, and both live in this file, so g_rd is ready first.
 Global g;
@@ -32,7 +34,14 @@ void setCoins(int32_t value) {
     keys::nCoin.set(g.nCoin);
 }
 
-void addCoins(int32_t delta) { setCoins(g.nCoin + delta); }
+void addCoins(int32_t delta) {
+    // Summed in 64 bits and held within the 32-bit range: a balance near the
+    // limit stays at the limit instead of wrapping to a negative one.
+    int64_t sum = static_cast<int64_t>(g.nCoin) + delta;
+    if (sum > INT32_MAX) sum = INT32_MAX;
+    if (sum < INT32_MIN) sum = INT32_MIN;
+    setCoins(static_cast<int32_t>(sum));
+}
 
 void loadCoins() { g.nCoin = keys::nCoin.get(); }
 

@@ -24,7 +24,15 @@ std::string getNDaysAgoStr(int n, const std::string& sep) {
     return getNDaysAgoStr(engine::engine().clock(), n, sep);
 }
 
-std::string yesterdayStr(const engine::Clock& clock) { return getNDaysAgoStr(clock, 1, "/"); }
+std::string yesterdayStr(const engine::Clock& clock) {
+    // The calendar day before today's local date. Going back 86,400 s instead
+    // would land two days back just after midnight when the day before had
+    // only 23 hours (a change to summer time).
+    engine::CalendarTime c = clock.localNow();
+    int64_t days = engine::VirtualClock::daysFromCivil(c.year, c.month, c.day) - 1;
+    engine::CalendarTime y = engine::VirtualClock().localTime(days * 86400);
+    return dateOf(y, "/");
+}
 
 std::string yesterdayStr() { return getNDaysAgoStr(1, "/"); }
 

@@ -19,7 +19,8 @@ std::string todayStr(const engine::Clock& clock, const std::string& sep);
 // The same form for the moment exactly n x 86,400 seconds before now.
 std::string getNDaysAgoStr(int n, const std::string& sep);
 std::string getNDaysAgoStr(const engine::Clock& clock, int n, const std::string& sep);
-// getNDaysAgoStr(1, "/").
+// The calendar day before today's local date, with "/" (also across a
+// change to or from summer time).
 std::string yesterdayStr();
 std::string yesterdayStr(const engine::Clock& clock);
 

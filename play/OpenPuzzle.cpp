@@ -2,13 +2,10 @@
 
 #include "app/Global.h"
 #include "app/Keys.h"
-#include "app/TextUtil.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "play/GameLayer.h"
 #include "puzzles/Packs.h"
-
-#include "puzzles/DailyQuestions.h"
 
 namespace play {
 
@@ -18,32 +15,6 @@ void preparePackQuestion(int packIndex, int q) {
     preparePackRecord();
     g.qix = q;
     keys::qixAt(g.qixKey).set(q);
-}
-
-bool prepareDaily(int q) {
-    g.recKey = keys::recDaily.name();
-    if (keys::UserName.get().empty()) keys::UserName.set(keys::kDefaultUserName);
-    std::string today = todayStr("/");
-    if (keys::today.get() != today) {
-        keys::today.set(today);
-        g_dailyQuestions.assign(10, std::string());
-        for (int i = 0; i < 10; ++i) keys::solvingTime(i).set(0);
-        g.packRec = std::string(10, '-');
-    } else {
-        g_dailyQuestions.resize(10);
-        for (int i = 0; i < 10; ++i) g_dailyQuestions[i] = keys::todayQ(i).get();
-        g.packRec = keys::recDaily.get();
-        if (g.packRec.empty()) g.packRec = std::string(10, '-');
-    }
-    genDailyQuestionsIfEmpty();
-    for (const std::string& p : g_dailyQuestions)
-        if (p.size() != 81) return false;
-    keys::recDaily.set(g.packRec);
-    keys::store().flush();
-    g.mode = GameMode::Daily;
-    g.qix = q;
-    g.title = g.langJpn ? "毎日の問題" : "DailyQuestion";
-    return true;
 }
 
 void prepareRandom(int difficulty) {

@@ -1,7 +1,7 @@
 // Filling `g` for a puzzle exactly as the calling screens do before they push
 // the puzzle screen, for the driver and tests: the level screen for a pack
-// question, the random screen for random and rank games, the daily screen
-// for a daily question.
+// question, and the random screen for random and rank games (the daily
+// screen's own steps are DailyLayer::openTodaysSet and setUpQuestion).
 #pragma once
 
 namespace play {
@@ -11,10 +11,6 @@ namespace play {
 void preparePackQuestion(int packIndex, int q);
 void prepareRandom(int difficulty);
 void prepareRank();
-// The daily screen's creation steps (record key, user name, today's set,
-// generation of missing questions, record stored and flushed), then mode,
-// qix and title. False when the daily questions cannot be made here.
-bool prepareDaily(int q);
 // Pushes a new puzzle screen with the horizontal flip of 1 s; false when it
 // could not be built.
 bool pushPuzzleScreen();

@@ -129,7 +129,9 @@ bool dailyChallengeMet(int ix, const SolveRecord& r) {
     case Test::DailyCount:
         return r.mode == GameMode::Daily &&
                std::count(r.dailyRecord.begin(), r.dailyRecord.end(), '0') >= rule.arg;
-    case Test::Question100: return atLevel && r.qix == rule.arg;
+    // Only a pack puzzle has a #100; a random or rank game keeps the qix of
+    // the last pack question opened.
+    case Test::Question100: return atLevel && r.mode == GameMode::Pack && r.qix == rule.arg;
     case Test::RandomMode: return atLevel && r.mode == GameMode::Random;
     case Test::NoHint: return atLevel && !r.usedHint;
     case Test::TimeAtMost: return atLevel && r.seconds <= rule.arg;

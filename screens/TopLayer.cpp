@@ -4,10 +4,22 @@
 #include "app/Global.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
+#include "engine/Actions.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Store.h"
+#include "online/AdsKit.h"
 #include "online/IMListener.h"
+#include "online/Rewarded.h"
+#include "online/WebServices.h"
 #include "puzzles/DailyChallenge.h"
+#include "ui/CMessageBox.h"
+#include "screens/DailyLayer.h"
+#include "screens/HelpLayer.h"
+#include "screens/PackLayer.h"
+#include "screens/RandomLayer.h"
+#include "screens/ScreenParts.h"
 
 using engine::Color3B;
 using engine::Color4B;
@@ -16,15 +28,39 @@ using engine::Vec2;
 namespace {
 constexpr Color4B kBackground{220, 237, 200, 255};
 constexpr Color3B kTitleColor{66, 0, 0};
+constexpr Color3B kGrey{128, 128, 128};
 constexpr float kTitleY = 1200;
 constexpr float kTitleBoxWidth = 600;
 constexpr float kTitleBoxMargin = 20; // the box is this much higher than the title
-
-const char* titleText() { return g.langJpn ? "Puzzora Sudoku" : "Velvane Sudoku"; }
-
+constexpr float kModeY[4] = {800, 675, 550, 425};
+constexpr float kHelpX = 750;
+constexpr float kBottomY = 200, kBottomLabelY = 123.3f, kBottomIcon = 121.7f;
+constexpr float kBottomX[5] = {116.7f, 258.3f, 400, 541.7f, 683.3f};
+constexpr float kSwitchIcon = 66.7f;
+constexpr float kSoundX = 53.3f, kMusicX = 746.7f, kSwitchY = 1346.7f, kSwitchLabelY = 1296.7f;
+constexpr const char kMusic[] = "brain-exercise.mp3";
 // Between the last mode button and the bottom row of icons.
 constexpr float kSaveNoticeY = 320;
 constexpr Color3B kSaveNoticeColor{183, 28, 28};
+
+const char* titleText() { return g.langJpn ? "Puzzora Sudoku" : "Velvane Sudoku"; }
+
+const char* modeText(int i, bool jpn) {
+    static const char* const ja[4] = {"毎日の問題", "パック問題", "ランダム問題", "解法チャレンジ"};
+    static const char* const en[4] = {"Daily Questions", "Pack Questions", "Random Questions", "Solving Tech chal."};
+    return jpn ? ja[i] : en[i];
+}
+
+const char* ratingText(bool jpn) {
+    return jpn ? "このパズルをたくさん遊んでくれて\nありがとうございます。\nどうか、このアプリを評価して\nいただけないでしょうか？"
+               : "Thank you for playing this Puzzle\nso many times.\nCould you evaluate this App ?";
+}
+
+const char* exitText(bool jpn) { return jpn ? "「Puzzora Sudoku」を終了しますか？" : "Exit 'Velvane Sudoku' ?"; }
+
+void push(std::unique_ptr<engine::Scene> scene) {
+    if (scene) engine::director().pushScene(std::move(scene), engine::Transition::moveInFromRight(0.5f));
+}
 } // namespace
 
 std::unique_ptr<engine::Scene> TopLayer::createScene() {
@@ -40,7 +76,7 @@ std::unique_ptr<TopLayer> TopLayer::create() {
 }
 
 TopLayer::~TopLayer() {
-    if (g.topLayer == this) g.topLayer = nullptr;
+    if (g.topLayer == static_cast<TopView*>(this)) g.topLayer = nullptr;
 }
 
 bool TopLayer::init() {
@@ -53,15 +89,32 @@ bool TopLayer::init() {
 
     updateNCoins();
 
+    engine::Audio& audio = engine::engine().audio();
+    audio.preloadBackgroundMusic(kMusic);
+    if (keys::BGM.get() != 0) {
+        audio.setBackgroundMusicVolume(0.3f);
+        audio.playBackgroundMusic(kMusic, true);
+    }
+
     chooseLanguage();
+
+    screens::onBackKey(this, [this] { doBack(); });
 
     buildLayout();
     chooseTodaysChallenge();
+    updateMenuString();
     updateTitleString();
+    updateSoundIcon();
 
+    if (keys::nStart.get() % 10 == 0 && keys::NeverEval.get() == 0) askForRating();
+
+    getInfoTxt();
+    updateDailyChallenge();
     // The ad listener and the three slots, once per launch.
     startAds();
     updateSaveNotice();
+    scheduleUpdate([this](float dt) { update(dt); });
+    screens::reportScreen("Sudoku.TopLayer");
     return true;
 }
 
@@ -87,9 +140,13 @@ void TopLayer::chooseLanguage() {
     }
 }
 
+// ----- layout ------------------------------------------------------------------
+
 void TopLayer::buildLayout() {
     engine::Size visible = engine::engine().platform().visibleSize();
     float midX = visible.width / 2;
+    // The text buttons built after this (the confirmation's Yes and No) use it.
+    engine::TextButton::setDefaultFontSize(36.0f / 400 * visible.width);
 
     addChild(engine::ColorLayer::create(kBackground), -1);
 
@@ -99,7 +156,106 @@ void TopLayer::buildLayout() {
 
     float y0 = kTitleY - titleH;
     versionLabel = addLabel(this, std::string("version ") + kVersion, Vec2(midX, y0), Color3B::black(), 32, 1);
+
+    auto* menu = addChild(engine::ButtonGroup::create(), 2);
+    menu->setPosition(0, 0);
+
+    auto lang = engine::ToggleButton::create({{"Japanese.png", "JapaneseEnglish.png", ""},
+                                              {"English.png", "JapaneseEnglish.png", ""}},
+                                             [this](engine::Button*) { menuLanguageCallback(); });
+    if (lang) {
+        lang->setPosition(400, 1360);
+        lang->setSelectedIndex(g.langJpn ? 0 : 1);
+        langSwitch = menu->addButton(std::move(lang));
+    }
+
+    buildDailyChallenge(menu, y0);
+    buildModeButtons(menu);
+
+    // Help beside the title, the daily challenge row and the first three modes.
+    const float helpY[5] = {kTitleY, dcRowY_, kModeY[0], kModeY[1], kModeY[2]};
+    const int helpPage[5] = {0, 1, 2, 3, 5};
+    for (int i = 0; i < 5; ++i) {
+        int page = helpPage[i];
+        if (auto b = screens::scaledButton("help_outline_gray.png", "help_outline_white.png", "", kHelpX, helpY[i], 0.5f,
+                                           [this, page] { menuHelpCallback(page); }))
+            menu->addButton(std::move(b));
+    }
+
+    buildSwitches(menu);
+    buildBottomRow(menu);
 }
+
+void TopLayer::buildDailyChallenge(engine::ButtonGroup* menu, float y0) {
+    float top = y0 - 100, bottom = y0 - 200;
+    dcRowY_ = y0 - 150;
+    auto frame = engine::DrawNode::create();
+    frame->drawRect(Vec2(100, bottom), Vec2(700, top), engine::Color4F(0, 0, 0, 1));
+    addChild(std::move(frame), 1);
+
+    dcTitleLabel = addLabel(this, dailyChallengeTitle(g.langJpn), Vec2(400, top), Color3B::black(), 32, 3);
+
+    auto shuffle = screens::scaledButton("shuffle_black.png", "shuffle_gray.png", "shuffle_gray.png", 50, dcRowY_, 0.5f,
+                                         [this] { doSkipDC(); });
+    if (shuffle) shuffleBtn = menu->addButton(std::move(shuffle));
+    dcCircle = addSprite(this, "circle_outline_black.png", Vec2(156.25f, dcRowY_), 75, 75, 1);
+    dcReward = addLabel(this, std::to_string(dailyChallengeCoins(g.dcIX)), Vec2(156.25f, dcRowY_), Color3B::black(), 32,
+                        2);
+    dcCheck = addSprite(this, "check_black.png", Vec2(156.25f, dcRowY_), 75, 75, 1);
+    dcText = addLabel(this, "", Vec2(437.5f, dcRowY_), Color3B::black(), 32, 1);
+}
+
+void TopLayer::buildModeButtons(engine::ButtonGroup* menu) {
+    for (int i = 0; i < 4; ++i) {
+        auto b = engine::ImageButton::create("menuBG2.png", "menuBG2-pushed.png",
+                                             [this, i](engine::Button*) { menuModeCallback(i); });
+        if (!b) continue;
+        b->setPosition(400, kModeY[i]);
+        engine::Size s = b->contentSize();
+        engine::Label* label = addLabel(b.get(), "", Vec2(s.width / 2, s.height / 2), Color3B::white(), 44, 1);
+        if (i == 3) label->setTextColor(Color4B(kGrey));
+        if (i < 3) {
+            // 156.25 on the screen, in the button's own space.
+            addSprite(b.get(), "arrow_forward_white.png", Vec2(156.25f - (400 - s.width / 2), s.height / 2), 48, 48, 1);
+        }
+        modeLabels[i] = label;
+        modeBtns[i] = menu->addButton(std::move(b));
+    }
+}
+
+void TopLayer::buildSwitches(engine::ButtonGroup* menu) {
+    addLabel(this, "Sound", Vec2(kSoundX, kSwitchLabelY), Color3B::black(), 20, 1);
+    addLabel(this, "BGM", Vec2(kMusicX, kSwitchLabelY), Color3B::black(), 20, 1);
+    auto icon = [&](const char* normal, const char* pushed, float x, std::function<void()> fn) {
+        auto b = setupCmdIcon(normal, pushed, Vec2(x, kSwitchY), kSwitchIcon, kSwitchIcon, std::move(fn));
+        return b ? menu->addButton(std::move(b)) : nullptr;
+    };
+    soundOnBtn = icon("volume_up_black.png", "volume_up_gray.png", kSoundX, [this] { menuSoundCallback(false); });
+    soundOffBtn = icon("volume_off_black.png", "volume_off_gray.png", kSoundX, [this] { menuSoundCallback(true); });
+    musicOnBtn = icon("music_black.png", "music_gray.png", kMusicX, [this] { menuMusicCallback(false); });
+    musicOffBtn = icon("music_off_black.png", "music_off_gray.png", kMusicX, [this] { menuMusicCallback(true); });
+}
+
+void TopLayer::buildBottomRow(engine::ButtonGroup* menu) {
+    struct Entry {
+        const char* normal;
+        const char* pushed;
+        const char* caption;
+    } const entries[5] = {{"menuHome.png", "menuHome-pushed.png", "web"},
+                          {"menuStar.png", "menuStar-pushed.png", "eval"},
+                          {"question.png", "question-pushed.png", "help"},
+                          {"circle_outline_black.png", "circle_outline_gray.png", "#coins"},
+                          {"power_black.png", "power_gray.png", "Exit"}};
+    for (int i = 0; i < 5; ++i) {
+        auto b = setupCmdIcon(entries[i].normal, entries[i].pushed, Vec2(kBottomX[i], kBottomY), kBottomIcon,
+                              kBottomIcon, std::function<void()>([this, i] { menuLinkCallback(i); }));
+        if (b) menu->addButton(std::move(b));
+        addLabel(this, entries[i].caption, Vec2(kBottomX[i], kBottomLabelY), Color3B::black(), 28, 1);
+    }
+    coinLabel = addLabel(this, std::to_string(g.nCoin), Vec2(kBottomX[3], kBottomY), Color3B::black(), 32, 3);
+}
+
+// ----- refreshers --------------------------------------------------------------
 
 void TopLayer::updateTitleString() {
     if (!titleLabel) return;
@@ -110,6 +266,43 @@ void TopLayer::updateTitleString() {
         if (s.width > 0 && s.height > 0)
             titleBox->setScale(kTitleBoxWidth / s.width, (titleH + kTitleBoxMargin) / s.height);
     }
+}
+
+void TopLayer::updateMenuString() {
+    for (int i = 0; i < 4; ++i)
+        if (modeLabels[i]) modeLabels[i]->setString(modeText(i, g.langJpn));
+}
+
+void TopLayer::updateSoundIcon() {
+    bool sound = keys::SoundEffect.get() != 0;
+    bool music = keys::BGM.get() != 0;
+    if (soundOnBtn) soundOnBtn->setVisible(sound);
+    if (soundOffBtn) soundOffBtn->setVisible(!sound);
+    if (musicOnBtn) musicOnBtn->setVisible(music);
+    if (musicOffBtn) musicOffBtn->setVisible(!music);
+    engine::Audio& audio = engine::engine().audio();
+    if (music) {
+        // Already playing (a return from another screen): let it go on.
+        if (!audio.isBackgroundMusicPlaying()) audio.playBackgroundMusic(kMusic, true);
+    } else {
+        audio.stopBackgroundMusic();
+    }
+}
+
+void TopLayer::updateDailyChallenge() {
+    if (!dcTitleLabel) return;
+    dcTitleLabel->setString(dailyChallengeTitle(g.langJpn));
+    dcText->setString(dailyChallengeText(g.dcIX, g.langJpn));
+    if (dcTitlePatch) dcTitlePatch->removeFromParent();
+    engine::Size ts = dcTitleLabel->contentSize();
+    dcTitlePatch = addRectSprite(this, Color3B(kBackground.r, kBackground.g, kBackground.b), dcTitleLabel->position(),
+                                 ts.width + 20, ts.height, 2);
+    bool cleared = g.dcCleared;
+    dcText->setTextColor(cleared ? Color4B(kGrey) : Color4B(0, 0, 0, 255));
+    dcReward->setVisible(!cleared);
+    if (dcCircle) dcCircle->setVisible(!cleared);
+    if (dcCheck) dcCheck->setVisible(cleared);
+    if (shuffleBtn) shuffleBtn->setEnabled(!cleared);
 }
 
 void TopLayer::updateSaveNotice() {
@@ -127,4 +320,157 @@ void TopLayer::updateSaveNotice() {
     saveNotice->setVisible(true);
 }
 
-void TopLayer::onEntranceFinished() { entered = true; }
+// ----- dialogs -----------------------------------------------------------------
+
+void TopLayer::openDialog(std::unique_ptr<CMessageBox> box, std::function<void(int)> onClose) {
+    if (!box) return;
+    box->closeCallback = [this, onClose = std::move(onClose)](int result) {
+        closeDialog();
+        if (onClose) onClose(result);
+    };
+    msgBox_ = addChild(std::move(box), 10);
+    dialogOpen = true;
+}
+
+void TopLayer::closeDialog() {
+    if (msgBox_) msgBox_->removeFromParent();
+    msgBox_ = nullptr;
+    dialogOpen = false;
+}
+
+void TopLayer::askForRating() {
+    openDialog(CMessageBox::createWithMessage("Puzzora Sudoku", ratingText(g.langJpn), CMessageBox::kYesNoAfter),
+               [](int result) {
+                   if (result == CMessageBox::kResultYes) {
+                       keys::NeverEval.set(1);
+                       online::openStorePage();
+                   } else if (result == CMessageBox::kResultNo) {
+                       keys::NeverEval.set(1);
+                   }
+               });
+}
+
+void TopLayer::doSkipDC() {
+    if (dialogOpen) return;
+    switch (skipDailyChallenge()) {
+    case SkipResult::Ignored: return;
+    case SkipResult::Shuffled:
+        if (coinLabel) coinLabel->setString(std::to_string(g.nCoin));
+        dcReward->setString(std::to_string(dailyChallengeCoins(g.dcIX)));
+        updateDailyChallenge();
+        return;
+    case SkipResult::NoCoins:
+        openDialog(CMessageBox::createWithMessage("Puzzora Sudoku", noCoinsToShuffleText(g.langJpn), CMessageBox::kOK),
+                   nullptr);
+        return;
+    }
+}
+
+void TopLayer::showRewardedDlg() {
+    if (dialogOpen) return;
+    openDialog(createRewardedOffer("", g.langJpn), [this](int result) { onRewardedMBClosed(result); });
+}
+
+void TopLayer::onRewardedMBClosed(int result) {
+    if (result == CMessageBox::kResultYes) watchRewardedVideo();
+}
+
+void TopLayer::onRewarded() {
+    addCoins(kRewardCoins);
+    if (!coinLabel) return;
+    coinLabel->setString(std::to_string(g.nCoin));
+    coinLabel->stopAllActions();
+    coinLabel->setScale(3);
+    coinLabel->runAction(engine::ScaleTo::create(0.3f, 1));
+}
+
+void TopLayer::doBack() {
+    if (dialogOpen) return;
+    openDialog(CMessageBox::createWithMessage(titleText(), exitText(g.langJpn), CMessageBox::kYesNo), [](int result) {
+        if (result != CMessageBox::kResultYes) return;
+        // Everything is on disk already; close the file before the engine ends.
+        engine::engine().store().flush();
+        engine::engine().store().close();
+        engine::engine().audio().stopBackgroundMusic();
+        engine::engine().platform().exit();
+    });
+}
+
+// ----- controls ----------------------------------------------------------------
+
+void TopLayer::menuModeCallback(int button) {
+    if (dialogOpen) return;
+    switch (button) {
+    case 0: push(DailyLayer::createScene()); break;
+    case 1:
+        g.mode = GameMode::Pack;
+        push(PackLayer::createScene());
+        break;
+    case 2:
+        g.mode = GameMode::Random;
+        push(RandomLayer::createScene());
+        break;
+    default: break; // the solving-technique challenge does not exist yet
+    }
+}
+
+void TopLayer::menuHelpCallback(int page) {
+    if (dialogOpen) return;
+    g.helpIndex = page;
+    push(HelpLayer::createScene());
+}
+
+void TopLayer::menuLanguageCallback() {
+    if (dialogOpen) {
+        // The toggle moved on its own; put it back to the language shown.
+        if (langSwitch) langSwitch->setSelectedIndex(g.langJpn ? 0 : 1);
+        return;
+    }
+    setLangJpn(!g.langJpn);
+    keys::store().flush();
+    if (langSwitch) langSwitch->setSelectedIndex(g.langJpn ? 0 : 1);
+    updateMenuString();
+    updateTitleString();
+    updateDailyChallenge();
+    updateSaveNotice();
+}
+
+void TopLayer::menuSoundCallback(bool turnOn) {
+    keys::SoundEffect.set(turnOn ? 1 : 0);
+    updateSoundIcon();
+}
+
+void TopLayer::menuMusicCallback(bool turnOn) {
+    keys::BGM.set(turnOn ? 1 : 0);
+    updateSoundIcon();
+}
+
+void TopLayer::menuLinkCallback(int which) {
+    switch (which) {
+    case 0:
+        if (!dialogOpen) online::openWebSite();
+        break;
+    case 1:
+        if (!dialogOpen) online::openStorePage();
+        break;
+    case 2:
+        if (!dialogOpen) openURL(howToPlayURL());
+        break;
+    case 3: showRewardedDlg(); break;
+    case 4: doBack(); break;
+    default: break;
+    }
+}
+
+// ----- life cycle --------------------------------------------------------------
+
+void TopLayer::onEntranceFinished() {
+    entered = true;
+    if (coinLabel) coinLabel->setString(std::to_string(g.nCoin));
+    updateDailyChallenge();
+    updateSoundIcon();
+}
+
+void TopLayer::update(float) {
+    if (entered) screens::showBannerWhenReady();
+}

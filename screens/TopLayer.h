@@ -2,16 +2,24 @@
 // created once per launch and stays alive below every other screen.
 //
 // Its creation does the once-per-launch work the other screens rely on:
-// counting launches, loading the coin balance with the daily login bonus,
-// choosing the language on the first run, choosing today's challenge.
+// counting launches, the daily login bonus, the music, the language on the
+// first run, today's challenge, the rating request every tenth launch, the
+// launch report and the ad slots. It offers the four modes, the daily
+// challenge with its shuffle, the sound and music switches, the language
+// switch, the help pages, the web links, the coin offer and the exit.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "app/ScreenLinks.h"
+#include "engine/Button.h"
+#include "engine/DrawNode.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+
+class CMessageBox;
 
 class TopLayer : public engine::Layer, public TopView {
 public:
@@ -25,15 +33,28 @@ public:
     void updateNCoins();
     // "Puzzora Sudoku" when Japanese is on, else "Velvane Sudoku".
     void updateTitleString();
-
+    // The four mode labels in the current language.
+    void updateMenuString();
+    // The icons of the sound and music switches; starts or stops the music.
+    void updateSoundIcon();
+    // The daily challenge block: title, text, reward or check mark, shuffle.
+    void updateDailyChallenge();
+    // The shuffle button: another challenge for one coin.
+    void doSkipDC();
+    // The coin button: the rewarded-video offer.
+    void showRewardedDlg();
+    void onRewardedMBClosed(int result);
+    // The ad listener's payout: 5 coins.
+    void onRewarded() override;
+    // The exit confirmation.
+    void doBack();
     // Shows one line under the mode buttons while the store cannot keep
     // this run's progress (read-only, in use, newer format, full disk...);
     // hides it when it can. Called at creation, after the launch's writes.
     void updateSaveNotice();
 
     void onEntranceFinished() override;
-    // The top screen has no coin counter yet: a reward paid to it changes nothing.
-    void onRewarded() override {}
+    void update(float dt);
 
     bool dialogOpen = false; // a message box of this screen is showing
     bool entered = false;    // the entrance transition has finished once
@@ -42,9 +63,43 @@ public:
     engine::Sprite* titleBox = nullptr; // the white box behind the title
     engine::Label* versionLabel = nullptr;
     engine::Label* saveNotice = nullptr; // null while progress is saved
+    engine::ToggleButton* langSwitch = nullptr;
+    engine::Label* coinLabel = nullptr;
+    engine::Label* dcTitleLabel = nullptr;
+    engine::Sprite* dcTitlePatch = nullptr; // hides the frame line behind the title
+    engine::Label* dcText = nullptr;
+    engine::Label* dcReward = nullptr;
+    engine::Sprite* dcCircle = nullptr;
+    engine::Sprite* dcCheck = nullptr;
+    engine::ImageButton* shuffleBtn = nullptr;
+    std::array<engine::ImageButton*, 4> modeBtns{};
+    std::array<engine::Label*, 4> modeLabels{};
+    engine::ImageButton* soundOnBtn = nullptr;
+    engine::ImageButton* soundOffBtn = nullptr;
+    engine::ImageButton* musicOnBtn = nullptr;
+    engine::ImageButton* musicOffBtn = nullptr;
+    CMessageBox* messageBox() const { return msgBox_; }
 
 private:
     bool init();
     void chooseLanguage();
     void buildLayout();
+    void buildDailyChallenge(engine::ButtonGroup* menu, float y0);
+    void buildModeButtons(engine::ButtonGroup* menu);
+    void buildSwitches(engine::ButtonGroup* menu);
+    void buildBottomRow(engine::ButtonGroup* menu);
+    void askForRating();
+    // Opens `box` as this screen's one dialog; `onClose` gets its answer
+    // after the box is removed and the flag cleared.
+    void openDialog(std::unique_ptr<CMessageBox> box, std::function<void(int)> onClose);
+    void closeDialog();
+    void menuModeCallback(int button);
+    void menuHelpCallback(int page);
+    void menuLanguageCallback();
+    void menuSoundCallback(bool turnOn);
+    void menuMusicCallback(bool turnOn);
+    void menuLinkCallback(int which);
+
+    CMessageBox* msgBox_ = nullptr;
+    float dcRowY_ = 0;
 };

@@ -10,7 +10,7 @@
 #include "online/AdsKit.h"
 #include "app/ScreenLinks.h"
 #include "engine/Director.h"
-#include "screens/HelpStandIn.h"
+#include "screens/HelpLayer.h"
 #include "screens/SettingsLayer.h"
 #include "screens/TopLayer.h"
 
@@ -47,7 +47,7 @@ bool installGameServices(const ServiceOptions& options) {
 
 void installScreenOpeners() {
     ScreenOpeners& o = screenOpeners();
-    o.pushHelp = [] { engine::director().pushScene(createHelpScene(), engine::Transition::moveInFromRight(0.5f)); };
+    o.pushHelp = [] { engine::director().pushScene(HelpLayer::createScene(), engine::Transition::moveInFromRight(0.5f)); };
     o.pushSettings = [] {
         engine::director().pushScene(SettingsLayer::createScene(), engine::Transition::flipVertical(1.0f));
     };

@@ -40,6 +40,51 @@ TEST(Dates, DaysAgoCrossesMonthYearAndLeapDay) {
     EXPECT_EQ(yesterdayStr(clockAt(2025, 1, 1, 0, 0, 1)), "2024/12/31");
 }
 
+// A zone that moves its clocks forward one hour at 2025-03-30 02:00 local
+// time (so that day has 23 hours) and back again at 2025-10-26 03:00.
+class SummerTimeClock : public engine::Clock {
+public:
+    int64_t nowMicros() const override { return now; }
+    engine::CalendarTime localTime(int64_t t) const override {
+        return engine::VirtualClock().localTime(t + offsetAt(t));
+    }
+    // Sets the clock to a local time that exists in the zone.
+    void setLocal(int y, int m, int d, int hh, int mm) {
+        int64_t local = engine::VirtualClock::daysFromCivil(y, m, d) * 86400 + hh * 3600 + mm * 60;
+        int64_t t = local - 3600;
+        if (offsetAt(t) != 3600) t = local;
+        now = t * 1000000;
+    }
+    int64_t now = 0;
+
+private:
+    static int64_t offsetAt(int64_t t) {
+        int64_t on = engine::VirtualClock::daysFromCivil(2025, 3, 30) * 86400 + 2 * 3600;
+        int64_t off = engine::VirtualClock::daysFromCivil(2025, 10, 26) * 86400 + 2 * 3600;
+        return t >= on && t < off ? 3600 : 0;
+    }
+};
+
+TEST(Dates, YesterdayIsTheCalendarDayBeforeAcrossClockChanges) {
+    struct Case {
+        int m, d, hh, mm;
+        const char* today;
+        const char* yesterday;
+    } cases[] = {
+        {3, 31, 0, 30, "2025/03/31", "2025/03/30"}, // the day before had 23 hours
+        {3, 30, 23, 59, "2025/03/30", "2025/03/29"},
+        {10, 27, 0, 30, "2025/10/27", "2025/10/26"}, // the day before had 25 hours
+        {10, 26, 23, 30, "2025/10/26", "2025/10/25"},
+        {1, 1, 0, 0, "2025/01/01", "2024/12/31"},
+    };
+    for (const Case& k : cases) {
+        SummerTimeClock c;
+        c.setLocal(2025, k.m, k.d, k.hh, k.mm);
+        EXPECT_EQ(todayStr(c, "/"), k.today);
+        EXPECT_EQ(yesterdayStr(c), k.yesterday) << k.today << " " << k.hh << ":" << k.mm;
+    }
+}
+
 TEST(Dates, FollowTheEngineClock) {
     auto c = clockAt(2026, 7, 9, 8, 30, 0);
     engine::engine().setClock(&c);

@@ -17,6 +17,7 @@
 #include "engine/Store.h"
 #include "play/GameLayer.h"
 #include "play/OpenPuzzle.h"
+#include "screens/DailyLayer.h"
 #include "tools/drive/Commands.h"
 
 #include "puzzles/Packs.h"
@@ -70,10 +71,11 @@ const bool registered = [] {
                      [](Context& ctx, const Args& a) {
                          int i = (int)a.integer(0);
                          if (i < 0 || i > 9) scriptError(ctx, "open daily: question is 0 to 9");
-                         if (!play::prepareDaily(i)) {
+                         if (!DailyLayer::openTodaysSet()) {
                              ctx.fail("open daily: today's questions cannot be made");
                              return false;
                          }
+                         DailyLayer::setUpQuestion(i);
                          return pushGame(ctx);
                      },
                      false, "open today's daily question I as the daily screen does"});

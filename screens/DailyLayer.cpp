@@ -1,0 +1,214 @@
+#include "screens/DailyLayer.h"
+
+#include "app/Builders.h"
+#include "app/Global.h"
+#include "app/Keys.h"
+#include "app/TextUtil.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/Store.h"
+#include "online/WebServices.h"
+#include "play/OpenPuzzle.h"
+#include "puzzles/DailyQuestions.h"
+#include "screens/ScreenParts.h"
+
+using namespace engine;
+
+namespace {
+constexpr Color3B kGivenGrey{160, 160, 160};
+constexpr float kStatY[6] = {1200, 1150, 1100, 1050, 1000, 950};
+constexpr float kMiniCell = 10.67f, kMiniSquare = 8.53f;
+
+const char* captionText(int line, bool jpn) {
+    static const char* const ja[6] = {"現在の連続記録: ", "昨日時点の連続記録: ", "最長連続記録: ",
+                                      "クリア回数: ",     "平均合計タイム: ",     "最小合計タイム: "};
+    static const char* const en[6] = {"Current streak: ", "Streak at yesterday: ", "Longest streak: ",
+                                      "Clear Count: ",    "Avg. of total time: ",  "Best of total time: "};
+    return jpn ? ja[line] : en[line];
+}
+
+bool japanese() { return keys::langJpn.get() != 0; }
+} // namespace
+
+std::unique_ptr<Scene> DailyLayer::createScene() {
+    auto scene = Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+std::unique_ptr<DailyLayer> DailyLayer::create() {
+    auto layer = std::make_unique<DailyLayer>();
+    layer->init();
+    return layer;
+}
+
+bool DailyLayer::openTodaysSet() {
+    g.recKey = keys::recDaily.name();
+    if (keys::UserName.get().empty()) keys::UserName.set(keys::kDefaultUserName);
+    std::string today = todayStr("/");
+    if (keys::today.get() != today) {
+        // A new day: yesterday's questions, times and marks go.
+        keys::today.set(today);
+        g_dailyQuestions.assign(kQuestions, std::string());
+        for (int i = 0; i < kQuestions; ++i) keys::solvingTime(i).set(0);
+        g.packRec = std::string(kQuestions, '-');
+    } else {
+        g_dailyQuestions.resize(kQuestions);
+        for (int i = 0; i < kQuestions; ++i) g_dailyQuestions[i] = keys::todayQ(i).get();
+        g.packRec = keys::recDaily.get();
+        if (g.packRec.empty()) g.packRec = std::string(kQuestions, '-');
+    }
+    genDailyQuestionsIfEmpty();
+    keys::recDaily.set(g.packRec);
+    keys::store().flush();
+    for (const std::string& p : g_dailyQuestions)
+        if (p.size() != 81) return false;
+    return true;
+}
+
+void DailyLayer::rollStreaks() {
+    std::string today = todayStr("/");
+    if (keys::CurStreakDate.get() == today) return;
+    std::string y = yesterdayStr();
+    if (keys::CurStreakDate.get() == y) {
+        keys::YesterdayStreakDays.set(keys::CurStreakDays.get());
+        keys::YesterdayStreakDate.set(y);
+    } else if (keys::YesterdayStreakDate.get() != y) {
+        keys::YesterdayStreakDays.set(0);
+        keys::YesterdayStreakDate.set(y);
+    }
+    keys::CurStreakDays.set(0);
+    keys::CurStreakDate.set("");
+    keys::store().flush();
+}
+
+void DailyLayer::setUpQuestion(int i) {
+    g.title = japanese() ? "毎日の問題" : "DailyQuestion";
+    g.mode = GameMode::Daily;
+    g.qix = i;
+}
+
+bool DailyLayer::init() {
+    openTodaysSet();
+    rollStreaks();
+
+    bool jpn = japanese();
+    screens::addBackground(this, screens::kScreenBackground, -2);
+    titleLabel = screens::addTitleBar(this, screens::kTitleBarGreen, jpn ? "毎日の問題" : "Daily Questions", 1);
+
+    for (int line = 0; line < 6; ++line) {
+        captions[line] = addLabelRight(this, captionText(line, jpn), Vec2(400, kStatY[line]), Color3B::black(), 32, 1);
+        values[line] = addLabelLeft(this, "", Vec2(400, kStatY[line]), Color3B::black(), 32, 1);
+    }
+
+    auto* menu = addChild(ButtonGroup::create(), 2);
+    menu->setPosition(0, 0);
+    if (auto b = screens::iconButton("arrow_back_black.png", "arrow_back_gray.png", 40, 1360, 60, [this] { doBack(); }))
+        menu->addButton(std::move(b));
+    if (auto b = screens::iconButton("rank.png", "rank-pushed.png", 533.3f, 200, 114.3f, [this] { doRank(); }))
+        rankBtn = menu->addButton(std::move(b));
+    for (int i = 0; i < kQuestions; ++i) buildQuestion(menu, i);
+
+    totalLabel = addLabelLeft(this, "", Vec2(50, 400.6f), Color3B::black(), 28, 1);
+
+    updateStatistics();
+
+    if (auto box = TextBox::create(Size(266.7f, 72), "input.png")) {
+        box->setFont("Arial", 32);
+        box->setFontColor(Color3B::black());
+        box->setText(keys::UserName.get());
+        box->setPosition(266.7f, 200);
+        box->setOnReturn([this](TextBox* tb) { editBoxReturn(tb); });
+        nameBox = addChild(std::move(box), 2);
+    }
+
+    screens::onBackKey(this, [this] { doBack(); });
+    scheduleUpdate([this](float dt) { update(dt); });
+    screens::reportScreen("Sudoku.DailyLayer");
+    return true;
+}
+
+void DailyLayer::buildQuestion(ButtonGroup* menu, int i) {
+    int j = i / 5, k = i % 5;
+    Vec2 at(88 + 156.0f * k, 775 - 215.0f * j);
+    auto b = ImageButton::create("rect_white.png", "rect_gray.png", [this, i](Button*) { onItemClicked(i); });
+    if (!b) return;
+    b->setScale(1.38125f);
+    b->setPosition(at);
+    const std::string& puzzle = g_dailyQuestions[i];
+    for (int cell = 0; cell < 81 && cell < static_cast<int>(puzzle.size()); ++cell) {
+        if (puzzle[cell] < '1' || puzzle[cell] > '9') continue;
+        int r = cell / 9, c = cell % 9;
+        addRectSprite(b.get(), kGivenGrey, Vec2(5.33f + kMiniCell * c, kMiniCell * (r + 0.5f)), kMiniSquare, kMiniSquare,
+                      1);
+    }
+    questionBtns[i] = menu->addButton(std::move(b));
+    checks[i] = addSprite(this, "check_black_white.png", at, 156, 156, 3);
+    if (checks[i]) checks[i]->setVisible(false);
+    timeLabels[i] = addLabel(this, "#" + std::to_string(i + 1) + ":  00:00", Vec2(at.x, at.y + 88), Color3B::black(),
+                             28, 1);
+}
+
+void DailyLayer::updateStatistics() {
+    bool jpn = japanese();
+    auto days = [jpn](int n) { return std::to_string(n) + (jpn ? "日" : " days"); };
+    values[0]->setString(days(keys::CurStreakDays.get()));
+    values[1]->setString(days(keys::YesterdayStreakDays.get()));
+    values[2]->setString(days(keys::MaxStreakDays.get()));
+    int count = keys::CountDQSolved.get();
+    values[3]->setString(std::to_string(count));
+    if (count > 0) {
+        values[4]->setString(secToMinSecString(keys::TotalDQTime.get() / count));
+        values[5]->setString(secToMinSecString(keys::BestDQTime.get()));
+    } else {
+        values[4]->setString("N/A");
+        values[5]->setString("N/A");
+    }
+}
+
+void DailyLayer::updateCheckMarks() {
+    int solved = 0;
+    for (int i = 0; i < kQuestions; ++i) {
+        bool done = i < static_cast<int>(g.packRec.size()) && g.packRec[i] == '0';
+        if (checks[i]) checks[i]->setVisible(done);
+        solved += done ? 1 : 0;
+    }
+    int total = 0;
+    for (int i = 0; i < kQuestions; ++i) {
+        int t = keys::solvingTime(i).get();
+        timeLabels[i]->setString("#" + std::to_string(i + 1) + ":  " + secToMinSecString(t));
+        total += t;
+    }
+    totalLabel->setString((japanese() ? "合計タイム: " : "Total time: ") + secToMinSecString(total));
+
+    std::string today = todayStr("/");
+    if (solved == kQuestions && keys::CurStreakDate.get() != today) {
+        int y = keys::YesterdayStreakDays.get();
+        if (keys::MaxStreakDays.get() <= y) keys::MaxStreakDays.set(y + 1);
+        keys::CurStreakDate.set(today);
+        keys::CurStreakDays.set(y + 1);
+        keys::CountDQSolved.set(keys::CountDQSolved.get() + 1);
+        keys::TotalDQTime.set(keys::TotalDQTime.get() + total);
+        int best = keys::BestDQTimeForUpdate.get();
+        if (best < 0 || total < best) keys::BestDQTimeForUpdate.set(total);
+        keys::store().flush();
+        updateStatistics();
+    }
+}
+
+void DailyLayer::onItemClicked(int i) {
+    setUpQuestion(i);
+    play::pushPuzzleScreen();
+}
+
+void DailyLayer::doRank() { postDailyStatistics(); }
+
+void DailyLayer::editBoxReturn(TextBox* box) {
+    if (box) keys::UserName.set(box->text());
+}
+
+void DailyLayer::doBack() { director().popScene(); }
+
+void DailyLayer::onEntranceFinished() { updateCheckMarks(); }
+
+void DailyLayer::update(float) { screens::showBannerWhenReady(); }

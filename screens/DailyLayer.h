@@ -1,0 +1,58 @@
+// The daily questions screen: today's ten puzzles with a check mark and the
+// time spent on each, the day's total, and the daily statistics (streaks,
+// completed days, average and best total time). The player names
+// themselves in the name box and posts the statistics with the rank button.
+// Pushed by the top screen; built anew at every opening, so the date check
+// runs each time.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "engine/TextBox.h"
+
+class DailyLayer : public engine::Layer {
+public:
+    static constexpr int kQuestions = 10;
+
+    static std::unique_ptr<engine::Scene> createScene();
+    static std::unique_ptr<DailyLayer> create();
+
+    // Today's set as the screen opens it: g.recKey "recDaily", "UserName"
+    // defaulted, a new day's reset, generation of missing questions, the
+    // record stored and flushed. False when a question could not be made.
+    static bool openTodaysSet();
+    // The streak roll-over when "CurStreakDate" is not today.
+    static void rollStreaks();
+    // g as a daily question i is started from this screen.
+    static void setUpQuestion(int i);
+
+    void updateCheckMarks();
+    void updateStatistics();
+    void onItemClicked(int i);
+    void doRank();
+    void editBoxReturn(engine::TextBox* box);
+    void doBack();
+
+    void onEntranceFinished() override;
+    void update(float dt);
+
+    engine::Label* titleLabel = nullptr;
+    std::array<engine::Label*, 6> captions{};
+    std::array<engine::Label*, 6> values{};
+    std::array<engine::ImageButton*, kQuestions> questionBtns{};
+    std::array<engine::Sprite*, kQuestions> checks{};
+    std::array<engine::Label*, kQuestions> timeLabels{};
+    engine::Label* totalLabel = nullptr;
+    engine::TextBox* nameBox = nullptr;
+    engine::ImageButton* rankBtn = nullptr;
+
+private:
+    bool init();
+    void buildQuestion(engine::ButtonGroup* menu, int i);
+};

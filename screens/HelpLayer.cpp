@@ -1,0 +1,200 @@
+#include "screens/HelpLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/Builders.h"
+#include "app/Global.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "screens/ScreenParts.h"
+
+using namespace engine;
+
+namespace {
+
+struct HelpPage {
+    const char* titleJa;
+    const char* titleEn;
+    const char* picture;
+    const char* textJa;
+    const char* textEn;
+};
+
+const HelpPage kHelpPages[HelpLayer::kPages] = {
+    {"【トップ画面】", "【Top Scene】", "topScene.png",
+     "「Puzzora Sudoku」は数々のおもてなし機能で Sudoku （数独, ナンプレ）をPuzzora解くことができる無料アプリです。",
+     "'Velvane Sudoku' is a free application that allows you to solve Sudoku (Numberplace) with hundreds of "
+     "hospitality functions."},
+    {"【デイリーチャレンジ】", "【Daily Challenge】", "dailyChallenge.png",
+     "デイリーチャレンジをクリアし、左に表示される数のコインをゲットしよう！",
+     "Complete the daily challenge and get the number of coins shown on the left !"},
+    {"【毎日の問題】", "【Daily Questions】", "dailyQuest.png",
+     "毎日変わる10問が表示されます。全問クリアして連続クリア日数を伸ばそう！",
+     "Ten questions that change every day are displayed. Let's clear all days and extend the number of consecutive "
+     "clear days !"},
+    {"【パック問題】", "【Pack Questions】", "packScene.png",
+     "問題パックを選択します。\n100問1パックで、合計1万問があります。全問クリアを目指そう！",
+     "Select problem pack. \n100 There is a total of 10,000 questions in 1 pack. Aim for clearing all questions !"},
+    {"【レベル画面】", "【Level Scene】", "levelScene.png",
+     "レベルを選択します。\n１コイン使うとロックを解除できます。全ロックを解除するには10コイン必要です。",
+     "Select the level.\nYou can unlock using 1 coin, or unlock all using 10 coins."},
+    {"【ランダム問題】", "【Randam Questions】", "randomScene.png", "ランダムに生成される問題を解こう！",
+     "Let's solve randomly generated questions !"},
+    {"【パズル画面】", "【Puzzle Scene】", "puzzleScene.png",
+     "A) 数字ボタンを選択 → セルをタップ\nB) セルを選択 → 数字ボタンをタップ\nのどちらかの手順で空欄に数字を入れます。",
+     "A) Select a number button → Tap a cell\nB) Select a cell → tap the number button\nPut a number in the blank in "
+     "either of the above steps."},
+};
+
+constexpr float kPageW = 800;
+constexpr float kMoveSeconds = 0.3f;
+
+} // namespace
+
+std::unique_ptr<Scene> HelpLayer::createScene() {
+    auto scene = Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+std::unique_ptr<HelpLayer> HelpLayer::create() {
+    auto layer = std::make_unique<HelpLayer>();
+    layer->init();
+    return layer;
+}
+
+bool HelpLayer::init() {
+    bool jpn = g.langJpn;
+    addChild(ColorLayer::create(Color4B(240, 240, 240, 255), 800, 1400), -2);
+    screens::addTitleBar(this, Color4B(46, 204, 113, 255), "", 8);
+
+    strip = addChild(Node::create(), 0);
+    strip->setPosition(0, 0);
+    for (int i = 0; i < kPages; ++i) buildPage(i, jpn);
+
+    for (int k = 0; k < kPages; ++k) addSprite(this, "dot_gray.png", dotPosition(k), 16, 0, 1);
+    currentDot = addSprite(this, "dot_orange.png", dotPosition(currentPage), 32, 0, 2);
+
+    auto* menu = addChild(ButtonGroup::create(), 9);
+    menu->setPosition(0, 0);
+    if (auto b = screens::scaledButton("arrow_back_white.png", "arrow_back_gray.png", "", 40, 1360, 0.6667f,
+                                       [this] { doBack(); }))
+        menu->addButton(std::move(b));
+    if (auto b = screens::scaledButton("navigate_before_black.png", "navigate_before_gray.png",
+                                       "navigate_before_gray.png", 40, 700, 1, [this] { doPrev(); }))
+        prevBtn = menu->addButton(std::move(b));
+    if (auto b = screens::scaledButton("navigate_next_black.png", "navigate_next_gray.png", "navigate_next_gray.png",
+                                       760, 700, 1, [this] { doNext(); }))
+        nextBtn = menu->addButton(std::move(b));
+
+    updatePrevNextButton();
+    doScrollTo(std::max(0, std::min(kPages - 1, g.helpIndex)), true);
+
+    TouchListener tl;
+    tl.onBegan = [this](const Touch& t) { return onTouchBegan(t.location); };
+    tl.onMoved = [this](const Touch& t) { onTouchMoved(t.location); };
+    tl.onEnded = [this](const Touch& t) { onTouchEnded(t.location); };
+    // A touch the system takes away ends the followed touch like a lifted
+    // finger where it last was: the strip settles on a page.
+    tl.onCancelled = [this](const Touch& t) { onTouchEnded(t.location); };
+    addTouchListener(std::move(tl));
+    screens::onBackKey(this, [this] { doBack(); });
+    return true;
+}
+
+void HelpLayer::buildPage(int i, bool jpn) {
+    const HelpPage& page = kHelpPages[i];
+    float x = kPageW * i + 400;
+    addLabel(strip, jpn ? page.titleJa : page.titleEn, Vec2(x, 1270), Color3B::black(), 30, 1);
+    const char* text = jpn ? page.textJa : page.textEn;
+    bool picture = page.picture && page.picture[0];
+    float wrap = picture ? 720 : 640;
+    auto label = Label::createWithSystemFont(text, "Arial", 30, Size(wrap, 0), TextAlign::Left);
+    label->setTextColor(Color4B(0, 0, 0, 255));
+    label->setPosition(x, picture ? 286 : 700);
+    strip->addChild(std::move(label), 1);
+    if (!picture) return;
+    addRectSprite(strip, Color3B(166, 166, 166), Vec2(x, 799), 484, 820, 0);
+    addSprite(strip, page.picture, Vec2(x, 800), 480, 816, 1);
+}
+
+Vec2 HelpLayer::dotPosition(int page) { return Vec2(400 + (page - 3) * kDotStep, kDotY); }
+
+int HelpLayer::locToDotIX(Vec2 p) {
+    if (p.y < 148 || p.y >= 212) return -1;
+    for (int k = 0; k < kPages; ++k) {
+        float left = 400 + (k - 3) * kDotStep - 32;
+        if (p.x >= left && p.x < left + 64) return k;
+    }
+    return -1;
+}
+
+void HelpLayer::updatePrevNextButton() {
+    if (prevBtn) prevBtn->setEnabled(currentPage != 0);
+    if (nextBtn) nextBtn->setEnabled(currentPage != kPages - 1);
+}
+
+void HelpLayer::moveStripTo(int page) {
+    strip->stopAllActions();
+    strip->runAction(MoveTo::create(kMoveSeconds, Vec2(-kPageW * page, 0)));
+}
+
+void HelpLayer::doScrollTo(int page, bool immediately) {
+    if (page < 0) return;
+    currentPage = page;
+    if (currentDot) currentDot->setPosition(dotPosition(page));
+    strip->stopAllActions();
+    if (immediately) strip->setPosition(-kPageW * page, 0);
+    else moveStripTo(page);
+    updatePrevNextButton();
+}
+
+void HelpLayer::doPrev() {
+    if (currentPage == 0) return;
+    --currentPage;
+    if (currentDot) currentDot->setPosition(dotPosition(currentPage));
+    moveStripTo(currentPage);
+    updatePrevNextButton();
+}
+
+void HelpLayer::doNext() {
+    if (currentPage == kPages - 1) return;
+    ++currentPage;
+    if (currentDot) currentDot->setPosition(dotPosition(currentPage));
+    moveStripTo(currentPage);
+    updatePrevNextButton();
+}
+
+bool HelpLayer::onTouchBegan(Vec2 p) {
+    if (touchActive) return false;
+    touchActive = true;
+    touchStartX = p.x;
+    stripStartX = strip->position().x;
+    startDot = locToDotIX(p);
+    return true;
+}
+
+void HelpLayer::onTouchMoved(Vec2 p) {
+    if (!touchActive) return;
+    strip->setPosition(stripStartX + (p.x - touchStartX), 0);
+}
+
+void HelpLayer::onTouchEnded(Vec2 p) {
+    if (!touchActive) return;
+    touchActive = false;
+    float d = touchStartX - p.x;
+    int page = d > 0 ? currentPage + static_cast<int>(std::floor(d / kPageW + 0.8f))
+                     : currentPage - static_cast<int>(std::floor(-d / kPageW + 0.8f));
+    page = std::max(0, std::min(kPages - 1, page));
+    moveStripTo(page);
+    if (currentDot) currentDot->setPosition(dotPosition(page));
+    currentPage = page;
+    int endDot = locToDotIX(p);
+    if (endDot >= 0 && endDot == startDot) doScrollTo(endDot, false);
+    updatePrevNextButton();
+}
+
+void HelpLayer::doBack() { director().popScene(); }

@@ -1,0 +1,364 @@
+#include "screens/LevelLayer.h"
+
+#include <cmath>
+
+#include "app/Builders.h"
+#include "app/Global.h"
+#include "app/Keys.h"
+#include "app/TextUtil.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "online/Rewarded.h"
+#include "play/OpenPuzzle.h"
+#include "play/Statistics.h"
+#include "puzzles/Packs.h"
+#include "ui/CMessageBox.h"
+#include "screens/PackLayer.h"
+#include "screens/ScreenParts.h"
+#include "screens/SettingsLayer.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kW = 800;
+constexpr float kGridTop = QListLayer::kGridY + 5 * QListLayer::kCellH;
+
+const char* unlockOneText(bool jpn) {
+    return jpn ? "1コイン使ってこの問題のロックを解除しますか？" : "Do you use 1 coin to unlock the problem ?";
+}
+const char* unlockAllText(bool jpn) {
+    return jpn ? "10コイン使ってこのパックの全問題をロック解除しますか？"
+               : "Do you use 10 coins to unlock all the problems of this pack ?";
+}
+const char* unlockAllNoCoinsText(bool jpn) {
+    return jpn ? "全問題をロック解除するには10コイン必要です。" : "Ten coins are required to unlock all problems.";
+}
+float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+} // namespace
+
+std::unique_ptr<Scene> LevelLayer::createScene() {
+    auto scene = Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+std::unique_ptr<LevelLayer> LevelLayer::create() {
+    auto layer = std::make_unique<LevelLayer>();
+    layer->init();
+    return layer;
+}
+
+LevelLayer::~LevelLayer() {
+    if (g.levelLayer == static_cast<LevelView*>(this)) g.levelLayer = nullptr;
+}
+
+bool LevelLayer::init() {
+    g.levelLayer = this;
+    g.qix = 0;
+    dialogOpen = tracking = scrolling = false;
+    pressedQ = -1;
+
+    preparePackRecord();
+    g.qix = keys::qixAt(g.qixKey).get();
+    page = g.qix / QListLayer::kPerPage;
+
+    screens::addBackground(this, screens::kScreenBackground, -2);
+    titleLabel = screens::addTitleBar(this, screens::kTitleBarGreen, g.title, 1);
+    float titleBottom = 1360 - (titleLabel ? titleLabel->contentSize().height / 2 : 0);
+    float t = (titleBottom + kGridTop) / 2;
+    progressLabel = addLabel(this, "0 / 100", Vec2(kW / 2, t), Color3B::black(), 32, 1);
+
+    updateProgress();
+    auto list = QListLayer::create();
+    int pages = list->numPages();
+    if (page >= pages) page = pages > 0 ? pages - 1 : 0;
+    if (page < 0) page = 0;
+    for (int p = 0; p < pages; ++p) list->setPageVisible(p, p == page);
+    list->setPosition(-kW * page, 0);
+    qList = addChild(std::move(list), -1);
+
+    auto* menu = addChild(ButtonGroup::create(), 2);
+    menu->setPosition(0, 0);
+    if (auto b = screens::iconButton("arrow_back_black.png", "arrow_back_white.png", 40, 1360, 80 * 0.75f,
+                                     [this] { doBack(); }))
+        menu->addButton(std::move(b));
+    if (auto b = screens::iconButton("settings_black.png", "settings_white.png", 760, 1360, 80 * 0.75f,
+                                     [this] { menuSettingsCallback(); }))
+        menu->addButton(std::move(b));
+    if (auto b = screens::scaledButton("circle_outline_black.png", "circle_outline_gray.png", "", 58, t, 1,
+                                       [this] { doCoin(); }))
+        menu->addButton(std::move(b));
+    coinLabel = addLabel(this, std::to_string(g.nCoin), Vec2(58, t), Color3B::black(), 32, 3);
+    addLabel(this, "#coins", Vec2(58, t - 57.6f), Color3B::black(), 24, 1);
+    if (auto b = screens::scaledButton("lock_open_black.png", "lock_open_gray.png", "", 742, t, 1,
+                                       [this] { doUnlockAll(); }))
+        menu->addButton(std::move(b));
+    addLabel(this, "unlock all", Vec2(742, t - 57.6f), Color3B::black(), 24, 1);
+
+    addDots();
+
+    TouchListener tl;
+    tl.onBegan = [this](const Touch& touch) { return onTouchBegan(touch.location); };
+    tl.onMoved = [this](const Touch& touch) { onTouchMoved(touch.location); };
+    tl.onEnded = [this](const Touch& touch) { onTouchEnded(touch.location); };
+    // A touch the system takes away ends like a lifted finger that taps nothing.
+    tl.onCancelled = [this](const Touch&) {
+        tracking = false;
+        if (pressedQ >= 0) qList->setPressed(pressedQ, false);
+        pressedQ = -1;
+        putListBack();
+    };
+    addTouchListener(std::move(tl));
+    screens::onBackKey(this, [this] { doBack(); });
+
+    scheduleUpdate([this](float dt) { update(dt); });
+    return true;
+}
+
+// ----- refreshers --------------------------------------------------------------
+
+void LevelLayer::updateProgress() {
+    int n = numQuestions();
+    int solved = countSolved(g.packRec.substr(0, n));
+    std::string text = std::to_string(solved) + " / " + std::to_string(n);
+    int games = 0, total = 0, best = 0;
+    getStatistics(g.statPostFix, games, total, best);
+    if (games > 0) text += " ave: " + secToMinSecString(total / games) + " best: " + secToMinSecString(best);
+    if (progressLabel) progressLabel->setString(text);
+}
+
+void LevelLayer::updateAllQuestions() {
+    if (!qList) return;
+    int n = std::min<int>(numQuestions(), static_cast<int>(qList->questions.size()));
+    for (int q = 0; q < n; ++q) {
+        qList->updateQNumber(q);
+        qList->updateStars(q);
+    }
+}
+
+Vec2 LevelLayer::dotPosition(int i, int pages) { return Vec2(400 - 50 * (pages - 1) + 100 * i, kDotY); }
+
+void LevelLayer::addDots() {
+    for (Sprite* d : dots) d->removeFromParent();
+    dots.clear();
+    int pages = qList ? qList->numPages() : 0;
+    for (int i = 0; i < pages; ++i) {
+        bool current = i == page;
+        if (Sprite* d = addSprite(this, current ? "dot_orange.png" : "dot_gray.png", dotPosition(i, pages),
+                                  current ? 33.3f : 25, 0, 1))
+            dots.push_back(d);
+    }
+}
+
+// ----- touches -----------------------------------------------------------------
+
+int LevelLayer::questionAt(Vec2 p) const {
+    int c = static_cast<int>(std::floor((p.x - QListLayer::kGridX) / QListLayer::kCellW));
+    int r = static_cast<int>(std::floor((p.y - QListLayer::kGridY) / QListLayer::kCellH));
+    if (c < 0 || c > 3 || r < 0 || r > 4) return -1;
+    return QListLayer::kPerPage * page + 4 * (4 - r) + c;
+}
+
+int LevelLayer::dotAt(Vec2 p) const {
+    int pages = qList ? qList->numPages() : 0;
+    for (int i = 0; i < pages; ++i)
+        if (distance(p, dotPosition(i, pages)) <= kDotRadius) return i;
+    return -1;
+}
+
+bool LevelLayer::onTouchBegan(Vec2 p) {
+    if (dialogOpen || tracking || scrolling) return false;
+    tracking = true;
+    touchStart = p;
+    int q = questionAt(p);
+    pressedQ = q >= 0 && q < static_cast<int>(qList->questions.size()) ? q : -1;
+    if (pressedQ >= 0) qList->setPressed(pressedQ, true);
+    listStart = qList->position();
+    startDot = dotAt(p);
+    dragOffset = 0;
+    revealedPage = -1;
+    return true;
+}
+
+void LevelLayer::onTouchMoved(Vec2 p) {
+    if (dialogOpen) return;
+    if (pressedQ >= 0 && questionAt(p) != pressedQ) {
+        qList->setPressed(pressedQ, false);
+        pressedQ = -1;
+    }
+    dragOffset = p.x - touchStart.x;
+    int neighbour = dragOffset < 0 ? page + 1 : dragOffset > 0 ? page - 1 : -1;
+    if (neighbour >= qList->numPages()) neighbour = -1;
+    if (neighbour != revealedPage) {
+        if (revealedPage >= 0) qList->setPageVisible(revealedPage, false);
+        revealedPage = neighbour;
+        if (revealedPage >= 0) qList->setPageVisible(revealedPage, true);
+    }
+    qList->setPosition(listStart.x + dragOffset, listStart.y);
+}
+
+void LevelLayer::putListBack() {
+    qList->setPosition(listStart);
+    if (revealedPage >= 0 && revealedPage != page) qList->setPageVisible(revealedPage, false);
+    revealedPage = -1;
+    dragOffset = 0;
+}
+
+void LevelLayer::onTouchEnded(Vec2 p) {
+    if (dialogOpen) return;
+    tracking = false;
+    int pressed = pressedQ;
+    if (pressedQ >= 0) qList->setPressed(pressedQ, false);
+    pressedQ = -1;
+
+    int dot = dotAt(p);
+    if (dot >= 0 && dot == startDot) {
+        putListBack();
+        while (page != dot) {
+            int before = page;
+            doScroll(page < dot);
+            if (page == before) break;
+        }
+        return;
+    }
+    if (distance(p, touchStart) <= kTapRadius) {
+        putListBack();
+        int q = questionAt(p);
+        if (questionAt(touchStart) < 0 || q < 0 || q >= numQuestions() || q != pressed) return;
+        startQuestion(q);
+        return;
+    }
+    doScroll(p.x < touchStart.x);
+}
+
+void LevelLayer::startQuestion(int q) {
+    if (q >= static_cast<int>(g.packRec.size())) return;
+    if (g.packRec[q] != '-') {
+        g.qix = q;
+        keys::qixAt(g.qixKey).set(q);
+        play::pushPuzzleScreen();
+        return;
+    }
+    if (g.nCoin <= 0) return;
+    unlockTarget = q;
+    openDialog(CMessageBox::createWithMessage("Puzzora Sudoku", unlockOneText(g.langJpn), CMessageBox::kYesNo),
+               &LevelLayer::onUnlockMBClosed);
+}
+
+void LevelLayer::doScroll(bool next) {
+    int pages = qList->numPages();
+    if ((next && page >= pages - 1) || (!next && page <= 0)) {
+        putListBack();
+        return;
+    }
+    scrolling = true;
+    int left = page;
+    page += next ? 1 : -1;
+    qList->setPageVisible(page, true);
+    if (revealedPage == page) revealedPage = -1;
+    float dist = next ? -(kW + dragOffset) : kW - dragOffset;
+    float seconds = std::fabs(dist) / kW * 0.5f;
+    ++runningMoves_;
+    qList->runAction(Sequence::create(MoveBy::create(seconds, Vec2(dist, 0)), CallFunc::create([this, left] {
+        if (left != page) qList->setPageVisible(left, false);
+        if (--runningMoves_ == 0) scrolling = false;
+    })));
+    // A further scroll in the same touch (a dot several pages away) starts
+    // from where this one ends.
+    dragOffset = 0;
+    listStart = Vec2(listStart.x + dist, listStart.y);
+    addDots();
+    keys::pageAt(g.pageKey).set(page);
+}
+
+// ----- dialogs -----------------------------------------------------------------
+
+void LevelLayer::openDialog(std::unique_ptr<CMessageBox> box, void (LevelLayer::*onClose)(int)) {
+    if (!box) return;
+    box->closeCallback = [this, onClose](int result) {
+        closeDialog();
+        if (onClose) (this->*onClose)(result);
+    };
+    msgBox_ = addChild(std::move(box), 10);
+    dialogOpen = true;
+}
+
+void LevelLayer::closeDialog() {
+    if (msgBox_) msgBox_->removeFromParent();
+    msgBox_ = nullptr;
+    dialogOpen = false;
+}
+
+void LevelLayer::changeCoins(int delta) {
+    addCoins(delta);
+    if (coinLabel) coinLabel->setString(std::to_string(g.nCoin));
+}
+
+void LevelLayer::onUnlockMBClosed(int result) {
+    if (result != CMessageBox::kResultYes) return;
+    int q = unlockTarget;
+    if (q < 0 || q >= static_cast<int>(g.packRec.size())) return;
+    g.packRec[q] = '=';
+    keys::recordAt(g.recKey).set(g.packRec);
+    qList->removeLock(q);
+    changeCoins(-1);
+}
+
+void LevelLayer::doUnlockAll() {
+    if (dialogOpen) return;
+    if (g.nCoin >= 10)
+        openDialog(CMessageBox::createWithMessage("Puzzora Sudoku", unlockAllText(g.langJpn), CMessageBox::kYesNo),
+                   &LevelLayer::onUnlockAllMBClosed);
+    else
+        openDialog(CMessageBox::createWithMessage("Puzzora Sudoku", unlockAllNoCoinsText(g.langJpn), CMessageBox::kOK),
+                   nullptr);
+}
+
+void LevelLayer::onUnlockAllMBClosed(int result) {
+    if (result != CMessageBox::kResultYes) return;
+    for (char& c : g.packRec)
+        if (c == '-') c = '=';
+    keys::recordAt(g.recKey).set(g.packRec);
+    for (int q = 0; q < static_cast<int>(qList->questions.size()); ++q) qList->removeLock(q);
+    changeCoins(-10);
+}
+
+void LevelLayer::doCoin() {
+    if (dialogOpen) return;
+    openDialog(createRewardedOffer("", g.langJpn), nullptr);
+    if (msgBox_) {
+        msgBox_->closeCallback = [this](int result) {
+            closeDialog();
+            if (result == CMessageBox::kResultYes) watchRewardedVideo();
+        };
+    }
+}
+
+void LevelLayer::onRewarded() {
+    changeCoins(kRewardCoins);
+    if (!coinLabel) return;
+    coinLabel->stopAllActions();
+    coinLabel->setScale(3);
+    coinLabel->runAction(ScaleTo::create(0.3f, 1));
+}
+
+// ----- leaving -----------------------------------------------------------------
+
+void LevelLayer::doBack() {
+    if (dialogOpen) return;
+    if (g.levelLayer == static_cast<LevelView*>(this)) g.levelLayer = nullptr;
+    if (g.packLayer) g.packLayer->updateProgress();
+    director().popScene();
+}
+
+void LevelLayer::menuSettingsCallback() {
+    if (dialogOpen) return;
+    director().pushScene(SettingsLayer::createScene(), Transition::flipVertical(1.0f));
+}
+
+void LevelLayer::onEntranceFinished() {
+    if (coinLabel) coinLabel->setString(std::to_string(g.nCoin));
+}
+
+void LevelLayer::update(float) { screens::showBannerWhenReady(); }

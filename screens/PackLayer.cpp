@@ -1,0 +1,188 @@
+#include "screens/PackLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Builders.h"
+#include "app/Global.h"
+#include "app/Keys.h"
+#include "app/TextUtil.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "play/Statistics.h"
+#include "screens/LevelLayer.h"
+#include "screens/ScreenParts.h"
+#include "screens/ScrollMenu.h"
+#include "screens/SettingsLayer.h"
+
+using namespace engine;
+
+namespace {
+constexpr Color3B kGrey{128, 128, 128};
+constexpr float kViewY = 100;
+constexpr Size kViewSize{800, 1200};
+constexpr Size kInnerSize{8000, 1200};
+} // namespace
+
+std::unique_ptr<Scene> PackLayer::createScene() {
+    auto scene = Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+std::unique_ptr<PackLayer> PackLayer::create() {
+    auto layer = std::make_unique<PackLayer>();
+    layer->init();
+    return layer;
+}
+
+PackLayer::~PackLayer() {
+    if (g.packLayer == static_cast<PackView*>(this)) g.packLayer = nullptr;
+}
+
+bool PackLayer::init() {
+    g.packLayer = this;
+    screens::onBackKey(this, [] { director().popScene(); });
+
+    screens::addBackground(this, screens::kScreenBackground, -2);
+    titleLabel = screens::addTitleBar(this, screens::kTitleBarGreen, " ", 1);
+    updateTitleString();
+
+    pageLabel = addLabel(this, "1 / " + std::to_string(kPages), Vec2(400, 1256), Color3B::black(), 32, 1);
+
+    auto view = ScrollView::create(kViewSize);
+    view->setDirection(ScrollView::Direction::Horizontal);
+    view->setBounceEnabled(true);
+    view->setInnerContainerSize(kInnerSize);
+    view->setPosition(0, kViewY);
+    view->jumpToPercentHorizontal(0);
+    scrollView = addChild(std::move(view), 0);
+
+    bool jpn = g.langJpn;
+    for (int p = 0; p * 10 < kNumPacks && g_packItems[p * 10].packNo != 0; ++p) {
+        auto menu = ScrollMenu::create();
+        for (int k = p * 10; k < p * 10 + 10 && g_packItems[k].packNo != 0; ++k) {
+            auto item = createMenuItem(packTitle(k, jpn), [this, k] { toLevelScene(k); });
+            if (item) packButtons[k] = menu->addButton(std::move(item));
+        }
+        menu->alignItemsVertically(10);
+        menu->setPosition((p + 0.5f) * 800, 600);
+        scrollView->innerContainer()->addChild(std::move(menu));
+    }
+
+    auto* header = addChild(ButtonGroup::create(), 2);
+    header->setPosition(0, 0);
+    if (auto b = screens::iconButton("arrow_back_black.png", "arrow_back_white.png", 40, 1360, 80 * 0.75f,
+                                     [this] { menuBackCallback(); }))
+        header->addButton(std::move(b));
+    if (auto b = screens::iconButton("settings_black.png", "settings_white.png", 760, 1360, 80 * 0.75f,
+                                     [this] { menuSettingsCallback(); }))
+        header->addButton(std::move(b));
+    if (auto b = screens::scaledButton("arrow_left.png", "arrow_left_gray.png", "arrow_left_gray.png", 40, 160, 0.625f,
+                                       [this] { menuPrevCallback(); }))
+        prevBtn = header->addButton(std::move(b));
+    if (auto b = screens::scaledButton("arrow_right.png", "arrow_right_gray.png", "arrow_right_gray.png", 760, 160,
+                                       0.625f, [this] { menuNextCallback(); }))
+        nextBtn = header->addButton(std::move(b));
+
+    updateProgress();
+    update(0);
+    scheduleUpdate([this](float dt) { update(dt); });
+    screens::reportScreen("Sudoku.PackLayer");
+    return true;
+}
+
+std::unique_ptr<ImageButton> PackLayer::createMenuItem(const std::string& label, std::function<void()> callback) {
+    auto b = ImageButton::create("white-800x90.png", "white-800x90-pushed.png", [cb = std::move(callback)](Button*) {
+        if (cb) cb();
+    });
+    if (!b) return nullptr;
+    Size s = b->contentSize();
+    Label* text = addLabel(b.get(), label, Vec2(0, s.height / 2), Color3B::black(), 36, 1);
+    text->setPositionX(text->contentSize().width / 2 + 42);
+    return b;
+}
+
+void PackLayer::updateTitleString() {
+    if (titleLabel) titleLabel->setString(g.langJpn ? "パック リスト" : "Pack List");
+}
+
+void PackLayer::updateProgress() {
+    for (int i = 0; i < kNumPacks; ++i) {
+        if (!packButtons[i]) continue;
+        std::string recKey = keys::rec(packStem(i)).name();
+        updateProgress(packButtons[i], countLabels[i], timeLabels[i], recKey, packStatPostFix(i), 100);
+    }
+}
+
+void PackLayer::updateProgress(ImageButton* item, Label*& countLabel, Label*& timeLabel, const std::string& recKey,
+                               const std::string& statSuffix, int total) {
+    if (countLabel) countLabel->removeFromParent();
+    if (timeLabel) timeLabel->removeFromParent();
+    countLabel = timeLabel = nullptr;
+    if (!item) return;
+
+    int solved = countSolved(keys::recordAt(recKey).get());
+    std::string countText = " " + std::to_string(solved) + "/" + std::to_string(total);
+    int n = 0, totalSec = 0, best = 0;
+    getStatistics(statSuffix, n, totalSec, best);
+    std::string timeText = n > 0 ? " " + secToMinSecString(totalSec / n) + " " + secToMinSecString(best)
+                                 : std::string(" 0:00 0:00");
+
+    Size s = item->contentSize();
+    countLabel = addLabel(item, countText, Vec2(0, s.height / 2), kGrey, 36, 1);
+    timeLabel = addLabel(item, timeText, Vec2(0, 0), kGrey, 24, 1);
+    float cw = countLabel->contentSize().width, ch = countLabel->contentSize().height;
+    float tw = timeLabel->contentSize().width, th = timeLabel->contentSize().height;
+    countLabel->setPositionX(s.width - cw / 2 - 180);
+    timeLabel->setPosition(s.width - tw / 2 - 30, s.height / 2 - (ch - th) / 3);
+}
+
+void PackLayer::toLevelScene(int packIndex) {
+    enterPack(packIndex);
+    director().pushScene(LevelLayer::createScene(), Transition::moveInFromRight(0.5f));
+}
+
+void PackLayer::menuBackCallback() {
+    if (g.packLayer == static_cast<PackView*>(this)) g.packLayer = nullptr;
+    director().popScene();
+}
+
+void PackLayer::menuSettingsCallback() {
+    director().pushScene(SettingsLayer::createScene(), Transition::flipVertical(1.0f));
+}
+
+void PackLayer::menuPrevCallback() {
+    float p = scrollView->scrolledPercentHorizontal();
+    scrollView->scrollToPercentHorizontal(std::max(p - 11, 0.0f), 0.3f);
+}
+
+void PackLayer::menuNextCallback() {
+    float p = scrollView->scrolledPercentHorizontal();
+    scrollView->scrollToPercentHorizontal(std::min(p + 11, 100.0f), 0.3f);
+}
+
+int PackLayer::nearestPage() const {
+    float p = scrollView->scrolledPercentHorizontal();
+    // Two decimals of the page position; the small allowance keeps a page
+    // reached exactly (33.333332 %) from reading as 2.99.
+    float a = std::floor(p / kPagePercent * 100 + 1e-3f) / 100;
+    return static_cast<int>(std::floor(a + 0.5f));
+}
+
+void PackLayer::update(float) {
+    float p = scrollView->scrolledPercentHorizontal();
+    float a = std::floor(p / kPagePercent * 100 + 1e-3f) / 100;
+    int b = static_cast<int>(std::floor(a + 0.5f));
+    int shown = std::max(0, std::min(kPages - 1, b));
+    if (shown != shownPage_) {
+        shownPage_ = shown;
+        pageLabel->setString(std::to_string(shown + 1) + " / " + std::to_string(kPages));
+    }
+    if (!scrollView->isDragging() && !scrollView->isAutoScrolling() && a != static_cast<float>(b))
+        scrollView->scrollToPercentHorizontal(b * kPagePercent, 0.3f);
+    // A page reached by a timed scroll may read a hair off 0 or 100.
+    if (prevBtn) prevBtn->setEnabled(p > 1e-3f);
+    if (nextBtn) nextBtn->setEnabled(p < 100 - 1e-3f);
+    screens::showBannerWhenReady();
+}

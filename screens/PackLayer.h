@@ -1,0 +1,56 @@
+// The pack list: the 100 packs as ten horizontally scrolled pages of ten
+// buttons, each showing how many of its puzzles are solved and the pack's
+// average and best times. Tapping a pack makes it the active pack and opens
+// its level screen. Pushed by the top screen, which has set g.mode to Pack.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/ScreenLinks.h"
+#include "engine/Button.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/ScrollView.h"
+#include "puzzles/Packs.h"
+
+class PackLayer : public engine::Layer, public PackView {
+public:
+    static constexpr int kPages = 10;
+    static constexpr float kPagePercent = 11.111111f; // 100 / 9: one page of the scroll position
+
+    static std::unique_ptr<engine::Scene> createScene();
+    static std::unique_ptr<PackLayer> create();
+    ~PackLayer() override;
+
+    std::unique_ptr<engine::ImageButton> createMenuItem(const std::string& label, std::function<void()> callback);
+    void updateTitleString();
+    // The labels of all 100 buttons (at creation and when the level screen is left).
+    void updateProgress() override;
+    void updateProgress(engine::ImageButton* item, engine::Label*& countLabel, engine::Label*& timeLabel,
+                        const std::string& recKey, const std::string& statSuffix, int total);
+    void toLevelScene(int packIndex);
+    void menuBackCallback();
+    void menuSettingsCallback();
+    void menuPrevCallback();
+    void menuNextCallback();
+    void update(float dt);
+
+    // The page nearest to the scroll position (0..9).
+    int nearestPage() const;
+
+    engine::Label* titleLabel = nullptr;
+    engine::Label* pageLabel = nullptr;
+    engine::ScrollView* scrollView = nullptr;
+    engine::ImageButton* prevBtn = nullptr;
+    engine::ImageButton* nextBtn = nullptr;
+    std::array<engine::ImageButton*, kNumPacks> packButtons{};
+    std::array<engine::Label*, kNumPacks> countLabels{};
+    std::array<engine::Label*, kNumPacks> timeLabels{};
+
+private:
+    bool init();
+    int shownPage_ = -1;
+};

@@ -1,0 +1,100 @@
+#include "screens/QListLayer.h"
+
+#include <algorithm>
+
+#include "app/Builders.h"
+#include "app/Global.h"
+#include "puzzles/Packs.h"
+
+using namespace engine;
+
+std::unique_ptr<QListLayer> QListLayer::create() {
+    auto layer = std::make_unique<QListLayer>();
+    layer->init();
+    return layer;
+}
+
+bool QListLayer::init() {
+    int n = numQuestions();
+    int pageCount = (n + kPerPage - 1) / kPerPage;
+    int shown = std::min<int>(n, static_cast<int>(g.packRec.size()));
+    questions.assign(shown, Question());
+    for (int p = 0; p < pageCount; ++p) {
+        auto page = Node::create();
+        page->setPosition(800 * p + kGridX, kGridY);
+        pages.push_back(addChild(std::move(page)));
+    }
+    const float side = kCellW * 0.75f, s = side / 9;
+    for (int q = 0; q < shown; ++q) {
+        Node* page = pageOf(q);
+        Vec2 c = centreOf(q);
+        Question& e = questions[q];
+        e.square = addSprite(page, "rect_white.png", c, side, side, 0);
+        if (const char* puzzle = question(q)) {
+            for (int i = 0; i < 81 && puzzle[i]; ++i) {
+                if (puzzle[i] < '1' || puzzle[i] > '9') continue;
+                int row = i / 9, col = i % 9;
+                addSprite(page, "round_rect_gray.png", Vec2(c.x + s * (col - 4), c.y + s * (row - 4)), s, s, 1);
+            }
+        }
+        updateStars(q);
+        e.number = addLabel(page, "#" + std::to_string(q + 1), Vec2(c.x, c.y + kCellH / 2), Color3B::black(), 24, 4);
+    }
+    return true;
+}
+
+Node* QListLayer::pageOf(int q) const { return pages[q / kPerPage]; }
+
+Vec2 QListLayer::centreOf(int q) const {
+    int inPage = q % kPerPage, j = inPage / 4, k = inPage % 4;
+    return Vec2((k + 0.5f) * kCellW, (4.5f - j) * kCellH);
+}
+
+void QListLayer::setPageVisible(int page, bool on) {
+    if (page >= 0 && page < numPages()) pages[page]->setVisible(on);
+}
+
+void QListLayer::addLock(int q) {
+    if (questions[q].lock) return;
+    questions[q].lock = addSprite(pageOf(q), "lock_black.png", centreOf(q), kCellW * 0.5f, 0, 2);
+}
+
+void QListLayer::addCheck(int q) {
+    if (questions[q].check) return;
+    questions[q].check = addSprite(pageOf(q), "check_black_white.png", centreOf(q), kCellW * 0.75f, 0, 3);
+}
+
+void QListLayer::removeLock(int q) {
+    if (q < 0 || q >= static_cast<int>(questions.size()) || !questions[q].lock) return;
+    questions[q].lock->removeFromParent();
+    questions[q].lock = nullptr;
+}
+
+void QListLayer::updateQNumber(int q) {
+    if (q < 0 || q >= static_cast<int>(questions.size())) return;
+    bool locked = q < static_cast<int>(g.packRec.size()) && g.packRec[q] == '-';
+    if (locked) addLock(q);
+    else removeLock(q);
+}
+
+void QListLayer::updateStars(int q) {
+    if (q < 0 || q >= static_cast<int>(questions.size())) return;
+    Question& e = questions[q];
+    if (e.check) {
+        e.check->removeFromParent();
+        e.check = nullptr;
+    }
+    char r = q < static_cast<int>(g.packRec.size()) ? g.packRec[q] : '-';
+    if (r == '-') addLock(q);
+    if (r >= '0' && r <= '3') addCheck(q);
+}
+
+void QListLayer::setPressed(int q, bool on) {
+    if (q < 0 || q >= static_cast<int>(questions.size()) || !questions[q].square) return;
+    Sprite* sq = questions[q].square;
+    Size before = sq->contentSize();
+    float sx = sq->scaleX() * before.width, sy = sq->scaleY() * before.height;
+    sq->setImage(on ? "rect_gray.png" : "rect_white.png");
+    Size after = sq->contentSize();
+    if (after.width > 0 && after.height > 0) sq->setScale(sx / after.width, sy / after.height);
+}

@@ -1,0 +1,50 @@
+// The thumbnails of the level screen: one page node per twenty questions of
+// the active pack, side by side 800 points apart. Each question shows its
+// givens as small grey squares on a white square, its number above, a
+// padlock while it is locked and a check mark once it is solved.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+
+class QListLayer : public engine::Node {
+public:
+    // Grid geometry in design points (W = 800).
+    static constexpr float kGridX = 80, kGridY = 300;
+    static constexpr float kCellW = 160, kCellH = 160;
+    static constexpr int kPerPage = 20;
+
+    // Thumbnails of the active list g.list, locks and checks from g.packRec.
+    static std::unique_ptr<QListLayer> create();
+
+    int numPages() const { return static_cast<int>(pages.size()); }
+    void setPageVisible(int page, bool on);
+    // The lock of question q: shown when its record character is '-'.
+    void updateQNumber(int q);
+    // The lock and the check of question q from the record.
+    void updateStars(int q);
+    void removeLock(int q);
+    // Shows question q's square pressed (grey) or not.
+    void setPressed(int q, bool on);
+
+    struct Question {
+        engine::Sprite* square = nullptr;
+        engine::Sprite* lock = nullptr;
+        engine::Sprite* check = nullptr;
+        engine::Label* number = nullptr;
+    };
+    std::vector<Question> questions;
+    std::vector<engine::Node*> pages;
+
+private:
+    bool init();
+    void addLock(int q);
+    void addCheck(int q);
+    engine::Node* pageOf(int q) const;
+    engine::Vec2 centreOf(int q) const;
+};

@@ -1,0 +1,193 @@
+#include "screens/RandomLayer.h"
+
+#include "app/Builders.h"
+#include "app/Global.h"
+#include "app/Keys.h"
+#include "app/TextUtil.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "play/GameTexts.h"
+#include "play/OpenPuzzle.h"
+#include "play/Statistics.h"
+#include "ui/CMessageBox.h"
+#include "screens/ScreenParts.h"
+#include "screens/SettingsLayer.h"
+
+using namespace engine;
+
+namespace {
+constexpr Color3B kGrey{128, 128, 128};
+// The suffixes of the random sets and the rank, as Clear All Statistics resets them.
+const char* const kClearedSuffixes[] = {"RB", "RE", "RN", "RH", "RR"};
+const char* const kStatSuffix[4] = {"RB", "RE", "RN", "RH"};
+
+const char* entryText(int entry, bool jpn) {
+    static const char* const ja[7] = {"入門", "初級", "中級", "上級", "難問", "ランク", "全統計クリア"};
+    static const char* const en[7] = {"Beginner", "Easy", "Normal", "Hard", "Extreme", "Rank", "Clear All Statistics"};
+    return jpn ? ja[entry] : en[entry];
+}
+} // namespace
+
+std::unique_ptr<Scene> RandomLayer::createScene() {
+    auto scene = Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+std::unique_ptr<RandomLayer> RandomLayer::create() {
+    auto layer = std::make_unique<RandomLayer>();
+    layer->init();
+    return layer;
+}
+
+RandomLayer::~RandomLayer() {
+    if (g.randomLayer == static_cast<RandomView*>(this)) g.randomLayer = nullptr;
+}
+
+bool RandomLayer::init() {
+    g.randomLayer = this;
+    confirm = nullptr;
+    bool jpn = g.langJpn;
+
+    screens::addBackground(this, screens::kScreenBackground, -2);
+    titleLabel = screens::addTitleBar(this, screens::kTitleBarGreen, jpn ? "ランダム" : "Random", 1);
+
+    auto* header = addChild(ButtonGroup::create(), 2);
+    header->setPosition(0, 0);
+    if (auto b = screens::iconButton("arrow_back_black.png", "arrow_back_white.png", 40, 1360, 80 * 0.75f,
+                                     [this] { menuBackCallback(); }))
+        header->addButton(std::move(b));
+    if (auto b = screens::iconButton("settings_black.png", "settings_white.png", 760, 1360, 80 * 0.75f,
+                                     [this] { menuSettingsCallback(); }))
+        header->addButton(std::move(b));
+
+    entries_ = addChild(ButtonGroup::create(), 0);
+    for (int e = kBeginner; e <= kRank; ++e)
+        items[e] = createMenuItem(entryText(e, jpn), &infoLabels[e], [this, e] { menuStartCallback(e); });
+
+    // Clear All Statistics: the text right-aligned, no info label.
+    auto clear = ImageButton::create("white-800x90.png", "white-800x90-pushed.png",
+                                     [this](Button*) { menuClearStatCallback(); });
+    if (clear) {
+        Size s = clear->contentSize();
+        Label* text = addLabel(clear.get(), entryText(kClearStat, jpn), Vec2(0, s.height / 2), Color3B::black(), 37.5f, 1);
+        text->setPositionX(s.width - text->contentSize().width / 2 - 30);
+        items[kClearStat] = entries_->addButton(std::move(clear));
+    }
+    Size v = engine::engine().platform().visibleSize();
+    entries_->setPosition(v.width / 2, v.height / 2);
+    entries_->alignItemsVertically(10);
+
+    updateStatistics();
+    updateRank();
+
+    screens::onBackKey(this, [this] { doEscape(); });
+    scheduleUpdate([this](float dt) { update(dt); });
+    screens::reportScreen("Sudoku.RandomLayer");
+    return true;
+}
+
+ImageButton* RandomLayer::createMenuItem(const std::string& text, Label** infoLabel, std::function<void()> callback) {
+    auto b = ImageButton::create("white-800x90.png", "white-800x90-pushed.png", [cb = std::move(callback)](Button*) {
+        if (cb) cb();
+    });
+    if (!b) return nullptr;
+    Size s = b->contentSize();
+    Label* label = addLabel(b.get(), text, Vec2(0, s.height / 2), Color3B::black(), 36, 1);
+    label->setPositionX(label->contentSize().width / 2 + 42);
+    Label* info = addLabel(b.get(), "", Vec2(0, s.height / 2), kGrey, 27, 1);
+    if (infoLabel) *infoLabel = info;
+    return entries_->addButton(std::move(b));
+}
+
+void RandomLayer::placeInfo(ImageButton* item, Label* info) {
+    if (!item || !info) return;
+    Size s = item->contentSize();
+    info->setPosition(s.width - info->contentSize().width / 2 - 30, s.height / 2);
+}
+
+void RandomLayer::updateStatistics() {
+    for (int e = kBeginner; e <= kHard; ++e) updateStatistics(items[e], &infoLabels[e], kStatSuffix[e]);
+}
+
+void RandomLayer::updateStatistics(ImageButton* item, Label** infoLabel, const std::string& suffix) {
+    if (!infoLabel || !*infoLabel) return;
+    int n = 0, total = 0, best = 0;
+    getStatistics(suffix, n, total, best);
+    std::string text = "N: " + std::to_string(n);
+    if (n != 0) text += ", ave: " + secToMinSecString(total / n) + ", best: " + secToMinSecString(best);
+    (*infoLabel)->setString(text);
+    placeInfo(item, *infoLabel);
+}
+
+void RandomLayer::updateRank() {
+    Label* info = infoLabels[kRank];
+    if (!info) return;
+    int r = keys::rank.get();
+    if (r < 0) r = 0;
+    if (r > 25) r = 25;
+    info->setString(std::string("Rank-") + static_cast<char>('A' + r) + play::rankString(r, keys::langJpn.get() != 0));
+    placeInfo(items[kRank], info);
+}
+
+void RandomLayer::menuStartCallback(int entry) {
+    if (confirm) return;
+    if (entry == kRank) play::prepareRank();
+    else play::prepareRandom(entry + 1);
+    play::pushPuzzleScreen();
+}
+
+void RandomLayer::menuClearStatCallback() {
+    if (confirm) return;
+    auto layer = ConfirmLayer::create();
+    if (!layer) return;
+    layer->setTitle(g.langJpn ? "全統計クリア" : "Clear All Statistics");
+    layer->closeCallback = [this](int value) { confirmClosed(value); };
+    Node* parentScene = scene() ? static_cast<Node*>(scene()) : static_cast<Node*>(this);
+    confirm = parentScene->addChild(std::move(layer), 10);
+}
+
+void RandomLayer::confirmClosed(int value) {
+    if (confirm) confirm->removeFromParent();
+    confirm = nullptr;
+    if (value != ConfirmLayer::kResultYes) return;
+    for (const char* sfx : kClearedSuffixes) {
+        keys::nGame(sfx).set(0);
+        keys::totalSec(sfx).set(0);
+        keys::bestSec(sfx).set(-1);
+    }
+    keys::rank.set(25);
+    updateStatistics();
+    updateRank();
+}
+
+void RandomLayer::menuBackCallback() { doBack(); }
+
+void RandomLayer::doBack() {
+    if (confirm) return;
+    if (g.randomLayer == static_cast<RandomView*>(this)) g.randomLayer = nullptr;
+    director().popScene();
+}
+
+void RandomLayer::doEscape() {
+    if (confirm) {
+        // Closed without an answer: the statistics stay.
+        confirm->removeFromParent();
+        confirm = nullptr;
+        return;
+    }
+    doBack();
+}
+
+void RandomLayer::menuSettingsCallback() {
+    if (confirm) return;
+    director().pushScene(SettingsLayer::createScene(), Transition::flipVertical(1.0f));
+}
+
+void RandomLayer::onEntranceFinished() {
+    // Back from a puzzle: its solve has changed the lines below it.
+    updateStatistics();
+    updateRank();
+}
+
+void RandomLayer::update(float) { screens::showBannerWhenReady(); }

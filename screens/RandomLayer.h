@@ -1,0 +1,54 @@
+// The random puzzles screen: five difficulties and the rank game, each line
+// with the player's statistics (the rank line with the current grade), and
+// Clear All Statistics behind a confirmation. Pushed by the top screen; a
+// chosen line fills g and pushes the puzzle screen, which generates the
+// puzzle.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/ScreenLinks.h"
+#include "engine/Button.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+
+class ConfirmLayer;
+
+class RandomLayer : public engine::Layer, public RandomView {
+public:
+    enum Entry { kBeginner, kEasy, kNormal, kHard, kExtreme, kRank, kClearStat, kEntries };
+
+    static std::unique_ptr<engine::Scene> createScene();
+    static std::unique_ptr<RandomLayer> create();
+    ~RandomLayer() override;
+
+    engine::ImageButton* createMenuItem(const std::string& text, engine::Label** infoLabel,
+                                        std::function<void()> callback);
+    // The four statistics lines (Beginner .. Hard).
+    void updateStatistics() override;
+    void updateStatistics(engine::ImageButton* item, engine::Label** infoLabel, const std::string& suffix);
+    void updateRank() override;
+    void menuStartCallback(int entry);
+    void menuClearStatCallback();
+    void confirmClosed(int value);
+    void menuBackCallback();
+    void doBack();
+    void doEscape();
+    void menuSettingsCallback();
+
+    void onEntranceFinished() override;
+    void update(float dt);
+
+    std::array<engine::ImageButton*, kEntries> items{};
+    std::array<engine::Label*, kEntries> infoLabels{};
+    engine::Label* titleLabel = nullptr;
+    ConfirmLayer* confirm = nullptr; // open confirmation, or null
+
+private:
+    bool init();
+    void placeInfo(engine::ImageButton* item, engine::Label* info);
+    engine::ButtonGroup* entries_ = nullptr;
+};

@@ -1,0 +1,67 @@
+#include "screens/ScreenParts.h"
+
+#include "app/Builders.h"
+#include "app/Global.h"
+#include "engine/Engine.h"
+#include "engine/Sprite.h"
+#include "online/AdsKit.h"
+
+using namespace engine;
+
+namespace screens {
+
+void addBackground(Node* layer, Color4B colour, int z) { layer->addChild(ColorLayer::create(colour, 800, 1400), z); }
+
+Label* addTitleBar(Node* layer, Color4B barColour, const std::string& title, int barZ) {
+    addSprite(layer, "dropshadow2.png", Vec2(400, 1330), 800, 0, barZ - 1);
+    auto* bar = layer->addChild(ColorLayer::create(barColour, 800, 80), barZ);
+    bar->setPosition(0, 1320);
+    if (title.empty()) return nullptr;
+    float midX = engine::engine().platform().visibleSize().width / 2;
+    return addLabel(layer, title, Vec2(midX, 1360), Color3B::white(), 48, barZ);
+}
+
+std::unique_ptr<ImageButton> iconButton(const std::string& normal, const std::string& pushed, float x, float y,
+                                        float width, std::function<void()> onPress) {
+    auto b = ImageButton::create(normal, pushed, [fn = std::move(onPress)](Button*) {
+        if (fn) fn();
+    });
+    if (!b) return nullptr;
+    float w = b->contentSize().width;
+    if (w > 0) b->setScale(width / w);
+    b->setPosition(x, y);
+    return b;
+}
+
+std::unique_ptr<ImageButton> scaledButton(const std::string& normal, const std::string& pushed,
+                                          const std::string& disabled, float x, float y, float scale,
+                                          std::function<void()> onPress) {
+    auto b = ImageButton::create(normal, pushed, disabled, [fn = std::move(onPress)](Button*) {
+        if (fn) fn();
+    });
+    if (!b) return nullptr;
+    b->setScale(scale);
+    b->setPosition(x, y);
+    return b;
+}
+
+void reportScreen(const std::string& name) {
+    analytics().reportScreen(name);
+    analytics().dispatch();
+}
+
+void onBackKey(Node* layer, std::function<void()> fn) {
+    KeyListener kl;
+    kl.onReleased = [fn = std::move(fn)](Key k) {
+        if (k == Key::Back && fn) fn();
+    };
+    layer->addKeyListener(std::move(kl));
+}
+
+void showBannerWhenReady() {
+    if (g.bannerShown || !adsKit().isReady(kHomeBanner)) return;
+    adsKit().show(kHomeBanner);
+    g.bannerShown = true;
+}
+
+}  // namespace screens

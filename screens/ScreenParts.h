@@ -1,0 +1,41 @@
+// Pieces that several navigation screens build the same way: the light
+// green background, the drop shadow and coloured title bar at the top with a
+// white title, and the scaled header icons.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+
+namespace screens {
+
+constexpr engine::Color4B kScreenBackground{220, 237, 200, 255};
+constexpr engine::Color4B kTitleBarGreen{0, 184, 148, 255};
+
+// Background colour layer, 800 x 1400, at z-order `z`.
+void addBackground(engine::Node* layer, engine::Color4B colour, int z);
+// "dropshadow2.png" 800 wide at (400, 1330), the 800 x 80 bar at (0, 1320)
+// (z-order barZ) and, unless `title` is empty, the title in "Arial" 48,
+// white, centred at (visible width / 2, 1360) (z-order barZ). Returns the title.
+engine::Label* addTitleBar(engine::Node* layer, engine::Color4B barColour, const std::string& title, int barZ);
+// An image button scaled to `width` points wide and centred on (x, y).
+std::unique_ptr<engine::ImageButton> iconButton(const std::string& normal, const std::string& pushed, float x,
+                                                float y, float width, std::function<void()> onPress);
+// The same at a uniform scale of the image.
+std::unique_ptr<engine::ImageButton> scaledButton(const std::string& normal, const std::string& pushed,
+                                                  const std::string& disabled, float x, float y, float scale,
+                                                  std::function<void()> onPress);
+// Reports the screen name to the analytics service and dispatches its queue.
+void reportScreen(const std::string& name);
+// The Back key (on release) runs `fn`.
+void onBackKey(engine::Node* layer, std::function<void()> fn);
+
+// The banner check of every screen's per-frame update: when the banner has
+// not been shown in this run and the "home" slot has an ad, shows it.
+void showBannerWhenReady();
+
+}  // namespace screens
