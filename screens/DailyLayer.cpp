@@ -30,11 +30,7 @@ const char* captionText(int line, bool jpn) {
 bool japanese() { return keys::langJpn.get() != 0; }
 } // namespace
 
-std::unique_ptr<Scene> DailyLayer::createScene() {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
-}
+std::unique_ptr<Scene> DailyLayer::createScene() { return screens::sceneWith<DailyLayer>(); }
 
 std::unique_ptr<DailyLayer> DailyLayer::create() {
     auto layer = std::make_unique<DailyLayer>();

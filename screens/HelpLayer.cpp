@@ -54,11 +54,7 @@ constexpr float kMoveSeconds = 0.3f;
 
 } // namespace
 
-std::unique_ptr<Scene> HelpLayer::createScene() {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
-}
+std::unique_ptr<Scene> HelpLayer::createScene() { return screens::sceneWith<HelpLayer>(); }
 
 std::unique_ptr<HelpLayer> HelpLayer::create() {
     auto layer = std::make_unique<HelpLayer>();

@@ -37,11 +37,7 @@ const char* unlockAllNoCoinsText(bool jpn) {
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 } // namespace
 
-std::unique_ptr<Scene> LevelLayer::createScene() {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
-}
+std::unique_ptr<Scene> LevelLayer::createScene() { return screens::sceneWith<LevelLayer>(); }
 
 std::unique_ptr<LevelLayer> LevelLayer::create() {
     auto layer = std::make_unique<LevelLayer>();
@@ -78,14 +74,7 @@ bool LevelLayer::init() {
     list->setPosition(-kW * page, 0);
     qList = addChild(std::move(list), -1);
 
-    auto* menu = addChild(ButtonGroup::create(), 2);
-    menu->setPosition(0, 0);
-    if (auto b = screens::iconButton("arrow_back_black.png", "arrow_back_white.png", 40, 1360, 80 * 0.75f,
-                                     [this] { doBack(); }))
-        menu->addButton(std::move(b));
-    if (auto b = screens::iconButton("settings_black.png", "settings_white.png", 760, 1360, 80 * 0.75f,
-                                     [this] { menuSettingsCallback(); }))
-        menu->addButton(std::move(b));
+    auto* menu = screens::addHeaderMenu(this, 2, [this] { doBack(); }, [this] { menuSettingsCallback(); });
     if (auto b = screens::scaledButton("circle_outline_black.png", "circle_outline_gray.png", "", 58, t, 1,
                                        [this] { doCoin(); }))
         menu->addButton(std::move(b));

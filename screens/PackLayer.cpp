@@ -24,11 +24,7 @@ constexpr Size kViewSize{800, 1200};
 constexpr Size kInnerSize{8000, 1200};
 } // namespace
 
-std::unique_ptr<Scene> PackLayer::createScene() {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
-}
+std::unique_ptr<Scene> PackLayer::createScene() { return screens::sceneWith<PackLayer>(); }
 
 std::unique_ptr<PackLayer> PackLayer::create() {
     auto layer = std::make_unique<PackLayer>();
@@ -70,14 +66,7 @@ bool PackLayer::init() {
         scrollView->innerContainer()->addChild(std::move(menu));
     }
 
-    auto* header = addChild(ButtonGroup::create(), 2);
-    header->setPosition(0, 0);
-    if (auto b = screens::iconButton("arrow_back_black.png", "arrow_back_white.png", 40, 1360, 80 * 0.75f,
-                                     [this] { menuBackCallback(); }))
-        header->addButton(std::move(b));
-    if (auto b = screens::iconButton("settings_black.png", "settings_white.png", 760, 1360, 80 * 0.75f,
-                                     [this] { menuSettingsCallback(); }))
-        header->addButton(std::move(b));
+    auto* header = screens::addHeaderMenu(this, 2, [this] { menuBackCallback(); }, [this] { menuSettingsCallback(); });
     if (auto b = screens::scaledButton("arrow_left.png", "arrow_left_gray.png", "arrow_left_gray.png", 40, 160, 0.625f,
                                        [this] { menuPrevCallback(); }))
         prevBtn = header->addButton(std::move(b));

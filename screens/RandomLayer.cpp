@@ -28,11 +28,7 @@ const char* entryText(int entry, bool jpn) {
 }
 } // namespace
 
-std::unique_ptr<Scene> RandomLayer::createScene() {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
-}
+std::unique_ptr<Scene> RandomLayer::createScene() { return screens::sceneWith<RandomLayer>(); }
 
 std::unique_ptr<RandomLayer> RandomLayer::create() {
     auto layer = std::make_unique<RandomLayer>();
@@ -52,14 +48,7 @@ bool RandomLayer::init() {
     screens::addBackground(this, screens::kScreenBackground, -2);
     titleLabel = screens::addTitleBar(this, screens::kTitleBarGreen, jpn ? "ランダム" : "Random", 1);
 
-    auto* header = addChild(ButtonGroup::create(), 2);
-    header->setPosition(0, 0);
-    if (auto b = screens::iconButton("arrow_back_black.png", "arrow_back_white.png", 40, 1360, 80 * 0.75f,
-                                     [this] { menuBackCallback(); }))
-        header->addButton(std::move(b));
-    if (auto b = screens::iconButton("settings_black.png", "settings_white.png", 760, 1360, 80 * 0.75f,
-                                     [this] { menuSettingsCallback(); }))
-        header->addButton(std::move(b));
+    auto* header = screens::addHeaderMenu(this, 2, [this] { menuBackCallback(); }, [this] { menuSettingsCallback(); });
 
     entries_ = addChild(ButtonGroup::create(), 0);
     for (int e = kBeginner; e <= kRank; ++e)

@@ -45,6 +45,16 @@ std::unique_ptr<ImageButton> scaledButton(const std::string& normal, const std::
     return b;
 }
 
+ButtonGroup* addHeaderMenu(Node* layer, int z, std::function<void()> onBack, std::function<void()> onSettings) {
+    auto* menu = layer->addChild(ButtonGroup::create(), z);
+    menu->setPosition(0, 0);
+    if (auto b = iconButton("arrow_back_black.png", "arrow_back_white.png", 40, 1360, 80 * 0.75f, std::move(onBack)))
+        menu->addButton(std::move(b));
+    if (auto b = iconButton("settings_black.png", "settings_white.png", 760, 1360, 80 * 0.75f, std::move(onSettings)))
+        menu->addButton(std::move(b));
+    return menu;
+}
+
 void reportScreen(const std::string& name) {
     analytics().reportScreen(name);
     analytics().dispatch();

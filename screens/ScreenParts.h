@@ -29,6 +29,19 @@ std::unique_ptr<engine::ImageButton> iconButton(const std::string& normal, const
 std::unique_ptr<engine::ImageButton> scaledButton(const std::string& normal, const std::string& pushed,
                                                   const std::string& disabled, float x, float y, float scale,
                                                   std::function<void()> onPress);
+// A header menu (one button group at (0, 0), z-order `z`) with the back
+// button at (40, 1360) and the settings button at (760, 1360), both 60 wide.
+engine::ButtonGroup* addHeaderMenu(engine::Node* layer, int z, std::function<void()> onBack,
+                                   std::function<void()> onSettings);
+
+// The scene a screen class lives in: a new scene holding T::create().
+template <class T>
+std::unique_ptr<engine::Scene> sceneWith() {
+    auto scene = engine::Scene::create();
+    if (auto layer = T::create()) scene->addChild(std::move(layer));
+    return scene;
+}
+
 // Reports the screen name to the analytics service and dispatches its queue.
 void reportScreen(const std::string& name);
 // The Back key (on release) runs `fn`.
