@@ -120,7 +120,7 @@ bool DailyLayer::init() {
 
     screens::onBackKey(this, [this] { doBack(); });
     scheduleUpdate([this](float dt) { update(dt); });
-    screens::reportScreen("Sudoku.DailyLayer");
+    online::reportScreen("Sudoku.DailyLayer");
     return true;
 }
 
@@ -197,7 +197,7 @@ void DailyLayer::onItemClicked(int i) {
     play::pushPuzzleScreen();
 }
 
-void DailyLayer::doRank() { postDailyStatistics(); }
+void DailyLayer::doRank() { online::doRank(); }
 
 void DailyLayer::editBoxReturn(TextBox* box) {
     if (box) keys::UserName.set(box->text());

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "play/Statistics.h"
 #include "screens/LevelLayer.h"
+#include "online/WebServices.h"
 #include "screens/ScreenParts.h"
 #include "screens/ScrollMenu.h"
 #include "screens/SettingsLayer.h"
@@ -77,7 +78,7 @@ bool PackLayer::init() {
     updateProgress();
     update(0);
     scheduleUpdate([this](float dt) { update(dt); });
-    screens::reportScreen("Sudoku.PackLayer");
+    online::reportScreen("Sudoku.PackLayer");
     return true;
 }
 

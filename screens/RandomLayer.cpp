@@ -10,6 +10,7 @@
 #include "play/OpenPuzzle.h"
 #include "play/Statistics.h"
 #include "ui/CMessageBox.h"
+#include "online/WebServices.h"
 #include "screens/ScreenParts.h"
 #include "screens/SettingsLayer.h"
 
@@ -72,7 +73,7 @@ bool RandomLayer::init() {
 
     screens::onBackKey(this, [this] { doEscape(); });
     scheduleUpdate([this](float dt) { update(dt); });
-    screens::reportScreen("Sudoku.RandomLayer");
+    online::reportScreen("Sudoku.RandomLayer");
     return true;
 }
 

@@ -55,11 +55,6 @@ ButtonGroup* addHeaderMenu(Node* layer, int z, std::function<void()> onBack, std
     return menu;
 }
 
-void reportScreen(const std::string& name) {
-    analytics().reportScreen(name);
-    analytics().dispatch();
-}
-
 void onBackKey(Node* layer, std::function<void()> fn) {
     KeyListener kl;
     kl.onReleased = [fn = std::move(fn)](Key k) {

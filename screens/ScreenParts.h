@@ -42,8 +42,6 @@ std::unique_ptr<engine::Scene> sceneWith() {
     return scene;
 }
 
-// Reports the screen name to the analytics service and dispatches its queue.
-void reportScreen(const std::string& name);
 // The Back key (on release) runs `fn`.
 void onBackKey(engine::Node* layer, std::function<void()> fn);
 

@@ -108,13 +108,13 @@ bool TopLayer::init() {
 
     if (keys::nStart.get() % 10 == 0 && keys::NeverEval.get() == 0) askForRating();
 
-    getInfoTxt();
+    online::getInfoTxt();
     updateDailyChallenge();
     // The ad listener and the three slots, once per launch.
     startAds();
     updateSaveNotice();
     scheduleUpdate([this](float dt) { update(dt); });
-    screens::reportScreen("Sudoku.TopLayer");
+    online::reportScreen("Sudoku.TopLayer");
     return true;
 }
 
@@ -454,7 +454,7 @@ void TopLayer::menuLinkCallback(int which) {
         if (!dialogOpen) online::openStorePage();
         break;
     case 2:
-        if (!dialogOpen) openURL(howToPlayURL());
+        if (!dialogOpen) online::openHowToPlay();
         break;
     case 3: showRewardedDlg(); break;
     case 4: doBack(); break;
