@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The uniqueness test side by side with tdoku's count of up to two solutions, on the
+# boards the generator tests, the 17-clue sample and the hardest sample. Both time one
+# pass over the whole file in-process; each figure is the median of REPS runs, in
+# microseconds per puzzle, and the ratio is ours / tdoku's (below 1: ours is faster).
+# The answers ("R N" per puzzle) of the two are compared too.
+#
+#   bench/compare_tdoku.sh [build folder] [reps]
+#
+# tdoku (its public sources, in ../shared/tools/tdoku beside the repository) is built
+# with its own build.sh into a folder outside the repository; it is a peer to measure
+# against and nothing of it enters the game.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${1:-$here/../build}"
+reps="${2:-7}"
+tdoku_src="$here/../../shared/tools/tdoku"
+data="$here/../../shared/data"
+count="$build/bench/board/board_count"
+work="${TMPDIR:-/tmp}/velvane-tdoku"
+[ -x "$count" ] || { echo "board_count not found in $build (build the bench targets)" >&2; exit 2; }
+[ -d "$tdoku_src" ] || { echo "tdoku sources not found: $tdoku_src" >&2; exit 2; }
+mkdir -p "$work"
+bash "$tdoku_src/build.sh" "$work/tdoku-count"
+tdoku="$work/tdoku-count"
+"$count" --generator-boards > "$work/generator-boards.txt"
+
+# us_each PROGRAM FILE: median over REPS runs of the "X us each" figure on stderr.
+us_each() {
+  for ((i = 0; i < reps; i++)); do
+    "$1" -q < "$2" 2>&1 >/dev/null | sed -n 's/.*, \([0-9.]*\) us each/\1/p'
+  done | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+}
+
+printf '%-22s %8s %12s %12s %7s  %s\n' boards puzzles "velvane us" "tdoku us" ratio answers
+for f in "$work/generator-boards.txt" "$data/sudoku17-sample.txt" "$data/hardest-sample.txt"; do
+  [ -f "$f" ] || { echo "missing $f" >&2; continue; }
+  n=$(grep -c . "$f")
+  ours=$(us_each "$count" "$f")
+  theirs=$(us_each "$tdoku" "$f")
+  if cmp -s <("$count" < "$f" 2>/dev/null) <("$tdoku" < "$f" 2>/dev/null); then same=same; else same=DIFFER; fi
+  printf '%-22s %8d %12.3f %12.3f %7.2f  %s\n' "$(basename "$f" .txt)" "$n" "$ours" "$theirs" \
+    "$(awk -v a="$ours" -v b="$theirs" 'BEGIN {print a / b}')" "$same"
+done
