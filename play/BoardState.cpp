@@ -1,5 +1,7 @@
 #include "play/BoardState.h"
 
+#include "board/PuzzleText.h"
+
 namespace play {
 
 namespace {
@@ -49,11 +51,8 @@ void BoardState::initBoard(const uint8_t q[81]) {
 }
 
 void BoardState::initBoard(const std::string& puzzle) {
-    uint8_t q[81] = {};
-    for (int i = 0; i < 81 && i < (int)puzzle.size(); ++i) {
-        char ch = puzzle[i];
-        q[i] = (ch >= '1' && ch <= '9') ? (uint8_t)(ch - '0') : 0;
-    }
+    uint8_t q[81];
+    readPuzzle(puzzle, q);
     initBoard(q);
 }
 

@@ -1,7 +1,7 @@
 // The puzzle screen's own model of the game being played: givens, the word of
 // every cell, selection, memo mode, marks, conflicts, completed digits and the
 // undo/redo history. GameLayer holds one of these; it needs nothing beyond the
-// standard library, so every rule of play can be tested without a screen.
+// standard library and board/, so every rule of play can be tested without a screen.
 //
 // Cell word (32 bits), one per cell 0..80 (index = 9 * row + column):
 //

@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "board/BBoard99.h"
+#include "board/PuzzleText.h"
 #include "puzzles/Levels.h"
 
 std::string makeRandomQuestion(BBoard99& board, int difficulty, uint32_t seed) {
@@ -15,9 +16,4 @@ std::string makeRandomQuestion(BBoard99& board, int difficulty) {
     return makeRandomQuestion(board, difficulty, g_rd());
 }
 
-void questionBytes(const std::string& text, unsigned char out[81]) {
-    for (int i = 0; i < 81; ++i) {
-        const char c = i < static_cast<int>(text.size()) ? text[i] : '.';
-        out[i] = (c >= '1' && c <= '9') ? static_cast<unsigned char>(c - '0') : 0;
-    }
-}
+void questionBytes(const std::string& text, unsigned char out[81]) { readPuzzle(text, out); }

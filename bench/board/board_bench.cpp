@@ -26,14 +26,16 @@
 #include "board/BBoard99.h"
 #include "board/FastSolve.h"
 #include "bench/board/GeneratorBoards.h"
+#include "board/PuzzleText.h"
 
 namespace {
 
 
 Board fromText(const std::string& line) {
     Board b{};
-    for (int i = 0; i < 81 && i < static_cast<int>(line.size()); ++i)
-        b[i] = (line[i] >= '1' && line[i] <= '9') ? numberToBits(line[i] - '0') : 0;
+    unsigned char q[81];
+    readPuzzle(line, q);
+    for (int i = 0; i < 81; ++i) b[i] = q[i] ? numberToBits(q[i]) : 0;
     return b;
 }
 

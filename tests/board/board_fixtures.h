@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/BBoard99.h"
+#include "board/PuzzleText.h"
 
 namespace fixtures {
 
@@ -37,10 +38,7 @@ inline const char* kUnsolvable =
 
 inline void load(BBoard99& b, const std::string& puzzle) {
     unsigned char q[81];
-    for (int i = 0; i < 81; ++i) {
-        const char ch = puzzle[i];
-        q[i] = (ch >= '1' && ch <= '9') ? static_cast<unsigned char>(ch - '0') : 0;
-    }
+    readPuzzle(puzzle, q);
     b.setQuest(q);
 }
 

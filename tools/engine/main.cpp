@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "board/BBoard99.h"
+#include "board/PuzzleText.h"
 #include "tools/engine/engine_cli.h"
 
 namespace cli {
@@ -35,11 +36,7 @@ int badInput(const std::string& what) {
 
 bool parsePuzzle(const std::string& text, unsigned char q[81]) {
     if (text.size() != 81) return false;
-    for (int i = 0; i < 81; ++i) {
-        const char ch = text[i];
-        q[i] = (ch >= '1' && ch <= '9') ? static_cast<unsigned char>(ch - '0') : 0;
-    }
-    return true;
+    return readPuzzle(text, q);
 }
 
 bool parseInt(const std::string& text, int& value) {
