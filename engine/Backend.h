@@ -32,7 +32,9 @@ public:
     virtual std::string lastError() = 0;
 
     // The window (windowed runs) and the offscreen surface (shots, headless).
-    virtual bool createWindow(const std::string& title, const SurfaceAttributes& a, Size design) = 0;
+    // `place`: the window to restore (w <= 0: centred, 90 % of the screen).
+    virtual bool createWindow(const std::string& title, const SurfaceAttributes& a, Size design,
+                              const WindowPlacement& place) = 0;
     virtual bool hasWindow() const = 0;
     virtual bool createOffscreen(Size design) = 0;
     virtual bool hasOffscreen() const = 0;
@@ -44,7 +46,9 @@ public:
         std::function<void(int id)> touchCancel;
         std::function<void(int key)> keyRelease; // 0 Back, 1 Menu
         std::function<void(const std::string&)> text;
-        std::function<void()> backspace, enter;
+        std::function<void(const KeyPress&)> keyPress;
+        // The window needs drawing again (exposed, resized).
+        std::function<void()> redraw;
         std::function<void(bool background)> lifecycle;
         std::function<void()> quit;
     };
@@ -52,6 +56,10 @@ public:
     virtual void waitMicros(int64_t us) = 0;
     virtual int64_t ticksMicros() = 0;
     virtual void setTextInput(bool on) = 0;
+    // Full screen on the desktop or back to the window; false when refused.
+    virtual bool setFullScreen(bool on) = 0;
+    // Where the window is and how large (points); false without a window.
+    virtual bool windowGeometry(int* x, int* y, int* w, int* h) const = 0;
 
     // Resources.
     virtual std::shared_ptr<Image> loadImage(const std::string& path) = 0;
@@ -59,6 +67,9 @@ public:
     // Width in points of one line of text; line height of the font.
     virtual float textWidth(const std::string& fontPath, float size, const std::string& utf8) = 0;
     virtual float lineHeight(const std::string& fontPath, float size) = 0;
+    // Height of one line's glyphs from the highest ascent to the lowest
+    // descent; may exceed the line height.
+    virtual float glyphHeight(const std::string& fontPath, float size) = 0;
     // White text lines on transparent, each placed at (x offsets, i * lineHeight).
     // `reuse` (may be null): the label's previous image; when it has the same
     // size it is drawn over and returned, so a label whose text changes

@@ -14,12 +14,14 @@ std::shared_ptr<Image> loadImageFile(const std::string& file); // Sprite.cpp
 Button::Button() { setKindDefaults({0.5f, 0.5f}); }
 
 void Button::setEnabled(bool on) {
+    if (enabled_ != on || (!on && pushed_)) noteVisualChange();
     enabled_ = on;
     if (!on) pushed_ = false;
     refreshLook();
 }
 
 void Button::setPushed(bool on) {
+    if (pushed_ != on) noteVisualChange();
     pushed_ = on;
     refreshLook();
 }
@@ -51,6 +53,7 @@ bool ImageButton::setNormalImage(const std::string& file) {
     if (!img) return false;
     normalImg_ = std::move(img);
     normalFile_ = file;
+    noteVisualChange();
     setContentSize(imageSize(*normalImg_));
     return true;
 }
@@ -60,6 +63,7 @@ bool ImageButton::setPushedImage(const std::string& file) {
     if (!img) return false;
     pushedImg_ = std::move(img);
     pushedFile_ = file;
+    noteVisualChange();
     return true;
 }
 
@@ -68,6 +72,7 @@ bool ImageButton::setDisabledImage(const std::string& file) {
     if (!img) return false;
     disabledImg_ = std::move(img);
     disabledFile_ = file;
+    noteVisualChange();
     return true;
 }
 
@@ -147,6 +152,7 @@ std::unique_ptr<ToggleButton> ToggleButton::create(const std::vector<State>& sta
 
 void ToggleButton::setSelectedIndex(int i) {
     if (i < 0 || i >= stateCount()) return;
+    if (index_ != i) noteVisualChange();
     index_ = i;
     refreshLook();
 }
@@ -154,6 +160,7 @@ void ToggleButton::setSelectedIndex(int i) {
 void ToggleButton::activate() {
     if (!enabled_) return;
     index_ = (index_ + 1) % stateCount();
+    noteVisualChange();
     refreshLook();
     Button::activate();
 }

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/Backend.h"
+#include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/Focus.h"
 #include "engine/NodeHooks.h"
 #include "engine/TextBox.h"
 
@@ -241,9 +243,19 @@ void Director::frame() {
     }
 
     destroyRetired();
+    if (transitionActive_) noteVisualChange();
+    // The focused button may have gone out of reach (a dialog opened over
+    // it, it was disabled or hidden): then the focus is dropped.
+    if (focused_ && focusShown_) {
+        std::vector<Button*> ring = focusableButtons(runningScene(), overlay_.get());
+        if (std::find(ring.begin(), ring.end(), focused_) == ring.end()) setFocus(nullptr);
+    }
     if (drawEachFrame_ && draw_) {
-        draw_();
-        ++framesDrawn_;
+        bool changed = takeVisualChange();
+        if (changed || !drawOnlyOnChange_) {
+            draw_();
+            ++framesDrawn_;
+        }
     }
 }
 
@@ -255,8 +267,27 @@ void Director::queueTouchUp(int id, Vec2 p) { input_.push_back({InputEvent::Up, 
 void Director::queueTouchCancel(int id) { input_.push_back({InputEvent::Cancel, id, {}, Key::Back, {}}); }
 void Director::queueKeyRelease(Key k) { input_.push_back({InputEvent::KeyUp, 0, {}, k, {}}); }
 void Director::queueTextInput(const std::string& s) { input_.push_back({InputEvent::Text, 0, {}, Key::Back, s}); }
-void Director::queueBackspace() { input_.push_back({InputEvent::Backspace, 0, {}, Key::Back, {}}); }
-void Director::queueReturn() { input_.push_back({InputEvent::Return, 0, {}, Key::Back, {}}); }
+void Director::queueBackspace() {
+    KeyPress k;
+    k.code = KeyCode::Backspace;
+    queueKeyPress(k);
+}
+void Director::queueReturn() {
+    KeyPress k;
+    k.code = KeyCode::Enter;
+    queueKeyPress(k);
+}
+void Director::queueKeyPress(const KeyPress& k) {
+    InputEvent e{InputEvent::Press, 0, {}, Key::Back, {}, k};
+    input_.push_back(std::move(e));
+}
+
+void Director::setFocus(Button* b) {
+    if (b == focused_ && focusShown_ == (b != nullptr)) return;
+    focused_ = b;
+    focusShown_ = b != nullptr;
+    noteVisualChange();
+}
 
 void Director::setEditingTextBox(TextBox* tb) {
     if (editing_ == tb) return;
@@ -284,11 +315,8 @@ void Director::dispatchInput() {
         case InputEvent::Text:
             if (editing_) editing_->insertText(e.text);
             break;
-        case InputEvent::Backspace:
-            if (editing_) editing_->deleteBackward();
-            break;
-        case InputEvent::Return:
-            if (editing_) editing_->endEditing(true);
+        case InputEvent::Press:
+            dispatchKeyPress(e.press);
             break;
         }
         applySceneChanges();
@@ -316,6 +344,7 @@ void Director::dispatchTouch(const InputEvent& e) {
         }
         touches_.push_back({e.id, e.p, e.p, e.p});
         Touch t = touches_.back();
+        setFocus(nullptr); // the pointer is in use: the keyboard ring goes away
         if (editing_ && !(editing_->isShown() && editing_->worldBox().containsPoint(e.p)))
             editing_->endEditing(false);
 
@@ -404,19 +433,57 @@ void Director::dispatchTouch(const InputEvent& e) {
     }
 }
 
-void Director::dispatchKey(Key k) {
+std::vector<Node*>& Director::keyListenersTopFirst() {
     std::vector<Node*>& nodes = touchNodes_;
     nodes.clear();
     collectDrawOrder(runningScene(), nodes, true);
     if (overlay_) collectDrawOrder(overlay_.get(), nodes, true);
     std::reverse(nodes.begin(), nodes.end());
-    for (Node* n : nodes) {
-        if (!n->hooks_ || !n->listenersEnabled_ || !n->isShown()) continue;
+    nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
+                               [](Node* n) { return !n->hooks_ || !n->listenersEnabled_ || !n->isShown(); }),
+                nodes.end());
+    return nodes;
+}
+
+void Director::dispatchKey(Key k) {
+    for (Node* n : keyListenersTopFirst()) {
         for (std::size_t i = 0; i < n->hooks_->keys.size(); ++i) {
             auto fn = n->hooks_->keys[i].onReleased;
             bool swallow = n->hooks_->keys[i].swallow;
             if (fn) fn(k);
             if (swallow) return;
+        }
+    }
+}
+
+void Director::dispatchKeyPress(const KeyPress& k) {
+    if (editing_) {
+        if (k.code == KeyCode::Backspace) editing_->deleteBackward();
+        else if (k.code == KeyCode::Enter) editing_->endEditing(true);
+        return;
+    }
+    if (k.code == KeyCode::F11) {
+        if (fullScreenHook_) fullScreenHook_();
+        return;
+    }
+    if (k.code == KeyCode::Tab && !k.ctrl) {
+        std::vector<Button*> ring = focusableButtons(runningScene(), overlay_.get());
+        setFocus(nextFocus(ring, focusShown_ ? focused_ : nullptr, k.shift));
+        return;
+    }
+    if (k.code == KeyCode::Enter && focused_ && focusShown_) {
+        std::vector<Button*> ring = focusableButtons(runningScene(), overlay_.get());
+        if (std::find(ring.begin(), ring.end(), focused_) != ring.end()) {
+            Button* b = focused_;
+            b->activate(); // may close the dialog or the screen the button is on
+            return;
+        }
+        setFocus(nullptr);
+    }
+    for (Node* n : keyListenersTopFirst()) {
+        for (std::size_t i = 0; i < n->hooks_->presses.size(); ++i) {
+            auto fn = n->hooks_->presses[i].onPressed;
+            if (fn && fn(k)) return;
         }
     }
 }
@@ -431,6 +498,7 @@ void Director::retire(std::unique_ptr<Node> n) {
                                  [&](const Claim& c) { return inSubtree(c.node, root); }),
                   claims_.end());
     if (editing_ && inSubtree(editing_, root)) setEditingTextBox(nullptr);
+    if (focused_ && inSubtree(focused_, root)) setFocus(nullptr);
     if (outgoing_ == root) {
         outgoing_ = nullptr;
         transitionActive_ = false;
@@ -451,6 +519,7 @@ void Director::forgetNode(const Node* n) {
     claims_.erase(std::remove_if(claims_.begin(), claims_.end(), [&](const Claim& c) { return c.node == n; }),
                   claims_.end());
     if (editing_ == n) setEditingTextBox(nullptr);
+    if (focused_ == n) setFocus(nullptr);
     if (outgoing_ == n) {
         outgoing_ = nullptr;
         transitionActive_ = false;

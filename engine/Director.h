@@ -11,6 +11,14 @@
 // (after the handler that asked returns), so the next drawing shows them.
 // During a transition touches and keys are ignored.
 //
+// Keys pressed (queueKeyPress), in this order: while a text box is being
+// edited, Backspace and Enter edit it and other keys are dropped (its text
+// comes as text input); F11 goes to the full-screen hook; Tab and Shift+Tab
+// move the keyboard focus over the reachable buttons of the running scene
+// (engine/Focus.h) and show it as a ring; Enter presses the focused button.
+// Any other key, and Enter with no button focused, goes to the key-press
+// listeners, topmost first, until one of them uses it. A touch hides the ring.
+//
 // One frame (Director::frame), in this order:
 //   1. the frame time: dt = clock now - time of the previous frame (0 first)
 //   2. input queued since the last frame: touches, then keys, then text
@@ -22,7 +30,8 @@
 //      onEntranceFinished()
 //   7. destruction of the nodes removed during the frame
 //   8. drawing, unless the animation is stopped (background) or headless
-//      without a shot pending
+//      without a shot pending; with setDrawOnlyOnChange, only when a visual
+//      change was noted (Node.h) since the last frame drawn
 // The overlay (setOverlay) stands outside the stack: it is drawn above the
 // scenes, hears touches and keys before the running scene, and its updates
 // and actions run in every frame, whatever scene is showing. The ads kit
@@ -109,6 +118,8 @@ public:
     // Draws at the end of each frame (the window loop sets this; headless
     // runs draw only into shots).
     void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
+    // Skips the drawing of frames in which nothing changed (the window).
+    void setDrawOnlyOnChange(bool on) { drawOnlyOnChange_ = on; }
     void setDrawFunction(std::function<void()> fn) { draw_ = std::move(fn); }
     void setPerFrameHook(std::function<void()> fn) { perFrameHook_ = std::move(fn); }
 
@@ -121,6 +132,14 @@ public:
     void queueTextInput(const std::string& utf8);
     void queueBackspace();
     void queueReturn();
+    void queueKeyPress(const KeyPress& k);
+    // What F11 does (the engine toggles full screen).
+    void setFullScreenHook(std::function<void()> fn) { fullScreenHook_ = std::move(fn); }
+    // The button the keyboard focus is on (nullptr: none), and whether its
+    // ring is shown.
+    class Button* focusedButton() const { return focused_; }
+    bool focusRingShown() const { return focused_ && focusShown_; }
+    void setFocus(class Button* b);
     // The text box being edited, if any (text input goes there).
     class TextBox* editingTextBox() const { return editing_; }
     void setEditingTextBox(class TextBox* tb);
@@ -135,15 +154,19 @@ public:
 
 private:
     struct InputEvent {
-        enum Type { Down, Move, Up, Cancel, KeyUp, Text, Backspace, Return } type;
+        enum Type { Down, Move, Up, Cancel, KeyUp, Text, Press } type;
         int id = 0;
         Vec2 p;
         Key key = Key::Back;
         std::string text;
+        KeyPress press;
     };
     void dispatchInput();
     void dispatchTouch(const InputEvent& e);
     void dispatchKey(Key k);
+    void dispatchKeyPress(const KeyPress& k);
+    // The shown nodes with listeners of the running scene, topmost first.
+    std::vector<Node*>& keyListenersTopFirst();
     void applySceneChanges();
     void finishTransition();
     void collectRunning(Node* n, std::vector<Node*>& out) const;
@@ -187,6 +210,10 @@ private:
 
     bool animating_ = true;
     bool drawEachFrame_ = false;
+    bool drawOnlyOnChange_ = false;
+    class Button* focused_ = nullptr;
+    bool focusShown_ = false;
+    std::function<void()> fullScreenHook_;
     bool showStats_ = false;
     float frameInterval_ = 1.0f / 60;
     int64_t lastFrameMicros_ = -1;

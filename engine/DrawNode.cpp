@@ -11,6 +11,7 @@ std::unique_ptr<DrawNode> DrawNode::create() { return std::make_unique<DrawNode>
 
 void DrawNode::drawSegment(Vec2 from, Vec2 to, float width, Color4F color) {
     segments_.push_back({from, to, width, color});
+    noteVisualChange();
 }
 
 void DrawNode::drawRect(Vec2 p1, Vec2 p2, Color4F color) {
@@ -24,9 +25,11 @@ void DrawNode::drawRect(Vec2 p1, Vec2 p2, Color4F color) {
 void DrawNode::drawSolidRect(Vec2 p1, Vec2 p2, Color4F color) {
     Vec2 a(std::min(p1.x, p2.x), std::min(p1.y, p2.y)), b(std::max(p1.x, p2.x), std::max(p1.y, p2.y));
     fills_.push_back({Rect(a, Size(b.x - a.x, b.y - a.y)), color});
+    noteVisualChange();
 }
 
 void DrawNode::clear() {
+    if (!segments_.empty() || !fills_.empty()) noteVisualChange();
     segments_.clear();
     fills_.clear();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Backend.h"
+#include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Store.h"
 #include "engine/WebClient.h"
@@ -40,6 +41,7 @@ Engine::Engine() : director_(std::make_unique<Director>()), clock_(&systemClock_
         if (web_) web_->poll();
     });
     director_->setDrawFunction([this] { drawFrame(); });
+    director_->setFullScreenHook([this] { setFullScreen(!fullScreen_); });
 }
 
 Engine::~Engine() {
@@ -88,12 +90,49 @@ bool Engine::hasView() const { return headless_ ? backend_->hasOffscreen() : bac
 bool Engine::createView(const std::string& title) {
     if (hasView()) return true;
     if (headless_) return backend_->createOffscreen(design_);
-    if (!backend_->createWindow(title, surface_, design_)) {
+    WindowPlacement place;
+    if (store_) {
+        // Where the window was when the game was last left.
+        place.x = store_->getInt(kWindowX, 0);
+        place.y = store_->getInt(kWindowY, 0);
+        place.w = store_->getInt(kWindowW, 0);
+        place.h = store_->getInt(kWindowH, 0);
+    }
+    if (!backend_->createWindow(title, surface_, design_, place)) {
         platform_.log("could not create the window: " + backend_->lastError());
         return false;
     }
     director_->setDrawEachFrame(true);
+    director_->setDrawOnlyOnChange(true);
+    noteVisualChange();
     return true;
+}
+
+void Engine::setFullScreen(bool on) {
+    if (on == fullScreen_) return;
+    if (on) rememberWindowPlace();
+    fullScreen_ = on;
+    if (backend_->hasWindow() && !backend_->setFullScreen(on)) fullScreen_ = !on;
+    noteVisualChange();
+}
+
+void Engine::rememberWindowPlace() {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (fullScreen_ || !backend_->windowGeometry(&x, &y, &w, &h)) return;
+    windowPlace_.x = x;
+    windowPlace_.y = y;
+    windowPlace_.w = w;
+    windowPlace_.h = h;
+    havePlace_ = true;
+}
+
+void Engine::storeWindowPlace() {
+    rememberWindowPlace();
+    if (!havePlace_ || !store_) return;
+    store_->setInt(kWindowX, windowPlace_.x);
+    store_->setInt(kWindowY, windowPlace_.y);
+    store_->setInt(kWindowW, windowPlace_.w);
+    store_->setInt(kWindowH, windowPlace_.h);
 }
 
 bool Engine::startHeadless(Application& app) {
@@ -135,6 +174,7 @@ int Engine::runWindowed(Application& app) {
         if (next < now - interval) next = now; // fell behind: do not race to catch up
         if (next > now) backend_->waitMicros(next - now);
     }
+    storeWindowPlace();
     director_->destroyRetired();
     shutdown();
     return 0;
@@ -148,8 +188,8 @@ void Engine::pollWindowEvents(bool* quit) {
     sink.touchCancel = [this](int id) { director_->queueTouchCancel(id); };
     sink.keyRelease = [this](int k) { director_->queueKeyRelease(k == 0 ? Key::Back : Key::Menu); };
     sink.text = [this](const std::string& s) { director_->queueTextInput(s); };
-    sink.backspace = [this] { director_->queueBackspace(); };
-    sink.enter = [this] { director_->queueReturn(); };
+    sink.keyPress = [this](const KeyPress& k) { director_->queueKeyPress(k); };
+    sink.redraw = [] { noteVisualChange(); };
     sink.lifecycle = [this](bool bg) {
         if (bg) enterBackground();
         else enterForeground();
@@ -167,6 +207,7 @@ void Engine::enterBackground() {
 void Engine::enterForeground() {
     if (!background_) return;
     background_ = false;
+    noteVisualChange();
     if (app_) app_->onEnterForeground();
 }
 
@@ -207,6 +248,20 @@ void drawTree(Node* n, Node::DrawContext& ctx, const Affine& parentWorld) {
 
 } // namespace
 
+// The keyboard focus: a ring around the focused button.
+static void drawFocusRing(Director& d, Backend& b, const Affine& view) {
+    if (!d.focusRingShown() || d.isInTransition()) return;
+    Rect r = d.focusedButton()->worldBox();
+    const float gap = 5, w = 5;
+    const Color4B c(255, 111, 0, 255);
+    float x0 = r.minX() - gap - w, y0 = r.minY() - gap - w;
+    float x1 = r.maxX() + gap + w, y1 = r.maxY() + gap + w;
+    b.fillRect(Rect(x0, y0, x1 - x0, w), view, c);
+    b.fillRect(Rect(x0, y1 - w, x1 - x0, w), view, c);
+    b.fillRect(Rect(x0, y0, w, y1 - y0), view, c);
+    b.fillRect(Rect(x1 - w, y0, w, y1 - y0), view, c);
+}
+
 static void drawScenes(Director& d, Backend& b, const Letterbox& lb, Size design) {
     Node::DrawContext ctx;
     ctx.backend = &b;
@@ -220,6 +275,7 @@ static void drawScenes(Director& d, Backend& b, const Letterbox& lb, Size design
         if (shown) drawTree(s, ctx, t);
     }
     if (Scene* o = d.overlay()) drawTree(o, ctx, Affine::identity());
+    drawFocusRing(d, b, ctx.view);
     b.popClip();
 }
 

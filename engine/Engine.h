@@ -99,6 +99,16 @@ public:
     void enterForeground();
     bool inBackground() const { return background_; }
 
+    // Full screen on the desktop (F11) or back to the window. The window's
+    // size and place are stored (settings "windowX", "windowY", "windowW",
+    // "windowH") when the game ends and restored when it starts.
+    void setFullScreen(bool on);
+    bool isFullScreen() const { return fullScreen_; }
+    static constexpr const char* kWindowX = "windowX";
+    static constexpr const char* kWindowY = "windowY";
+    static constexpr const char* kWindowW = "windowW";
+    static constexpr const char* kWindowH = "windowH";
+
     // ----- test seams -----
     // Draws the current scene(s) into a design-size image and writes a PNG.
     bool saveScreenshot(const std::string& path);
@@ -122,6 +132,8 @@ private:
     Engine();
     void pollWindowEvents(bool* quit);
     void drawFrame();
+    void rememberWindowPlace();
+    void storeWindowPlace();
 
     std::unique_ptr<Director> director_;
     Platform platform_;
@@ -138,6 +150,9 @@ private:
     bool headless_ = false;
     bool background_ = false;
     bool shutDown_ = false;
+    bool fullScreen_ = false;
+    bool havePlace_ = false;
+    WindowPlacement windowPlace_;
 };
 
 // Shorthands.

@@ -45,8 +45,10 @@ std::string findFontFile(const std::string& file) {
 
 static std::string resolveFontUncached(const std::string& font, bool japanese) {
     std::string file;
-    if (japanese || font == "Meiryo") file = "ipaexg.ttf";
-    else if (font == "Arial" || font.empty()) file = "LiberationSans-Regular.ttf";
+    // Latin text keeps the Latin face whatever the system font name; only
+    // text with Japanese characters takes the Japanese font.
+    if (japanese) file = "ipaexg.ttf";
+    else if (font == "Arial" || font == "Meiryo" || font.empty()) file = "LiberationSans-Regular.ttf";
     else if (font == "Arial Bold" || font == "Arial-BoldMT") file = "LiberationSans-Bold.ttf";
     else file = font;
     std::string p = findFontFile(file);
@@ -218,6 +220,13 @@ void Label::setDimensions(Size d) {
 
 int Label::lineCount() const { return static_cast<int>(lines_.size()); }
 
+float Label::textBlockHeight() const {
+    // Lines are a line height apart; the last one needs its whole glyph
+    // height, ascent to descent, which in some fonts exceeds the spacing.
+    if (lines_.empty()) return 0;
+    return lineHeight_ * static_cast<float>(lines_.size() - 1) + std::max(lineHeight_, glyphHeight_);
+}
+
 void Label::relayout() {
     Backend* b = Engine::instance().backend();
     fontPath_ = resolveFont(font_, text_);
@@ -241,11 +250,13 @@ void Label::relayout() {
         widest = std::max(widest, lineWidths_.back());
     }
     lineHeight_ = b->lineHeight(fontPath_, size_);
+    glyphHeight_ = b->glyphHeight(fontPath_, size_);
     float w = fixedWidth_ && dimensions_.width > 0 ? dimensions_.width : widest;
-    float textH = lineHeight_ * static_cast<float>(lines_.size());
+    float textH = textBlockHeight();
     float h = dimensions_.height > 0 ? dimensions_.height : textH;
     setContentSize({std::ceil(w), std::ceil(h)});
     imageDirty_ = true;
+    noteVisualChange();
 }
 
 void Label::draw(DrawContext& ctx, const Affine& world) {
@@ -257,7 +268,7 @@ void Label::draw(DrawContext& ctx, const Affine& world) {
     // window from re-rendering at every size.
     float scale = ctx.pixelScale > 1.0f ? std::min(4.0f, std::ceil(ctx.pixelScale * 4) / 4) : 1.0f;
     if (imageDirty_ || scale != imageScale_) {
-        float textH = lineHeight_ * static_cast<float>(lines_.size());
+        float textH = textBlockHeight();
         xs_.clear();
         for (float lw : lineWidths_) {
             float x = align_ == TextAlign::Left ? 0 : align_ == TextAlign::Center ? (cs.width - lw) / 2 : cs.width - lw;

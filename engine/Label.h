@@ -1,10 +1,11 @@
 // Text labels.
 //
-// Fonts: the system font names "Arial" (Liberation Sans) and "Meiryo"
-// (IPAex Gothic), or a TrueType file name looked up in the search paths
+// Fonts: the system font names "Arial" and "Meiryo" (Liberation Sans for
+// Latin text), or a TrueType file name looked up in the search paths
 // ("Arial Bold.ttf" is Liberation Sans Bold). Any text holding a character
-// outside Latin-1 is drawn in the Japanese font whatever the name, so
-// Japanese always shows. The fonts ship in content/fonts.
+// outside Latin-1 is drawn in the Japanese font (IPAex Gothic) whatever the
+// name, so Japanese always shows and Latin text never takes the Japanese
+// face. The fonts ship in content/fonts.
 //
 // The size is in design points. The content size is the size of the text
 // block: the widest line by the number of lines x line height. With a wrap
@@ -76,6 +77,7 @@ public:
 
 private:
     void relayout();
+    float textBlockHeight() const;
     std::string text_;
     std::string fontPath_;
     bool fixedWidth_ = false; // dimensions given: the content is that wide
@@ -88,6 +90,7 @@ private:
     std::string paragraph_; // scratch of relayout
     std::vector<float> lineWidths_;
     float lineHeight_ = 0;
+    float glyphHeight_ = 0;
     std::shared_ptr<Image> image_;
     float imageScale_ = 1; // pixels per point the image was drawn at
     std::vector<float> xs_; // scratch of draw

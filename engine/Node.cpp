@@ -13,10 +13,18 @@ namespace engine {
 
 namespace {
 uint64_t g_arrival = 0;
+bool g_visualChange = true; // the first frame always draws
 constexpr float kPi = 3.14159265358979323846f;
 } // namespace
 
 Director* currentDirector(); // Director.cpp
+
+void noteVisualChange() { g_visualChange = true; }
+bool takeVisualChange() {
+    bool was = g_visualChange;
+    g_visualChange = false;
+    return was;
+}
 
 Node::Node() = default;
 
@@ -38,6 +46,7 @@ void Node::addChildNode(std::unique_ptr<Node> child, int zOrder, int tag) {
     child->orderOfArrival_ = ++g_arrival;
     children_.push_back(std::move(child));
     childrenDirty_ = true;
+    noteVisualChange();
 }
 
 std::unique_ptr<Node> Node::detachChild(Node* child) {
@@ -46,6 +55,7 @@ std::unique_ptr<Node> Node::detachChild(Node* child) {
             std::unique_ptr<Node> out = std::move(*it);
             children_.erase(it);
             out->parent_ = nullptr;
+            noteVisualChange();
             return out;
         }
     }
@@ -65,6 +75,7 @@ void Node::removeFromParent() {
 void Node::removeAllChildren() {
     std::vector<std::unique_ptr<Node>> kids;
     kids.swap(children_);
+    if (!kids.empty()) noteVisualChange();
     Director* d = currentDirector();
     for (auto& k : kids) {
         k->parent_ = nullptr;
@@ -118,18 +129,34 @@ std::vector<Node*> Node::sortedChildren() const {
 
 // ----- geometry -----
 
-void Node::setPosition(Vec2 p) { position_ = p; }
-void Node::setAnchorPoint(Vec2 a) { anchor_ = a; }
-void Node::setContentSize(Size s) { contentSize_ = s; }
-void Node::setScale(float s) { scaleX_ = scaleY_ = s; }
-void Node::setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-void Node::setScaleX(float sx) { scaleX_ = sx; }
-void Node::setScaleY(float sy) { scaleY_ = sy; }
-void Node::setRotation(float d) { rotation_ = d; }
+// Each setter notes a visual change only when the value really changes, so a
+// per-frame update that writes the same value again costs no frame.
+template <class T>
+static void assignChanged(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    noteVisualChange();
+}
+
+void Node::setPosition(Vec2 p) { assignChanged(position_, p); }
+void Node::setAnchorPoint(Vec2 a) { assignChanged(anchor_, a); }
+void Node::setContentSize(Size s) { assignChanged(contentSize_, s); }
+void Node::setScale(float s) {
+    assignChanged(scaleX_, s);
+    assignChanged(scaleY_, s);
+}
+void Node::setScale(float sx, float sy) {
+    assignChanged(scaleX_, sx);
+    assignChanged(scaleY_, sy);
+}
+void Node::setScaleX(float sx) { assignChanged(scaleX_, sx); }
+void Node::setScaleY(float sy) { assignChanged(scaleY_, sy); }
+void Node::setRotation(float d) { assignChanged(rotation_, d); }
 
 void Node::setLocalZOrder(int z) {
     if (z == zOrder_) return;
     zOrder_ = z;
+    noteVisualChange();
     if (parent_) parent_->childrenDirty_ = true;
 }
 
@@ -252,11 +279,17 @@ void Node::addKeyListener(KeyListener l) {
     hooks_->keys.push_back(std::move(l));
 }
 
+void Node::addKeyPressListener(KeyPressListener l) {
+    if (!hooks_) hooks_ = std::make_unique<Hooks>();
+    hooks_->presses.push_back(std::move(l));
+}
+
 void Node::removeAllListeners() {
     if (hooks_) {
         hooks_->touch.clear();
         hooks_->multi.clear();
         hooks_->keys.clear();
+        hooks_->presses.clear();
     }
 }
 
@@ -278,6 +311,7 @@ std::unique_ptr<ColorLayer> ColorLayer::create(Color4B c, float w, float h) {
 
 void ColorLayer::setFillColor(Color4B c) {
     fill_ = c;
+    noteVisualChange();
     Node::setColor(c.rgb());
     Node::setOpacity(c.a);
 }

@@ -86,6 +86,42 @@ struct KeyListener {
     bool swallow = false;
 };
 
+// A key of a desktop keyboard, reported when it goes down (auto-repeat
+// included). Escape is not one of them: it is the Back key above.
+enum class KeyCode { None, Digit, Letter, Left, Right, Up, Down, Backspace, Delete, Tab, Enter, Space, F11 };
+
+struct KeyPress {
+    KeyCode code = KeyCode::None;
+    int digit = 0;    // Digit: 0-9, from the row above the letters or the keypad
+    char letter = 0;  // Letter: 'a'-'z'
+    bool ctrl = false, shift = false;
+    bool keypad = false; // a Digit or Enter from the numeric keypad
+    bool operator==(const KeyPress& o) const {
+        return code == o.code && digit == o.digit && letter == o.letter && ctrl == o.ctrl && shift == o.shift;
+    }
+};
+
+// The driver's and the tests' names of keys: "5", "kp5", "a".."z", "left",
+// "right", "up", "down", "backspace", "delete", "tab", "enter", "space",
+// "f11", with "ctrl+" and "shift+" in front ("ctrl+z", "ctrl+shift+z",
+// "shift+tab"). False for a name that is none of these.
+bool parseKeyName(const std::string& name, KeyPress* out);
+std::string keyName(const KeyPress& k);
+
+// Topmost listener first; a listener that returns true has used the key and
+// the ones below do not hear it.
+struct KeyPressListener {
+    std::function<bool(const KeyPress&)> onPressed;
+};
+
+// Drawing on demand. Everything that changes what a frame would show (a
+// node's geometry, look, text, children; a transition; the keyboard focus)
+// notes it here, and the window loop draws a frame only when a change was
+// noted since the last one.
+void noteVisualChange();
+// True when a change was noted since the last call; clears the note.
+bool takeVisualChange();
+
 class Node {
 public:
     Node();
@@ -144,7 +180,11 @@ public:
     float scaleY() const { return scaleY_; }
     void setRotation(float degreesClockwise);
     float rotation() const { return rotation_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) {
+        if (visible_ == v) return;
+        visible_ = v;
+        noteVisualChange();
+    }
     bool isVisible() const { return visible_; }
     // This node and every ancestor visible, and attached to a scene.
     bool isShown() const;
@@ -166,9 +206,15 @@ public:
     // ----- appearance -----
     // Tint multiplied into the node's own drawing; opacity 0..255 of the node
     // itself (children keep theirs).
-    virtual void setColor(Color3B c) { color_ = c; }
+    virtual void setColor(Color3B c) {
+        if (!(color_ == c)) noteVisualChange();
+        color_ = c;
+    }
     Color3B color() const { return color_; }
-    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    virtual void setOpacity(uint8_t o) {
+        if (opacity_ != o) noteVisualChange();
+        opacity_ = o;
+    }
     uint8_t opacity() const { return opacity_; }
 
     // ----- actions -----
@@ -191,6 +237,7 @@ public:
     void addTouchListener(TouchListener l);
     void addMultiTouchListener(MultiTouchListener l);
     void addKeyListener(KeyListener l);
+    void addKeyPressListener(KeyPressListener l);
     void removeAllListeners();
     // A listening node whose listeners are disabled is skipped by dispatch.
     void setListenersEnabled(bool on) { listenersEnabled_ = on; }

@@ -11,6 +11,7 @@ struct Node::Hooks {
     std::vector<TouchListener> touch;
     std::vector<MultiTouchListener> multi;
     std::vector<KeyListener> keys;
+    std::vector<KeyPressListener> presses;
 };
 
 } // namespace engine

@@ -44,6 +44,8 @@ float ParticleFlower::rnd() {
 }
 
 void ParticleFlower::tick(float dt) {
+    // A running effect changes every frame.
+    noteVisualChange();
     // Age and move.
     for (Particle& p : particles_) {
         p.age += dt;

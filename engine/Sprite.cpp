@@ -52,6 +52,7 @@ bool Sprite::setImage(const std::string& file) {
     image_ = std::move(img);
     file_ = file;
     solid_ = false;
+    noteVisualChange();
     setContentSize(imageSize(*image_));
     return true;
 }

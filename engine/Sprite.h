@@ -28,8 +28,14 @@ public:
     bool setImage(const std::string& file);
     const std::string& imageName() const { return file_; }
     // Mirror the image horizontally / vertically.
-    void setFlippedX(bool f) { flipX_ = f; }
-    void setFlippedY(bool f) { flipY_ = f; }
+    void setFlippedX(bool f) {
+        if (flipX_ != f) noteVisualChange();
+        flipX_ = f;
+    }
+    void setFlippedY(bool f) {
+        if (flipY_ != f) noteVisualChange();
+        flipY_ = f;
+    }
 
     const char* kind() const override { return "sprite"; }
     std::string debugImage() const override { return file_; }

@@ -114,4 +114,9 @@ struct Affine {
 // Bounding box of `r` after transform `t`.
 Rect transformRect(const Rect& r, const Affine& t);
 
+// A window's place on the desktop and its size, in screen points.
+struct WindowPlacement {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 } // namespace engine

@@ -146,7 +146,8 @@ public:
     }
     std::string lastError() override { return error_.empty() ? std::string(SDL_GetError()) : error_; }
 
-    bool createWindow(const std::string& title, const SurfaceAttributes& a, Size design) override {
+    bool createWindow(const std::string& title, const SurfaceAttributes& a, Size design,
+                      const WindowPlacement& place) override {
         design_ = design;
         // The drawing surface asked for before the window exists.
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
@@ -165,10 +166,23 @@ public:
             w = std::max(1, static_cast<int>(design.width * s));
             h = std::max(1, static_cast<int>(design.height * s));
         }
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        if (place.w >= 200 && place.h >= 200) {
+            // The size and place the window had when the game was last left,
+            // as long as some of it is still on one of the screens.
+            w = place.w;
+            h = place.h;
+            SDL_Rect want{place.x, place.y, place.w, place.h}, screen, overlap;
+            for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i)
+                if (SDL_GetDisplayBounds(i, &screen) == 0 && SDL_IntersectRect(&want, &screen, &overlap) &&
+                    overlap.w >= 100 && overlap.h >= 100) {
+                    x = place.x;
+                    y = place.y;
+                }
+        }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   flags | SDL_WINDOW_OPENGL);
-        if (!window_) window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL);
+        if (!window_) window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
         if (!window_) {
             error_ = SDL_GetError();
             return false;
@@ -251,10 +265,11 @@ public:
             case SDL_FINGERUP:
                 sink.touchUp(fingerId(e.tfinger.fingerId), toDesign(e.tfinger.x, e.tfinger.y, true));
                 break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_BACKSPACE) sink.backspace();
-                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) sink.enter();
+            case SDL_KEYDOWN: {
+                KeyPress k;
+                if (translateKey(e.key.keysym, &k) && sink.keyPress) sink.keyPress(k);
                 break;
+            }
             case SDL_KEYUP:
                 switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
@@ -275,6 +290,11 @@ public:
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    if (sink.redraw) sink.redraw();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     sink.lifecycle(true);
@@ -300,6 +320,45 @@ public:
         }
     }
 
+    // A key going down as the engine's KeyPress; false for keys the game
+    // does not use.
+    static bool translateKey(const SDL_Keysym& s, KeyPress* k) {
+        k->ctrl = (s.mod & KMOD_CTRL) != 0;
+        k->shift = (s.mod & KMOD_SHIFT) != 0;
+        SDL_Keycode c = s.sym;
+        bool numLock = (s.mod & KMOD_NUM) != 0;
+        if (c >= SDLK_0 && c <= SDLK_9) {
+            k->code = KeyCode::Digit;
+            k->digit = static_cast<int>(c - SDLK_0);
+            return true;
+        }
+        if (c >= SDLK_a && c <= SDLK_z) {
+            k->code = KeyCode::Letter;
+            k->letter = static_cast<char>('a' + (c - SDLK_a));
+            return true;
+        }
+        if (c >= SDLK_KP_1 && c <= SDLK_KP_0 && numLock) {
+            k->code = KeyCode::Digit;
+            k->digit = c == SDLK_KP_0 ? 0 : static_cast<int>(c - SDLK_KP_1) + 1;
+            k->keypad = true;
+            return true;
+        }
+        switch (c) {
+        // The keypad without Num Lock moves like the arrows.
+        case SDLK_LEFT: case SDLK_KP_4: k->code = KeyCode::Left; return true;
+        case SDLK_RIGHT: case SDLK_KP_6: k->code = KeyCode::Right; return true;
+        case SDLK_UP: case SDLK_KP_8: k->code = KeyCode::Up; return true;
+        case SDLK_DOWN: case SDLK_KP_2: k->code = KeyCode::Down; return true;
+        case SDLK_BACKSPACE: k->code = KeyCode::Backspace; return true;
+        case SDLK_DELETE: case SDLK_KP_PERIOD: k->code = KeyCode::Delete; return true;
+        case SDLK_TAB: k->code = KeyCode::Tab; return true;
+        case SDLK_RETURN: case SDLK_KP_ENTER: k->code = KeyCode::Enter; k->keypad = c == SDLK_KP_ENTER; return true;
+        case SDLK_SPACE: k->code = KeyCode::Space; return true;
+        case SDLK_F11: k->code = KeyCode::F11; return true;
+        default: return false;
+        }
+    }
+
     int fingerId(SDL_FingerID f) {
         auto it = fingers_.find(f);
         if (it != fingers_.end()) return it->second;
@@ -312,6 +371,18 @@ public:
     int64_t ticksMicros() override {
         return static_cast<int64_t>(SDL_GetPerformanceCounter() * 1e6 / SDL_GetPerformanceFrequency());
     }
+    bool setFullScreen(bool on) override {
+        if (!window_) return false;
+        return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    }
+
+    bool windowGeometry(int* x, int* y, int* w, int* h) const override {
+        if (!window_) return false;
+        SDL_GetWindowPosition(window_, x, y);
+        SDL_GetWindowSize(window_, w, h);
+        return true;
+    }
+
     void setTextInput(bool on) override {
         if (!window_) return;
         if (on) SDL_StartTextInput();
@@ -364,6 +435,11 @@ public:
     float lineHeight(const std::string& fontPath, float size) override {
         TTF_Font* f = font(fontPath, size);
         return f ? static_cast<float>(TTF_FontLineSkip(f)) : size;
+    }
+
+    float glyphHeight(const std::string& fontPath, float size) override {
+        TTF_Font* f = font(fontPath, size);
+        return f ? static_cast<float>(TTF_FontHeight(f)) : size;
     }
 
     std::shared_ptr<Image> renderText(const std::string& fontPath, float size, const std::vector<std::string>& lines,

@@ -15,7 +15,8 @@ TEST_F(TextTest, FontNamesMapToTheShippedFiles) {
     } cases[] = {
         {"Arial", "Grade", "LiberationSans-Regular.ttf"},
         {"Arial Bold.ttf", "7", "Arial Bold.ttf"},
-        {"Meiryo", "OK", "ipaexg.ttf"},
+        {"Meiryo", "OK", "LiberationSans-Regular.ttf"}, // Latin text keeps the Latin face
+        {"Meiryo", "はい", "ipaexg.ttf"},
         {"Arial", "毎日の問題", "ipaexg.ttf"},       // Japanese text always gets the Japanese font
         {"Arial", "café", "LiberationSans-Regular.ttf"}, // Latin-1 stays
     };
@@ -26,15 +27,23 @@ TEST_F(TextTest, FontNamesMapToTheShippedFiles) {
     }
 }
 
+// The height of n lines of `text`'s font: n - 1 line steps and one whole
+// line from its highest ascent to its lowest descent.
+static float blockHeight(const char* font, const std::string& text, float size, int n) {
+    Backend* b = Engine::instance().backend();
+    const std::string& path = resolveFont(font, text);
+    float step = b->lineHeight(path, size);
+    return std::ceil(step * static_cast<float>(n - 1) + std::max(step, b->glyphHeight(path, size)));
+}
+
 TEST_F(TextTest, WrapWidthBreaksLinesAndNewlinesAlwaysBreak) {
     auto one = Label::createWithSystemFont("Exit 'Velvane Sudoku' ?", "Meiryo", 34);
     EXPECT_EQ(one->lineCount(), 1);
-    float lineH = one->contentSize().height;
     EXPECT_GT(one->contentSize().width, 200);
 
     auto two = Label::createWithSystemFont("can't shuffle because of no coins.\nYou can increase coins", "Meiryo", 34);
     EXPECT_EQ(two->lineCount(), 2);
-    EXPECT_FLOAT_EQ(two->contentSize().height, 2 * lineH);
+    EXPECT_FLOAT_EQ(two->contentSize().height, blockHeight("Meiryo", two->string(), 34, 2));
 
     struct Case {
         const char* text;
@@ -56,7 +65,35 @@ TEST_F(TextTest, WrapWidthBreaksLinesAndNewlinesAlwaysBreak) {
         // Lines are filled: the text needs no more lines than twice its
         // width over the wrap width allows.
         EXPECT_LE(l->lineCount(), static_cast<int>(2 * single / c.wrap) + 1);
-        EXPECT_FLOAT_EQ(l->contentSize().height, l->lineCount() * lineH);
+        EXPECT_FLOAT_EQ(l->contentSize().height, blockHeight("Meiryo", c.text, 34, l->lineCount()));
+    }
+}
+
+TEST_F(TextTest, TheLastLineKeepsItsDescenders) {
+    // A label two lines high in black on white: the descenders of the last
+    // line ("gjpqy") must leave ink in the label's bottom rows, not be cut
+    // off at the box.
+    for (const char* font : {"Arial", "Meiryo"}) {
+        scene()->removeAllChildren();
+        scene()->addChild(ColorLayer::create(Color4B(255, 255, 255, 255)));
+        auto* l = scene()->addChild(Label::createWithSystemFont("Agh\ngjpqy", font, 40));
+        l->setAnchorPoint({0, 0});
+        l->setPosition(100, 100);
+        l->setColor(Color3B(0, 0, 0));
+        frames(1);
+        int w = 0, h = 0;
+        std::vector<uint8_t> px = Engine::instance().renderPixels(&w, &h);
+        int bottomRow = h - 100 - 1; // design y = 100 is the label's lower edge
+        int lowestInk = -1;
+        int top = bottomRow - static_cast<int>(l->contentSize().height);
+        for (int y = top; y < h; ++y)
+            for (int x = 100; x < 100 + static_cast<int>(l->contentSize().width); ++x)
+                if (px[(static_cast<std::size_t>(y) * w + x) * 4] < 128) lowestInk = y;
+        SCOPED_TRACE(font);
+        ASSERT_GE(lowestInk, 0);
+        // Ink reaches down into the label's last rows, and not past them.
+        EXPECT_GE(lowestInk, bottomRow - 6);
+        EXPECT_LE(lowestInk, bottomRow);
     }
 }
 

@@ -14,46 +14,10 @@ for tool in Xvfb xdotool import convert; do
 done
 
 work=$(mktemp -d /tmp/velvane-xvfb-XXXXXX)
-xpid=""; gpid=""
-cleanup() {
-  # The game first (while its display still exists), then the display.
-  if [ -n "$gpid" ]; then
-    kill "$gpid" 2>/dev/null
-    for _ in $(seq 1 50); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$gpid" 2>/dev/null
-    wait "$gpid" 2>/dev/null
-  fi
-  if [ -n "$xpid" ]; then
-    kill "$xpid" 2>/dev/null
-    wait "$xpid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display number nobody uses.
-disp=""
-for n in $(seq 71 99); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=$n; break; fi
-done
-[ -z "$disp" ] && { echo "FAIL: no free X display number"; exit 1; }
-Xvfb ":$disp" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xpid=$!
-export DISPLAY=":$disp"
-for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-
-# A fresh settings folder, never the player's.
-XDG_DATA_HOME="$work/data" HOME="$work" SDL_AUDIODRIVER=dummy "$GAME" >"$work/game.log" 2>&1 &
-gpid=$!
-win=""
-for _ in $(seq 1 100); do
-  win=$(xdotool search --name "Velvane Sudoku" 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-if [ -z "$win" ]; then
-  echo "FAIL: no game window appeared"; cat "$work/game.log"; exit 1
-fi
+source "$(dirname "$0")/../../scripts/xvfb_game.sh"
+trap 'xvfb_cleanup "$work"' EXIT
+xvfb_start "$work" || exit 1
+game_start "$work" "$GAME" || exit 1
 eval "$(xdotool getwindowgeometry --shell "$win")"   # X Y WIDTH HEIGHT
 # Click into the window on the empty background, let it draw a few frames.
 xdotool mousemove --window "$win" $((WIDTH / 2)) $((HEIGHT * 3 / 4)) click 1

@@ -49,11 +49,18 @@ struct Arg {
     std::string name;
     std::vector<std::string> choices;
     bool optional = false; // may be left out (only at the end)
+    // A Word may instead be checked by a function (true: the word fits).
+    std::function<bool(const std::string&)> check;
 
-    static Arg number(std::string n) { return {Number, std::move(n), {}, false}; }
-    static Arg integer(std::string n) { return {Integer, std::move(n), {}, false}; }
-    static Arg word(std::string n, std::vector<std::string> choices = {}) { return {Word, std::move(n), std::move(choices), false}; }
-    static Arg text(std::string n) { return {Text, std::move(n), {}, false}; }
+    static Arg number(std::string n) { return {Number, std::move(n), {}, false, {}}; }
+    static Arg integer(std::string n) { return {Integer, std::move(n), {}, false, {}}; }
+    static Arg word(std::string n, std::vector<std::string> choices = {}) {
+        return {Word, std::move(n), std::move(choices), false, {}};
+    }
+    static Arg checkedWord(std::string n, std::function<bool(const std::string&)> check) {
+        return {Word, std::move(n), {}, false, std::move(check)};
+    }
+    static Arg text(std::string n) { return {Text, std::move(n), {}, false, {}}; }
     Arg opt() const {
         Arg a = *this;
         a.optional = true;

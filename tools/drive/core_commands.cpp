@@ -112,13 +112,21 @@ const bool registered = [] {
                          return true;
                      },
                      false, "a touch from one point to another, one move a frame"});
-    registerCommand({"key", {Arg::word("KEY", {"back", "menu"})},
+    auto keyFits = [](const std::string& w) { return w == "back" || w == "menu" || engine::parseKeyName(w, nullptr); };
+    registerCommand({"key", {Arg::checkedWord("KEY", keyFits)},
                      [](Context& ctx, const Args& a) {
-                         engine::director().queueKeyRelease(a.str(0) == "back" ? engine::Key::Back : engine::Key::Menu);
+                         const std::string& w = a.str(0);
+                         engine::KeyPress k;
+                         if (w == "back" || w == "menu")
+                             engine::director().queueKeyRelease(w == "back" ? engine::Key::Back : engine::Key::Menu);
+                         else if (engine::parseKeyName(w, &k))
+                             engine::director().queueKeyPress(k);
                          ctx.frames(1);
                          return true;
                      },
-                     false, "press and release the Back or Menu key"});
+                     false,
+                     "press a key: back (Escape), menu, a digit 0-9 or kp0-kp9, a letter, left, right, up, down, "
+                     "backspace, delete, tab, enter, space, f11, with ctrl+ and shift+ in front (ctrl+z, shift+tab)"});
     registerCommand({"wait", {Arg::number("SECONDS")},
                      [](Context& ctx, const Args& a) {
                          if (a.number(0) < 0) {

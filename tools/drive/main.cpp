@@ -107,6 +107,7 @@ bool parseLine(const std::string& raw, Line& out, std::string* why) {
         bool ok = true;
         if (a.kind == Arg::Number) ok = isNumber(tok, false);
         else if (a.kind == Arg::Integer) ok = isNumber(tok, true);
+        else if (a.check) ok = a.check(tok);
         else if (!a.choices.empty()) {
             ok = false;
             for (const auto& c : a.choices) ok = ok || c == tok;

@@ -1,0 +1,55 @@
+# Sourced by the scripts that run the real game in a window on a private
+# Xvfb display (the window test, the idle-CPU benchmark, the keyboard e2e).
+#
+#   source scripts/xvfb_game.sh
+#   xvfb_start "$work"            # a free display; exports DISPLAY, sets xpid
+#   game_start "$work" GAME ARGS  # fresh data folder; sets gpid and win
+#   trap 'xvfb_cleanup "$work"' EXIT
+#
+# Each returns non-zero with a line on standard output when it fails.
+xpid=""; gpid=""; win=""
+
+xvfb_start() {
+  local work="$1" n disp=""
+  for n in $(seq 71 140); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=$n; break; fi
+  done
+  [ -z "$disp" ] && { echo "FAIL: no free X display number"; return 1; }
+  Xvfb ":$disp" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xpid=$!
+  export DISPLAY=":$disp"
+  for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; return 1
+}
+
+# A fresh settings folder, never the player's; the game's output goes to
+# $work/game.log.
+game_start() {
+  local work="$1" game="$2"
+  shift 2
+  XDG_DATA_HOME="$work/data" HOME="$work" SDL_AUDIODRIVER=dummy "$game" "$@" >"$work/game.log" 2>&1 &
+  gpid=$!
+  win=""
+  for _ in $(seq 1 100); do
+    win=$(xdotool search --name "Velvane Sudoku" 2>/dev/null | head -1)
+    [ -n "$win" ] && return 0
+    sleep 0.1
+  done
+  echo "FAIL: no game window appeared"; cat "$work/game.log"; return 1
+}
+
+# The game first (while its display still exists), then the display.
+xvfb_cleanup() {
+  local work="$1"
+  if [ -n "$gpid" ]; then
+    kill "$gpid" 2>/dev/null
+    for _ in $(seq 1 50); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$gpid" 2>/dev/null
+    wait "$gpid" 2>/dev/null
+  fi
+  if [ -n "$xpid" ]; then
+    kill "$xpid" 2>/dev/null
+    wait "$xpid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
