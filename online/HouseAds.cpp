@@ -248,7 +248,7 @@ void HouseAds::showInterstitial() {
     engine::Node* n = openFullScreen(kInteAd);
     const Promo& p = kPromos[interstitialPromo_];
     interstitialPromo_ = (interstitialPromo_ + 1) % kPromoCount;
-    n->addChild(engine::ColorLayer::create(Color4B(0, 0, 0, 150), 800, 1400), 0);
+    n->addChild(engine::ColorLayer::create(Color4B(0, 0, 0, 185), 800, 1400), 0);
     // The card: 640 x 860, centred, in the screens' colours.
     constexpr float kCardW = 640, kCardH = 860, kCardY = 720;
     float top = kCardY + kCardH / 2;

@@ -1,6 +1,7 @@
 #include "online/IMListener.h"
 
 #include "app/Global.h"
+#include "online/Rewarded.h"
 
 void IMListener::onAdReceived(const std::string& slot) {
     if (slot != kHomeBanner) return;
@@ -16,7 +17,13 @@ void IMListener::onReward(const std::string&, const std::string&, int) {
     RewardTarget* target = g.gameLayer ? static_cast<RewardTarget*>(g.gameLayer)
                            : g.levelLayer ? static_cast<RewardTarget*>(g.levelLayer)
                                           : static_cast<RewardTarget*>(g.topLayer);
-    if (target) target->onRewarded();
+    if (target) {
+        target->onRewarded();
+        return;
+    }
+    // No screen to take it: the coins go to the store all the same, and the
+    // next screen that shows coins shows them.
+    addCoins(kRewardCoins);
 }
 
 IMListener& imListener() {

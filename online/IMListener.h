@@ -5,7 +5,9 @@
 //   "gameover" / "rewarded" about to be dismissed -> that slot is prepared again
 //   reward                   -> kRewardCoins to the first screen that exists:
 //                               the puzzle screen, the level screen, the top screen
-//                               (the network's amount and currency are not used)
+//                               (the network's amount and currency are not used);
+//                               with none of them, straight to the store, so a
+//                               reward is never lost
 // Every other event has no effect.
 #pragma once
 

@@ -1,6 +1,8 @@
 #include "online/Rewarded.h"
 
 #include "app/Global.h"
+#include "engine/Actions.h"
+#include "engine/Label.h"
 #include "online/AdsKit.h"
 #include "ui/CMessageBox.h"
 
@@ -18,4 +20,12 @@ bool watchRewardedVideo() {
     ads.show(kRewardedAd);
     ads.prepare(kRewardedAd);
     return true;
+}
+
+void popCoinLabel(engine::Label* coinLabel) {
+    if (!coinLabel) return;
+    coinLabel->setString(std::to_string(g.nCoin));
+    coinLabel->stopAllActions();
+    coinLabel->setScale(3);
+    coinLabel->runAction(engine::ScaleTo::create(0.3f, 1));
 }

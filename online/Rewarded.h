@@ -10,6 +10,9 @@
 #include <string>
 
 class CMessageBox;
+namespace engine {
+class Label;
+}
 
 constexpr int kRewardCoins = 5;
 
@@ -21,3 +24,6 @@ std::unique_ptr<CMessageBox> createRewardedOffer(const std::string& reason, bool
 // The answer Yes: shows the video when one is ready (then prepares the next).
 // True when a video was shown.
 bool watchRewardedVideo();
+// The end of a screen's onRewarded, once it has added the coins: its coin
+// label shows g.nCoin, at scale 3 shrinking back to 1 within 0.3 s.
+void popCoinLabel(engine::Label* coinLabel);

@@ -762,11 +762,7 @@ void GameLayer::onRewardedMBClosed(int result) {
 
 void GameLayer::onRewarded() {
     changeCoins(kRewardCoins);
-    if (coinLabel_) {
-        coinLabel_->stopAllActions();
-        coinLabel_->setScale(3);
-        coinLabel_->runAction(ScaleTo::create(0.3f, 1));
-    }
+    popCoinLabel(coinLabel_);
 }
 
 // =============================================================================

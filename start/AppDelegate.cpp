@@ -42,6 +42,11 @@ bool installGameServices(const ServiceOptions& options) {
     engine::WebClient::Options web;
     web.offline = options.offline;
     e.setWebClient(std::make_unique<engine::WebClient>(web));
+
+    if (!options.ads.empty()) {
+        if (auto ads = makeAdsProvider(options.ads)) setAdsProvider(std::move(ads));
+        else e.platform().log("unknown ads provider '" + options.ads + "'; keeping " + adsKit().name());
+    }
     return true;
 }
 

@@ -9,7 +9,7 @@
 //
 // The headless driver and tests make the services themselves first:
 //
-//     installGameServices({storeFile, true, false});
+//     installGameServices({storeFile, false, false, true, "house"});
 //     AppDelegate app;
 //     engine::engine().startHeadless(app);
 #pragma once
@@ -25,6 +25,9 @@ struct ServiceOptions {
     bool offline = false;    // web requests are recorded and fail, nothing goes out
     bool audio = true;       // open the audio device (false: silent, still recorded)
     bool recordSounds = true; // keep the record of sounds played (the driver and tests read it)
+    // The ads provider to install ("none", "house", "scripted"); empty
+    // leaves the one installed (tests install their own first).
+    std::string ads;
 };
 
 // Makes the settings store, the audio and the web client and hands them to

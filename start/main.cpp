@@ -1,12 +1,32 @@
 // The game in a window. Without a display the engine says so in one line and
 // the program exits with status 1.
-#include "start/AppDelegate.h"
-#include "engine/Engine.h"
+//
+//   velvane [--ads none|house|scripted]
+//
+// --ads chooses the ads provider: the game's own ads (house, the default),
+// none at all, or the scripted provider of the tests (no ad ever loads
+// unless a test says so). Exit status 2 for an option not understood.
+#include <cstdio>
+#include <string>
 
-int main() {
+#include "engine/Engine.h"
+#include "online/AdsKit.h"
+#include "start/AppDelegate.h"
+
+int main(int argc, char** argv) {
     // The player's settings file, the real web, sound when there is a device.
     ServiceOptions options;
     options.recordSounds = false; // nobody reads the record in a window
+    options.ads = "house";
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--ads" && i + 1 < argc && makeAdsProvider(argv[i + 1])) {
+            options.ads = argv[++i];
+        } else {
+            std::fprintf(stderr, "velvane: %s not understood\nusage: velvane [--ads %s]\n", a.c_str(), kAdsChoices);
+            return 2;
+        }
+    }
     AppDelegate app(options);
     return engine::engine().runWindowed(app);
 }

@@ -62,7 +62,11 @@ protected:
         setAdsProvider(std::make_unique<RecordingAds>());
         setAnalytics(std::make_unique<RecordingAnalytics>());
         g_storeFile = ::testing::TempDir() + "velvane-app-launch-" + std::to_string(::getpid()) + ".db";
-        installGameServices({g_storeFile, true, false});
+        ServiceOptions services;
+        services.storeFile = g_storeFile;
+        services.offline = true;
+        services.audio = false;
+        installGameServices(services); // keeps the recording ads installed above
         g_started = e.startHeadless(g_app);
         ASSERT_TRUE(g_started);
     }

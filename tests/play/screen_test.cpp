@@ -605,7 +605,8 @@ TEST(PuzzleScreen, RewardedVideoOfferAndReward) {
     EXPECT_FLOAT_EQ(gl->coinLabel()->scale(), 1.0f);
 
     // A reward from a video shown elsewhere (the menu's entry) pays the open
-    // puzzle screen; once it is gone there is no screen to pay and nothing happens.
+    // puzzle screen; once it is gone there is no screen to pay, and the coins
+    // go to the store.
     h.ads().load("rewarded");
     adsKit().show("rewarded");
     EXPECT_EQ(g.nCoin, 20);
@@ -614,7 +615,8 @@ TEST(PuzzleScreen, RewardedVideoOfferAndReward) {
     ASSERT_EQ(g.gameLayer, nullptr);
     h.ads().load("rewarded");
     adsKit().show("rewarded");
-    EXPECT_EQ(g.nCoin, 20);
+    EXPECT_EQ(g.nCoin, 25);
+    EXPECT_EQ(keys::nCoin.get(), 25);
     h.ads().setListener(nullptr);
 }
 

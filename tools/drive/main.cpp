@@ -1,7 +1,12 @@
 // velvane-drive: the game offscreen under a virtual clock, driven by a script.
 //
 //   velvane-drive [--store FILE] [--date YYYY-MM-DD] [--time HH:MM:SS]
-//                 [--lang ja|en] [--seed N] [--out DIR] SCRIPT|-
+//                 [--lang ja|en] [--seed N] [--out DIR]
+//                 [--ads none|house|scripted] SCRIPT|-
+//
+// Web requests go out for real, as the game sends them (to the build's
+// addresses or $VELVANE_WEB_BASE / $VELVANE_STORE_URL), and are recorded
+// for `requests`. --ads chooses the ads provider (default house).
 //
 // Exit status: 0 when the script ran to its end (or the game ended itself),
 // 1 when a command found the game not as expected or could not do its work,
@@ -25,6 +30,7 @@
 #include "app/Global.h"
 #include "engine/Eng.h"
 #include "engine/Store.h"
+#include "online/AdsKit.h"
 #include "tools/drive/Commands.h"
 
 namespace drive {
@@ -159,7 +165,7 @@ public:
     int64_t frameCount() const override { return frame_; }
 
     // Options.
-    std::string storeFile, outDir_ = ".", lang = "en";
+    std::string storeFile, outDir_ = ".", lang = "en", ads = "house";
     bool haveSeed = false;
     uint32_t seed = 0;
     engine::VirtualClock clock_;
@@ -232,7 +238,7 @@ bool parseTime(const std::string& s, int* h, int* m, int* sec) {
 int usage(const std::string& why) {
     std::cerr << "velvane-drive: " << why << "\n"
               << "usage: velvane-drive [--store FILE] [--date YYYY-MM-DD] [--time HH:MM:SS] [--lang ja|en] "
-                 "[--seed N] [--out DIR] SCRIPT|-\n";
+                 "[--seed N] [--out DIR] [--ads none|house|scripted] SCRIPT|-\n";
     return kExitNotUnderstood;
 }
 
@@ -273,6 +279,8 @@ int driveMain(int argc, char** argv) {
                 return usage("--seed needs a number 0..4294967295");
             d.haveSeed = true;
             d.seed = static_cast<uint32_t>(std::strtoll(v.c_str(), nullptr, 10));
+        } else if (a == "--ads") {
+            if (!value(&d.ads) || !makeAdsProvider(d.ads)) return usage("--ads needs none, house or scripted");
         } else if (a == "--out") {
             if (!value(&d.outDir_) || d.outDir_.empty()) return usage("--out needs a folder");
         } else if (a == "-" || a.rfind("--", 0) != 0) {
@@ -326,7 +334,7 @@ int driveMain(int argc, char** argv) {
         }
     }
     // The player's own settings are never touched: a named file or a fresh one.
-    if (!installGameServices({storeFile, true, false})) {
+    if (!installGameServices({storeFile, false, false, true, d.ads})) {
         std::cerr << "velvane-drive: store in use: " << storeFile << " is held by another game or driver\n";
         return kExitNotUnderstood;
     }
