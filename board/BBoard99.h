@@ -277,6 +277,11 @@ public:
     // grade. limit: blank count after which clue removal stops (the centre is still
     // tried afterwards). Afterwards m_cell = the solved grid, m_candStack empty.
     int genQuest(int limit, int minScore, int maxScore);
+    // The same with at most `attempts` attempts (0: no bound): true with the
+    // grade in *grade when one fell into the band, false when none did (the
+    // board then holds the last attempt). The draws are genQuest's, so with a
+    // bound that is not reached it gives genQuest's puzzle.
+    bool genQuestWithin(int limit, int minScore, int maxScore, long attempts, int* grade);
     // Fills m_cell from cell `depth` on with a random completion (depth 0 on an empty
     // grid with m_candStack empty).
     bool genQuest(int depth);

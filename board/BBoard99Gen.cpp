@@ -192,12 +192,22 @@ bool BBoard99::genQuestGreedySymX2(int limit) {
 // ---- generation by grade ----------------------------------------------------------
 
 int BBoard99::genQuest(int limit, int minScore, int maxScore) {
-    for (;;) {
+    int d = 0;
+    genQuestWithin(limit, minScore, maxScore, 0, &d);
+    return d;
+}
+
+bool BBoard99::genQuestWithin(int limit, int minScore, int maxScore, long attempts, int* grade) {
+    for (long n = 0; attempts <= 0 || n < attempts; ++n) {
         if (m_random->coin())
             genQuestGreedySym2(limit);
         else
             genQuestGreedySymX2(limit);
         const int d = calcDifficulty(false);
-        if (minScore <= d && d < maxScore) return d;
+        if (minScore <= d && d < maxScore) {
+            *grade = d;
+            return true;
+        }
     }
+    return false;
 }

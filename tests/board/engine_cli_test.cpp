@@ -186,6 +186,17 @@ TEST(EngineCli, BadInputIsOneLineOnStderrAndExitTwo) {
         {"gen", "x1", "81", "0", "100"},
         {"gen", "1", "81", "0", "100", "-2"},
         {"gen", "1", "81", "0", "99999999999"},
+        // A blank limit outside 0-81, and bands no grade falls in.
+        {"gen", "1", "82", "0", "100"},
+        {"gen", "1", "-1", "0", "100"},
+        {"gen", "1", "81", "-10", "-1"},
+        {"gen", "1", "81", "-5", "-2"},
+        {"gen", "1", "81", "0", "1"},
+        {"gen", "1", "81", "8100001", "2147483647"},
+        // Control bytes and invalid UTF-8 in an echoed argument stay on one line.
+        {"gen", "1\n2", "81", "0", "100"},
+        {"gen", "1", "8\xff\n", "0", "100"},
+        {"bad\r\ncommand\x1b[2J"},
         {"search", "xWing"},
         {"search", "swordfish", grid},
         {"search", "xWing", grid, tooBig},
@@ -215,10 +226,23 @@ TEST(EngineCli, BadInputIsOneLineOnStderrAndExitTwo) {
     EXPECT_EQ(r.out, "");
 }
 
+// A band no attempt meets ends after the documented number of attempts with
+// one line and exit 1; a band that holds -1 is met by an ungradable puzzle.
+TEST(EngineCli, GenGivesUpAfterItsAttempts) {
+    const ProcResult r = engine({"gen", "1", "0", "100", "1000"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "velvane-engine: gen: no puzzle with 100 <= score < 1000 in 50000 attempts at LIMIT 0\n");
+    const ProcResult ungraded = engine({"gen", "1", "81", "-5", "0"});
+    EXPECT_EQ(ungraded.status, 0);
+    EXPECT_EQ(ungraded.out.substr(82), "-1\n");
+}
+
 TEST(EngineCli, HelpListsEveryCommand) {
     const ProcResult r = engine({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* c : {"unique", "grade", "gen", "search", "hint", "demo"}) EXPECT_NE(r.out.find(c), std::string::npos) << c;
+    EXPECT_NE(r.out.find("Clues are taken as given"), std::string::npos);
 }
 
 TEST(EngineCli, DemoShowsOnePuzzlePerLevel) {

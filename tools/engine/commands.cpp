@@ -1,4 +1,5 @@
 // The board engine's own commands: unique, grade, gen, search, demo.
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -74,6 +75,23 @@ bool parseSeed(const std::string& text, uint32_t& seed) {
     return true;
 }
 
+// Attempts gen makes for one puzzle before it gives up. The rarest band the
+// game asks for (Extreme, 10000 and up at LIMIT 81) takes about 2,100 on
+// average, so it fails once in e^24; a band that is never met ends in about
+// 0.6 s at LIMIT 0 and 4 s at LIMIT 81.
+constexpr long kGenAttempts = 50000;
+// A grade counts at most 81 placements and 729 candidate removals, each
+// worth at most 10000; a generated puzzle has a blank, so a grade is -1 or
+// at least 1.
+constexpr long long kHighestScore = 810LL * 10000;
+
+// True when [minScore, maxScore) holds a grade some puzzle can have.
+bool bandCanBeMet(int minScore, int maxScore) {
+    const long long lo = minScore, hi = static_cast<long long>(maxScore) - 1;  // inclusive
+    if (lo <= -1 && -1 <= hi) return true;
+    return std::max(lo, 1LL) <= std::min(hi, kHighestScore);
+}
+
 int runGen(const Args& args) {
     if (args.size() < 4) return cli::badInput("gen: missing argument (gen SEED LIMIT MIN MAX [COUNT])");
     if (args.size() > 5) return cli::badInput("gen: too many arguments");
@@ -83,13 +101,20 @@ int runGen(const Args& args) {
     if (!cli::parseInt(args[1], limit)) return cli::badInput("gen: LIMIT must be an integer, got '" + args[1] + "'");
     if (!cli::parseInt(args[2], minScore)) return cli::badInput("gen: MIN must be an integer, got '" + args[2] + "'");
     if (!cli::parseInt(args[3], maxScore)) return cli::badInput("gen: MAX must be an integer, got '" + args[3] + "'");
+    if (limit < 0 || limit > 81) return cli::badInput("gen: LIMIT must be 0 to 81 blanks, got " + args[1]);
     if (minScore >= maxScore) return cli::badInput("gen: MIN must be below MAX");
+    if (!bandCanBeMet(minScore, maxScore))
+        return cli::badInput("gen: no puzzle has a score in " + args[2] + " <= score < " + args[3] +
+                             " (scores are -1 or 1 to " + std::to_string(kHighestScore) + ")");
     if (args.size() == 5 && (!cli::parseInt(args[4], count) || count < 0))
         return cli::badInput("gen: COUNT must be a non-negative integer, got '" + args[4] + "'");
     BBoard99::setSeed(static_cast<int>(static_cast<int32_t>(seed)));
     BBoard99 b;
     for (int n = 0; n < count; ++n) {
-        const int score = b.genQuest(limit, minScore, maxScore);
+        int score = 0;
+        if (!b.genQuestWithin(limit, minScore, maxScore, kGenAttempts, &score))
+            return cli::notFound("gen: no puzzle with " + args[2] + " <= score < " + args[3] + " in " +
+                                 std::to_string(kGenAttempts) + " attempts at LIMIT " + args[1]);
         std::cout << b.qText() << ' ' << score << '\n';
     }
     return cli::kExitOk;
@@ -188,7 +213,9 @@ const bool kRegistered =
                      &runUnique}) &&
     cli::addCommand({"grade", "grade [-v] PUZZLE|-", "difficulty score (-1: not solvable by the techniques)", &runGrade}) &&
     cli::addCommand({"gen", "gen SEED LIMIT MIN MAX [COUNT]", "COUNT puzzles with MIN <= score < MAX: QTEXT SCORE",
-                     &runGen}) &&
+                     &runGen,
+                     "      LIMIT: 0 to 81 blanks. A band no grade falls in is refused (exit 2); a\n"
+                     "      puzzle not found in 50000 attempts ends the run (exit 1).\n"}) &&
     cli::addCommand({"search", "search NAME PUZZLE|- [CANDS]", "run one technique search and print the hint record",
                      &runSearch,
                      "      NAME: searchFullHouse searchHiddenSingle searchNakedSingle\n"

@@ -27,6 +27,7 @@ namespace cli {
 using Args = std::vector<std::string>;
 
 constexpr int kExitOk = 0;
+constexpr int kExitNotFound = 1;  // well-formed, but nothing meets it
 constexpr int kExitBadInput = 2;
 
 struct Command {
@@ -42,8 +43,11 @@ bool addCommand(const Command& command);
 // Every registered command, in the order --help lists them (by name).
 std::vector<Command> commands();
 
-// Writes "velvane-engine: <what>" to standard error and returns kExitBadInput.
+// Writes "velvane-engine: <what>" to standard error as one line (control
+// bytes and invalid UTF-8 escaped) and returns kExitBadInput.
 int badInput(const std::string& what);
+// The same for a request that finds nothing; returns kExitNotFound.
+int notFound(const std::string& what);
 
 // PUZZLE text -> 81 bytes (0 blank, 1..9 clue). False when the length is not 81.
 bool parsePuzzle(const std::string& text, unsigned char q[81]);

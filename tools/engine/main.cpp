@@ -5,6 +5,7 @@
 
 #include "board/BBoard99.h"
 #include "board/PuzzleText.h"
+#include "tools/common/OneLine.h"
 #include "tools/engine/engine_cli.h"
 
 namespace cli {
@@ -30,8 +31,14 @@ std::vector<Command> commands() {
 
 int badInput(const std::string& what) {
     std::cout.flush();  // answers already printed come first
-    std::cerr << "velvane-engine: " << what << "\n";
+    std::cerr << "velvane-engine: " << tools::oneLine(what) << "\n";
     return kExitBadInput;
+}
+
+int notFound(const std::string& what) {
+    std::cout.flush();
+    std::cerr << "velvane-engine: " << tools::oneLine(what) << "\n";
+    return kExitNotFound;
 }
 
 bool parsePuzzle(const std::string& text, unsigned char q[81]) {
@@ -68,8 +75,11 @@ namespace {
 void printHelp() {
     std::cout << "usage: velvane-engine COMMAND ARGS...\n"
                  "PUZZLE is 81 characters, 1-9 a clue, anything else a blank; '-' reads one\n"
-                 "puzzle per line from standard input. Bad input: one line on standard error,\n"
-                 "exit status 2.\n\ncommands:\n";
+                 "puzzle per line from standard input. Clues are taken as given: a board whose\n"
+                 "clues repeat a digit in a row, column or block is answered as it stands (no\n"
+                 "solution, or the engine's best effort), not refused.\n"
+                 "Bad input: one line on standard error, exit status 2. A request that cannot\n"
+                 "be met (gen finding no puzzle in its attempts): one line, exit status 1.\n\ncommands:\n";
     for (const cli::Command& c : cli::commands()) {
         std::string usage = c.usage;
         if (usage.size() < 40) usage.resize(40, ' ');
