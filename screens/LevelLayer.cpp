@@ -242,21 +242,22 @@ void LevelLayer::doScroll(bool next) {
         return;
     }
     scrolling = true;
-    int left = page;
     page += next ? 1 : -1;
     qList->setPageVisible(page, true);
     if (revealedPage == page) revealedPage = -1;
-    float dist = next ? -(kW + dragOffset) : kW - dragOffset;
-    float seconds = std::fabs(dist) / kW * 0.5f;
-    ++runningMoves_;
-    qList->runAction(Sequence::create(MoveBy::create(seconds, Vec2(dist, 0)), CallFunc::create([this, left] {
-        if (left != page) qList->setPageVisible(left, false);
-        if (--runningMoves_ == 0) scrolling = false;
+    // The rest of the way to the new page: a page less the part dragged
+    // already, or more pages when a dot several pages away asked. One move
+    // to the page's place, so that repeated calls end exactly there.
+    Vec2 target(-kW * page, listStart.y);
+    // The time of the rest of one page, as far as the finger left it.
+    float seconds = (kW - std::fabs(dragOffset)) / kW * 0.5f;
+    qList->stopAllActions();
+    qList->runAction(Sequence::create(MoveTo::create(seconds, target), CallFunc::create([this] {
+        for (int p = 0; p < qList->numPages(); ++p) qList->setPageVisible(p, p == page);
+        scrolling = false;
     })));
-    // A further scroll in the same touch (a dot several pages away) starts
-    // from where this one ends.
     dragOffset = 0;
-    listStart = Vec2(listStart.x + dist, listStart.y);
+    listStart = target;
     addDots();
     keys::pageAt(g.pageKey).set(page);
 }

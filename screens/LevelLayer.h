@@ -82,5 +82,4 @@ private:
     void changeCoins(int delta);
 
     CMessageBox* msgBox_ = nullptr;
-    int runningMoves_ = 0;
 };

@@ -293,6 +293,8 @@ void TopLayer::updateDailyChallenge() {
     if (!dcTitleLabel) return;
     dcTitleLabel->setString(dailyChallengeTitle(g.langJpn));
     dcText->setString(dailyChallengeText(g.dcIX, g.langJpn));
+    // Built before today's challenge is chosen, so set here as well.
+    dcReward->setString(std::to_string(dailyChallengeCoins(g.dcIX)));
     if (dcTitlePatch) dcTitlePatch->removeFromParent();
     engine::Size ts = dcTitleLabel->contentSize();
     dcTitlePatch = addRectSprite(this, Color3B(kBackground.r, kBackground.g, kBackground.b), dcTitleLabel->position(),
@@ -356,7 +358,6 @@ void TopLayer::doSkipDC() {
     case SkipResult::Ignored: return;
     case SkipResult::Shuffled:
         if (coinLabel) coinLabel->setString(std::to_string(g.nCoin));
-        dcReward->setString(std::to_string(dailyChallengeCoins(g.dcIX)));
         updateDailyChallenge();
         return;
     case SkipResult::NoCoins:

@@ -1,0 +1,98 @@
+// The help screens: the first page from g.helpIndex, swipes, dots, previous
+// and next.
+#include "screens_fixture.h"
+
+#include "engine/Director.h"
+#include "screens/HelpLayer.h"
+
+using namespace screenstest;
+using engine::Vec2;
+
+namespace {
+
+class Help : public ScreensTest {
+protected:
+    HelpLayer* open(int page) {
+        g.helpIndex = page;
+        engine::director().pushScene(HelpLayer::createScene());
+        frame();
+        return screen<HelpLayer>();
+    }
+};
+
+} // namespace
+
+TEST_F(Help, OpensItsPageAtOnceWithTheButtonsForIt) {
+    HelpLayer* help = open(6);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->currentPage, 6);
+    EXPECT_FLOAT_EQ(help->strip->position().x, -4800);
+    EXPECT_FALSE(help->nextBtn->isEnabled());
+    EXPECT_TRUE(help->prevBtn->isEnabled());
+    EXPECT_TRUE(shows("【Puzzle Scene】"));
+    key(engine::Key::Back);
+    help = open(0);
+    EXPECT_FALSE(help->prevBtn->isEnabled());
+    EXPECT_TRUE(help->nextBtn->isEnabled());
+}
+
+TEST_F(Help, SwipesMoveByTheirLength) {
+    struct Case {
+        int from;
+        float dx; // finger movement, negative to the left
+        int want;
+    } cases[] = {{2, -159, 2}, {2, -160, 3}, {2, -700, 3}, {2, -960, 4}, {2, 159, 2},
+                 {2, 160, 1},  {0, 300, 0},  {6, -300, 6}};
+    for (const Case& c : cases) {
+        HelpLayer* help = open(c.from);
+        swipe(Vec2(400, 900), Vec2(400 + c.dx, 900), 0.2);
+        wait(0.4);
+        EXPECT_EQ(help->currentPage, c.want) << c.from << " " << c.dx;
+        EXPECT_FLOAT_EQ(help->strip->position().x, -800.0f * c.want) << c.from << " " << c.dx;
+        key(engine::Key::Back);
+    }
+}
+
+TEST_F(Help, DotsAndButtons) {
+    HelpLayer* help = open(0);
+    // The fourth dot shows page 3 within 0.3 s.
+    tap(HelpLayer::dotPosition(3));
+    EXPECT_EQ(help->currentPage, 3);
+    wait(0.3);
+    EXPECT_FLOAT_EQ(help->strip->position().x, -2400);
+    EXPECT_EQ(HelpLayer::locToDotIX(Vec2(400 - 32, 148)), 3);
+    EXPECT_EQ(HelpLayer::locToDotIX(Vec2(400 + 32, 180)), -1); // between two areas
+    EXPECT_EQ(HelpLayer::locToDotIX(Vec2(400 + 72.727f, 211)), 4);
+    EXPECT_EQ(HelpLayer::locToDotIX(Vec2(400, 212)), -1);
+
+    // A touch from one dot to the next does what its distance says: nothing.
+    swipe(HelpLayer::dotPosition(3), HelpLayer::dotPosition(4), 0.1);
+    wait(0.4);
+    EXPECT_EQ(help->currentPage, 3);
+
+    for (int i = 0; i < 5; ++i) {
+        tap(760, 700);
+        wait(0.35);
+    }
+    EXPECT_EQ(help->currentPage, 6);
+    EXPECT_FALSE(help->nextBtn->isEnabled());
+    tap(40, 700);
+    wait(0.35);
+    EXPECT_EQ(help->currentPage, 5);
+
+    // A second finger while the first is down changes nothing.
+    down(Vec2(400, 900));
+    engine::director().queueTouchDown(1, Vec2(100, 900));
+    frame();
+    engine::director().queueTouchMove(1, Vec2(700, 900));
+    frame();
+    engine::director().queueTouchUp(1, Vec2(700, 900));
+    frame();
+    up(Vec2(400, 900));
+    wait(0.4);
+    EXPECT_EQ(help->currentPage, 5);
+    EXPECT_FLOAT_EQ(help->strip->position().x, -4000);
+
+    tap(40, 1360);
+    EXPECT_EQ(scenes(), 1u);
+}

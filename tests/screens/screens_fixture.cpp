@@ -1,0 +1,124 @@
+#include "screens_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/Keys.h"
+#include "board/BBoard99.h"
+#include "engine/Store.h"
+#include "online/AdsKit.h"
+#include "play/GameLayer.h"
+#include "start/AppDelegate.h"
+
+namespace screenstest {
+
+engine::VirtualClock ScreensTest::clock_;
+ScriptedAds* ScreensTest::ads_ = nullptr;
+
+namespace {
+bool g_started = false;
+AppDelegate g_app;
+std::string g_storeFile;
+}  // namespace
+
+void ScreensTest::SetUpTestSuite() {
+    if (g_started) return;
+    engine::Engine& e = engine::engine();
+    e.setClock(&clock_);
+    auto ads = std::make_unique<ScriptedAds>();
+    ads_ = ads.get();
+    setAdsProvider(std::move(ads));
+    // The launch's own store goes to a scratch file; each test then runs on
+    // a fresh in-memory one.
+    g_storeFile = ::testing::TempDir() + "velvane-screens-" + std::to_string(::getpid()) + ".db";
+    installGameServices({g_storeFile, true, false, true});
+    g_started = e.startHeadless(g_app);
+}
+
+void ScreensTest::TearDownTestSuite() {
+    for (const char* ext : {"", "-wal", "-shm", ".lock"}) std::remove((g_storeFile + ext).c_str());
+}
+
+void ScreensTest::SetUp() {
+    ASSERT_TRUE(g_started);
+    engine::engine().setStore(std::make_unique<engine::Store>());
+    clock_.setLocal(2025, 1, 15, 10, 0, 0);
+    engine::engine().platform().setLanguage("en");
+    seedRandomForTests(7);
+    launch();
+}
+
+void ScreensTest::TearDown() { engine::engine().platform().setLanguage(""); }
+
+TopLayer* ScreensTest::launch() {
+    g = Global();
+    engine::director().runWithScene(TopLayer::createScene());
+    frame();
+    return top();
+}
+
+void ScreensTest::frame() {
+    clock_.advanceMicros(1000000 / 60);
+    engine::director().frame();
+}
+
+void ScreensTest::wait(double seconds) {
+    int n = static_cast<int>(seconds * 60 + 0.5);
+    for (int i = 0; i < n; ++i) frame();
+}
+
+void ScreensTest::down(engine::Vec2 p) {
+    engine::director().queueTouchDown(0, p);
+    frame();
+}
+
+void ScreensTest::move(engine::Vec2 p) {
+    engine::director().queueTouchMove(0, p);
+    frame();
+}
+
+void ScreensTest::up(engine::Vec2 p) {
+    engine::director().queueTouchUp(0, p);
+    frame();
+}
+
+void ScreensTest::tap(engine::Vec2 p) {
+    down(p);
+    up(p);
+}
+
+void ScreensTest::swipe(engine::Vec2 from, engine::Vec2 to, double seconds) {
+    int n = static_cast<int>(seconds * 60 + 0.5);
+    down(from);
+    for (int i = 1; i <= n; ++i) move(from + (to - from) * (static_cast<float>(i) / n));
+    up(to);
+}
+
+void ScreensTest::key(engine::Key k) {
+    engine::director().queueKeyRelease(k);
+    frame();
+}
+
+void ScreensTest::solvePuzzle() {
+    GameLayer* gl = GameLayer::live();
+    ASSERT_NE(gl, nullptr);
+    BBoard99 b;
+    b.setQuest(gl->bs.cell0.data());
+    b.checkCandPruDtm();
+    std::string sol = b.ansText();
+    for (int d = 1; d <= 9; ++d) {
+        bool selected = false;
+        for (int i = 0; i < 81; ++i) {
+            if (gl->bs.isGiven(i) || sol[i] - '0' != d || play::holdsDigit(gl->bs.cell[i])) continue;
+            if (!selected) {
+                if (gl->bs.curCell >= 0) tap(GameLayer::cellCenter(gl->bs.curCell));
+                if (gl->bs.curNumber != d) tap(GameLayer::numberButtonCenter(d));
+                selected = true;
+            }
+            tap(GameLayer::cellCenter(i));
+        }
+    }
+}
+
+}  // namespace screenstest
