@@ -9,6 +9,12 @@ void IMListener::onAdReceived(const std::string& slot) {
     g.bannerShown = true;
 }
 
+void showBannerWhenReady() {
+    if (g.bannerShown || !adsKit().isReady(kHomeBanner)) return;
+    adsKit().show(kHomeBanner);
+    g.bannerShown = true;
+}
+
 void IMListener::onScreenWillDismiss(const std::string& slot) {
     if (slot == kInteAd || slot == kRewardedAd) adsKit().prepare(slot);
 }

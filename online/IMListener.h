@@ -25,6 +25,10 @@ public:
 // The run's one listener.
 IMListener& imListener();
 
+// The screens' per-frame banner rule: while g.bannerShown is false and the
+// "home" slot has an ad ready, show it and set g.bannerShown.
+void showBannerWhenReady();
+
 // The top screen's ad start: registers imListener() with the active provider,
 // then prepares "home", "gameover" and "rewarded", in this order.
 void startAds();

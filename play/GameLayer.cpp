@@ -22,6 +22,7 @@
 #include "puzzles/Packs.h"
 #include "puzzles/RandomPuzzle.h"
 #include "online/AdsKit.h"
+#include "online/IMListener.h"
 #include "online/Rewarded.h"
 #include "ui/CMessageBox.h"
 
@@ -986,8 +987,5 @@ void GameLayer::update(float) {
         f.label->setPosition(p);
         ++k;
     }
-    if (!g.bannerShown && adReady(kHomeBanner)) {
-        adShow(kHomeBanner);
-        g.bannerShown = true;
-    }
+    showBannerWhenReady();
 }

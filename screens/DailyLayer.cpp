@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Store.h"
 #include "online/WebServices.h"
+#include "online/IMListener.h"
 #include "play/OpenPuzzle.h"
 #include "puzzles/DailyQuestions.h"
 #include "screens/ScreenParts.h"
@@ -207,4 +208,4 @@ void DailyLayer::doBack() { director().popScene(); }
 
 void DailyLayer::onEntranceFinished() { updateCheckMarks(); }
 
-void DailyLayer::update(float) { screens::showBannerWhenReady(); }
+void DailyLayer::update(float) { showBannerWhenReady(); }

@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "online/Rewarded.h"
+#include "online/IMListener.h"
 #include "play/OpenPuzzle.h"
 #include "play/Statistics.h"
 #include "puzzles/Packs.h"
@@ -327,10 +328,7 @@ void LevelLayer::doCoin() {
 
 void LevelLayer::onRewarded() {
     changeCoins(kRewardCoins);
-    if (!coinLabel) return;
-    coinLabel->stopAllActions();
-    coinLabel->setScale(3);
-    coinLabel->runAction(ScaleTo::create(0.3f, 1));
+    popCoinLabel(coinLabel);
 }
 
 // ----- leaving -----------------------------------------------------------------
@@ -351,4 +349,4 @@ void LevelLayer::onEntranceFinished() {
     if (coinLabel) coinLabel->setString(std::to_string(g.nCoin));
 }
 
-void LevelLayer::update(float) { screens::showBannerWhenReady(); }
+void LevelLayer::update(float) { showBannerWhenReady(); }

@@ -12,6 +12,7 @@
 #include "play/Statistics.h"
 #include "screens/LevelLayer.h"
 #include "online/WebServices.h"
+#include "online/IMListener.h"
 #include "screens/ScreenParts.h"
 #include "screens/ScrollMenu.h"
 #include "screens/SettingsLayer.h"
@@ -174,5 +175,5 @@ void PackLayer::update(float) {
     // A page reached by a timed scroll may read a hair off 0 or 100.
     if (prevBtn) prevBtn->setEnabled(p > 1e-3f);
     if (nextBtn) nextBtn->setEnabled(p < 100 - 1e-3f);
-    screens::showBannerWhenReady();
+    showBannerWhenReady();
 }

@@ -11,6 +11,7 @@
 #include "play/Statistics.h"
 #include "ui/CMessageBox.h"
 #include "online/WebServices.h"
+#include "online/IMListener.h"
 #include "screens/ScreenParts.h"
 #include "screens/SettingsLayer.h"
 
@@ -180,4 +181,4 @@ void RandomLayer::onEntranceFinished() {
     updateRank();
 }
 
-void RandomLayer::update(float) { screens::showBannerWhenReady(); }
+void RandomLayer::update(float) { showBannerWhenReady(); }

@@ -4,7 +4,6 @@
 #include "app/Global.h"
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
-#include "online/AdsKit.h"
 
 using namespace engine;
 
@@ -61,12 +60,6 @@ void onBackKey(Node* layer, std::function<void()> fn) {
         if (k == Key::Back && fn) fn();
     };
     layer->addKeyListener(std::move(kl));
-}
-
-void showBannerWhenReady() {
-    if (g.bannerShown || !adsKit().isReady(kHomeBanner)) return;
-    adsKit().show(kHomeBanner);
-    g.bannerShown = true;
 }
 
 }  // namespace screens

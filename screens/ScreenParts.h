@@ -45,8 +45,4 @@ std::unique_ptr<engine::Scene> sceneWith() {
 // The Back key (on release) runs `fn`.
 void onBackKey(engine::Node* layer, std::function<void()> fn);
 
-// The banner check of every screen's per-frame update: when the banner has
-// not been shown in this run and the "home" slot has an ad, shows it.
-void showBannerWhenReady();
-
 }  // namespace screens

@@ -378,11 +378,7 @@ void TopLayer::onRewardedMBClosed(int result) {
 
 void TopLayer::onRewarded() {
     addCoins(kRewardCoins);
-    if (!coinLabel) return;
-    coinLabel->setString(std::to_string(g.nCoin));
-    coinLabel->stopAllActions();
-    coinLabel->setScale(3);
-    coinLabel->runAction(engine::ScaleTo::create(0.3f, 1));
+    popCoinLabel(coinLabel);
 }
 
 void TopLayer::doBack() {
@@ -473,5 +469,5 @@ void TopLayer::onEntranceFinished() {
 }
 
 void TopLayer::update(float) {
-    if (entered) screens::showBannerWhenReady();
+    if (entered) showBannerWhenReady();
 }

@@ -41,6 +41,45 @@ TEST(HouseAdsDrive, PuzzleScreenCoinButtonLeadsToAClipAndFiveCoins) {
         << drivetest::driveLog("clip_puzzle");
 }
 
+// From the top screen by taps alone: its coin button, then the level screen's
+// (Pack Questions, the first pack); each clip pays 5 coins to the screen
+// showing, and the top screen shows the level screen's coins on return.
+TEST(HouseAdsDrive, TopAndLevelScreenCoinButtonsLeadToClipsAndFiveCoins) {
+    EXPECT_EQ(runHouse("clip_top_level", "wait 1\n"
+                                         "expect-ad banner\n"
+                                         "shot top_banner\n"
+                                         "tap 541.7 200\n"
+                                         "answer yes\n"
+                                         "expect-ad rewarded\n"
+                                         "wait 5.1\n"
+                                         "expect-store nCoin int 17\n"
+                                         "tap 400 700\n"
+                                         "expect-ad none\n"
+                                         "expect-text 17\n"
+                                         "tap 400 675\n"
+                                         "wait 1\n"
+                                         "tap 400 1150\n"
+                                         "wait 1\n"
+                                         "shot level_banner\n"
+                                         "tap 58 1216\n"
+                                         "answer yes\n"
+                                         "expect-ad rewarded\n"
+                                         "wait 2\n"
+                                         "expect-store nCoin int 17\n"
+                                         "wait 3.1\n"
+                                         "expect-store nCoin int 22\n"
+                                         "wait 2\n"
+                                         "expect-ad none\n"
+                                         "expect-text 22\n"
+                                         "key back\n"
+                                         "wait 1\n"
+                                         "key back\n"
+                                         "wait 1\n"
+                                         "expect-text 22\n"),
+              0)
+        << drivetest::driveLog("clip_top_level");
+}
+
 TEST(HouseAdsDrive, ClipClosedEarlyPaysNothing) {
     EXPECT_EQ(runHouse("clip_closed", "open pack 0 0\n"
                                       "wait 1\n"

@@ -29,7 +29,4 @@ protected:
     std::vector<std::string> openedUrls();
 };
 
-// Percent-decoding (for checking what a server would read).
-std::string percentDecode(const std::string& s);
-
 } // namespace onlinetest

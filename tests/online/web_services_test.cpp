@@ -1,10 +1,13 @@
 // The web requests as a server sees them: a loopback server of the test's
 // own (127.0.0.1 only) records each request and answers, fails, hangs or is
 // not there at all.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "loopback_server.h"
 #include "online_fixture.h"
+#include "percent_decode.h"
 #include "app/Global.h"
 #include "app/Keys.h"
 #include "engine/WebClient.h"
@@ -169,15 +172,25 @@ TEST_F(WebServicesTest, RankingPageOpensWhenTheServerFailsRefusesOrHangs) {
             server = std::make_unique<LoopbackServer>(500, "broken", k == Hangs);
             pointAt(*server);
         }
-        online::doRank();
-        frames(1); // the frame after the press: nothing has waited for an answer
+        // The press and the frame after it, drawn: nothing waits for the
+        // server (the fastest of three, so a busy machine does not decide).
+        double fastestMs = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            online::doRank();
+            frames(1);
+            engine::engine().drawOffscreen();
+            fastestMs = std::min(
+                fastestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        EXPECT_LT(fastestMs, 20.0);
         if (k == Hangs) {
-            EXPECT_EQ(engine::engine().web().pending(), 1u);
+            EXPECT_EQ(engine::engine().web().pending(), 3u);
             EXPECT_TRUE(openedUrls().empty());
         }
         settleWeb(); // the test's client gives up after 1 s
         std::vector<std::string> urls = openedUrls();
-        ASSERT_EQ(urls.size(), 1u);
-        EXPECT_NE(urls[0].find("games/Sudoku/form/rank.php"), std::string::npos);
+        ASSERT_EQ(urls.size(), 3u);
+        for (const std::string& u : urls) EXPECT_NE(u.find("games/Sudoku/form/rank.php"), std::string::npos);
     }
 }
