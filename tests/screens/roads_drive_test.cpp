@@ -85,7 +85,7 @@ TEST(Roads, NameBoxAndRankButton) {
                                "text Ann ナ\n"
                                "text-return\n"
                                "expect-store UserName string Ann ナ\n"
-                               "tap 533.3 200\nwait 0.2\n"
+                               "tap 533.3 200\nweb-settle 5\n"
                                "requests\nurls\n"),
               0)
         << logOf("road_name");
