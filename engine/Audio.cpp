@@ -1,5 +1,6 @@
 #include "engine/Audio.h"
 
+#include "engine/Record.h"
 #include "engine/sdl/AudioMixer.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@ struct Audio::Impl {
     LogFn log;
     bool device = false;
     std::vector<std::string> folders;
-    std::vector<std::string> played;
+    BoundedRecord<std::string> played;
     bool recording = true;
 
     std::map<std::string, mixer::Music*> music;  // by the game's file name
@@ -105,7 +106,7 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
     if (!d.musicFile.empty() && d.device) mixer::haltMusic();
     d.musicFile = file;
     d.musicLoop = loop;
-    if (d.recording) d.played.push_back("music " + file);
+    if (d.recording) d.played.add("music " + file);
     if (!d.device) return;
     preloadBackgroundMusic(file);
     auto it = d.music.find(file);
@@ -120,7 +121,7 @@ void Audio::stopBackgroundMusic() {
     if (d.musicFile.empty()) return;
     if (d.device) mixer::haltMusic(); // the data stays loaded for the next start
     d.musicFile.clear();
-    if (d.recording) d.played.push_back("music off");
+    if (d.recording) d.played.add("music off");
 }
 
 bool Audio::isBackgroundMusicPlaying() const {
@@ -153,7 +154,7 @@ void Audio::preloadEffect(const std::string& file) {
 
 void Audio::playEffect(const std::string& file) {
     Impl& d = *impl_;
-    if (d.recording) d.played.push_back(file);
+    if (d.recording) d.played.add(file);
     if (!d.device) return;
     preloadEffect(file);
     auto it = d.chunks.find(file);
@@ -168,15 +169,11 @@ int Audio::playingEffects() const { return impl_->device ? mixer::playingChannel
 
 void Audio::setRecording(bool on) {
     impl_->recording = on;
-    if (!on) std::vector<std::string>().swap(impl_->played);
+    if (!on) impl_->played.take();
 }
 
 bool Audio::recording() const { return impl_->recording; }
 
-std::vector<std::string> Audio::takePlayed() {
-    std::vector<std::string> out;
-    out.swap(impl_->played);
-    return out;
-}
+std::vector<std::string> Audio::takePlayed() { return impl_->played.take(); }
 
 } // namespace engine

@@ -60,7 +60,8 @@ public:
     void setEffectsVolume(float volume);            // 0.0 .. 1.0, clamped
     int playingEffects() const; // effects sounding now (always 0 without a device)
 
-    // Events since the last takePlayed(), oldest first (format above).
+    // Events since the last takePlayed(), oldest first (format above); the
+    // newest 10,000 when there were more.
     std::vector<std::string> takePlayed();
     // The record is on by default (the driver and tests read it). The game in
     // a window turns it off: nobody drains it there, so it would only grow,

@@ -71,6 +71,7 @@ WebClient& Engine::web() {
     if (!web_) {
         WebClient::Options o;
         o.offline = true;
+        o.record = true; // until the game installs its own: tests read it
         web_ = std::make_unique<WebClient>(o);
     }
     return *web_;

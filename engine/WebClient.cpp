@@ -1,5 +1,7 @@
 #include "engine/WebClient.h"
 
+#include "engine/Record.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -52,7 +54,7 @@ struct WebClient::Impl {
     // Main thread only.
     uint64_t nextId = 1;
     std::map<uint64_t, std::pair<std::string, Callback>> callbacks; // id -> (tag, callback)
-    std::vector<WebRequestRecord> recorded;
+    BoundedRecord<WebRequestRecord> recorded;
     bool shut = false;
 
     // Shared with the worker, under `mutex`.
@@ -101,7 +103,9 @@ struct WebClient::Impl {
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!j.options.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, j.options.caFile.c_str());
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A redirect never leaves https for http.
+        const bool secure = j.url.compare(0, 8, "https://") == 0 || j.url.compare(0, 8, "HTTPS://") == 0;
+        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
         curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(h, CURLOPT_USERAGENT, j.options.userAgent.c_str());
@@ -218,7 +222,7 @@ void WebClient::send(const std::string& method, const std::string& url, const st
         d.say("request after shutdown dropped: " + method + " " + url);
         return;
     }
-    d.recorded.push_back({method, url, body, tag});
+    if (d.options.record) d.recorded.add({method, url, body, tag});
     uint64_t id = d.nextId++;
     d.callbacks.emplace(id, std::make_pair(tag, std::move(cb)));
 
@@ -289,10 +293,6 @@ void WebClient::shutdown() {
     d.callbacks.clear();
 }
 
-std::vector<WebRequestRecord> WebClient::takeRecorded() {
-    std::vector<WebRequestRecord> out;
-    out.swap(impl_->recorded);
-    return out;
-}
+std::vector<WebRequestRecord> WebClient::takeRecorded() { return impl_->recorded.take(); }
 
 } // namespace engine

@@ -60,6 +60,8 @@ public:
         // with status 0, error "offline" at the next poll(). For the driver
         // and tests that must not touch the network.
         bool offline = false;
+        // Keep the record of requests sent (takeRecorded); off in the game.
+        bool record = false;
     };
 
     WebClient();
@@ -89,7 +91,8 @@ public:
 
     void shutdown();
 
-    // Requests sent since the last takeRecorded(), oldest first.
+    // Requests sent since the last takeRecorded(), oldest first (the newest
+    // 10,000 when there were more); empty unless Options::record is on.
     std::vector<WebRequestRecord> takeRecorded();
 
     void setLog(LogFn fn);

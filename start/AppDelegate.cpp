@@ -41,6 +41,7 @@ bool installGameServices(const ServiceOptions& options) {
 
     engine::WebClient::Options web;
     web.offline = options.offline;
+    web.record = options.recordRequests;
     e.setWebClient(std::make_unique<engine::WebClient>(web));
 
     if (!options.ads.empty()) {

@@ -28,6 +28,7 @@ struct ServiceOptions {
     // The ads provider to install ("none", "house", "scripted"); empty
     // leaves the one installed (tests install their own first).
     std::string ads;
+    bool recordRequests = false; // keep the record of web requests (the driver reads it)
 };
 
 // Makes the settings store, the audio and the web client and hands them to

@@ -2,13 +2,17 @@
 // the program exits with status 1.
 //
 //   velvane [--ads none|house|scripted]
+//   velvane --help | --version
 //
 // --ads chooses the ads provider: the game's own ads (house, the default),
 // none at all, or the scripted provider of the tests (no ad ever loads
-// unless a test says so). Exit status 2 for an option not understood.
+// unless a test says so). --help and --version answer on standard output
+// without opening a window. Exit status 2 for an option not understood.
 #include <cstdio>
 #include <string>
 
+#include "app/Global.h"
+#include "app/OneLine.h"
 #include "engine/Engine.h"
 #include "online/AdsKit.h"
 #include "start/AppDelegate.h"
@@ -20,10 +24,25 @@ int main(int argc, char** argv) {
     options.ads = "house";
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::printf("usage: velvane [--ads %s]\n"
+                        "       velvane --help | --version\n"
+                        "Velvane Sudoku in a window. The player's progress is kept in\n"
+                        "$XDG_DATA_HOME/Velvane/Sudoku/settings.db (~/.local/share when unset);\n"
+                        "one copy of the game at a time uses it.\n"
+                        "  --ads CHOICE  the ads provider: house (the default), none, scripted\n",
+                        kAdsChoices);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("velvane %s\n", kVersion);
+            return 0;
+        }
         if (a == "--ads" && i + 1 < argc && makeAdsProvider(argv[i + 1])) {
             options.ads = argv[++i];
         } else {
-            std::fprintf(stderr, "velvane: %s not understood\nusage: velvane [--ads %s]\n", a.c_str(), kAdsChoices);
+            std::fprintf(stderr, "velvane: %s not understood\nusage: velvane [--ads %s] | --help | --version\n",
+                         text::oneLine(a).c_str(), kAdsChoices);
             return 2;
         }
     }

@@ -157,3 +157,21 @@ TEST(AudioTest, RecordingOffKeepsNothing) {
     audio.playEffect("tone.mp3");
     EXPECT_EQ(audio.takePlayed(), std::vector<std::string>{"tone.mp3"});
 }
+
+namespace {
+
+// A long run cannot grow the record without end: it keeps the newest 10,000
+// events since the last read.
+TEST(AudioTest, TheRecordKeepsTheNewestEventsUpToItsBound) {
+    Audio a;
+    a.setLog([](const std::string&) {});
+    for (int i = 0; i < 10005; ++i) a.playEffect("e" + std::to_string(i) + ".wav");
+    std::vector<std::string> got = a.takePlayed();
+    ASSERT_EQ(got.size(), 10000u);
+    EXPECT_EQ(got.front(), "e5.wav");
+    EXPECT_EQ(got.back(), "e10004.wav");
+    a.playEffect("next.wav");
+    EXPECT_EQ(a.takePlayed(), std::vector<std::string>{"next.wav"});
+}
+
+} // namespace

@@ -31,6 +31,7 @@ bool pollUntil(WebClient& web, const std::function<bool()>& done, int ms = 5000)
 
 WebClient::Options quick() {
     WebClient::Options o;
+    o.record = true;
     o.connectTimeoutMs = 2000;
     o.totalTimeoutMs = 3000;
     return o;
@@ -228,66 +229,139 @@ TEST(WebClientTest, OfflineModeRecordsAndFailsWithoutTouchingTheNetwork) {
 
 // HTTPS: a server with a self-signed certificate is refused by default and
 // accepted once its certificate is given as the CA bundle.
-TEST(WebClientTest, HttpsVerifiesTheServerCertificate) {
-    if (std::system("openssl version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl tool";
-    namespace fs = std::filesystem;
-    std::string dir = (fs::temp_directory_path() / "velvane-tls-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    const std::string cert = dir + "/cert.pem", key = dir + "/key.pem";
-    std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
-                       " -keyout " + key + " -out " + cert +
-                       " -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1"
-                       " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(make.c_str()), 0);
+// A self-signed certificate for 127.0.0.1 in a scratch folder.
+struct TestCert {
+    std::string dir, cert, key;
+    bool made = false;
+    TestCert() {
+        namespace fs = std::filesystem;
+        dir = (fs::temp_directory_path() / "velvane-tls-XXXXXX").string();
+        if (!mkdtemp(dir.data())) return;
+        cert = dir + "/cert.pem";
+        key = dir + "/key.pem";
+        std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
+                           " -keyout " + key + " -out " + cert +
+                           " -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1"
+                           " >/dev/null 2>&1";
+        made = std::system(make.c_str()) == 0;
+    }
+    ~TestCert() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
 
-    int port = LoopbackServer::closedPort();
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::string accept = "127.0.0.1:" + std::to_string(port);
+// Runs `argv` (a TLS server listening on `port`) in a child; true once it listens.
+bool startServer(const std::vector<std::string>& argv, int port, pid_t* pid) {
+    *pid = fork();
+    if (*pid < 0) return false;
+    if (*pid == 0) {
         freopen("/dev/null", "w", stdout);
         freopen("/dev/null", "w", stderr);
-        execlp("openssl", "openssl", "s_server", "-quiet", "-accept", accept.c_str(), "-cert",
-               cert.c_str(), "-key", key.c_str(), "-www", static_cast<char*>(nullptr));
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
         _exit(127);
     }
-    // Wait until it listens.
-    bool up = false;
-    for (int i = 0; i < 150 && !up; ++i) {
+    for (int i = 0; i < 250; ++i) {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(static_cast<uint16_t>(port));
-        up = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        bool up = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
         close(fd);
-        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (up) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    auto fetch = [&](const std::string& caFile) {
-        WebClient::Options o = quick();
-        o.caFile = caFile;
-        WebClient web(o);
-        web.setLog([](const std::string&) {});
-        WebResponse answer;
-        bool done = false;
-        web.get("https://127.0.0.1:" + std::to_string(port) + "/", "tls",
-                [&](const WebResponse& r) { answer = r, done = true; });
-        pollUntil(web, [&] { return done; });
-        return answer;
-    };
+    return false;
+}
+
+WebResponse fetch(const std::string& url, const std::string& caFile) {
+    WebClient::Options o = quick();
+    o.caFile = caFile;
+    WebClient web(o);
+    web.setLog([](const std::string&) {});
+    WebResponse answer;
+    bool done = false;
+    web.get(url, "tls", [&](const WebResponse& r) { answer = r, done = true; });
+    pollUntil(web, [&] { return done; });
+    return answer;
+}
+
+TEST(WebClientTest, HttpsVerifiesTheServerCertificate) {
+    if (std::system("openssl version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl tool";
+    TestCert c;
+    ASSERT_TRUE(c.made);
+    int port = LoopbackServer::closedPort();
+    pid_t pid = 0;
+    const bool up = startServer({"openssl", "s_server", "-quiet", "-accept", "127.0.0.1:" + std::to_string(port),
+                                 "-cert", c.cert, "-key", c.key, "-www"},
+                                port, &pid);
     WebResponse strict, trusted;
+    const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/";
     if (up) {
-        strict = fetch("");
-        trusted = fetch(cert);
+        strict = fetch(url, "");
+        trusted = fetch(url, c.cert);
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    fs::remove_all(dir);
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
     ASSERT_TRUE(up) << "TLS test server did not start";
 
     EXPECT_EQ(strict.status, 0);
     EXPECT_NE(strict.error.find("certificate"), std::string::npos) << strict.error;
     EXPECT_EQ(trusted.status, 200) << trusted.error;
+}
+
+// An https server that redirects /up to its own /final and /down to a plain
+// http address: the first is followed, the second never.
+TEST(WebClientTest, AnHttpsRedirectIsNeverFollowedToHttp) {
+    if (std::system("openssl version >/dev/null 2>&1 && python3 -c 'import ssl' 2>/dev/null") != 0)
+        GTEST_SKIP() << "no openssl tool or python3";
+    TestCert c;
+    ASSERT_TRUE(c.made);
+    LoopbackServer plain; // would answer the downgraded request
+    const int port = LoopbackServer::closedPort();
+    const std::string self = "https://127.0.0.1:" + std::to_string(port);
+    const char* script =
+        "import http.server, ssl, sys\n"
+        "port, cert, key, down, final = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]\n"
+        "class H(http.server.BaseHTTPRequestHandler):\n"
+        "    def do_GET(self):\n"
+        "        if self.path == '/final':\n"
+        "            self.send_response(200); self.send_header('Content-Length', '4'); self.end_headers()\n"
+        "            self.wfile.write(b'done'); return\n"
+        "        self.send_response(302)\n"
+        "        self.send_header('Location', down if self.path == '/down' else final)\n"
+        "        self.send_header('Content-Length', '0'); self.end_headers()\n"
+        "    def log_message(self, *a): pass\n"
+        "s = http.server.HTTPServer(('127.0.0.1', port), H)\n"
+        "ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER); ctx.load_cert_chain(cert, key)\n"
+        "s.socket = ctx.wrap_socket(s.socket, server_side=True)\n"
+        "s.serve_forever()\n";
+    pid_t pid = 0;
+    const bool up = startServer({"python3", "-c", script, std::to_string(port), c.cert, c.key,
+                                 plain.url("/downgraded"), self + "/final"},
+                                port, &pid);
+    WebResponse followed, refused;
+    if (up) {
+        followed = fetch(self + "/up", c.cert);
+        refused = fetch(self + "/down", c.cert);
+    }
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    ASSERT_TRUE(up) << "TLS test server did not start";
+    EXPECT_EQ(followed.status, 200) << followed.error;
+    EXPECT_EQ(followed.body, "done");
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_FALSE(refused.error.empty());
+    EXPECT_TRUE(plain.received().empty());
+    EXPECT_EQ(plain.connections(), 0);
 }
 
 } // namespace

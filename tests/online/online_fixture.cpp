@@ -45,6 +45,7 @@ void OnlineTest::SetUp() {
     WebClient::Options o;
     o.connectTimeoutMs = 1000;
     o.totalTimeoutMs = 1000;
+    o.record = true;
     e.setWebClient(std::make_unique<WebClient>(o));
     g = Global();
     loadCoins();

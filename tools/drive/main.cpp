@@ -334,7 +334,7 @@ int driveMain(int argc, char** argv) {
         }
     }
     // The player's own settings are never touched: a named file or a fresh one.
-    if (!installGameServices({storeFile, false, false, true, d.ads})) {
+    if (!installGameServices({storeFile, false, false, true, d.ads, true})) {
         std::cerr << "velvane-drive: store in use: " << storeFile << " is held by another game or driver\n";
         return kExitNotUnderstood;
     }

@@ -5,7 +5,7 @@
 
 #include "board/BBoard99.h"
 #include "board/PuzzleText.h"
-#include "tools/common/OneLine.h"
+#include "app/OneLine.h"
 #include "tools/engine/engine_cli.h"
 
 namespace cli {
@@ -31,13 +31,13 @@ std::vector<Command> commands() {
 
 int badInput(const std::string& what) {
     std::cout.flush();  // answers already printed come first
-    std::cerr << "velvane-engine: " << tools::oneLine(what) << "\n";
+    std::cerr << "velvane-engine: " << text::oneLine(what) << "\n";
     return kExitBadInput;
 }
 
 int notFound(const std::string& what) {
     std::cout.flush();
-    std::cerr << "velvane-engine: " << tools::oneLine(what) << "\n";
+    std::cerr << "velvane-engine: " << text::oneLine(what) << "\n";
     return kExitNotFound;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace tools {
+namespace text {
 
 inline std::string oneLine(const std::string& s) {
     std::string out;
@@ -62,4 +62,4 @@ inline std::string oneLine(const std::string& s) {
     return out;
 }
 
-} // namespace tools
+} // namespace text

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# velvane answers --help and --version without a window (no display here),
+# and refuses an option it does not know with exit 2 and one line of reason.
+set -u
+bin="${1:?velvane}"
+fail() { echo "FAIL: $*"; exit 1; }
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$bin" --version); rc=$?
+[ $rc -eq 0 ] || fail "--version exit $rc"
+[ "$out" = "velvane 1.236" ] || fail "--version printed '$out'"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$bin" --help); rc=$?
+[ $rc -eq 0 ] || fail "--help exit $rc"
+grep -q '^usage: velvane' <<<"$out" || fail "--help printed '$out'"
+for opt in --frobnicate -x --ads=house "--ads bogus" $'bad\nline'; do
+  # shellcheck disable=SC2086
+  err=$(env -u DISPLAY timeout 5 "$bin" $opt 2>&1 >/dev/null); rc=$?
+  [ $rc -eq 2 ] || fail "'$opt' exit $rc"
+  first=$(head -n1 <<<"$err")
+  grep -q 'not understood$' <<<"$first" || fail "'$opt' said '$err'"
+done
+echo ok
