@@ -153,3 +153,20 @@ TEST(HouseAdsDrive, NoAdsWithTheNoneProvider) {
               std::string::npos)
         << drivetest::driveLog("no_ads");
 }
+
+// The scripted provider: the script says when an ad arrives.
+TEST(HouseAdsDrive, ScriptedProviderLoadsWhenTheScriptSays) {
+    EXPECT_EQ(drivetest::runDrive("scripted_ads", "wait 2\n"
+                                                  "tap 541.7 200\n"
+                                                  "answer yes\n"
+                                                  "expect-store nCoin int 12\n"
+                                                  "ads load rewarded\n"
+                                                  "tap 541.7 200\n"
+                                                  "answer yes\n"
+                                                  "expect-store nCoin int 17\n"
+                                                  "expect-text 17\n",
+                                  "--ads scripted"),
+              0)
+        << drivetest::driveLog("scripted_ads");
+    EXPECT_EQ(drivetest::runDrive("scripted_only", "ads load home\n", "--ads house"), 1);
+}

@@ -3,7 +3,11 @@
 // not there at all.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 #include "loopback_server.h"
 #include "online_fixture.h"
@@ -11,6 +15,7 @@
 #include "app/Global.h"
 #include "app/Keys.h"
 #include "engine/WebClient.h"
+#include "online/AdsKit.h"
 #include "online/WebServices.h"
 
 using namespace onlinetest;
@@ -193,4 +198,28 @@ TEST_F(WebServicesTest, RankingPageOpensWhenTheServerFailsRefusesOrHangs) {
         ASSERT_EQ(urls.size(), 3u);
         for (const std::string& u : urls) EXPECT_NE(u.find("games/Sudoku/form/rank.php"), std::string::npos);
     }
+}
+
+// Screen reports stay on the machine: one line per report in the file that
+// VELVANE_ANALYTICS_LOG names (local time, a tab, the name), nothing without it.
+TEST_F(WebServicesTest, ScreenReportsGoToTheAnalyticsLogFileOnly) {
+    setAnalytics(std::make_unique<LocalLogAnalytics>());
+    std::string file = ::testing::TempDir() + "velvane-analytics-" + std::to_string(::getpid()) + ".log";
+    std::remove(file.c_str());
+    online::reportScreen("Sudoku.Before");
+    setenv("VELVANE_ANALYTICS_LOG", file.c_str(), 1);
+    clock().setLocal(2025, 3, 4, 5, 6, 7);
+    online::reportScreen("Sudoku.TopLayer");
+    online::reportScreen("Sudoku.Random Hard");
+    unsetenv("VELVANE_ANALYTICS_LOG");
+    online::reportScreen("Sudoku.After");
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "2025-03-04 05:06:07\tSudoku.TopLayer\n2025-03-04 05:06:07\tSudoku.Random Hard\n");
+    auto* log = dynamic_cast<LocalLogAnalytics*>(&analytics());
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->queued().empty());
+    EXPECT_EQ(log->sent().size(), 4u);
+    std::remove(file.c_str());
+    setAnalytics(nullptr);
 }
