@@ -311,6 +311,7 @@ bool g_useFastUniqueness = true;
 }
 
 void BBoard99::setUseFastUniqueness(bool on) { g_useFastUniqueness = on; }
+bool BBoard99::usesFastUniqueness() { return g_useFastUniqueness; }
 
 bool BBoard99::checkCandPruDtm() {
     if (!g_useFastUniqueness) return checkCandPruDtmBasic();

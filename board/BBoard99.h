@@ -220,6 +220,7 @@ public:
     // Process-wide: false makes checkCandPruDtm() run checkCandPruDtmBasic() (for
     // benchmarks that compare the two on the same work). Default true.
     static void setUseFastUniqueness(bool on);
+    static bool usesFastUniqueness();
     // Search step from cell `from`: true when a second solution was found (stop).
     bool checkCandPruDtm(int from);
     // Clears digit `mask` (one bit) from the open peers of ix, logging each removal

@@ -2,6 +2,8 @@
 // instance's generator, m_random.
 #include "board/BBoard99.h"
 
+#include "board/FastSolve.h"
+
 #include <cstring>
 #include <utility>
 
@@ -64,12 +66,27 @@ void tryCentre(BBoard99& b) {
     if (!b.checkCandPruDtm()) b.m_quest[40] = keep;
 }
 
-// Groups whose removal already failed in this attempt, by representative cell.
-// Clues only ever go during an attempt, and fewer clues never make a puzzle unique
-// again, so such a removal would fail again: it is skipped without a test. Nothing
-// drawn or kept depends on the skipped test, so the puzzles are the same.
+// What one attempt knows while it removes clues.
+//
+// failed: groups whose removal already failed, by representative cell. Clues only ever
+// go during an attempt, and fewer clues never make a puzzle unique again, so such a
+// removal would fail again: it is skipped without a test.
+//
+// grid: the complete grid the attempt started from, the only solution of every puzzle
+// it keeps. A removal is then tested by looking for a solution that differs from the
+// grid in one of the removed cells (fastOnlySolution), which is what the uniqueness
+// test answers but without its first solution, which nobody reads here: the centre
+// test that ends every attempt is a full one and leaves the board as it always did.
+//
+// Nothing drawn or kept depends on either shortcut, so the puzzles are the same.
 struct KnownFailures {
+    // Right after the attempt's grid became its puzzle.
+    explicit KnownFailures(const BBoard99& b) : fast(BBoard99::usesFastUniqueness()) {
+        std::memcpy(grid, b.m_quest, sizeof grid);
+    }
     bool failed[81] = {};
+    uint16_t grid[81];
+    bool fast;  // the fast uniqueness test is on: test against the grid
 };
 
 // Blanks the group's cells, tests, and puts the clues back when uniqueness is lost.
@@ -80,7 +97,8 @@ bool removeGroup(BBoard99& b, const int* cells, int n, KnownFailures* known) {
         saved[k] = b.m_quest[cells[k]];
         b.m_quest[cells[k]] = 0;
     }
-    if (b.checkCandPruDtm()) return true;
+    if (known && known->fast ? fastOnlySolution(b.m_quest, known->grid, cells, n) : b.checkCandPruDtm())
+        return true;
     for (int k = 0; k < n; ++k) b.m_quest[cells[k]] = saved[k];
     if (known) known->failed[cells[0]] = true;
     return false;
@@ -123,7 +141,7 @@ bool removeOneSymX2(BBoard99& b, std::vector<uint8_t>& list, KnownFailures* know
 
 bool BBoard99::genQuestGreedySym2(int limit) {
     startFromRandomGrid(*this);
-    KnownFailures known;
+    KnownFailures known(*this);
     // Representatives: rows 0..3 x columns 0..4, then (4,0)..(4,3).
     uint8_t list[24];
     int n = 0;
@@ -180,7 +198,7 @@ bool BBoard99::genQuestGreedySymX2(int limit) {
     list.reserve(24);
     for (int r = 0; r < 4; ++r)
         for (int c = r; c <= 8 - r; ++c) list.push_back(static_cast<uint8_t>(9 * r + c));
-    KnownFailures known;
+    KnownFailures known(*this);
     for (;;) {
         if (!removeOneSymX2(*this, list, &known)) break;
         if (countBlanks(m_quest) > limit) break;

@@ -106,7 +106,12 @@ struct RegularRules {
             bool progress = false;
             if (!nakedSinglesPass(g, progress)) return false;
             if (progress) continue;
-            for (int d = 0; d < 9; ++d) {
+            // Only planes that lost places since they were last looked at can show a
+            // new hidden single or an empty house.
+            uint32_t todo = g.touched & 0x1FFu;
+            g.touched = 0;
+            for (; todo; todo &= todo - 1) {
+                const int d = lowIndex(todo);
                 // A digit without open cells is done when it has been placed nine
                 // times, and impossible otherwise.
                 if (!((g.cand[d][0] & g.open[0]) | (g.cand[d][1] & g.open[1]) | (g.cand[d][2] & g.open[2]))) {
@@ -116,7 +121,10 @@ struct RegularRules {
                 }
                 if (!hiddenSinglesOf(g, d, progress)) return false;
             }
-            if (!progress && !(strong && lockedCandidates(g, kEveryHouse))) return true;
+            if (!progress) {
+                if (!(strong && lockedCandidates(g, kEveryHouse))) return true;
+                g.touched = 0x1FFu;
+            }
         }
     }
 
@@ -158,23 +166,17 @@ struct RegularRules {
 // board is a hard one, where branching on the fewest candidates pays.
 constexpr int kLexBudget = 48;
 
-}  // namespace
-}  // namespace fastsolve
-
-int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSolution[81],
-                       uint16_t clueCandidates[81]) {
-    using namespace fastsolve;
-    if (limit < 1) limit = 1;
-
-    // One pass over the fixed cells: each clears its digits from its peers' planes and
-    // is recorded in the plane of its digit. A board is regular when its fixed cells
-    // are single digits that never repeat in a house (then every house ends up holding
-    // every digit once): a repeat shows as a fixed cell whose own bit an earlier fixed
-    // cell of the same digit has already cleared.
+// The position after the fixed cells: one pass over them, each clearing its digits
+// from its peers' planes and recorded in the plane of its digit. Returns whether the
+// board is regular: its fixed cells are single digits that never repeat in a house
+// (then every house ends up holding every digit once); a repeat shows as a fixed cell
+// whose own bit an earlier fixed cell of the same digit has already cleared. Blanks
+// keep what their peers allow; a fixed cell of a regular board keeps the bit of its
+// digit, as every solved cell does, and is in no plane otherwise.
+bool startPosition(const uint16_t quest[81], Grid& g, uint32_t blanks[3]) {
     bool regular = true;
     uint32_t fixedOf[9][3] = {};  // fixed cells per digit
     uint32_t fixed[3] = {0, 0, 0};
-    Grid g;
     for (int d = 0; d < 9; ++d) g.cand[d][0] = g.cand[d][1] = g.cand[d][2] = kBandAll;
     for (int ix = 0; ix < 81; ++ix) {
         const uint16_t q = quest[ix];
@@ -194,18 +196,24 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
             fixedOf[d][band] |= bit;
         }
     }
-    Search s{limit, 0, true, kLexBudget, false, quest,
-             {kBandAll & ~fixed[0], kBandAll & ~fixed[1], kBandAll & ~fixed[2]},
-             firstSolution, false};
-    // Blanks keep what their peers allow; a fixed cell of a regular board keeps the bit
-    // of its digit, as every solved cell does.
+    for (int b = 0; b < 3; ++b) blanks[b] = g.open[b] = kBandAll & ~fixed[b];
+    g.touched = 0x1FFu;
     for (int d = 0; d < 9; ++d) {
-        for (int b = 0; b < 3; ++b)
-            g.cand[d][b] = (g.cand[d][b] & s.blanks[b]) | (regular ? fixedOf[d][b] : 0u);
+        for (int b = 0; b < 3; ++b) g.cand[d][b] = (g.cand[d][b] & blanks[b]) | (regular ? fixedOf[d][b] : 0u);
     }
-    g.open[0] = s.blanks[0];
-    g.open[1] = s.blanks[1];
-    g.open[2] = s.blanks[2];
+    return regular;
+}
+
+}  // namespace
+}  // namespace fastsolve
+
+int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSolution[81],
+                       uint16_t clueCandidates[81]) {
+    using namespace fastsolve;
+    if (limit < 1) limit = 1;
+    Grid g;
+    Search s{limit, 0, true, kLexBudget, false, quest, {0, 0, 0}, firstSolution, false};
+    const bool regular = startPosition(quest, g, s.blanks);
     if (clueCandidates) {
         std::memset(clueCandidates, 0, 81 * sizeof(uint16_t));
         for (int d = 0; d < 9; ++d) {
@@ -224,4 +232,70 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
         return counter.run(g);
     }
     return counter.countInOrder(g, limit, firstSolution);
+}
+
+namespace fastsolve {
+namespace {
+
+// Whether cell ix can only hold digit d: d is its last candidate, or the last place for
+// d in one of its houses.
+inline bool forced(const Grid& g, int ix, int d) {
+    const int b = ix / 27, i = ix % 27;
+    const uint32_t bit = 1u << i;
+    uint32_t others = 0;
+    for (int e = 0; e < 9; ++e) others |= e == d ? 0u : g.cand[e][b];
+    if (!(others & bit)) return true;
+    const uint32_t* p = g.cand[d];
+    const uint32_t row = kRow0 << (9 * (i / 9));
+    const uint32_t blk = kBlock0 << (3 * ((i % 9) / 3));
+    const uint32_t col = 0x40201u << (i % 9);
+    if (!(p[b] & row & ~bit) || !(p[b] & blk & ~bit)) return true;
+    uint32_t colOthers = 0;
+    for (int o = 0; o < 3; ++o) colOthers |= p[o] & col & (o == b ? ~bit : ~0u);
+    return !colOthers;
+}
+
+}  // namespace
+}  // namespace fastsolve
+
+bool fastOnlySolution(const uint16_t quest[81], const uint16_t solution[81], const int* cells, int n) {
+    using namespace fastsolve;
+    Grid start;
+    Search s{1, 0, false, 0, false, quest, {0, 0, 0}, nullptr, false};
+    startPosition(quest, start, s.blanks);
+    // Early in an attempt the remaining clues force the removed cells at once (a last
+    // candidate, or a last place in a house), in a few rounds at most: then the puzzle
+    // is the one before, which had no other solution.
+    int left = n;
+    bool done[4] = {false, false, false, false};
+    for (bool changed = true; changed && left;) {
+        changed = false;
+        for (int i = 0; i < n; ++i) {
+            const int ix = cells[i], d = lowIndex(solution[ix]);
+            if (done[i] || !forced(start, ix, d)) continue;
+            assign(start, ix, d);
+            done[i] = true;
+            changed = true;
+            --left;
+        }
+    }
+    if (!left) return true;
+    RegularRules rules;
+    // Propagation keeps every solution, so a removed cell it decides holds the
+    // solution's digit in all of them; often it decides them all.
+    if (!rules.propagate(start, false)) return false;  // cannot happen: the solution holds
+    Counter<RegularRules> counter{rules, s};
+    for (int i = 0; i < n; ++i) {
+        const int ix = cells[i];
+        const uint32_t bit = 1u << (ix % 27);
+        if (!(start.open[ix / 27] & bit)) continue;
+        // Cells before i keep their digit of the solution (those cases are done), cell i
+        // may not.
+        Grid g = start;
+        g.cand[lowIndex(solution[ix])][ix / 27] &= ~bit;
+        g.touched |= solution[ix];
+        if (counter.run(g)) return false;
+        assign(start, ix, lowIndex(solution[ix]));
+    }
+    return true;
 }

@@ -64,3 +64,11 @@
 
 int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSolution[81],
                        uint16_t clueCandidates[81] = nullptr);
+
+// True when quest has no solution other than `solution`, for a quest made by blanking the
+// cells cells[0..n-1] of a puzzle whose only solution is `solution` (the generator's
+// case: every puzzle it keeps has its starting grid as only solution). A second solution
+// must differ from `solution` in one of those cells, since agreeing on them all it would
+// solve the earlier puzzle; so for each cell in turn one solution is looked for with that
+// cell's digit forbidden and the earlier cells' digits kept. quest must be regular.
+bool fastOnlySolution(const uint16_t quest[81], const uint16_t solution[81], const int* cells, int n);

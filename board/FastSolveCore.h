@@ -64,18 +64,26 @@ inline constexpr PeerTable kPeers = makePeerTable();
 
 // One search position. cand[d][b]: cells of band b that may hold digit d+1; a solved
 // cell keeps exactly the bit of its own digit, so at the end the planes are the
-// solution. open[b]: cells of band b not decided yet.
+// solution. open[b]: cells of band b not decided yet. touched: bit d set when plane d
+// may have lost places since propagation last looked at its houses (a fresh position
+// has all nine set).
 struct Grid {
     uint32_t cand[9][3];
     uint32_t open[3];
+    uint32_t touched;
 };
 
 // Puts digit d (0-based) into the open cell ix: the cell leaves the other planes and
 // the open set, its peers leave plane d.
 inline void assign(Grid& g, int ix, int d) {
-    const int b = ix / 27;
-    const uint32_t bit = 1u << (ix % 27);
-    for (int e = 0; e < 9; ++e) g.cand[e][b] &= ~bit;
+    const int b = ix / 27, i = ix % 27;
+    const uint32_t bit = 1u << i;
+    uint32_t had = 1u << d;
+    for (int e = 0; e < 9; ++e) {
+        had |= ((g.cand[e][b] >> i) & 1u) << e;
+        g.cand[e][b] &= ~bit;
+    }
+    g.touched |= had;
     g.cand[d][0] &= ~kPeers.band[ix][0];
     g.cand[d][1] &= ~kPeers.band[ix][1];
     g.cand[d][2] &= ~kPeers.band[ix][2];
@@ -104,7 +112,9 @@ inline uint16_t cellDigits(const Grid& g, int ix) {
 }
 
 // One pass of naked singles over the three bands: every open cell with one candidate
-// left gets it. False on a contradiction (an open cell without candidates).
+// left gets it. False on a contradiction (an open cell without candidates). Singles are
+// taken digit by digit: such a cell is in its digit's plane only, so placing it only
+// clears its peers from that plane.
 inline bool nakedSinglesPass(Grid& g, bool& progress) {
     for (int b = 0; b < 3; ++b) {
         const uint32_t open = g.open[b];
@@ -117,14 +127,22 @@ inline bool nakedSinglesPass(Grid& g, bool& progress) {
             one |= x;
         }
         if (open & ~one) return false;
-        uint32_t singles = open & ~two;
-        while (singles) {
-            const int i = lowIndex(singles);
-            singles &= singles - 1;
-            const uint16_t m = cellDigits(g, 27 * b + i);
-            if (!m) return false;  // an earlier single of this batch took its digit
-            assign(g, 27 * b + i, lowIndex(m));
-            progress = true;
+        const uint32_t singles = open & ~two;
+        if (!singles) continue;
+        progress = true;
+        for (int d = 0; d < 9; ++d) {
+            for (uint32_t x = singles & g.cand[d][b]; x; x &= x - 1) {
+                const int i = lowIndex(x);
+                // An earlier single of this batch, a peer with the same digit, may have
+                // taken its only digit.
+                if (!(g.cand[d][b] & (1u << i))) return false;
+                const int ix = 27 * b + i;
+                g.cand[d][0] &= ~kPeers.band[ix][0];
+                g.cand[d][1] &= ~kPeers.band[ix][1];
+                g.cand[d][2] &= ~kPeers.band[ix][2];
+                g.open[b] &= ~(1u << i);
+                g.touched |= 1u << d;
+            }
         }
     }
     return true;
