@@ -4,7 +4,7 @@
 #   topScene, dailyChallenge, dailyQuest, packScene, levelScene, randomScene, puzzleScene
 #
 # Each picture is one run of the driver from a fresh store (same seed, same date,
-# so runs repeat). Buttons are found by their label in the driver's `dump`; when a
+# so runs repeat), with no ads so that no banner covers the screens. Buttons are found by their label in the driver's `dump`; when a
 # label is not found the script falls back to the button's design position.
 #
 # usage: tools/content/take_help_shots.sh [--drive PATH] [--lang en|ja] [--out DIR]
@@ -45,7 +45,7 @@ run() {
     rm -f "$WORK/store.db"
     { printf '%s' "$SCRIPT"; for l in "$@"; do printf '%s\n' "$l"; done; } |
         "$DRIVE" --store "$WORK/store.db" --date 2025-01-15 --time 10:00:00 --seed 1 \
-            --lang "$LANG_OPT" --out "$WORK" -
+            --lang "$LANG_OPT" --ads none --out "$WORK" -
 }
 
 # centre_of TEXT: the design-point centre of the first visible label showing TEXT.
