@@ -218,6 +218,10 @@ engine::Node* HouseAds::openFullScreen(const std::string& slot) {
         if (k == engine::Key::Back) closeFullScreen();
     };
     full_->addKeyListener(keys);
+    // The desktop keys (digits, arrows, editing) do not reach the game either.
+    engine::KeyPressListener presses;
+    presses.onPressed = [](const engine::KeyPress&) { return true; };
+    full_->addKeyPressListener(presses);
     if (listener_) listener_->onScreenWillPresent(slot);
     return full_;
 }

@@ -24,6 +24,7 @@
 #include "online/AdsKit.h"
 #include "online/IMListener.h"
 #include "online/Rewarded.h"
+#include "online/WebServices.h"
 #include "ui/CMessageBox.h"
 
 using namespace engine;
@@ -127,8 +128,7 @@ bool GameLayer::init() {
     kl.onReleased = [this](Key k) { onKeyReleased(k); };
     addKeyListener(std::move(kl));
     scheduleUpdate([this](float dt) { update(dt); });
-    analytics().reportScreen("Sudoku." + g.title);
-    analytics().dispatch();
+    online::reportScreen("Sudoku." + g.title);
     return true;
 }
 

@@ -143,6 +143,22 @@ TEST_F(HouseAdsTest, InterstitialClosesOnATapOrByItself) {
         EXPECT_TRUE(shows("Closes in 4 s"));
         EXPECT_EQ(listener.take(), (Events{"received gameover"}));
         EXPECT_FALSE(ads.isReady(kInteAd)) << "not while one is on screen";
+        // Nothing of the keyboard reaches the screen below either.
+        int presses = 0;
+        engine::KeyPressListener kl;
+        kl.onPressed = [&](const engine::KeyPress&) {
+            ++presses;
+            return true;
+        };
+        engine::director().runningScene()->addKeyPressListener(kl);
+        engine::KeyPress five;
+        five.code = engine::KeyCode::Digit;
+        five.digit = 5;
+        engine::director().queueKeyPress(five);
+        frames(1);
+        EXPECT_EQ(presses, 0);
+        engine::director().runningScene()->removeAllListeners();
+        countSceneTouches(&touches);
         if (byTap) {
             shot("interstitial_en");
             tap(Vec2(400, 1300));
