@@ -118,6 +118,7 @@ MoveResult BoardState::apply(const Move& m) {
         case Move::Erase: doErase(); break;
         case Move::AutoCandidates: autoCandidates(); break;
         case Move::RemoveCandidates: removeAllCandidates(); break;
+        case Move::CursorTo: cursorTo(m.cell); break;
     }
     recompute();
     r.placedDigit = lastNumber;
@@ -275,6 +276,14 @@ void BoardState::doErase() {
     }
     clearSelection();
     appendIfChanged();
+}
+
+void BoardState::cursorTo(int i) {
+    if (i < 0 || i > 80) return;
+    curNumber = 0;
+    btnSel.fill(false);
+    hlDigit = 0;
+    curCell = i;
 }
 
 void BoardState::autoCandidates() {

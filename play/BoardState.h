@@ -62,6 +62,7 @@ struct Move {
         Erase,
         AutoCandidates,   // these two join the next change: no snapshot, and the
         RemoveCandidates, // change highlight and the run stay as they are
+        CursorTo,         // the keyboard's cell cursor onto `cell`: cell-first input from there
     };
     Kind kind = None;
     int cell = -1;
@@ -76,6 +77,7 @@ struct Move {
     static Move strike(int i) { return {Strike, i, 0, false, false, false}; }
     static Move longTouch(int i, bool rankGame) { return {LongTouch, i, 0, false, false, rankGame}; }
     static Move of(Kind k) { return {k, -1, 0, false, false, false}; }
+    static Move cursorTo(int i) { return {CursorTo, i, 0, false, false, false}; }
 };
 
 // What a move changed.
@@ -150,6 +152,10 @@ struct BoardState {
     // Long touch on cell i; rank games skip the candidate/mark action.
     void longTouch(int i, bool rankGame);
     void doErase();
+    // Selects cell i for cell-first input and drops the digit selection. Unlike
+    // a tap it also rests on a given cell, so the keyboard cursor can cross
+    // the board; typing there does nothing, as on any given.
+    void cursorTo(int i);
     void autoCandidates();                 // no snapshot: joins the next change
     bool removeAllCandidates();            // no snapshot either
     bool doUndo();

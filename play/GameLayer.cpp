@@ -127,6 +127,7 @@ bool GameLayer::init() {
     KeyListener kl;
     kl.onReleased = [this](Key k) { onKeyReleased(k); };
     addKeyListener(std::move(kl));
+    addKeyPressListener({[this](const KeyPress& k) { return onKeyPressed(k); }});
     scheduleUpdate([this](float dt) { update(dt); });
     online::reportScreen("Sudoku." + g.title);
     return true;
@@ -566,6 +567,7 @@ void GameLayer::menuSettingsCallback() {
 
 void GameLayer::menuRemoveCandidatesCallback() {
     hideMainMenu();
+    if (paused) return;
     bs.apply(Move::of(Move::RemoveCandidates));
     updateNSPCLabel();
     updateView();
@@ -578,6 +580,13 @@ void GameLayer::setPaused(bool on) {
         paused = true;
         doSave();
         auto layer = ColorLayer::create(Color4B(0, 0, 0, 128), 800, 1400);
+        // The cover takes every touch, on the buttons too: a touch while
+        // paused only resumes.
+        TouchListener tl;
+        tl.swallow = true;
+        tl.onBegan = [](const Touch&) { return true; };
+        tl.onEnded = [this](const Touch&) { setPaused(false); };
+        layer->addTouchListener(std::move(tl));
         pauseLayer_ = addChild(std::move(layer), 19);
         pauseLabel_ = addLabel(this, touchToPlayText(), Vec2(400, 1226.67f), Color3B::white(), 32, 23);
     } else {
@@ -604,6 +613,7 @@ void GameLayer::changeCoins(int delta) {
 
 void GameLayer::doCheck() {
     if (busy()) return;
+    if (paused) return;  // the hidden board takes no command
     if (g.nCoin < 2) {
         showRewardedDlg(checkNoCoinsText(jpn()));
         return;
@@ -626,6 +636,7 @@ void GameLayer::doCheck() {
 
 void GameLayer::doCandidates() {
     if (busy() || rankGame()) return;
+    if (paused) return;  // the hidden board takes no command
     if (g.nCoin < 1) {
         showRewardedDlg(autoCandNoCoinsText(jpn()));
         return;
@@ -638,7 +649,7 @@ void GameLayer::doCandidates() {
 
 void GameLayer::doRestart2() {
     if (useInterstitial()) return;
-    if (msgBoxOpen || menuShown) return;
+    if (msgBoxOpen || menuShown || paused) return;
     auto box = CMessageBox::createWithMessage(appTitle(), restartQuestion(jpn()), CMessageBox::kYesNo);
     if (!box) return;
     box->closeCallback = [this](int result) {
@@ -680,13 +691,14 @@ void GameLayer::doNext() {
 }
 
 void GameLayer::doHelp() {
-    if (msgBoxOpen) return;
+    if (msgBoxOpen || paused) return;
     g.helpIndex = 6;
     pushHelpScreen();
 }
 
 void GameLayer::doCoin() {
     if (busy()) return;
+    if (paused) return;  // the hidden board takes no command
     showRewardedDlg("");
 }
 
@@ -697,11 +709,11 @@ void GameLayer::doCloseHint() {
 
 void GameLayer::doHint() {
     // The hint flow (finding and explaining the next technique) hooks in here.
-    if (busy() || g.mode == GameMode::Random) return;
+    if (busy() || paused || g.mode == GameMode::Random) return;
 }
 
 void GameLayer::doMemo() {
-    if (msgBoxOpen || hintShown || menuShown) return;
+    if (msgBoxOpen || hintShown || menuShown || paused) return;
     bs.memoMode = !bs.memoMode;
     updateView();
 }
@@ -724,6 +736,7 @@ void GameLayer::doRedo() {
 
 void GameLayer::doErase() {
     if (busy()) return;
+    if (paused) return;  // the hidden board takes no command
     applyMove(Move::of(Move::Erase), false);
 }
 

@@ -99,6 +99,8 @@ public:
     void doErase();
     void onSettingsClosed() override;
     void onKeyReleased(engine::Key k);
+    // Keys of a desktop keyboard (play/GameKeys.cpp); true when used.
+    bool onKeyPressed(const engine::KeyPress& k);
 
     // Rewarded-video offer and reward.
     void showRewardedDlg(const std::string& reason);
@@ -215,5 +217,6 @@ private:
     std::vector<FallingDigit> fallingDigits_;
 
     CMessageBox* msgBox_ = nullptr;
+    int keyCell_ = -1;  // where the keyboard's cell cursor was last
     std::string saveBuf_ = std::string(1024, '\0');  // the saved record, built in place
 };

@@ -1,5 +1,7 @@
 #include "screen_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -186,6 +188,16 @@ void Harness::pressCommand(const std::string& caption) { tap(commandPos(caption)
 
 void Harness::key(Key k) {
     director().queueKeyRelease(k);
+    frame();
+}
+
+void Harness::press(const std::string& keyName) {
+    engine::KeyPress k;
+    if (!engine::parseKeyName(keyName, &k)) {
+        ADD_FAILURE() << "no key named " << keyName;
+        return;
+    }
+    director().queueKeyPress(k);
     frame();
 }
 

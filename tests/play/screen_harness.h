@@ -50,6 +50,8 @@ public:
     // A command button by its caption ("check", "undo", ...).
     void pressCommand(const std::string& caption);
     void key(engine::Key k);
+    // A key pressed by its name ("5", "left", "ctrl+z", "tab"), then one frame.
+    void press(const std::string& keyName);
     // Answers the open message box (by result value) as a tap on its button.
     bool answerBox(int value);
     bool boxOpen() const;

@@ -109,12 +109,11 @@ Outcome expected(State s, const std::string& a) {
                 return Outcome::Acts;
             return Outcome::Nothing;
         case State::Paused:
-            // Undo and redo are disabled while paused, so a touch on them is a
-            // touch on the screen: it resumes.
-            if (a == "board" || a == "number" || a == "BackKey" || a == "pause" || a == "undo" || a == "redo")
-                return Outcome::Resumes;
-            if (a == "hint" || a == "erase") return Outcome::Nothing;
-            return Outcome::Acts;
+            // The pause cover lies over every button: any touch, on a button
+            // or not, only resumes, and so does the Back key. The Menu key
+            // still opens the menu.
+            if (a == "MenuKey") return Outcome::Acts;
+            return Outcome::Resumes;
     }
     return Outcome::Nothing;
 }

@@ -1,0 +1,184 @@
+// The puzzle screen from the keyboard alone: digits, the cell cursor,
+// erase, undo/redo, the letter commands, pause, and the dialogs reached with
+// Tab and Enter.
+#include <gtest/gtest.h>
+
+#include "app/Keys.h"
+#include "play/GameTexts.h"
+#include "screen_harness.h"
+#include "ui/CMessageBox.h"
+
+using namespace playtest;
+using play::holdsDigit;
+using play::wordDigit;
+
+namespace {
+
+// Arrow presses that take the cursor from `from` to `to`.
+void walk(Harness& h, int from, int to) {
+    for (int c = from % 9; c < to % 9; ++c) h.press("right");
+    for (int c = from % 9; c > to % 9; --c) h.press("left");
+    for (int r = from / 9; r < to / 9; ++r) h.press("up");
+    for (int r = from / 9; r > to / 9; --r) h.press("down");
+}
+
+GameLayer* openPack(Harness& h) {
+    h.setPack({kPuzzle.c_str()}, "=", 0);
+    return h.open();
+}
+
+int firstBlank(GameLayer* gl) {
+    for (int i = 0; i < 81; ++i)
+        if (!gl->bs.isGiven(i)) return i;
+    return -1;
+}
+
+}  // namespace
+
+TEST(PuzzleKeys, AWholePuzzleSolvedWithArrowsAndDigits) {
+    Harness h;
+    GameLayer* gl = openPack(h);
+    ASSERT_NE(gl, nullptr);
+    h.press("up");  // the first arrow shows the cursor in the centre
+    ASSERT_EQ(gl->bs.curCell, 40);
+    int at = 40;
+    for (int i = 0; i < 81; ++i) {
+        if (gl->bs.isGiven(i)) continue;
+        walk(h, at, i);
+        at = i;
+        ASSERT_EQ(gl->bs.curCell, i);
+        h.press(std::string(1, kSolution[i]));
+    }
+    EXPECT_TRUE(gl->solved);
+    EXPECT_TRUE(h.labelShown(play::solvedLabelText()));
+    EXPECT_EQ(keys::saveData.get(), "") << "a solved game leaves no saved record";
+}
+
+TEST(PuzzleKeys, CursorStopsAtTheEdgesAndRestsOnGivens) {
+    Harness h;
+    GameLayer* gl = openPack(h);
+    h.press("left");
+    for (int k = 0; k < 12; ++k) h.press("left");
+    for (int k = 0; k < 12; ++k) h.press("down");
+    EXPECT_EQ(gl->bs.curCell, 0) << "bottom left: row 0 is the bottom row";
+    for (int k = 0; k < 12; ++k) h.press("up");
+    for (int k = 0; k < 12; ++k) h.press("right");
+    EXPECT_EQ(gl->bs.curCell, 80);
+    // Typing on a given changes nothing.
+    int given = -1;
+    for (int i = 0; i < 81 && given < 0; ++i)
+        if (gl->bs.isGiven(i)) given = i;
+    walk(h, 80, given);
+    ASSERT_EQ(gl->bs.curCell, given);
+    play::Board before = gl->bs.cell;
+    h.press("5");
+    EXPECT_EQ(gl->bs.cell, before);
+    EXPECT_EQ(gl->bs.histPos, 0);
+}
+
+TEST(PuzzleKeys, EraseUndoRedoAndTheKeypad) {
+    Harness h;
+    GameLayer* gl = openPack(h);
+    int b = firstBlank(gl);
+    h.press("up");
+    walk(h, 40, b);
+    h.press("kp7");
+    EXPECT_TRUE(holdsDigit(gl->bs.cell[b]) && wordDigit(gl->bs.cell[b]) == 7);
+    h.press("backspace");
+    EXPECT_EQ(gl->bs.cell[b], 0u);
+    EXPECT_EQ(gl->bs.curCell, b) << "the cursor stays where it erased";
+    h.press("3");
+    h.press("delete");
+    EXPECT_EQ(gl->bs.cell[b], 0u);
+    EXPECT_EQ(gl->bs.histPos, 4);
+    h.press("ctrl+z");
+    EXPECT_EQ(wordDigit(gl->bs.cell[b]), 3);
+    h.press("ctrl+z");
+    EXPECT_EQ(gl->bs.cell[b], 0u);
+    h.press("ctrl+y");
+    EXPECT_EQ(wordDigit(gl->bs.cell[b]), 3);
+    h.press("ctrl+shift+z");
+    EXPECT_EQ(gl->bs.cell[b], 0u);
+    EXPECT_TRUE(gl->bs.usedUndo);
+    // Without a cell under the cursor, a digit selects the number (number first).
+    h.press("ctrl+z");  // undo clears the selection
+    ASSERT_EQ(gl->bs.curCell, -1);
+    h.press("6");
+    EXPECT_EQ(gl->bs.curNumber, 6);
+}
+
+TEST(PuzzleKeys, LettersRunTheirCommands) {
+    Harness h;
+    GameLayer* gl = openPack(h);
+    h.press("m");
+    EXPECT_TRUE(gl->bs.memoMode);
+    h.press("m");
+    EXPECT_FALSE(gl->bs.memoMode);
+    int coins = g.nCoin;
+    h.press("c");
+    EXPECT_TRUE(h.boxOpen()) << "check shows its result";
+    EXPECT_EQ(g.nCoin, coins - 2);
+    // The box takes Enter through the focus ring; the board takes no digit.
+    play::Board before = gl->bs.cell;
+    h.press("up");
+    h.press("5");
+    EXPECT_EQ(gl->bs.cell, before);
+    h.press("tab");
+    h.press("enter");
+    EXPECT_FALSE(h.boxOpen());
+    h.press("p");
+    EXPECT_TRUE(gl->paused);
+}
+
+TEST(PuzzleKeys, PausedTheBoardAndTheCommandsTakeNothing) {
+    Harness h;
+    GameLayer* gl = openPack(h);
+    int b = firstBlank(gl);
+    h.press("up");
+    walk(h, 40, b);
+    h.press("4");
+    h.press("p");
+    ASSERT_TRUE(gl->paused);
+    play::Board before = gl->bs.cell;
+    int coins = g.nCoin, hist = gl->bs.histPos;
+    for (const char* k : {"5", "left", "backspace", "ctrl+z", "m", "c", "h", "tab", "enter"}) {
+        h.press(k);
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(gl->paused);
+        EXPECT_EQ(gl->bs.cell, before);
+        EXPECT_EQ(gl->bs.histPos, hist);
+        EXPECT_FALSE(gl->bs.memoMode);
+        EXPECT_EQ(g.nCoin, coins);
+        EXPECT_FALSE(h.boxOpen());
+    }
+    // Commands called while paused (a focus ring or a script could reach
+    // them) refuse too.
+    gl->doCheck();
+    gl->doCandidates();
+    gl->doErase();
+    EXPECT_EQ(gl->bs.cell, before);
+    EXPECT_EQ(g.nCoin, coins);
+    h.press("space");
+    EXPECT_FALSE(gl->paused);
+}
+
+TEST(PuzzleKeys, RestartAnsweredWithTabAndEnter) {
+    Harness h;
+    GameLayer* gl = openPack(h);
+    int b = firstBlank(gl);
+    h.press("up");
+    walk(h, 40, b);
+    h.press("8");
+    h.pressCommand("restart");
+    ASSERT_TRUE(h.boxOpen());
+    // Yes comes first in reading order, No second.
+    h.press("tab");
+    h.press("tab");
+    h.press("enter");
+    EXPECT_FALSE(h.boxOpen());
+    EXPECT_EQ(wordDigit(gl->bs.cell[b]), 8) << "No keeps the board";
+    h.pressCommand("restart");
+    h.press("tab");
+    h.press("enter");
+    EXPECT_EQ(gl->bs.cell[b], 0u) << "Yes restarts";
+}
