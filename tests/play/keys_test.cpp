@@ -33,6 +33,15 @@ int firstBlank(GameLayer* gl) {
     return -1;
 }
 
+// The cursor on the first blank cell, `digit` typed into it; the cell.
+int typeIntoFirstBlank(Harness& h, GameLayer* gl, const char* digit) {
+    int b = firstBlank(gl);
+    h.press("up");
+    walk(h, 40, b);
+    h.press(digit);
+    return b;
+}
+
 }  // namespace
 
 TEST(PuzzleKeys, AWholePuzzleSolvedWithArrowsAndDigits) {
@@ -79,10 +88,7 @@ TEST(PuzzleKeys, CursorStopsAtTheEdgesAndRestsOnGivens) {
 TEST(PuzzleKeys, EraseUndoRedoAndTheKeypad) {
     Harness h;
     GameLayer* gl = openPack(h);
-    int b = firstBlank(gl);
-    h.press("up");
-    walk(h, 40, b);
-    h.press("kp7");
+    int b = typeIntoFirstBlank(h, gl, "kp7");
     EXPECT_TRUE(holdsDigit(gl->bs.cell[b]) && wordDigit(gl->bs.cell[b]) == 7);
     h.press("backspace");
     EXPECT_EQ(gl->bs.cell[b], 0u);
@@ -133,10 +139,7 @@ TEST(PuzzleKeys, LettersRunTheirCommands) {
 TEST(PuzzleKeys, PausedTheBoardAndTheCommandsTakeNothing) {
     Harness h;
     GameLayer* gl = openPack(h);
-    int b = firstBlank(gl);
-    h.press("up");
-    walk(h, 40, b);
-    h.press("4");
+    typeIntoFirstBlank(h, gl, "4");
     h.press("p");
     ASSERT_TRUE(gl->paused);
     play::Board before = gl->bs.cell;
@@ -165,10 +168,7 @@ TEST(PuzzleKeys, PausedTheBoardAndTheCommandsTakeNothing) {
 TEST(PuzzleKeys, RestartAnsweredWithTabAndEnter) {
     Harness h;
     GameLayer* gl = openPack(h);
-    int b = firstBlank(gl);
-    h.press("up");
-    walk(h, 40, b);
-    h.press("8");
+    int b = typeIntoFirstBlank(h, gl, "8");
     h.pressCommand("restart");
     ASSERT_TRUE(h.boxOpen());
     // Yes comes first in reading order, No second.
