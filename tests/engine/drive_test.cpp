@@ -1,8 +1,15 @@
 // velvane-drive as a program: script errors, options, output forms, the
 // store round trip and the interactive mode.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <cstdio>
 #include <filesystem>
@@ -62,12 +69,97 @@ TEST(Drive, LinesNotUnderstoodStopWithStatusTwoAndTheirNumber) {
         {"key home"},         {"store nCoin float"}, {"frames 1.5"},      {"echo"},
         {"wait"},             {"set nCoin int 5"},  // after another command
         {"swipe 1 2 3"},      {"hold 1 2"},
+        // Numbers out of their range, or beyond int32.
+        {"play solve -5"},    {"open pack 4294967296 0"}, {"open pack -1 0"}, {"wait 1e300"},
+        {"wait -1"},          {"frames -1"},        {"tap 1e7 10"},       {"open random 0"},
+        {"open daily 10"},    {"hold 1 2 2000000"}, {"web-settle 601"},   {"frames 99999999999999999999"},
     };
     for (const Case& c : cases) {
         Result r = drive(std::string("echo first\n\n# a comment\n") + c.line + "\necho after\n");
         EXPECT_EQ(r.status, 2) << c.line;
         EXPECT_NE(r.err.find("line 4"), std::string::npos) << c.line << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.line << ": nothing runs when a line is not understood";
+    }
+}
+
+// What does not exist is refused like a line not understood (exit 2, its
+// line number), and an echoed control byte stays on its one line.
+TEST(Drive, MissingPackOrQuestionStopsWithStatusTwo) {
+    for (const char* line : {"open pack 100000 0", "open pack 0 100000"}) {
+        Result r = drive(std::string("echo first\n") + line + "\necho after\n");
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_EQ(r.out, "first\n");
+        EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+    }
+    Result r = drive("tap 1\x1b[2J\xff 2\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("\\x1B[2J\\xFF"), std::string::npos) << r.err;
+}
+
+TEST(Drive, HelpPrintsUsageAndCommandsWithStatusZero) {
+    Result r = drive("", "--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("usage: velvane-drive", 0), 0u) << r.out;
+    for (const char* c : {"  tap X Y", "  wait SECONDS", "  play solve [LEAVE]"}) EXPECT_NE(r.out.find(c), std::string::npos) << c;
+    EXPECT_EQ(r.err, "");
+}
+
+// SIGTERM or SIGINT in the middle of a long wait, or while the driver reads
+// its script from a pipe: it ends within a second, the store closed (its
+// log folded in and its lock free), with status 128 + the signal.
+TEST(Drive, EndsWithinASecondOnSigtermOrSigint) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        for (bool interactive : {false, true}) {
+            SCOPED_TRACE(std::to_string(sig) + (interactive ? " reading a pipe" : " in a long wait"));
+            const std::string store = tempPath("signal" + std::to_string(sig) + (interactive ? "i" : "w") + ".db");
+            const std::string script = tempPath("long.txt");
+            std::ofstream(script) << "set nCoin int 40\nwait 100000\n";
+            int fds[2];
+            ASSERT_EQ(pipe(fds), 0);
+            pid_t pid = fork();
+            if (pid == 0) {
+                close(fds[1]);
+                dup2(fds[0], 0);
+                int null = open("/dev/null", O_WRONLY);
+                dup2(null, 1);
+                dup2(null, 2);
+                setenv("SDL_VIDEODRIVER", "dummy", 1);
+                setenv("SDL_AUDIODRIVER", "dummy", 1);
+                execl(VELVANE_DRIVE, VELVANE_DRIVE, "--store", store.c_str(), interactive ? "-" : script.c_str(),
+                      (char*)nullptr);
+                _exit(98);
+            }
+            close(fds[0]);
+            const std::string first = "set nCoin int 40\nstore nCoin int\n";
+            if (interactive) ASSERT_EQ(write(fds[1], first.data(), first.size()), (ssize_t)first.size());
+            // Give it time to start and reach the wait (or the next read).
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            const auto sent = std::chrono::steady_clock::now();
+            kill(pid, sig);
+            int status = 0;
+            pid_t done = 0;
+            while ((done = waitpid(pid, &status, WNOHANG)) == 0 &&
+                   std::chrono::steady_clock::now() - sent < std::chrono::seconds(3))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+            if (done == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+            }
+            close(fds[1]);
+            ASSERT_EQ(done, pid) << "still running 3 s after the signal";
+            EXPECT_LT(took, 1.0);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+            EXPECT_FALSE(std::filesystem::exists(store + "-wal")) << "the store was not closed";
+            int lock = open((store + ".lock").c_str(), O_RDONLY);
+            ASSERT_GE(lock, 0);
+            EXPECT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+            close(lock);
+            // The 40 coins set, and the login bonus of the first start.
+            EXPECT_EQ(drive("store nCoin int\n", "--store " + store).out, "42\n");
+        }
     }
 }
 

@@ -51,9 +51,25 @@ struct Arg {
     bool optional = false; // may be left out (only at the end)
     // A Word may instead be checked by a function (true: the word fits).
     std::function<bool(const std::string&)> check;
+    // The range a Number or Integer must lie in, checked when the line is
+    // read (a value outside is a line not understood, exit 2). Integers are
+    // always within int32, numbers within +-1e9, unless in() narrows it.
+    double lo = -1e9, hi = 1e9;
+
+    Arg named(std::string n) const {
+        Arg a = *this;
+        a.name = std::move(n);
+        return a;
+    }
+    Arg in(double low, double high) const {
+        Arg a = *this;
+        a.lo = low;
+        a.hi = high;
+        return a;
+    }
 
     static Arg number(std::string n) { return {Number, std::move(n), {}, false, {}}; }
-    static Arg integer(std::string n) { return {Integer, std::move(n), {}, false, {}}; }
+    static Arg integer(std::string n) { return Arg{Integer, std::move(n), {}, false, {}}.in(-2147483648.0, 2147483647.0); }
     static Arg word(std::string n, std::vector<std::string> choices = {}) {
         return {Word, std::move(n), std::move(choices), false, {}};
     }
@@ -90,6 +106,9 @@ public:
     virtual std::ostream& out() = 0;
     // Stops the run with exit status 1 after this command, printing `message`.
     virtual void fail(const std::string& message) = 0;
+    // Stops the run with exit status 2 (the script asked for something that
+    // does not exist, such as a pack number past the last), with its line.
+    virtual void refuse(const std::string& message) = 0;
     // Runs n frames of exactly 1/60 s each.
     virtual void frames(int n) = 0;
     // round(seconds x 60) frames.

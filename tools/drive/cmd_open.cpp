@@ -26,9 +26,10 @@ using namespace drive;
 
 namespace {
 
-[[noreturn]] void scriptError(Context& ctx, const std::string& message) {
-    std::cerr << "line " << ctx.line() << ": " << message << "\n";
-    std::exit(2);
+// A pack or question that does not exist: the script is wrong, exit 2.
+bool scriptError(Context& ctx, const std::string& message) {
+    ctx.refuse(message);
+    return false;
 }
 
 bool pushGame(Context& ctx) {
@@ -43,20 +44,20 @@ bool pushGame(Context& ctx) {
 const std::vector<std::string> kTypes = {"int", "bool", "string"};
 
 const bool registered = [] {
-    registerCommand({"open pack", {Arg::integer("K"), Arg::integer("Q")},
+    registerCommand({"open pack", {Arg::integer("K").in(0, 2147483647), Arg::integer("Q").in(0, 2147483647)},
                      [](Context& ctx, const Args& a) {
                          int k = (int)a.integer(0), q = (int)a.integer(1);
-                         if (k < 0 || k >= kNumPacks) scriptError(ctx, "open pack: no pack " + a.str(0));
+                         if (k < 0 || k >= kNumPacks) return scriptError(ctx, "open pack: no pack " + a.str(0));
                          if (q < 0 || q >= numQuestions(g_packItems[k].list))
-                             scriptError(ctx, "open pack: no question " + a.str(1));
+                             return scriptError(ctx, "open pack: no question " + a.str(1));
                          play::preparePackQuestion(k, q);
                          return pushGame(ctx);
                      },
                      false, "open question Q of pack K as the level screen does"});
-    registerCommand({"open random", {Arg::integer("D")},
+    registerCommand({"open random", {Arg::integer("D").in(1, 5)},
                      [](Context& ctx, const Args& a) {
                          int d = (int)a.integer(0);
-                         if (d < 1 || d > 5) scriptError(ctx, "open random: difficulty is 1 to 5");
+                         if (d < 1 || d > 5) return scriptError(ctx, "open random: difficulty is 1 to 5");
                          play::prepareRandom(d);
                          return pushGame(ctx);
                      },
@@ -67,10 +68,10 @@ const bool registered = [] {
                          return pushGame(ctx);
                      },
                      false, "start a rank game"});
-    registerCommand({"open daily", {Arg::integer("I")},
+    registerCommand({"open daily", {Arg::integer("I").in(0, 9)},
                      [](Context& ctx, const Args& a) {
                          int i = (int)a.integer(0);
-                         if (i < 0 || i > 9) scriptError(ctx, "open daily: question is 0 to 9");
+                         if (i < 0 || i > 9) return scriptError(ctx, "open daily: question is 0 to 9");
                          if (!DailyLayer::openTodaysSet()) {
                              ctx.fail("open daily: today's questions cannot be made");
                              return false;

@@ -30,7 +30,7 @@ void selectDigit(Context& ctx, GameLayer* gl, int d) {
 }
 
 const bool registered = [] {
-    registerCommand({"play solve", {Arg::integer("LEAVE").opt()},
+    registerCommand({"play solve", {Arg::integer("LEAVE").in(0, 81).opt()},
                      [](Context& ctx, const Args& a) {
                          GameLayer* gl = GameLayer::live();
                          if (!gl) {

@@ -13,7 +13,7 @@ using namespace drive;
 namespace {
 
 const bool registered = [] {
-    registerCommand({"web-settle", {Arg::number("SECONDS").opt()},
+    registerCommand({"web-settle", {Arg::number("SECONDS").in(0, 600).opt()},
                      [](Context& ctx, const Args& a) {
                          double s = a.has(0) ? a.number(0) : 10;
                          if (s < 0 || s > 600) {

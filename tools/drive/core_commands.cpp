@@ -34,6 +34,12 @@ engine::Store::Type typeOf(const std::string& t) {
 
 const std::vector<std::string> kTypes = {"int", "bool", "string"};
 
+// Design points a little beyond the screen, and a virtual time of at most
+// 1,000,000 s (60 million frames) per command.
+const Arg kX = Arg::number("X").in(-100000, 100000);
+const Arg kY = Arg::number("Y").in(-100000, 100000);
+const Arg kSeconds = Arg::number("SECONDS").in(0, 1000000);
+
 bool touchCommand(Context& ctx, const Args& a, int part) {
     Vec2 p = a.point(0);
     if (part == 0) ctx.touchDown(p);
@@ -70,20 +76,20 @@ const bool registered = [] {
                      },
                      true, "preset a setting before the first scene is created"});
 
-    registerCommand({"tap", {Arg::number("X"), Arg::number("Y")},
+    registerCommand({"tap", {kX, kY},
                      [](Context& ctx, const Args& a) {
                          ctx.touchDown(a.point(0));
                          ctx.touchUp(a.point(0));
                          return true;
                      },
                      false, "touch down and up at a design point"});
-    registerCommand({"down", {Arg::number("X"), Arg::number("Y")},
+    registerCommand({"down", {kX, kY},
                      [](Context& ctx, const Args& a) { return touchCommand(ctx, a, 0); }, false, "touch down"});
-    registerCommand({"move", {Arg::number("X"), Arg::number("Y")},
+    registerCommand({"move", {kX, kY},
                      [](Context& ctx, const Args& a) { return touchCommand(ctx, a, 1); }, false, "move the touch"});
-    registerCommand({"up", {Arg::number("X"), Arg::number("Y")},
+    registerCommand({"up", {kX, kY},
                      [](Context& ctx, const Args& a) { return touchCommand(ctx, a, 2); }, false, "touch up"});
-    registerCommand({"hold", {Arg::number("X"), Arg::number("Y"), Arg::number("SECONDS")},
+    registerCommand({"hold", {kX, kY, kSeconds},
                      [](Context& ctx, const Args& a) {
                          if (a.number(2) < 0) {
                              ctx.fail("hold: negative time");
@@ -96,8 +102,7 @@ const bool registered = [] {
                      },
                      false, "touch down, SECONDS of frames, touch up"});
     registerCommand({"swipe",
-                     {Arg::number("X1"), Arg::number("Y1"), Arg::number("X2"), Arg::number("Y2"),
-                      Arg::number("SECONDS").opt()},
+                     {kX.named("X1"), kY.named("Y1"), kX.named("X2"), kY.named("Y2"), kSeconds.opt()},
                      [](Context& ctx, const Args& a) {
                          double secs = a.has(4) ? a.number(4) : 0.2;
                          if (secs < 0) {
@@ -127,7 +132,7 @@ const bool registered = [] {
                      false,
                      "press a key: back (Escape), menu, a digit 0-9 or kp0-kp9, a letter, left, right, up, down, "
                      "backspace, delete, tab, enter, space, f11, with ctrl+ and shift+ in front (ctrl+z, shift+tab)"});
-    registerCommand({"wait", {Arg::number("SECONDS")},
+    registerCommand({"wait", {kSeconds},
                      [](Context& ctx, const Args& a) {
                          if (a.number(0) < 0) {
                              ctx.fail("wait: negative time");
@@ -137,7 +142,7 @@ const bool registered = [] {
                          return true;
                      },
                      false, "advance the clock at 60 frames a second"});
-    registerCommand({"frames", {Arg::integer("N")},
+    registerCommand({"frames", {Arg::integer("N").in(0, 100000000)},
                      [](Context& ctx, const Args& a) {
                          if (a.integer(0) < 0 || a.integer(0) > 100000000) {
                              ctx.fail("frames: out of range");

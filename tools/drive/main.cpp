@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,7 @@
 
 #include "start/AppDelegate.h"
 #include "app/Global.h"
+#include "app/OneLine.h"
 #include "engine/Eng.h"
 #include "engine/Store.h"
 #include "online/AdsKit.h"
@@ -39,6 +41,29 @@ namespace {
 
 constexpr int kExitFailed = 1;
 constexpr int kExitNotUnderstood = 2;
+
+// Set by SIGTERM and SIGINT: the frame loop and the script loop stop at
+// once, the store is closed as at a normal end, and the exit status is
+// 128 + the signal.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void onStopSignal(int sig) { g_stopSignal = sig; }
+
+void catchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0; // no SA_RESTART: a blocked read of the script returns
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+int stopped(int line) {
+    std::cerr << "velvane-drive: stopped by " << (g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+    if (line > 0) std::cerr << " at line " << line;
+    std::cerr << "\n";
+    return 128 + g_stopSignal;
+}
 
 bool isNumber(const std::string& s, bool integer) {
     if (s.empty()) return false;
@@ -111,8 +136,19 @@ bool parseLine(const std::string& raw, Line& out, std::string* why) {
         }
         std::string tok = nextToken(pos);
         bool ok = true;
-        if (a.kind == Arg::Number) ok = isNumber(tok, false);
-        else if (a.kind == Arg::Integer) ok = isNumber(tok, true);
+        if (a.kind == Arg::Number || a.kind == Arg::Integer) {
+            ok = isNumber(tok, a.kind == Arg::Integer);
+            const double v = ok ? std::strtod(tok.c_str(), nullptr) : 0;
+            if (ok && (v < a.lo || v > a.hi)) {
+                auto show = [](double x) {
+                    char buf[32];
+                    std::snprintf(buf, sizeof buf, "%.15g", x);
+                    return std::string(buf);
+                };
+                *why = cmd->name + ": " + a.name + " " + tok + " is out of range " + show(a.lo) + ".." + show(a.hi);
+                return false;
+            }
+        }
         else if (a.check) ok = a.check(tok);
         else if (!a.choices.empty()) {
             ok = false;
@@ -138,8 +174,12 @@ public:
         if (!failed_) failMessage_ = message;
         failed_ = true;
     }
+    void refuse(const std::string& message) override {
+        fail(message);
+        refused_ = true;
+    }
     void frames(int n) override {
-        for (int i = 0; i < n && !engine::engine().platform().exitRequested(); ++i) {
+        for (int i = 0; i < n && !engine::engine().platform().exitRequested() && !g_stopSignal; ++i) {
             // Frame k starts at floor(k x 1,000,000 / 60) us after the start.
             clock_.setMicros(base_ + frame_ * 1000000 / 60);
             engine::director().frame();
@@ -174,6 +214,7 @@ public:
 
     bool started = false;
     bool failed_ = false;
+    bool refused_ = false;
     std::string failMessage_;
     int line_ = 0;
     bool seenOther = false;
@@ -212,10 +253,11 @@ public:
         }
         bool ok = l.cmd->run(*this, l.args);
         std::cout.flush();
+        if (g_stopSignal) return stopped(l.number);
         if (!ok || failed_) {
             std::cerr << "velvane-drive: line " << l.number << ": "
-                      << (failMessage_.empty() ? l.cmd->name + " failed" : failMessage_) << "\n";
-            return kExitFailed;
+                      << text::oneLine(failMessage_.empty() ? l.cmd->name + " failed" : failMessage_) << "\n";
+            return refused_ ? kExitNotUnderstood : kExitFailed;
         }
         if (started && engine::engine().platform().exitRequested()) return 0;
         return -1;
@@ -235,8 +277,24 @@ bool parseTime(const std::string& s, int* h, int* m, int* sec) {
     return *h >= 0 && *h < 24 && *m >= 0 && *m < 60 && *sec >= 0 && *sec < 60;
 }
 
+int help() {
+    std::cout << "usage: velvane-drive [--store FILE] [--date YYYY-MM-DD] [--time HH:MM:SS] [--lang ja|en]\n"
+                 "                     [--seed N] [--ads none|house|scripted] [--out DIR] SCRIPT|-\n"
+                 "Plays SCRIPT (or standard input) on the game offscreen under a virtual clock.\n"
+                 "Without --store a fresh store in a scratch folder. Exit status: 0 done, 1 the\n"
+                 "game was not as expected, 2 a line or option not understood or the store in\n"
+                 "use by another game, 128+N stopped by signal N (SIGTERM, SIGINT).\n\ncommands:\n";
+    for (const Command* c : allCommands()) {
+        std::string line = c->name;
+        for (const Arg& a : c->args) line += a.optional ? " [" + a.name + "]" : " " + a.name;
+        if (line.size() < 34) line.resize(34, ' ');
+        std::cout << "  " << line << " " << c->help << "\n";
+    }
+    return 0;
+}
+
 int usage(const std::string& why) {
-    std::cerr << "velvane-drive: " << why << "\n"
+    std::cerr << "velvane-drive: " << text::oneLine(why) << "\n"
               << "usage: velvane-drive [--store FILE] [--date YYYY-MM-DD] [--time HH:MM:SS] [--lang ja|en] "
                  "[--seed N] [--out DIR] [--ads none|house|scripted] SCRIPT|-\n";
     return kExitNotUnderstood;
@@ -264,6 +322,7 @@ int driveMain(int argc, char** argv) {
             return true;
         };
         std::string v;
+        if (a == "--help" || a == "-h") return help();
         if (a == "--store") {
             if (!value(&d.storeFile) || d.storeFile.empty()) return usage("--store needs a file");
         } else if (a == "--date") {
@@ -301,7 +360,7 @@ int driveMain(int argc, char** argv) {
     if (!interactive) {
         std::ifstream in(script);
         if (!in) {
-            std::cerr << "velvane-drive: cannot read " << script << "\n";
+            std::cerr << "velvane-drive: cannot read " << text::oneLine(script) << "\n";
             return kExitNotUnderstood;
         }
         std::string text;
@@ -312,7 +371,7 @@ int driveMain(int argc, char** argv) {
             l.number = ++n;
             std::string why;
             if (!parseLine(text, l, &why)) {
-                std::cerr << "velvane-drive: line " << n << ": not understood: " << why << "\n";
+                std::cerr << "velvane-drive: line " << n << ": not understood: " << text::oneLine(why) << "\n";
                 return kExitNotUnderstood;
             }
             if (l.cmd && l.cmd->beforeStart && seenOther) {
@@ -335,20 +394,22 @@ int driveMain(int argc, char** argv) {
     }
     // The player's own settings are never touched: a named file or a fresh one.
     if (!installGameServices({storeFile, false, false, true, d.ads, true})) {
-        std::cerr << "velvane-drive: store in use: " << storeFile << " is held by another game or driver\n";
+        std::cerr << "velvane-drive: store in use: " << text::oneLine(storeFile)
+                  << " is held by another game or driver\n";
         return kExitNotUnderstood;
     }
 
+    catchStopSignals();
     int status = 0;
     if (interactive) {
         std::string text;
         int n = 0;
-        while (std::getline(std::cin, text)) {
+        while (!g_stopSignal && std::getline(std::cin, text)) {
             Line l;
             l.number = ++n;
             std::string why;
             if (!parseLine(text, l, &why)) {
-                std::cerr << "velvane-drive: line " << n << ": not understood: " << why << "\n";
+                std::cerr << "velvane-drive: line " << n << ": not understood: " << text::oneLine(why) << "\n";
                 status = kExitNotUnderstood;
                 break;
             }
@@ -360,6 +421,7 @@ int driveMain(int argc, char** argv) {
         }
     } else {
         for (const Line& l : lines) {
+            if (g_stopSignal) break;
             int rc = d.run(l);
             if (rc >= 0) {
                 status = rc;
@@ -367,6 +429,7 @@ int driveMain(int argc, char** argv) {
             }
         }
     }
+    if (g_stopSignal && status < 128) status = stopped(0);
     std::cout.flush();
 
     engine::engine().store().close();
