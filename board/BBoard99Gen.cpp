@@ -82,10 +82,10 @@ void tryCentre(BBoard99& b) {
 struct KnownFailures {
     // Right after the attempt's grid became its puzzle.
     explicit KnownFailures(const BBoard99& b) : fast(BBoard99::usesFastUniqueness()) {
-        std::memcpy(grid, b.m_quest, sizeof grid);
+        if (fast) fastSolvedGrid(b.m_quest, grid);
     }
     bool failed[81] = {};
-    uint16_t grid[81];
+    SolvedGrid grid;
     bool fast;  // the fast uniqueness test is on: test against the grid
 };
 

@@ -5,6 +5,9 @@
 #include "board/FastSolve.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "board/FastSolveCore.h"
 
@@ -237,6 +240,30 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
 namespace fastsolve {
 namespace {
 
+// The cells of q that are not 0, as band words: sixteen cells per step with SSE2
+// (compare with zero, pack to bytes, gather the sign bits).
+inline void nonZeroCells(const uint16_t q[81], uint32_t out[3]) {
+    uint64_t lo = 0, hi = 0;  // cells 0..63, 64..80
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    uint64_t bits[5];
+    for (int k = 0; k < 5; ++k) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k + 8));
+        const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+        bits[k] = ~static_cast<uint64_t>(_mm_movemask_epi8(zeros)) & 0xFFFFu;
+    }
+    lo = bits[0] | bits[1] << 16 | bits[2] << 32 | bits[3] << 48;
+    hi = bits[4] | static_cast<uint64_t>(q[80] != 0) << 16;
+#else
+    for (int i = 0; i < 64; ++i) lo |= static_cast<uint64_t>(q[i] != 0) << i;
+    for (int i = 64; i < 81; ++i) hi |= static_cast<uint64_t>(q[i] != 0) << (i - 64);
+#endif
+    out[0] = static_cast<uint32_t>(lo) & kBandAll;
+    out[1] = static_cast<uint32_t>(lo >> 27) & kBandAll;
+    out[2] = static_cast<uint32_t>((lo >> 54) | (hi << 10)) & kBandAll;
+}
+
 // Whether cell ix can only hold digit d: d is its last candidate, or the last place for
 // d in one of its houses.
 inline bool forced(const Grid& g, int ix, int d) {
@@ -258,11 +285,36 @@ inline bool forced(const Grid& g, int ix, int d) {
 }  // namespace
 }  // namespace fastsolve
 
-bool fastOnlySolution(const uint16_t quest[81], const uint16_t solution[81], const int* cells, int n) {
+void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out) {
     using namespace fastsolve;
+    std::memcpy(out.cells, solution, sizeof out.cells);
+    std::memset(out.plane, 0, sizeof out.plane);
+    for (int ix = 0; ix < 81; ++ix) out.plane[lowIndex(solution[ix])][ix / 27] |= 1u << (ix % 27);
+}
+
+bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const int* cells, int n) {
+    using namespace fastsolve;
+    const uint16_t* solution = known.cells;
     Grid start;
     Search s{1, 0, false, 0, false, quest, {0, 0, 0}, nullptr, false};
-    startPosition(quest, start, s.blanks);
+    // The position after the clues, from the grid's planes: the clues of digit d are its
+    // cells that are clues here, and each bans d from its row, column and block (field
+    // arithmetic on the three bands at once instead of a pass over the clues).
+    uint32_t clues[3];
+    nonZeroCells(quest, clues);
+    for (int b = 0; b < 3; ++b) s.blanks[b] = start.open[b] = kBandAll & ~clues[b];
+    start.touched = 0x1FFu;
+    for (int d = 0; d < 9; ++d) {
+        const uint32_t x[3] = {known.plane[d][0] & clues[0], known.plane[d][1] & clues[1],
+                               known.plane[d][2] & clues[2]};
+        const uint32_t folded = x[0] | x[1] | x[2];
+        const uint32_t colCells = ((folded | (folded >> 9) | (folded >> 18)) & kRow0) * 0x40201u;
+        for (int b = 0; b < 3; ++b) {
+            const uint32_t rows = (fieldAny(x[b]) >> 8) * kRow0;
+            const uint32_t blocks = groupAny((x[b] | (x[b] >> 9) | (x[b] >> 18)) & kRow0) * 0x7u * 0x40201u;
+            start.cand[d][b] = (~(colCells | rows | blocks) & s.blanks[b]) | x[b];
+        }
+    }
     // Early in an attempt the remaining clues force the removed cells at once (a last
     // candidate, or a last place in a house), in a few rounds at most: then the puzzle
     // is the one before, which had no other solution.

@@ -71,4 +71,10 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
 // must differ from `solution` in one of those cells, since agreeing on them all it would
 // solve the earlier puzzle; so for each cell in turn one solution is looked for with that
 // cell's digit forbidden and the earlier cells' digits kept. quest must be regular.
-bool fastOnlySolution(const uint16_t quest[81], const uint16_t solution[81], const int* cells, int n);
+// The solution is given in the counter's form, made once per grid by fastSolvedGrid.
+struct SolvedGrid {
+    uint16_t cells[81];      // the grid's masks
+    uint32_t plane[9][3];    // the cells of each digit, as band words
+};
+void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out);
+bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& solution, const int* cells, int n);
