@@ -1,6 +1,7 @@
 // BBoard99: technique searches. Each reads m_cell / m_cand, never changes them, and
 // describes the first place its technique applies in the hint record.
 #include "board/BBoard99.h"
+#include "board/FastSolveCore.h"
 
 namespace {
 
@@ -31,33 +32,28 @@ struct HouseKind {
 
 bool BBoard99::searchFullHouse() {
     m_tech = TECH_FULL_HOUSE;
-    // Empty cells of each row as a 9-bit mask (bit c = column c), then the number of
-    // empty cells of every house: slots 0..8 rows, 9..17 columns, 18..26 blocks in
-    // base order.
-    unsigned rowEmpty[9], colEmpty[9] = {0};
-    for (int r = 0; r < 9; ++r) {
-        unsigned m = 0;
-        for (int c = 0; c < 9; ++c) {
-            const unsigned e = m_cell[9 * r + c] == 0;
-            m |= e << c;
-            colEmpty[c] |= e << r;
+    // The houses with exactly one empty cell, from the filled cells as band words (bit
+    // 9j + c of band b = row 3b + j, column c): rows and blocks field by field, columns
+    // counted bit-sliced over the nine rows. Bit h of `one`: slots 0..8 rows, 9..17
+    // columns, 18..26 blocks in base order.
+    uint32_t filled[3];
+    fastsolve::nonZeroCells(m_cell, filled);
+    uint32_t one = 0, colOnce = 0, colTwice = 0;
+    for (int b = 0; b < 3; ++b) {
+        const uint32_t empty = ~filled[b] & 0x7FFFFFFu;
+        for (int j = 0; j < 3; ++j) {
+            const uint32_t row = (empty >> (9 * j)) & 0x1FFu;
+            if (row && !(row & (row - 1))) one |= 1u << (3 * b + j);
+            colTwice |= colOnce & row;
+            colOnce |= row;
+            const uint32_t blk = (empty >> (3 * j)) & 0x1C0E07u;  // block 3b + j
+            if (blk && !(blk & (blk - 1))) one |= 1u << (18 + 3 * b + j);
         }
-        rowEmpty[r] = m;
     }
-    uint8_t nEmpty[27];
-    for (int k = 0; k < 9; ++k) {
-        nEmpty[k] = static_cast<uint8_t>(popcount9(rowEmpty[k]));
-        nEmpty[9 + k] = static_cast<uint8_t>(popcount9(colEmpty[k]));
-    }
-    for (int b = 0; b < 9; ++b) {
-        const int r0 = 3 * (b / 3), shift = 3 * (b % 3);
-        nEmpty[18 + b] = static_cast<uint8_t>(popcount9((rowEmpty[r0] >> shift) & 7) +
-                                              popcount9((rowEmpty[r0 + 1] >> shift) & 7) +
-                                              popcount9((rowEmpty[r0 + 2] >> shift) & 7));
-    }
+    one |= (colOnce & ~colTwice) << 9;
     // Rows, then columns, then blocks: the first house with exactly one empty cell.
-    for (int h = 0; h < 27; ++h) {
-        if (nEmpty[h] != 1) continue;
+    if (one) {
+        const int h = __builtin_ctz(one);
         const int kind = h / 9, k = h % 9;
         const int base = kind == 0 ? 9 * k : kind == 1 ? k : kBlockBase[k];
         const int* dix = kind == 0 ? g_horzDIX : kind == 1 ? g_vertDIX : g_blockOffset;

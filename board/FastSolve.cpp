@@ -5,9 +5,6 @@
 #include "board/FastSolve.h"
 
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "board/FastSolveCore.h"
 
@@ -239,30 +236,6 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
 
 namespace fastsolve {
 namespace {
-
-// The cells of q that are not 0, as band words: sixteen cells per step with SSE2
-// (compare with zero, pack to bytes, gather the sign bits).
-inline void nonZeroCells(const uint16_t q[81], uint32_t out[3]) {
-    uint64_t lo = 0, hi = 0;  // cells 0..63, 64..80
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    uint64_t bits[5];
-    for (int k = 0; k < 5; ++k) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k + 8));
-        const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
-        bits[k] = ~static_cast<uint64_t>(_mm_movemask_epi8(zeros)) & 0xFFFFu;
-    }
-    lo = bits[0] | bits[1] << 16 | bits[2] << 32 | bits[3] << 48;
-    hi = bits[4] | static_cast<uint64_t>(q[80] != 0) << 16;
-#else
-    for (int i = 0; i < 64; ++i) lo |= static_cast<uint64_t>(q[i] != 0) << i;
-    for (int i = 64; i < 81; ++i) hi |= static_cast<uint64_t>(q[i] != 0) << (i - 64);
-#endif
-    out[0] = static_cast<uint32_t>(lo) & kBandAll;
-    out[1] = static_cast<uint32_t>(lo >> 27) & kBandAll;
-    out[2] = static_cast<uint32_t>((lo >> 54) | (hi << 10)) & kBandAll;
-}
 
 // Whether cell ix can only hold digit d: d is its last candidate, or the last place for
 // d in one of its houses.
