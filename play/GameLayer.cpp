@@ -116,6 +116,7 @@ bool GameLayer::init() {
     bs.initBoard(std::string(81, '.'));
     buildContent();
     buildMenu();
+    buildHintPanel();
     loadFirstPuzzle();
 
     TouchListener tl;
@@ -322,6 +323,7 @@ void GameLayer::initBoard(const std::string& puzzle) {
 }
 
 void GameLayer::initBoard(const uint8_t q[81]) {
+    if (hintShown) doCloseHint();  // the after-solve buttons can load a puzzle under an open hint
     bs.initBoard(q);
     for (int i = 0; i < 81; ++i) {
         cells_[i]->setClue(bs.cell0[i] != 0);
@@ -641,10 +643,7 @@ void GameLayer::doCandidates() {
         showRewardedDlg(autoCandNoCoinsText(jpn()));
         return;
     }
-    changeCoins(-1);
-    bs.apply(Move::of(Move::AutoCandidates));
-    updateNSPCLabel();
-    updateView();
+    doCandidatesSub();
 }
 
 void GameLayer::doRestart2() {
@@ -700,16 +699,6 @@ void GameLayer::doCoin() {
     if (busy()) return;
     if (paused) return;  // the hidden board takes no command
     showRewardedDlg("");
-}
-
-void GameLayer::doCloseHint() {
-    hintShown = false;
-    updateView();
-}
-
-void GameLayer::doHint() {
-    // The hint flow (finding and explaining the next technique) hooks in here.
-    if (busy() || paused || g.mode == GameMode::Random) return;
 }
 
 void GameLayer::doMemo() {
@@ -923,6 +912,7 @@ void GameLayer::updateView() {
             c->setNumber(0);
         }
         c->setMarkBar(bs.mark[i] && holdsDigit(w));
+        const bool hintDigits = !hint_.candHighlight.empty() && isCandWord(w);
         if (bs.changedHL) {
             hl = bs.numHL[i];
             c->highlightNumber(0);
@@ -936,6 +926,7 @@ void GameLayer::updateView() {
                 hl = r == cr || col == cc || (r / 3 == cr / 3 && col / 3 == cc / 3);
             }
         }
+        if (hintDigits) c->highlightCandNums(hint_.candHighlight);
         hlSquares_[i]->setVisible(hl);
     }
     curCursor_->setVisible(cur >= 0 && !paused);

@@ -23,10 +23,11 @@
 #include "engine/Sprite.h"
 #include "play/BoardState.h"
 #include "play/CellNumber.h"
+#include "play/HintScreen.h"
 
 class CMessageBox;
 
-class GameLayer : public engine::Layer, public GameView {
+class GameLayer : public engine::Layer, public GameView, public play::HintScreen {
 public:
     // The scene that holds a new puzzle screen, as the calling screens push it.
     static std::unique_ptr<engine::Scene> createScene();
@@ -91,8 +92,25 @@ public:
     void doNext();
     void doHelp();
     void doCoin();
+    // Hints (GameLayerHint.cpp): the command, the panel's page turning and closing.
     void doHint();
+    void doNextHint();
+    void doPrevHint();
     void doCloseHint();
+    void updateHintPageLabel();
+    // Automatic candidates for one coin, without the guards (also the hint's fill).
+    void doCandidatesSub();
+
+    // ---- the puzzle screen as the hint flow sees it ------------------------------
+    play::HintState& hint() override { return hint_; }
+    play::BoardState& board() override { return bs; }
+    BBoard99& boardEngine() override { return bd; }
+    engine::Node* addHintLayer(int z) override;
+    void enterHintNumber(int i, int d) override;
+    void removeHintCandidate(int i, int d) override;
+    void undoHintStep() override;
+    void pressNumberButton(int d) override;
+    void showHintCursor(int i, engine::Color3B colour) override;
     void doMemo();
     void doUndo();
     void doRedo();
@@ -149,6 +167,13 @@ public:
     const engine::ImageButton* restartAfterSolveButton() const { return restartBtn2_; }
     const engine::Node* menuPanel() const { return menuPanel_; }
     int fallingDigitCount() const { return (int)fallingDigits_.size(); }
+    // The hint panel.
+    const engine::Node* hintPanel() const { return hintPanel_; }
+    const engine::Label* hintText() const { return hintText_; }
+    const engine::Label* hintPageLabel() const { return hintPageLabel_; }
+    const engine::ImageButton* hintPrevButton() const { return hintPrevBtn_; }
+    const engine::ImageButton* hintNextButton() const { return hintNextBtn_; }
+    const engine::ImageButton* menuButton() const { return menuBtn_; }
 
 private:
     bool init();
@@ -169,6 +194,9 @@ private:
     void closeMessageBox();
     bool useInterstitial();
     void changeCoins(int delta);
+    void buildHintPanel();
+    void afterHintPage();
+    void removeHintLayers();
     void leaveScreen();
 
     // Nodes.
@@ -209,6 +237,11 @@ private:
     engine::Sprite* shareIcon_ = nullptr;
     engine::Label* rewardLabel_ = nullptr;
     engine::Node* particles_ = nullptr;
+    engine::Node* hintPanel_ = nullptr;
+    engine::Label* hintText_ = nullptr;
+    engine::Label* hintPageLabel_ = nullptr;
+    engine::ImageButton* hintPrevBtn_ = nullptr;
+    engine::ImageButton* hintNextBtn_ = nullptr;
 
     struct FallingDigit {
         engine::Label* label;
@@ -218,5 +251,6 @@ private:
 
     CMessageBox* msgBox_ = nullptr;
     int keyCell_ = -1;  // where the keyboard's cell cursor was last
+    play::HintState hint_;
     std::string saveBuf_ = std::string(1024, '\0');  // the saved record, built in place
 };

@@ -85,6 +85,20 @@ const char* hintNoCoinsText(bool jpn) {
                : "Since the number of coins is insufficient,\nthe hint function can not be used.\n";
 }
 
+const char* hintWrongNumberText(bool jpn) {
+    return jpn ? "間違って入れられた数字があります。\n間違いを修正しないとヒント機能は使用できません。"
+               : "There are numbers incorrectly entered.\nThe hint function can not be used until you correct the mistake.";
+}
+
+const char* hintCandidatesFilledText(bool jpn) {
+    return jpn ? "ヒントを表示するには候補数字が必要なので、候補数字を計算しました。"
+               : "In order to display hints, Candidate numbers are necessary, so candidate numbers are calculated.";
+}
+
+const char* hintNothingAppliesText(bool jpn) {
+    return jpn ? "適用可能な解法はありません。" : "There are no applicable techniques to solve.";
+}
+
 const char* touchToPlayText() { return "Touch to Play"; }
 const char* solvedLabelText() { return "Solved."; }
 const char* morePuzzlesText() { return "more Puzzles:"; }

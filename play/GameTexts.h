@@ -37,6 +37,10 @@ const char* restartQuestion(bool jpn);
 const char* checkNoCoinsText(bool jpn);
 const char* autoCandNoCoinsText(bool jpn);
 const char* hintNoCoinsText(bool jpn);
+// Message boxes of a hint press that shows no hint.
+const char* hintWrongNumberText(bool jpn);
+const char* hintCandidatesFilledText(bool jpn);
+const char* hintNothingAppliesText(bool jpn);
 const char* touchToPlayText();
 const char* solvedLabelText();
 const char* morePuzzlesText();

@@ -10,6 +10,7 @@
 #include "online/AdsKit.h"
 #include "app/ScreenLinks.h"
 #include "engine/Director.h"
+#include "hints/HintFlow.h"
 #include "screens/HelpLayer.h"
 #include "screens/SettingsLayer.h"
 #include "screens/TopLayer.h"
@@ -94,6 +95,7 @@ bool AppDelegate::onLaunched() {
     e.audio().setSearchPaths(e.files().searchFolders());
 
     installScreenOpeners();
+    hints::installHintFlow();
     engine::director().runWithScene(TopLayer::createScene());
     return true;
 }

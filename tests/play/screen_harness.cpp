@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Store.h"
+#include "hints/HintFlow.h"
 #include "start/AppDelegate.h"
 #include "ui/CMessageBox.h"
 
@@ -65,6 +66,7 @@ Harness::Harness() {
         e.platform().setOpenUrls(false);
         started = e.startHeadless(testApp());
         installScreenOpeners();
+        hints::installHintFlow();
     }
     e.setStore(std::make_unique<Store>());
     e.audio().setSearchPaths({std::string(VELVANE_CONTENT_DIR) + "/sounds"});

@@ -4,18 +4,12 @@
 #include <string>
 
 #include "board/BBoard99.h"
+#include "board/PuzzleText.h"
 #include "tools/engine/engine_cli.h"
 
 namespace cli {
 
 namespace {
-
-int hexDigit(char ch) {
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-    return -1;
-}
 
 std::string joinList(const std::vector<int32_t>& list) {
     std::string s;
@@ -28,22 +22,7 @@ std::string joinList(const std::vector<int32_t>& list) {
 
 }  // namespace
 
-bool parseCands(const std::string& text, uint16_t cand[81]) {
-    if (text.size() != 81 * 4 - 1) return false;
-    for (int i = 0; i < 81; ++i) {
-        const size_t at = static_cast<size_t>(i) * 4;
-        if (i < 80 && text[at + 3] != ',') return false;
-        int v = 0;
-        for (int k = 0; k < 3; ++k) {
-            const int h = hexDigit(text[at + k]);
-            if (h < 0) return false;
-            v = v * 16 + h;
-        }
-        if (v > 0x1FF) return false;
-        cand[i] = static_cast<uint16_t>(v);
-    }
-    return true;
-}
+bool parseCands(const std::string& text, uint16_t cand[81]) { return readCandidateMasks(text, cand); }
 
 void printRecord(const BBoard99& b) {
     std::cout << "m_tech=" << b.m_tech << '\n';

@@ -1,0 +1,91 @@
+// A hint press to its first drawn page on the headless engine (SDL's dummy
+// video driver and software renderer), for each technique on a position where
+// it is the next hint: the tap on the hint button, the search, the presenter's
+// pages and marks, the coin stored, and the frame drawn into the offscreen
+// surface. Closing the panel between presses is not timed.
+//
+// Reports the median CPU time of one press (median_ms) beside the usual times.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/Global.h"
+#include "engine/Engine.h"
+#include "hint_positions.h"
+#include "hints/HintFlow.h"
+#include "play/GameLayer.h"
+#include "play_fixture.h"
+
+namespace {
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double median(std::vector<double>& v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+uint16_t maskAt(const std::string& cands, int i) { return (uint16_t)std::stoi(cands.substr(4 * i, 3), nullptr, 16); }
+
+void loadPosition(GameLayer* gl, const hinttest::HintPosition& p) {
+    const std::string digits = p.digits, cands = p.cands;
+    for (int i = 0; i < 81; ++i) {
+        const char ch = digits[i];
+        if (ch >= '1' && ch <= '9')
+            gl->bs.cell[i] = play::digitBit(ch - '0');
+        else
+            gl->bs.cell[i] = cands.empty() || !maskAt(cands, i) ? 0 : play::kCandFlag | maskAt(cands, i);
+    }
+    gl->bs.appendIfChanged();
+    gl->bs.recompute();
+    gl->updateView();
+}
+
+void BM_HintPressToFrame(benchmark::State& state) {
+    const hinttest::HintPosition& p = hinttest::kPositions[state.range(0)];
+    state.SetLabel(p.name);
+    hints::installHintFlow();
+    playfix::reset();
+    GameLayer* gl = playfix::openPuzzle(p.clues);
+    if (!gl) {
+        state.SkipWithError("the puzzle screen could not be opened");
+        return;
+    }
+    loadPosition(gl, p);
+    const engine::Vec2 hintButton(53.33f, 187.5f);
+    std::vector<double> ms;
+    ms.reserve(1 << 14);
+    for (auto _ : state) {
+        setCoins(100);
+        double t0 = threadCpuMs();
+        playfix::tapInOneFrame(hintButton);
+        engine::engine().drawOffscreen();
+        ms.push_back(threadCpuMs() - t0);
+        state.PauseTiming();
+        if (!gl->hintShown || gl->hint().type != p.tech) {
+            state.SkipWithError("the hint did not open on its technique");
+            break;
+        }
+        gl->doCloseHint();
+        playfix::frame();
+        state.ResumeTiming();
+    }
+    state.counters["median_ms"] = median(ms);
+}
+
+}  // namespace
+
+BENCHMARK(BM_HintPressToFrame)
+    ->DenseRange(0, (int)(sizeof(hinttest::kPositions) / sizeof(hinttest::kPositions[0])) - 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+#include "hints/PresenterKit.h"
+
+#include "app/Global.h"
+#include "hints/HintTexts.h"
+
+namespace hints {
+
+void beginHint(play::HintScreen& s, int type) {
+    play::HintState& h = s.hint();
+    h.type = type;
+    appendPages(type, g.langJpn, h.pages);
+}
+
+ExclusionLayers::ExclusionLayers(play::HintScreen& s) : hint_(s.hint()) {
+    hint_.exclusion = s.addHintLayer(16);
+    pending_ = engine::DrawNode::create();
+    hint_.lines = pending_.get();
+}
+
+void ExclusionLayers::attach() {
+    if (pending_ && hint_.exclusion) hint_.exclusion->addChild(std::move(pending_));
+}
+
+}  // namespace hints

@@ -1,0 +1,398 @@
+// The hint command on the real puzzle screen: for each technique a position
+// where it is the next hint, every page in both languages, the marks, the
+// removals, the last page applied and taken back; then coins, refusals and
+// what the open panel blocks.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "app/Keys.h"
+#include "board/BBoard99.h"
+#include "engine/DrawNode.h"
+#include "hint_positions.h"
+#include "hints/HintTexts.h"
+#include "play/GameTexts.h"
+#include "screen_harness.h"
+
+using namespace playtest;
+using hinttest::HintPosition;
+using hinttest::kPositions;
+
+namespace {
+
+const engine::Vec2 kHintBtn(53.33f, 187.5f);
+const engine::Vec2 kPrev(216.67f, 295), kNext(563.33f, 295), kClose(736.67f, 295);
+
+uint16_t maskAt(const std::string& cands, int i) {
+    return (uint16_t)std::stoi(cands.substr(4 * i, 3), nullptr, 16);
+}
+
+// The position as a player's moves leave it: numbers and marks, one history step.
+void loadPosition(GameLayer* gl, const HintPosition& p) {
+    play::BoardState& bs = gl->bs;
+    const std::string digits = p.digits, cands = p.cands;
+    for (int i = 0; i < 81; ++i) {
+        const char ch = digits[i];
+        if (ch >= '1' && ch <= '9')
+            bs.cell[i] = play::digitBit(ch - '0');
+        else
+            bs.cell[i] = cands.empty() || !maskAt(cands, i) ? 0 : play::kCandFlag | maskAt(cands, i);
+    }
+    bs.appendIfChanged();
+    bs.recompute();
+    gl->updateNSPCLabel();
+    gl->updateView();
+}
+
+// Opens the position's puzzle as a pack question with the position on it.
+GameLayer* openAt(Harness& h, const HintPosition& p) {
+    h.setPack({p.clues}, "=", 0);
+    GameLayer* gl = h.open();
+    loadPosition(gl, p);
+    return gl;
+}
+
+// The engine on the position: numbers, and the marks or the digits' candidates.
+void engineAt(BBoard99& b, const HintPosition& p) {
+    unsigned char q[81];
+    for (int i = 0; i < 81; ++i) q[i] = p.digits[i] >= '1' && p.digits[i] <= '9' ? p.digits[i] - '0' : 0;
+    b.setQuest(q);
+    const std::string cands = p.cands;
+    if (cands.empty())
+        b.calcCandidates();
+    else
+        for (int i = 0; i < 81; ++i) b.m_cand[i] = maskAt(cands, i);
+}
+
+using Removal = std::pair<int, int>;
+
+// What the engine's own application of the found technique removes.
+std::set<Removal> engineRemovals(const HintPosition& p) {
+    BBoard99 b;
+    engineAt(b, p);
+    BBoard99 before = b;
+    EXPECT_TRUE(b.searchLockedCandidates() || b.xWing() || b.nakedPairs() || b.hiddenPairs() ||
+                b.nakedTriples() || b.hiddenTriples());
+    EXPECT_EQ(b.m_tech, p.tech);
+    b.applyTech();
+    std::set<Removal> r;
+    for (int i = 0; i < 81; ++i)
+        for (int d = 1; d <= 9; ++d)
+            if ((before.m_cand[i] & numberToBits(d)) && !(b.m_cand[i] & numberToBits(d))) r.insert({i, d});
+    return r;
+}
+
+int spritesNamed(engine::Node* n, const std::string& image) {
+    if (!n) return 0;
+    int count = 0;
+    for (const auto& c : n->children()) {
+        if (auto* s = dynamic_cast<engine::Sprite*>(c.get()); s && s->imageName() == image && s->isVisible()) ++count;
+        count += spritesNamed(c.get(), image);
+    }
+    return count;
+}
+
+// Optional screenshots of every page: VELVANE_HINT_SHOTS=1 writes them beside
+// the test's other shots.
+bool wantShots() { return std::getenv("VELVANE_HINT_SHOTS") != nullptr; }
+
+std::string shotName(const HintPosition& p, bool jpn, int page) {
+    std::string n = p.name;
+    for (char& c : n)
+        if (c == ' ' || c == '(' || c == ')' || c == '\'') c = '_';
+    return "hint_" + n + (jpn ? "_ja_" : "_en_") + std::to_string(page);
+}
+
+}  // namespace
+
+TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
+    for (const HintPosition& p : kPositions) {
+        for (bool jpn : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) + (jpn ? " ja" : " en"));
+            Harness h;
+            setLangJpn(jpn);
+            GameLayer* gl = openAt(h, p);
+            const play::Board before = gl->bs.cell;
+            const int histBefore = gl->bs.histPos;
+            const int coins = g.nCoin;
+
+            h.tap(kHintBtn);
+            play::HintState& hs = gl->hint();
+            ASSERT_TRUE(gl->hintShown);
+            EXPECT_EQ(hs.type, p.tech);
+            std::vector<std::string> pages;
+            hints::appendPages(p.tech, jpn, pages);
+            ASSERT_EQ(hs.pages, pages);
+            const int n = (int)pages.size();
+            EXPECT_EQ(n, p.tech == TECH_FULL_HOUSE || p.tech == TECH_NAKED_SINGLE ? 3 : 4);
+            EXPECT_EQ(gl->hintText()->string(), pages[0]);
+            EXPECT_EQ(gl->hintPageLabel()->string(), "1/" + std::to_string(n));
+            EXPECT_FALSE(gl->hintPrevButton()->isEnabled());
+            EXPECT_TRUE(gl->hintNextButton()->isEnabled());
+            EXPECT_FALSE(gl->menuButton()->isEnabled());
+            EXPECT_EQ(g.nCoin, coins - 1);
+            EXPECT_EQ(keys::nCoin.get(), coins - 1);  // stored before the panel closes
+            EXPECT_TRUE(gl->hintUsed);
+            ASSERT_NE(hs.emphasis, nullptr);
+            // The light blue cursor stands in for the band of a Naked Single; X-Wing has two.
+            const int bands = (int)hs.emphasis->childCount();
+            EXPECT_EQ(bands, p.tech == TECH_NAKED_SINGLE ? 0 : p.tech == TECH_X_WING ? 2 : 1);
+            if (p.tech == TECH_NAKED_SINGLE) {
+                EXPECT_EQ(gl->touchCursor()->color(), g_lightBlue);
+                EXPECT_TRUE(gl->touchCursor()->isVisible());
+            }
+            // Marks are hidden until the page before the last.
+            const bool hasMarks = p.tech != TECH_FULL_HOUSE && p.tech != TECH_NAKED_SINGLE;
+            EXPECT_EQ(hs.exclusion != nullptr, hasMarks);
+            if (hs.exclusion) {
+                EXPECT_FALSE(hs.exclusion->isVisible());
+            }
+
+            if (p.tech >= TECH_LOCKED_CANDIDATES) {
+                std::set<Removal> listed;
+                for (size_t k = 0; k < hs.removeCells.size(); ++k)
+                    listed.insert({hs.removeCells[k], hs.removeDigits[k]});
+                EXPECT_EQ(listed.size(), hs.removeCells.size()) << "a candidate listed twice";
+                EXPECT_EQ(listed, engineRemovals(p));
+                EXPECT_EQ(spritesNamed(hs.exclusion, "close_red.png"), (int)listed.size());
+            }
+
+            if (wantShots()) h.screenshot(shotName(p, jpn, 1));
+            for (int k = 1; k < n; ++k) {
+                h.tap(kNext);
+                EXPECT_EQ(hs.pageIndex, k);
+                EXPECT_EQ(gl->hintText()->string(), pages[k]);
+                EXPECT_EQ(gl->hintPageLabel()->string(), std::to_string(k + 1) + "/" + std::to_string(n));
+                if (hs.exclusion) {
+                    EXPECT_EQ(hs.exclusion->isVisible(), k >= n - 2);
+                }
+                if (k == 1 && p.tech >= TECH_NAKED_PAIRS && p.tech != TECH_X_WING) {
+                    EXPECT_EQ(hs.candHighlight, gl->boardEngine().m_hintNums);
+                }
+                if (wantShots()) h.screenshot(shotName(p, jpn, k + 1));
+            }
+            EXPECT_FALSE(gl->hintNextButton()->isEnabled());
+            EXPECT_TRUE(gl->hintPrevButton()->isEnabled());
+
+            // The last page applied: a number, or one history step per removal.
+            const play::Board applied = gl->bs.cell;
+            const std::vector<play::Board> histApplied(gl->bs.hist.begin(), gl->bs.hist.end());
+            if (p.tech <= TECH_NAKED_SINGLE) {
+                const int ix = gl->boardEngine().m_hintIX;
+                EXPECT_EQ(gl->bs.histPos, histBefore + 1);
+                EXPECT_EQ(applied[ix], play::digitBit(gl->boardEngine().m_hintNum));
+                EXPECT_EQ(play::wordDigit(applied[ix]), h.solutionOfLoaded()[ix] - '0');
+            } else {
+                EXPECT_EQ(gl->bs.histPos, histBefore + (int)hs.removeCells.size());
+                for (size_t k = 0; k < hs.removeCells.size(); ++k) {
+                    const uint32_t w = applied[hs.removeCells[k]], bit = play::digitBit(hs.removeDigits[k]);
+                    EXPECT_FALSE(w & bit);
+                    EXPECT_TRUE(w & (bit << play::kElimShift));
+                }
+            }
+            // Back from the last page takes it all back; forward again ends the same.
+            h.tap(kPrev);
+            EXPECT_EQ(gl->bs.cell, before);
+            h.tap(kNext);
+            EXPECT_EQ(gl->bs.cell, applied);
+            EXPECT_EQ(std::vector<play::Board>(gl->bs.hist.begin(), gl->bs.hist.end()), histApplied);
+            EXPECT_EQ(g.nCoin, coins - 1);
+
+            h.tap(kClose);
+            EXPECT_FALSE(gl->hintShown);
+            EXPECT_FALSE(gl->hintPanel()->isVisible());
+            EXPECT_TRUE(gl->menuButton()->isEnabled());
+            EXPECT_EQ(hs.emphasis, nullptr);
+            EXPECT_EQ(hs.exclusion, nullptr);
+            EXPECT_EQ(gl->bs.cell, applied);  // closing on the last page keeps the change
+        }
+    }
+}
+
+TEST(HintFlow, HiddenSingleProofMarksEveryOtherOpenCellOfItsHouse) {
+    const HintPosition& p = kPositions[1];
+    ASSERT_EQ(p.tech, TECH_HIDDEN_SINGLE);
+    Harness h;
+    GameLayer* gl = openAt(h, p);
+    h.tap(kHintBtn);
+    const BBoard99& bd = gl->boardEngine();
+    const int* dix = bd.m_hintEmpType == TYPE_HORZ ? g_horzDIX : bd.m_hintEmpType == TYPE_VERT ? g_vertDIX : g_blockDIX;
+    int open = 0;
+    for (int k = 0; k < 9; ++k) {
+        const int c = bd.m_hintEmpIX0 + dix[k];
+        open += c != bd.m_hintIX && !play::holdsDigit(gl->bs.cell[c]);
+    }
+    play::HintState& hs = gl->hint();
+    EXPECT_EQ(spritesNamed(hs.exclusion, "close_red.png"), open);
+    // Each cross has at least one circled number ruling the digit out, and every
+    // circle sits on that digit.
+    EXPECT_GE(spritesNamed(hs.exclusion, "circle_outline_red.png"), open);
+    ASSERT_NE(hs.lines, nullptr);
+    EXPECT_EQ(hs.lines->segments().size() % 3, 0u);
+    EXPECT_TRUE(hs.removeCells.empty());
+    // Back to page 3 from page 4 shows the digit highlighted again.
+    for (int k = 0; k < 3; ++k) h.tap(kNext);
+    h.tap(kPrev);
+    EXPECT_EQ(gl->bs.hlDigit, bd.m_hintNum);
+    for (int i = 0; i < 81; ++i)
+        EXPECT_EQ(gl->bs.numHL[i], play::holdsDigit(gl->bs.cell[i]) && play::wordDigit(gl->bs.cell[i]) == bd.m_hintNum);
+}
+
+TEST(HintFlow, CoinsAndRefusals) {
+    const HintPosition& locked = kPositions[3];
+    ASSERT_EQ(locked.tech, TECH_LOCKED_CANDIDATES);
+    {
+        SCOPED_TRACE("no coins: only the offer");
+        Harness h;
+        GameLayer* gl = openAt(h, locked);
+        setCoins(0);
+        h.tap(kHintBtn);
+        EXPECT_TRUE(h.boxOpen());
+        EXPECT_EQ(h.boxText().rfind(play::hintNoCoinsText(false), 0), 0u) << h.boxText();
+        EXPECT_FALSE(gl->hintShown);
+        EXPECT_EQ(gl->hint().emphasis, nullptr);
+        EXPECT_EQ(g.nCoin, 0);
+    }
+    {
+        SCOPED_TRACE("a wrong number");
+        Harness h;
+        GameLayer* gl = openAt(h, kPositions[0]);
+        const std::string sol = h.solutionOfLoaded();
+        int wrongAt = -1;
+        for (int i = 0; i < 81 && wrongAt < 0; ++i)
+            if (!gl->bs.isGiven(i) && play::holdsDigit(gl->bs.cell[i])) wrongAt = i;
+        ASSERT_GE(wrongAt, 0);
+        gl->bs.cell[wrongAt] = play::digitBit(sol[wrongAt] - '0' == 9 ? 1 : sol[wrongAt] - '0' + 1);
+        const int coins = g.nCoin;
+        h.tap(kHintBtn);
+        EXPECT_EQ(h.boxText(), play::hintWrongNumberText(false));
+        EXPECT_FALSE(gl->hintShown);
+        EXPECT_EQ(gl->hint().emphasis, nullptr);
+        EXPECT_EQ(g.nCoin, coins);
+    }
+    {
+        SCOPED_TRACE("no single and no candidates: the fill costs the coin, the next press the hint");
+        Harness h;
+        HintPosition bare = locked;
+        bare.cands = "";
+        GameLayer* gl = openAt(h, bare);
+        const int coins = g.nCoin;
+        h.tap(kHintBtn);
+        EXPECT_EQ(h.boxText(), play::hintCandidatesFilledText(false));
+        EXPECT_EQ(g.nCoin, coins - 1);
+        EXPECT_EQ(keys::nCoin.get(), coins - 1);
+        EXPECT_FALSE(gl->hintShown);
+        EXPECT_FALSE(gl->hintUsed);
+        EXPECT_EQ(gl->hint().emphasis, nullptr);
+        for (int i = 0; i < 81; ++i) EXPECT_TRUE(play::holdsDigit(gl->bs.cell[i]) || play::isCandWord(gl->bs.cell[i]));
+        EXPECT_TRUE(gl->bs.usedCandidates);
+        h.answerBox(3);
+        h.tap(kHintBtn);
+        EXPECT_TRUE(gl->hintShown);
+        EXPECT_EQ(g.nCoin, coins - 2);
+    }
+    {
+        SCOPED_TRACE("nothing applies: free");
+        Harness h;
+        HintPosition monster{"none", 0, "1.......2.9.4...5...6...7...5.9.3.......7.......85..4.7.....6...3...9.8...2.....1",
+                             "1.......2.9.4...5...6...7...5.9.3.......7.......85..4.7.....6...3...9.8...2.....1", ""};
+        GameLayer* gl = openAt(h, monster);
+        gl->bs.autoCandidates();
+        const int coins = g.nCoin;
+        h.tap(kHintBtn);
+        EXPECT_EQ(h.boxText(), play::hintNothingAppliesText(false));
+        EXPECT_EQ(g.nCoin, coins);
+        EXPECT_EQ(gl->hint().type, 0);
+        EXPECT_EQ(gl->hint().emphasis, nullptr);
+        EXPECT_FALSE(gl->hintShown);
+    }
+    {
+        SCOPED_TRACE("Rank games: nothing, even with coins");
+        Harness h;
+        h.setRandom(1, true);
+        GameLayer* gl = h.open();
+        const int coins = g.nCoin;
+        const play::Board before = gl->bs.cell;
+        gl->doHint();
+        EXPECT_FALSE(h.boxOpen());
+        EXPECT_FALSE(gl->hintShown);
+        EXPECT_EQ(g.nCoin, coins);
+        EXPECT_EQ(gl->bs.cell, before);
+    }
+}
+
+TEST(HintFlow, OpenPanelBlocksTheBoardAndCommandsAndBackClosesIt) {
+    const HintPosition& locked = kPositions[3];
+    Harness h;
+    GameLayer* gl = openAt(h, locked);
+    h.tap(kHintBtn);
+    ASSERT_TRUE(gl->hintShown);
+    const play::Board before = gl->bs.cell;
+    const int histPos = gl->bs.histPos;
+    int open = -1;
+    for (int i = 0; i < 81 && open < 0; ++i)
+        if (!play::holdsDigit(before[i])) open = i;
+    h.tapCell(open);
+    gl->doUndo();
+    gl->doErase();
+    gl->doCandidates();
+    h.pressCommand("help");  // under the panel
+    EXPECT_EQ(h.sceneCount(), 2u);
+    EXPECT_EQ(gl->bs.cell, before);
+    EXPECT_EQ(gl->bs.histPos, histPos);
+    EXPECT_EQ(gl->bs.curCell, -1);
+
+    // Closing before the last page changes nothing on the board.
+    h.tap(kNext);
+    h.key(engine::Key::Back);
+    EXPECT_FALSE(gl->hintShown);
+    EXPECT_EQ(h.sceneCount(), 2u);  // the screen stays
+    EXPECT_EQ(gl->bs.cell, before);
+
+    // A hint closed on its last page leaves ordinary history steps: undo takes
+    // back one removal per press.
+    h.tap(kHintBtn);
+    const size_t removals = gl->hint().removeCells.size();
+    ASSERT_GE(removals, 1u);
+    for (int k = 0; k < 3; ++k) h.tap(kNext);
+    h.tap(kClose);
+    gl->doUndo();
+    EXPECT_EQ(gl->bs.histPos, histPos + (int)removals - 1);
+}
+
+TEST(HintFlow, AHintThatSolvesThePuzzleIsNotTakenBack) {
+    Harness h;
+    const HintPosition& p = kPositions[0];
+    h.setPack({p.clues, p.clues}, "==", 0);
+    GameLayer* gl = h.open();
+    const std::string sol = h.solutionOfLoaded();
+    int last = -1;
+    for (int i = 0; i < 81; ++i) {
+        if (gl->bs.isGiven(i)) continue;
+        if (last < 0) {
+            last = i;
+            continue;
+        }
+        gl->bs.cell[i] = play::digitBit(sol[i] - '0');
+    }
+    gl->bs.appendIfChanged();
+    gl->bs.recompute();
+    h.tap(kHintBtn);
+    ASSERT_EQ(gl->hint().type, TECH_FULL_HOUSE);
+    h.tap(kNext);
+    h.tap(kNext);
+    EXPECT_TRUE(gl->solved);
+    EXPECT_FALSE(gl->hintPrevButton()->isEnabled());
+    gl->doPrevHint();
+    EXPECT_TRUE(gl->solved);
+    EXPECT_EQ(gl->bs.cell[last], play::digitBit(sol[last] - '0'));
+    // The after-solve Next (after the interstitial's turn) loads the next question
+    // with the panel closed.
+    for (int k = 0; k < 2 && g.qix == 0; ++k) h.tap(engine::Vec2(530, 620));
+    EXPECT_EQ(g.qix, 1);
+    EXPECT_FALSE(gl->hintShown);
+    EXPECT_FALSE(gl->hintPanel()->isVisible());
+    EXPECT_EQ(gl->hint().emphasis, nullptr);
+}
