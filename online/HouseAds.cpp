@@ -24,6 +24,7 @@ constexpr Color3B kShade{224, 224, 224};
 constexpr Color3B kInk{66, 0, 0};
 
 constexpr float kBannerHeight = 100;
+constexpr float kProgressWidth = 560; // the clip's progress bar
 // The overlay's z-orders: the banner below the full-screen ads.
 constexpr int kBannerZ = 1;
 constexpr int kFullScreenZ = 2;
@@ -206,6 +207,7 @@ engine::Node* HouseAds::openFullScreen(const std::string& slot) {
     closesIn_ = nullptr;
     countdown_ = nullptr;
     clipBlock_ = nullptr;
+    clipProgress_ = nullptr;
     // Everything under a full-screen ad is out of reach while it shows.
     engine::TouchListener touch;
     touch.swallow = true;
@@ -234,6 +236,7 @@ void HouseAds::closeFullScreen() {
     full_ = nullptr;
     closesIn_ = countdown_ = nullptr;
     clipBlock_ = nullptr;
+    clipProgress_ = nullptr;
     fullSlot_.clear();
     if (listener_) listener_->onScreenDidDismiss(slot);
 }
@@ -288,6 +291,10 @@ void HouseAds::showClip() {
     // The countdown, in a circle like the coin buttons'.
     addSprite(n, "circle_outline_black.png", Vec2(400, 330), 150, 150, 2);
     countdown_ = addBoldLabel(n, std::to_string(kClipSeconds), Vec2(400, 330), Color3B::black(), 64, 3);
+    // A bar that fills as the clip plays.
+    n->addChild(engine::ColorLayer::create(Color4B(kShade), kProgressWidth, 12), 2)->setPosition(400 - kProgressWidth / 2, 180);
+    clipProgress_ = n->addChild(engine::ColorLayer::create(Color4B(kBar), kProgressWidth, 12), 3); // sized by updateClip
+    clipProgress_->setPosition(400 - kProgressWidth / 2, 180);
     updateClip(now());
 }
 
@@ -303,6 +310,8 @@ void HouseAds::updateClip(int64_t t) {
     }
     int left = static_cast<int>(std::ceil(kClipSeconds - shown));
     if (countdown_) countdown_->setString(std::to_string(left));
+    if (clipProgress_)
+        clipProgress_->setContentSize(engine::Size(static_cast<float>(kProgressWidth * shown / kClipSeconds), 12));
     // The block fills in, one digit every half second; each pops in.
     int digits = std::min(9, static_cast<int>(shown / 0.5) + 1);
     for (; clipBlock_ && clipDigitsShown_ < digits; ++clipDigitsShown_) {
@@ -327,6 +336,7 @@ void HouseAds::finishClip() {
     addBoldLabel(n, g.langJpn ? "コイン5枚ゲット！" : "You got 5 coins!", Vec2(400, 700), kInk, 44, 12);
     addLabel(n, g.langJpn ? "タップして閉じる" : "Tap to close", Vec2(400, 620), Color3B::black(), 28, 12);
     if (countdown_) countdown_->setString("0");
+    if (clipProgress_) clipProgress_->setContentSize(engine::Size(kProgressWidth, 12));
     std::string slot = kRewardedAd;
     if (listener_) listener_->onReward(slot, "coins", 5);
 }

@@ -101,6 +101,7 @@ private:
     // The clip.
     engine::Label* countdown_ = nullptr;
     engine::Node* clipBlock_ = nullptr;
+    engine::Node* clipProgress_ = nullptr;
     int clipDigitsShown_ = 0;
     bool clipPaid_ = false;
     int64_t clipPaidMicros_ = 0;

@@ -189,6 +189,7 @@ TEST_F(WebServicesTest, RankingPageOpensWhenTheServerFailsRefusesOrHangs) {
                 fastestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
         EXPECT_LT(fastestMs, 20.0);
+        RecordProperty(std::string("fastest_press_ms_") + "frh"[k], std::to_string(fastestMs));
         if (k == Hangs) {
             EXPECT_EQ(engine::engine().web().pending(), 3u);
             EXPECT_TRUE(openedUrls().empty());
