@@ -81,11 +81,16 @@ void GameLayer::doHint() {
     if (!flow) return;
     switch (flow->search(*this)) {
         case HintSearch::WrongNumber: showMessageBox(hintWrongNumberText(g.langJpn)); return;
-        case HintSearch::NeedCandidates:
-            // The fill costs the coin; the player asks again for the hint.
-            doCandidatesSub();
+        case HintSearch::NeedCandidates: {
+            // The fill costs the coin; the player asks again for the hint. When
+            // every open cell has marks already (one lacks its digit), the fill
+            // has nothing to do and costs nothing.
+            bool anyEmpty = false;
+            for (uint32_t w : bs.cell) anyEmpty |= w == 0;
+            if (anyEmpty) doCandidatesSub();
             showMessageBox(hintCandidatesFilledText(g.langJpn));
             return;
+        }
         case HintSearch::NothingApplies: showMessageBox(hintNothingAppliesText(g.langJpn)); return;
         case HintSearch::Found: break;
     }

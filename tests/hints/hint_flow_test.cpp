@@ -294,6 +294,24 @@ TEST(HintFlow, CoinsAndRefusals) {
         EXPECT_EQ(g.nCoin, coins - 2);
     }
     {
+        SCOPED_TRACE("marks everywhere, one without its digit: the fill has nothing to do and is free");
+        Harness h;
+        GameLayer* gl = openAt(h, locked);
+        const std::string sol = h.solutionOfLoaded();
+        int at = -1;
+        for (int i = 0; i < 81 && at < 0; ++i)
+            if (play::isCandWord(gl->bs.cell[i]) && __builtin_popcount(gl->bs.cell[i] & play::kDigitBits) > 1) at = i;
+        ASSERT_GE(at, 0);
+        gl->bs.cell[at] &= ~play::digitBit(sol[at] - '0');
+        const play::Board before = gl->bs.cell;
+        const int coins = g.nCoin;
+        h.tap(kHintBtn);
+        EXPECT_EQ(h.boxText(), play::hintCandidatesFilledText(false));
+        EXPECT_EQ(g.nCoin, coins);
+        EXPECT_EQ(gl->bs.cell, before);
+        EXPECT_FALSE(gl->hintShown);
+    }
+    {
         SCOPED_TRACE("nothing applies: free");
         Harness h;
         HintPosition monster{"none", 0, "1.......2.9.4...5...6...7...5.9.3.......7.......85..4.7.....6...3...9.8...2.....1",
