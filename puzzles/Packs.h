@@ -2,7 +2,8 @@
 //
 // 9,874 built-in puzzles in 100 packs of five levels. Each pack is a read-only
 // list of 81-character puzzle strings ("1".."9" a given, "." a blank) ended by
-// a null entry; the lists are generated at build time from content/bank/*.txt.
+// a null entry; the lists are generated at build time from content/bank/*.txt,
+// one per pack of puzzles/PackCatalogue.h.
 // g_packItems orders the packs page by page for the pack list screen: page p
 // (0..9) holds Beginner p+1, Easy 2p+1, 2p+2, Normal 3p+1..3p+3,
 // Hard 3p+1..3p+3, Extreme p+1; a zero entry ends the table.
@@ -16,6 +17,8 @@
 #include <string>
 
 #include "engine/Store.h"
+#include "puzzles/BankLists.h"  // generated: g_BeginnerPack1 ... g_ExtremePack10
+#include "puzzles/PackCatalogue.h"
 
 struct PackItem {
     int32_t level;            // 1 Beginner .. 5 Extreme; 0 in the terminating entry
@@ -23,33 +26,9 @@ struct PackItem {
     const char* const* list;  // the pack's null-terminated puzzle list
 };
 
-constexpr int kNumPacks = 100;
-constexpr int kNumLevels = 5;
-
-// The 100 entries in page order, then {0, 0, nullptr}.
+// The 100 entries in page order, then {0, 0, nullptr}. Generated with the
+// lists from puzzles/PackCatalogue.h.
 extern const PackItem g_packItems[kNumPacks + 1];
-
-// The pack lists, generated from content/bank/<Level>Pack<N>.txt.
-extern const char* const g_BeginnerPack1[], * const g_BeginnerPack2[], * const g_BeginnerPack3[], * const g_BeginnerPack4[], * const g_BeginnerPack5[];
-extern const char* const g_BeginnerPack6[], * const g_BeginnerPack7[], * const g_BeginnerPack8[], * const g_BeginnerPack9[], * const g_BeginnerPack10[];
-extern const char* const g_EasyPack1[], * const g_EasyPack2[], * const g_EasyPack3[], * const g_EasyPack4[], * const g_EasyPack5[];
-extern const char* const g_EasyPack6[], * const g_EasyPack7[], * const g_EasyPack8[], * const g_EasyPack9[], * const g_EasyPack10[];
-extern const char* const g_EasyPack11[], * const g_EasyPack12[], * const g_EasyPack13[], * const g_EasyPack14[], * const g_EasyPack15[];
-extern const char* const g_EasyPack16[], * const g_EasyPack17[], * const g_EasyPack18[], * const g_EasyPack19[], * const g_EasyPack20[];
-extern const char* const g_NormalPack1[], * const g_NormalPack2[], * const g_NormalPack3[], * const g_NormalPack4[], * const g_NormalPack5[];
-extern const char* const g_NormalPack6[], * const g_NormalPack7[], * const g_NormalPack8[], * const g_NormalPack9[], * const g_NormalPack10[];
-extern const char* const g_NormalPack11[], * const g_NormalPack12[], * const g_NormalPack13[], * const g_NormalPack14[], * const g_NormalPack15[];
-extern const char* const g_NormalPack16[], * const g_NormalPack17[], * const g_NormalPack18[], * const g_NormalPack19[], * const g_NormalPack20[];
-extern const char* const g_NormalPack21[], * const g_NormalPack22[], * const g_NormalPack23[], * const g_NormalPack24[], * const g_NormalPack25[];
-extern const char* const g_NormalPack26[], * const g_NormalPack27[], * const g_NormalPack28[], * const g_NormalPack29[], * const g_NormalPack30[];
-extern const char* const g_HardPack1[], * const g_HardPack2[], * const g_HardPack3[], * const g_HardPack4[], * const g_HardPack5[];
-extern const char* const g_HardPack6[], * const g_HardPack7[], * const g_HardPack8[], * const g_HardPack9[], * const g_HardPack10[];
-extern const char* const g_HardPack11[], * const g_HardPack12[], * const g_HardPack13[], * const g_HardPack14[], * const g_HardPack15[];
-extern const char* const g_HardPack16[], * const g_HardPack17[], * const g_HardPack18[], * const g_HardPack19[], * const g_HardPack20[];
-extern const char* const g_HardPack21[], * const g_HardPack22[], * const g_HardPack23[], * const g_HardPack24[], * const g_HardPack25[];
-extern const char* const g_HardPack26[], * const g_HardPack27[], * const g_HardPack28[], * const g_HardPack29[], * const g_HardPack30[];
-extern const char* const g_ExtremePack1[], * const g_ExtremePack2[], * const g_ExtremePack3[], * const g_ExtremePack4[], * const g_ExtremePack5[];
-extern const char* const g_ExtremePack6[], * const g_ExtremePack7[], * const g_ExtremePack8[], * const g_ExtremePack9[], * const g_ExtremePack10[];
 
 // English level name of entry packIndex ("BeginnerPack" .. "ExtremePack");
 // empty for the terminating entry and any index outside the table.

@@ -38,120 +38,137 @@
 
 #include "board/BBoard99.h"
 #include "puzzles/Levels.h"
+#include "puzzles/PackCatalogue.h"
 
 namespace {
 
+// Size and generator seed of every pack, in the order of the catalogue
+// (puzzles/PackCatalogue.h): Beginner 1..10, Easy 1..20, Normal 1..30, Hard 1..30, Extreme 1..10.
+struct Making {
+    int size;       // puzzles in the pack
+    uint32_t seed;  // the engine generator's seed for this pack
+};
+const Making kMaking[] = {
+    {100, 1433828299u},  // BeginnerPack1
+    {100, 1179651915u},  // BeginnerPack2
+    {100, 1090313099u},  // BeginnerPack3
+    {100, 1426847783u},  // BeginnerPack4
+    {100, 146891072u},  // BeginnerPack5
+    {100, 1194702982u},  // BeginnerPack6
+    {100, 1570982669u},  // BeginnerPack7
+    {100, 1692920525u},  // BeginnerPack8
+    {100, 221743519u},  // BeginnerPack9
+    {100, 217838353u},  // BeginnerPack10
+    {100, 252594745u},  // EasyPack1
+    {100, 359161044u},  // EasyPack2
+    {100, 2090923189u},  // EasyPack3
+    {100, 1187584445u},  // EasyPack4
+    {100, 1397430462u},  // EasyPack5
+    {100, 588206221u},  // EasyPack6
+    {100, 1102110470u},  // EasyPack7
+    {100, 59167320u},  // EasyPack8
+    {100, 1520160678u},  // EasyPack9
+    {100, 2086273962u},  // EasyPack10
+    {100, 731795117u},  // EasyPack11
+    {100, 97666553u},  // EasyPack12
+    {100, 1387574525u},  // EasyPack13
+    {100, 643768641u},  // EasyPack14
+    {100, 1090704029u},  // EasyPack15
+    {100, 84531538u},  // EasyPack16
+    {100, 163328267u},  // EasyPack17
+    {100, 1816036825u},  // EasyPack18
+    {100, 1056895450u},  // EasyPack19
+    {100, 2032754238u},  // EasyPack20
+    {100, 1992875764u},  // NormalPack1
+    {100, 1114899693u},  // NormalPack2
+    {100, 1854551175u},  // NormalPack3
+    {100, 1107203924u},  // NormalPack4
+    {100, 1146235248u},  // NormalPack5
+    {100, 68105382u},  // NormalPack6
+    {100, 1359667328u},  // NormalPack7
+    {100, 623515284u},  // NormalPack8
+    {100, 736051721u},  // NormalPack9
+    {100, 1613806121u},  // NormalPack10
+    {100, 159703036u},  // NormalPack11
+    {100, 1534001059u},  // NormalPack12
+    {100, 1574039971u},  // NormalPack13
+    {100, 381770230u},  // NormalPack14
+    {100, 542013616u},  // NormalPack15
+    {100, 1466959624u},  // NormalPack16
+    {100, 908144311u},  // NormalPack17
+    {100, 661404036u},  // NormalPack18
+    {100, 2116190689u},  // NormalPack19
+    {100, 2059962760u},  // NormalPack20
+    {100, 1106966456u},  // NormalPack21
+    {100, 46991670u},  // NormalPack22
+    {100, 208060675u},  // NormalPack23
+    {100, 2118582095u},  // NormalPack24
+    {100, 1384733683u},  // NormalPack25
+    {100, 1601271623u},  // NormalPack26
+    {100, 1872025879u},  // NormalPack27
+    {100, 1057135636u},  // NormalPack28
+    {100, 163465575u},  // NormalPack29
+    {100, 1344100424u},  // NormalPack30
+    {100, 1006097044u},  // HardPack1
+    {100, 5895903u},  // HardPack2
+    {100, 66684341u},  // HardPack3
+    {100, 985648806u},  // HardPack4
+    {100, 2083574680u},  // HardPack5
+    {100, 456325446u},  // HardPack6
+    {100, 1236588330u},  // HardPack7
+    {100, 771010461u},  // HardPack8
+    {100, 1387014948u},  // HardPack9
+    {100, 902070280u},  // HardPack10
+    {100, 1716554931u},  // HardPack11
+    {100, 634023238u},  // HardPack12
+    {100, 1604613412u},  // HardPack13
+    {100, 1346037946u},  // HardPack14
+    {100, 547479538u},  // HardPack15
+    {100, 223933358u},  // HardPack16
+    {100, 1582754852u},  // HardPack17
+    {100, 133682491u},  // HardPack18
+    {100, 46125096u},  // HardPack19
+    {100, 1901638438u},  // HardPack20
+    {100, 1270214964u},  // HardPack21
+    {100, 2069391758u},  // HardPack22
+    {100, 1576523672u},  // HardPack23
+    {100, 650019877u},  // HardPack24
+    {100, 187112659u},  // HardPack25
+    {100, 1874114725u},  // HardPack26
+    {100, 1128910048u},  // HardPack27
+    {100, 1641547946u},  // HardPack28
+    {100, 1230622368u},  // HardPack29
+    {100, 256295131u},  // HardPack30
+    {100, 2031014443u},  // ExtremePack1
+    {100, 1228575336u},  // ExtremePack2
+    {81, 1303411573u},  // ExtremePack3
+    {91, 271861477u},  // ExtremePack4
+    {100, 1473445894u},  // ExtremePack5
+    {75, 947594043u},  // ExtremePack6
+    {75, 851869617u},  // ExtremePack7
+    {81, 1019383488u},  // ExtremePack8
+    {82, 1710014918u},  // ExtremePack9
+    {89, 1198905029u},  // ExtremePack10
+};
+static_assert(sizeof(kMaking) / sizeof(kMaking[0]) == kNumPacks, "one entry per pack of the catalogue");
+
 struct Pack {
-    const char* name;  // file stem
+    std::string name;  // file stem
     int level;         // 1..5
-    int size;          // puzzles in the pack
-    uint32_t seed;     // the engine generator's seed for this pack
+    int size;
+    uint32_t seed;
 };
 
-// Beginner 1..10, Easy 1..20, Normal 1..30, Hard 1..30, Extreme 1..10.
-const Pack kPacks[] = {
-    {"BeginnerPack1", 1, 100, 1433828299u},
-    {"BeginnerPack2", 1, 100, 1179651915u},
-    {"BeginnerPack3", 1, 100, 1090313099u},
-    {"BeginnerPack4", 1, 100, 1426847783u},
-    {"BeginnerPack5", 1, 100, 146891072u},
-    {"BeginnerPack6", 1, 100, 1194702982u},
-    {"BeginnerPack7", 1, 100, 1570982669u},
-    {"BeginnerPack8", 1, 100, 1692920525u},
-    {"BeginnerPack9", 1, 100, 221743519u},
-    {"BeginnerPack10", 1, 100, 217838353u},
-    {"EasyPack1", 2, 100, 252594745u},
-    {"EasyPack2", 2, 100, 359161044u},
-    {"EasyPack3", 2, 100, 2090923189u},
-    {"EasyPack4", 2, 100, 1187584445u},
-    {"EasyPack5", 2, 100, 1397430462u},
-    {"EasyPack6", 2, 100, 588206221u},
-    {"EasyPack7", 2, 100, 1102110470u},
-    {"EasyPack8", 2, 100, 59167320u},
-    {"EasyPack9", 2, 100, 1520160678u},
-    {"EasyPack10", 2, 100, 2086273962u},
-    {"EasyPack11", 2, 100, 731795117u},
-    {"EasyPack12", 2, 100, 97666553u},
-    {"EasyPack13", 2, 100, 1387574525u},
-    {"EasyPack14", 2, 100, 643768641u},
-    {"EasyPack15", 2, 100, 1090704029u},
-    {"EasyPack16", 2, 100, 84531538u},
-    {"EasyPack17", 2, 100, 163328267u},
-    {"EasyPack18", 2, 100, 1816036825u},
-    {"EasyPack19", 2, 100, 1056895450u},
-    {"EasyPack20", 2, 100, 2032754238u},
-    {"NormalPack1", 3, 100, 1992875764u},
-    {"NormalPack2", 3, 100, 1114899693u},
-    {"NormalPack3", 3, 100, 1854551175u},
-    {"NormalPack4", 3, 100, 1107203924u},
-    {"NormalPack5", 3, 100, 1146235248u},
-    {"NormalPack6", 3, 100, 68105382u},
-    {"NormalPack7", 3, 100, 1359667328u},
-    {"NormalPack8", 3, 100, 623515284u},
-    {"NormalPack9", 3, 100, 736051721u},
-    {"NormalPack10", 3, 100, 1613806121u},
-    {"NormalPack11", 3, 100, 159703036u},
-    {"NormalPack12", 3, 100, 1534001059u},
-    {"NormalPack13", 3, 100, 1574039971u},
-    {"NormalPack14", 3, 100, 381770230u},
-    {"NormalPack15", 3, 100, 542013616u},
-    {"NormalPack16", 3, 100, 1466959624u},
-    {"NormalPack17", 3, 100, 908144311u},
-    {"NormalPack18", 3, 100, 661404036u},
-    {"NormalPack19", 3, 100, 2116190689u},
-    {"NormalPack20", 3, 100, 2059962760u},
-    {"NormalPack21", 3, 100, 1106966456u},
-    {"NormalPack22", 3, 100, 46991670u},
-    {"NormalPack23", 3, 100, 208060675u},
-    {"NormalPack24", 3, 100, 2118582095u},
-    {"NormalPack25", 3, 100, 1384733683u},
-    {"NormalPack26", 3, 100, 1601271623u},
-    {"NormalPack27", 3, 100, 1872025879u},
-    {"NormalPack28", 3, 100, 1057135636u},
-    {"NormalPack29", 3, 100, 163465575u},
-    {"NormalPack30", 3, 100, 1344100424u},
-    {"HardPack1", 4, 100, 1006097044u},
-    {"HardPack2", 4, 100, 5895903u},
-    {"HardPack3", 4, 100, 66684341u},
-    {"HardPack4", 4, 100, 985648806u},
-    {"HardPack5", 4, 100, 2083574680u},
-    {"HardPack6", 4, 100, 456325446u},
-    {"HardPack7", 4, 100, 1236588330u},
-    {"HardPack8", 4, 100, 771010461u},
-    {"HardPack9", 4, 100, 1387014948u},
-    {"HardPack10", 4, 100, 902070280u},
-    {"HardPack11", 4, 100, 1716554931u},
-    {"HardPack12", 4, 100, 634023238u},
-    {"HardPack13", 4, 100, 1604613412u},
-    {"HardPack14", 4, 100, 1346037946u},
-    {"HardPack15", 4, 100, 547479538u},
-    {"HardPack16", 4, 100, 223933358u},
-    {"HardPack17", 4, 100, 1582754852u},
-    {"HardPack18", 4, 100, 133682491u},
-    {"HardPack19", 4, 100, 46125096u},
-    {"HardPack20", 4, 100, 1901638438u},
-    {"HardPack21", 4, 100, 1270214964u},
-    {"HardPack22", 4, 100, 2069391758u},
-    {"HardPack23", 4, 100, 1576523672u},
-    {"HardPack24", 4, 100, 650019877u},
-    {"HardPack25", 4, 100, 187112659u},
-    {"HardPack26", 4, 100, 1874114725u},
-    {"HardPack27", 4, 100, 1128910048u},
-    {"HardPack28", 4, 100, 1641547946u},
-    {"HardPack29", 4, 100, 1230622368u},
-    {"HardPack30", 4, 100, 256295131u},
-    {"ExtremePack1", 5, 100, 2031014443u},
-    {"ExtremePack2", 5, 100, 1228575336u},
-    {"ExtremePack3", 5, 81, 1303411573u},
-    {"ExtremePack4", 5, 91, 271861477u},
-    {"ExtremePack5", 5, 100, 1473445894u},
-    {"ExtremePack6", 5, 75, 947594043u},
-    {"ExtremePack7", 5, 75, 851869617u},
-    {"ExtremePack8", 5, 81, 1019383488u},
-    {"ExtremePack9", 5, 82, 1710014918u},
-    {"ExtremePack10", 5, 89, 1198905029u},
-};
-constexpr int kNumPacks = sizeof(kPacks) / sizeof(kPacks[0]);
+// The catalogue's packs with their sizes and seeds.
+const std::vector<Pack> kPacks = [] {
+    std::vector<Pack> packs;
+    for (const PackLevel& l : kPackLevels)
+        for (int n = 1; n <= l.packs; ++n) {
+            const Making& m = kMaking[packs.size()];
+            packs.push_back({std::string(l.name) + "Pack" + std::to_string(n), l.level, m.size, m.seed});
+        }
+    return packs;
+}();
 // Extra puzzles a worker makes so that a pack can skip one an earlier pack holds.
 constexpr int kSpares = 2;
 
