@@ -14,14 +14,7 @@
 #include "screens/HelpLayer.h"
 #include "screens/SettingsLayer.h"
 #include "screens/TopLayer.h"
-
-#ifndef VELVANE_CONTENT_DIR
-#define VELVANE_CONTENT_DIR "content"
-#endif
-
-namespace {
-const char* const kSearchPaths[] = {"images", "screen", "sounds", "fonts"};
-}
+#include "start/Headless.h"
 
 bool installGameServices(const ServiceOptions& options) {
     engine::Engine& e = engine::engine();
@@ -90,9 +83,7 @@ bool AppDelegate::onLaunched() {
 
     e.setDesignResolution(800, 1400);
 
-    e.files().setContentRoot(VELVANE_CONTENT_DIR);
-    e.files().setSearchPaths(std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
-    e.audio().setSearchPaths(e.files().searchFolders());
+    setContentPaths();
 
     installScreenOpeners();
     hints::installHintFlow();

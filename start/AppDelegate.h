@@ -7,11 +7,12 @@
 //     AppDelegate app(ServiceOptions{});
 //     return engine::engine().runWindowed(app);
 //
-// The headless driver and tests make the services themselves first:
+// The headless driver and tests make the services themselves first, then
+// start through start/Headless.h:
 //
 //     installGameServices({storeFile, false, false, true, "house"});
 //     AppDelegate app;
-//     engine::engine().startHeadless(app);
+//     startHeadlessGame(clock, &app);
 #pragma once
 
 #include <optional>

@@ -11,8 +11,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Store.h"
-#include "hints/HintFlow.h"
-#include "start/AppDelegate.h"
+#include "start/Headless.h"
 #include "ui/CMessageBox.h"
 
 using namespace engine;
@@ -26,20 +25,6 @@ std::string relabel(const std::string& s) {
     for (char& c : r)
         if (c >= '1' && c <= '9') c = (char)('1' + (c - '0') % 9);
     return r;
-}
-
-struct TestApp : Application {
-    bool onLaunched() override {
-        director().runWithScene(Scene::create());
-        return true;
-    }
-    void onEnterBackground() override { director().stopAnimation(); }
-    void onEnterForeground() override { director().startAnimation(); }
-};
-
-TestApp& testApp() {
-    static TestApp app;
-    return app;
 }
 
 VirtualClock& virtualClock() {
@@ -58,18 +43,10 @@ Harness::Harness() {
     static bool started = false;
     Engine& e = Engine::instance();
     if (!started) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        e.setClock(&virtualClock());
-        e.files().setContentRoot(VELVANE_CONTENT_DIR);
-        e.files().setSearchPaths({"images", "screen", "sounds", "fonts"});
-        e.platform().setOpenUrls(false);
-        started = e.startHeadless(testApp());
-        installScreenOpeners();
-        hints::installHintFlow();
+        started = startHeadlessGame(virtualClock());
     }
     e.setStore(std::make_unique<Store>());
-    e.audio().setSearchPaths({std::string(VELVANE_CONTENT_DIR) + "/sounds"});
+    setContentPaths();
     g = Global();
     loadCoins();
     auto ads = std::make_unique<ScriptedAds>();

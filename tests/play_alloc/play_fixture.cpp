@@ -14,7 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/Store.h"
 #include "play/OpenPuzzle.h"
-#include "start/AppDelegate.h"
+#include "start/Headless.h"
 
 using namespace engine;
 
@@ -26,15 +26,6 @@ const char* const kSparseSolution =
     "693784512487512936125963874932651487568247391741398625319475268856129743274836159";
 
 namespace {
-
-struct App : Application {
-    bool onLaunched() override {
-        director().runWithScene(Scene::create());
-        return true;
-    }
-    void onEnterBackground() override {}
-    void onEnterForeground() override {}
-};
 
 bool g_drawFrames = false;
 
@@ -66,15 +57,7 @@ void reset() {
     static bool started = false;
     Engine& e = Engine::instance();
     if (!started) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        e.setClock(&virtualClock());
-        e.files().setContentRoot(VELVANE_CONTENT_DIR);
-        e.files().setSearchPaths({"images", "screen", "sounds", "fonts"});
-        e.platform().setOpenUrls(false);
-        static App app;
-        started = e.startHeadless(app);
-        installScreenOpeners();
+        started = startHeadlessGame(virtualClock());
         if (!started) std::abort();
     }
     // A store in a file, as the game keeps it (every write goes to disk).
@@ -83,7 +66,7 @@ void reset() {
     std::remove(file.c_str());
     store->open(file);
     e.setStore(std::move(store));
-    e.audio().setSearchPaths({std::string(VELVANE_CONTENT_DIR) + "/sounds"});
+    setContentPaths();
     // As in the windowed game: no record of the sounds played.
     e.audio().setRecording(false);
     g = Global();

@@ -10,6 +10,7 @@
 #include "online/AdsKit.h"
 #include "play/GameLayer.h"
 #include "start/AppDelegate.h"
+#include "start/Headless.h"
 
 namespace screenstest {
 
@@ -24,8 +25,6 @@ std::string g_storeFile;
 
 void ScreensTest::SetUpTestSuite() {
     if (g_started) return;
-    engine::Engine& e = engine::engine();
-    e.setClock(&clock_);
     auto ads = std::make_unique<ScriptedAds>();
     ads_ = ads.get();
     setAdsProvider(std::move(ads));
@@ -33,7 +32,7 @@ void ScreensTest::SetUpTestSuite() {
     // a fresh in-memory one.
     g_storeFile = ::testing::TempDir() + "velvane-screens-" + std::to_string(::getpid()) + ".db";
     installGameServices({g_storeFile, true, false, true});
-    g_started = e.startHeadless(g_app);
+    g_started = startHeadlessGame(clock_, &g_app);
 }
 
 void ScreensTest::TearDownTestSuite() {

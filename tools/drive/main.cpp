@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "start/AppDelegate.h"
+#include "start/Headless.h"
 #include "app/Global.h"
 #include "app/OneLine.h"
 #include "engine/Eng.h"
@@ -225,11 +226,10 @@ public:
         started = true;
         engine::Engine& e = engine::engine();
         base_ = clock_.nowMicros();
-        e.setClock(&clock_);
         e.platform().setLanguage(lang);
         if (haveSeed) seedRandomForTests(seed);
         app = std::make_unique<AppDelegate>();
-        if (!e.startHeadless(*app)) {
+        if (!startHeadlessGame(clock_, app.get())) {
             std::cerr << "velvane-drive: the game did not start\n";
             return false;
         }

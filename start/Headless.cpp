@@ -1,0 +1,53 @@
+#include "start/Headless.h"
+
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "hints/HintFlow.h"
+#include "start/AppDelegate.h"
+
+namespace {
+
+const char* const kSearchPaths[] = {"images", "screen", "sounds", "fonts"};
+
+// A first scene with nothing in it.
+struct EmptyStart : engine::Application {
+    bool onLaunched() override {
+        setContentPaths();
+        installScreenOpeners();
+        hints::installHintFlow();
+        engine::director().runWithScene(engine::Scene::create());
+        return true;
+    }
+    void onEnterBackground() override { engine::director().stopAnimation(); }
+    void onEnterForeground() override { engine::director().startAnimation(); }
+};
+
+}  // namespace
+
+void setContentPaths() {
+    engine::Engine& e = engine::engine();
+    e.files().setContentRoot(VELVANE_CONTENT_DIR);
+    e.files().setSearchPaths(std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
+    e.audio().setSearchPaths(e.files().searchFolders());
+}
+
+bool startHeadlessGame(engine::VirtualClock& clock, engine::Application* app) {
+    // The audio device, when a caller opens one, is SDL's silent one unless
+    // the environment names another.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    engine::Engine& e = engine::engine();
+    e.setClock(&clock);
+    e.platform().setOpenUrls(false);
+    static EmptyStart empty;
+    return e.startHeadless(app ? *app : empty);
+}
