@@ -93,6 +93,12 @@ struct WebClient::Impl {
         curl_easy_setopt(h, CURLOPT_URL, j.url.c_str());
         curl_easy_setopt(h, CURLOPT_PRIVATE, t);
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+        // A transfer cancelled by shutdown() does not wait for its name lookup
+        // (the resolver thread ends on its own), so the program ends at once
+        // even when DNS is slow.
+        curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
+#endif
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t->error);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, t);

@@ -80,6 +80,25 @@ TEST(HouseAdsDrive, TopAndLevelScreenCoinButtonsLeadToClipsAndFiveCoins) {
         << drivetest::driveLog("clip_top_level");
 }
 
+// A shortage offer is no dead end: the clip's coins pay for the check.
+TEST(HouseAdsDrive, CheckWithoutCoinsOffersAClipWhoseCoinsPayForTheCheck) {
+    EXPECT_EQ(runHouse("clip_check", "set nCoin int 1\n"
+                                     "set lastDay string 2025/01/15\n"
+                                     "open pack 0 0\n"
+                                     "wait 1\n"
+                                     "tap 53.33 302.5\n"
+                                     "expect-text Since the number of coins is insufficient,\\nthe check function can not be "
+                                     "used.\\nWould you like to watch video ads\\nand get 5 coins ?\n"
+                                     "answer yes\n"
+                                     "wait 5.1\n"
+                                     "tap 400 700\n"
+                                     "expect-store nCoin int 6\n"
+                                     "tap 53.33 302.5\n"
+                                     "expect-store nCoin int 4\n"),
+              0)
+        << drivetest::driveLog("clip_check");
+}
+
 TEST(HouseAdsDrive, ClipClosedEarlyPaysNothing) {
     EXPECT_EQ(runHouse("clip_closed", "open pack 0 0\n"
                                       "wait 1\n"
