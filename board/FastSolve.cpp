@@ -5,6 +5,7 @@
 #include "board/FastSolve.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "board/FastSolveCore.h"
 
@@ -258,11 +259,46 @@ inline bool forced(const Grid& g, int ix, int d) {
 }  // namespace
 }  // namespace fastsolve
 
+namespace {
+void addSet(SolvedGrid& out, std::initializer_list<int> cells) {
+    if (out.nSets == SolvedGrid::kMaxSets) return;
+    uint32_t* m = out.sets[out.nSets++];
+    m[0] = m[1] = m[2] = 0;
+    for (const int ix : cells) m[ix / 27] |= 1u << (ix % 27);
+}
+}  // namespace
+
 void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out) {
     using namespace fastsolve;
     std::memcpy(out.cells, solution, sizeof out.cells);
     std::memset(out.plane, 0, sizeof out.plane);
     for (int ix = 0; ix < 81; ++ix) out.plane[lowIndex(solution[ix])][ix / 27] |= 1u << (ix % 27);
+    // Rows r1 < r2 and columns c1 < c2 with the digits crossed, the four cells in
+    // exactly two blocks (same band and different stacks, or the other way round).
+    out.nSets = 0;
+    for (int r1 = 0; r1 < 9; ++r1)
+        for (int r2 = r1 + 1; r2 < 9; ++r2)
+            for (int c1 = 0; c1 < 9; ++c1)
+                for (int c2 = c1 + 1; c2 < 9; ++c2) {
+                    if ((r1 / 3 == r2 / 3) == (c1 / 3 == c2 / 3)) continue;
+                    if (solution[9 * r1 + c1] != solution[9 * r2 + c2] || solution[9 * r1 + c2] != solution[9 * r2 + c1])
+                        continue;
+                    addSet(out, {9 * r1 + c1, 9 * r1 + c2, 9 * r2 + c1, 9 * r2 + c2});
+                }
+    // Two columns whose three cells in one band hold the same digits (or two rows in one
+    // stack): the two triples can be exchanged.
+    for (int t = 0; t < 3; ++t)
+        for (int a = 0; a < 9; ++a)
+            for (int z = a + 1; z < 9; ++z) {
+                const int r = 3 * t;  // band t, columns a and z
+                if ((solution[9 * r + a] | solution[9 * r + 9 + a] | solution[9 * r + 18 + a]) ==
+                    (solution[9 * r + z] | solution[9 * r + 9 + z] | solution[9 * r + 18 + z]))
+                    addSet(out, {9 * r + a, 9 * r + 9 + a, 9 * r + 18 + a, 9 * r + z, 9 * r + 9 + z, 9 * r + 18 + z});
+                const int c = 3 * t;  // stack t, rows a and z
+                if ((solution[9 * a + c] | solution[9 * a + c + 1] | solution[9 * a + c + 2]) ==
+                    (solution[9 * z + c] | solution[9 * z + c + 1] | solution[9 * z + c + 2]))
+                    addSet(out, {9 * a + c, 9 * a + c + 1, 9 * a + c + 2, 9 * z + c, 9 * z + c + 1, 9 * z + c + 2});
+            }
 }
 
 bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const int* cells, int n) {
@@ -275,6 +311,9 @@ bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const i
     // arithmetic on the three bands at once instead of a pass over the clues).
     uint32_t clues[3];
     nonZeroCells(quest, clues);
+    for (int k = 0; k < known.nSets; ++k)
+        if (!((known.sets[k][0] & clues[0]) | (known.sets[k][1] & clues[1]) | (known.sets[k][2] & clues[2])))
+            return false;
     for (int b = 0; b < 3; ++b) s.blanks[b] = start.open[b] = kBandAll & ~clues[b];
     start.touched = 0x1FFu;
     for (int d = 0; d < 9; ++d) {

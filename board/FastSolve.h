@@ -75,6 +75,13 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
 struct SolvedGrid {
     uint16_t cells[81];      // the grid's masks
     uint32_t plane[9][3];    // the cells of each digit, as band words
+    // Small sets of cells whose digits can be exchanged leaving a valid grid (a
+    // rectangle of two digits in two blocks; two triples of one band's columns, or of one
+    // stack's rows, with the same digits): a puzzle without a clue in one of them has a
+    // second solution.
+    static constexpr int kMaxSets = 96;
+    int nSets;
+    uint32_t sets[kMaxSets][3];
 };
 void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out);
 bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& solution, const int* cells, int n);

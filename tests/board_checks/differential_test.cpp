@@ -11,6 +11,7 @@
 // the earlier content when there is none) and the state the test leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -254,6 +255,44 @@ TEST(UniquenessDifferential, HardBoardsWithKnownAnswers) {
             EXPECT_EQ(b.ansText(), plain.ansText()) << c.board;
         }
     }
+}
+
+// The generator's removal test against its grid: removing random cells one group at a
+// time from a complete grid, keeping what stays unique, fastOnlySolution must answer
+// exactly what the counter answers on every board, down to boards far past the point
+// where uniqueness is lost.
+TEST(UniquenessDifferential, RemovalTestAgainstTheGridAgreesWithTheCounter) {
+    BoardMaker maker(4242);
+    int unique = 0, tested = 0;
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        uint16_t grid[81], q[81];
+        maker.grid(grid);
+        std::memcpy(q, grid, sizeof q);
+        SolvedGrid known;
+        fastSolvedGrid(grid, known);
+        for (int step = 0; step < 60; ++step) {
+            int cells[4], n = 1 + maker.below(4);
+            for (int k = 0; k < n; ++k) cells[k] = maker.randomClue(q);
+            std::sort(cells, cells + n);
+            n = static_cast<int>(std::unique(cells, cells + n) - cells);
+            uint16_t saved[4];
+            for (int k = 0; k < n; ++k) {
+                saved[k] = q[cells[k]];
+                q[cells[k]] = 0;
+            }
+            const bool expected = fastCountSolutions(q, 2, nullptr) == 1;
+            ASSERT_EQ(fastOnlySolution(q, known, cells, n), expected) << text81(q);
+            ++tested;
+            if (expected) {
+                ++unique;
+            } else {
+                for (int k = 0; k < n; ++k) q[cells[k]] = saved[k];
+            }
+        }
+    }
+    // Both answers occur often.
+    EXPECT_GT(unique, tested / 5);
+    EXPECT_LT(unique, tested * 4 / 5);
 }
 
 }  // namespace
