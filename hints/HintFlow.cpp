@@ -66,7 +66,7 @@ play::HintSearch GameHintFlow::search(play::HintScreen& s) {
     removeLayer(h.emphasis);
     removeLayer(h.exclusion);
     h.lines = nullptr;
-    h.emphasis = s.addHintLayer(3);
+    h.emphasis = s.addEmphasisLayer();
 
     if (searchHintSingle(bd)) {
         present(bd.m_tech, s);

@@ -12,7 +12,7 @@ void beginHint(play::HintScreen& s, int type) {
 }
 
 ExclusionLayers::ExclusionLayers(play::HintScreen& s) : hint_(s.hint()) {
-    hint_.exclusion = s.addHintLayer(16);
+    hint_.exclusion = s.addExclusionLayer();
     pending_ = engine::DrawNode::create();
     hint_.lines = pending_.get();
 }

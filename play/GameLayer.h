@@ -105,7 +105,8 @@ public:
     play::HintState& hint() override { return hint_; }
     play::BoardState& board() override { return bs; }
     BBoard99& boardEngine() override { return bd; }
-    engine::Node* addHintLayer(int z) override;
+    engine::Node* addEmphasisLayer() override;
+    engine::Node* addExclusionLayer() override;
     void enterHintNumber(int i, int d) override;
     void removeHintCandidate(int i, int d) override;
     void undoHintStep() override;

@@ -189,10 +189,19 @@ void GameLayer::doCloseHint() {
 // The screen as the hint flow sees it
 // =============================================================================
 
-Node* GameLayer::addHintLayer(int z) {
+// The bands go over the board (z-order 2, added after it) and under this
+// screen's highlight squares (z-order 3), so a highlighted cell inside a band
+// still shows its yellow square.
+Node* GameLayer::addEmphasisLayer() {
     auto layer = Node::create();
     layer->setPosition(0, 0);
-    return addChild(std::move(layer), z);
+    return addChild(std::move(layer), 2);
+}
+
+Node* GameLayer::addExclusionLayer() {
+    auto layer = Node::create();
+    layer->setPosition(0, 0);
+    return addChild(std::move(layer), 16);
 }
 
 void GameLayer::enterHintNumber(int i, int d) {

@@ -37,7 +37,7 @@ struct HintState {
     // pairs and triples); empty = none.
     std::vector<int> candHighlight;
     // Layers of the current hint, children of the screen; null when none.
-    engine::Node* emphasis = nullptr;   // light green house bands, z-order 3
+    engine::Node* emphasis = nullptr;   // light green house bands, under the highlight squares
     engine::Node* exclusion = nullptr;  // red marks and arrows, z-order 16, at (0, 0)
     engine::DrawNode* lines = nullptr;  // the arrows, a child of `exclusion`
 
@@ -56,8 +56,10 @@ public:
     virtual HintState& hint() = 0;
     virtual BoardState& board() = 0;
     virtual BBoard99& boardEngine() = 0;
-    // A new empty node added to the screen at `z`, at (0, 0).
-    virtual engine::Node* addHintLayer(int z) = 0;
+    // New empty layers on the screen at (0, 0): the emphasis layer (between the
+    // board and the highlight squares) and the exclusion layer (z-order 16).
+    virtual engine::Node* addEmphasisLayer() = 0;
+    virtual engine::Node* addExclusionLayer() = 0;
 
     // ---- moves the last page makes and takes back ---------------------------
     // Enters digit d in cell i as a number (even in memo mode, replacing the

@@ -28,13 +28,14 @@ public:
     std::unique_ptr<engine::Node> root = engine::Node::create();
 
     FakeScreen() {
-        state.emphasis = addHintLayer(3);
+        state.emphasis = addEmphasisLayer();
         for (int i = 0; i < 81; ++i) bd.m_cand[i] = 0;  // a board without marks
     }
     play::HintState& hint() override { return state; }
     play::BoardState& board() override { return bs; }
     BBoard99& boardEngine() override { return bd; }
-    engine::Node* addHintLayer(int z) override { return root->addChild(engine::Node::create(), z); }
+    engine::Node* addEmphasisLayer() override { return root->addChild(engine::Node::create(), 2); }
+    engine::Node* addExclusionLayer() override { return root->addChild(engine::Node::create(), 16); }
     void enterHintNumber(int, int) override {}
     void removeHintCandidate(int, int) override {}
     void undoHintStep() override {}
