@@ -45,14 +45,22 @@ Engine::Engine() : director_(std::make_unique<Director>()), clock_(&systemClock_
 }
 
 Engine::~Engine() {
-    // At process exit, after shutdown() or not: when SDL was not shut down in
-    // order (exit() from a lost display connection, say) the scene tree and
-    // the backend are left to the operating system - tearing down a window
-    // whose display is gone can hang.
-    if (!shutDown_) {
+    // At process exit. A window that was not shut down in order (exit() from
+    // a lost display connection, say) is left to the operating system with
+    // the scene tree and the backend: tearing down a window whose display is
+    // gone can hang. Everything else - a headless run (tests, the driver) or
+    // a window shut down in order - is released here, scenes before SDL, so
+    // that a leak checker sees a clean exit.
+    if (!shutDown_ && !headless_ && backend_ && backend_->hasWindow()) {
         (void)director_.release();
         (void)backend_.release();
+        return;
     }
+    if (!shutDown_) shutdown();
+    director_.reset(); // the scene tree and its images (their textures went with quit())
+    web_.reset();
+    audio_.reset();
+    store_.reset();
 }
 
 void Engine::setClock(const Clock* c) { clock_ = c ? c : &systemClock_; }

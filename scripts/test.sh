@@ -1,21 +1,43 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds (Release) and runs every test.
+#
+#   bash scripts/test.sh             the suite on a Release build, and the board
+#                                    engine's tests once more under ASan + UBSan
+#   bash scripts/test.sh --sanitize  the suite on a Release build, and then the
+#                                    whole suite again on a build with
+#                                    AddressSanitizer, UndefinedBehaviorSanitizer
+#                                    and leak detection (build-sanitize/); any
+#                                    report fails its test
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode=quick
+case "${1:-}" in
+  "") ;;
+  --sanitize) mode=sanitize ;;
+  -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+  *) echo "scripts/test.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
+esac
 bash scripts/setup.sh
 jobs="$(nproc)"
 
-# The board engine once more under AddressSanitizer and UndefinedBehaviorSanitizer:
-# reads past a bit plane survive an optimised build silently, not this one.
-san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" >/dev/null
-cmake --build build-sanitize -j"$jobs" --target board_tests engine_cli_tests board_differential_test velvane-engine
-for t in board/board_tests board/engine_cli_tests board_checks/board_differential_test; do
-  echo "== sanitized $t"
-  ./build-sanitize/tests/$t --gtest_brief=1
-done
-
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
-cd build && ctest --output-on-failure -j"$jobs" --timeout 1500
+(cd build && ctest --output-on-failure -j"$jobs" --timeout 1500)
+
+# Reads past a bit plane, use after free, leaks and undefined behaviour survive
+# an optimised build silently, not this one.
+san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" >/dev/null
+if [ "$mode" = sanitize ]; then
+  cmake --build build-sanitize -j"$jobs"
+  cd build-sanitize && ctest --output-on-failure -j"$jobs" --timeout 1500
+else
+  cmake --build build-sanitize -j"$jobs" --target board_tests engine_cli_tests board_differential_test velvane-engine
+  for t in board/board_tests board/engine_cli_tests board_checks/board_differential_test; do
+    echo "== sanitized $t"
+    ./build-sanitize/tests/$t --gtest_brief=1
+  done
+fi
