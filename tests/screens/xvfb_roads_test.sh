@@ -27,13 +27,12 @@ read -r S OX OY <<<"$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
 wx() { awk -v x="$1" -v s="$S" -v o="$OX" 'BEGIN { printf "%d", o + x * s }'; }
 wy() { awk -v y="$1" -v s="$S" -v o="$OY" 'BEGIN { printf "%d", o + (1400 - y) * s }'; }
 
-click() { # click X Y (design points), then let the transition finish
+# After a click or a key the next check waits for its screen (expect polls).
+click() { # click X Y (design points)
   xdotool mousemove --window "$win" "$(wx "$1")" "$(wy "$2")" click 1
-  sleep 1.2
 }
 escape() {
   xdotool key --window "$win" Escape
-  sleep 0.8
 }
 rgb_at() { # rgb_at X Y (design points) on a fresh screenshot
   import -window root "$work/shot.png"
@@ -41,15 +40,22 @@ rgb_at() { # rgb_at X Y (design points) on a fresh screenshot
   convert "$work/shot.png" -format "%[fx:int(255*p{$px,$py}.r+.5)],%[fx:int(255*p{$px,$py}.g+.5)],%[fx:int(255*p{$px,$py}.b+.5)]" info:
 }
 fail=0
-expect() { # expect WHAT X Y R G B
-  local got
-  got=$(rgb_at "$2" "$3")
-  if awk -F, -v R="$4" -v G="$5" -v B="$6" '{ d1=$1-R; d2=$2-G; d3=$3-B; if (d1<0)d1=-d1; if (d2<0)d2=-d2; if (d3<0)d3=-d3;
-      exit !(d1<=12 && d2<=12 && d3<=12) }' <<<"$got"; then
-    echo "ok: $1 ($got at design $2, $3)"
-  else
-    echo "FAIL: $1: design ($2, $3) shows $got, expected $4,$5,$6"; fail=1
-  fi
+near() { # near "r,g,b" R G B
+  awk -F, -v R="$2" -v G="$3" -v B="$4" '{ d1=$1-R; d2=$2-G; d3=$3-B; if (d1<0)d1=-d1; if (d2<0)d2=-d2; if (d3<0)d3=-d3;
+    exit !(d1<=12 && d2<=12 && d3<=12) }' <<<"$1"
+}
+expect() { # expect WHAT X Y R G B: the colour shows there within 8 s, and
+  local got i  # stays for a moment (the transition has ended)
+  for i in $(seq 1 40); do
+    got=$(rgb_at "$2" "$3")
+    if near "$got" "$4" "$5" "$6"; then
+      sleep 0.6
+      got=$(rgb_at "$2" "$3")
+      if near "$got" "$4" "$5" "$6"; then echo "ok: $1 ($got at design $2, $3)"; return; fi
+    fi
+    sleep 0.2
+  done
+  echo "FAIL: $1: design ($2, $3) shows $got, expected $4,$5,$6"; fail=1
 }
 
 expect "top screen background left of the language switch" 200 1340 220 237 200
