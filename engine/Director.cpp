@@ -238,7 +238,13 @@ void Director::frame() {
         // of N frames' length ends on exactly the Nth frame.
         int64_t us = now - transitionStart_;
         transitionElapsed_ = static_cast<float>(us) / 1e6f;
-        if (us >= std::llround(static_cast<double>(transition_.seconds) * 1e6)) finishTransition();
+        if (us >= std::llround(static_cast<double>(transition_.seconds) * 1e6)) {
+            finishTransition();
+            // The scene now stands at its place: that frame is drawn too,
+            // or a slow last frame would leave the transition's last step on
+            // the screen until something else changes.
+            noteVisualChange();
+        }
         applySceneChanges();
     }
 

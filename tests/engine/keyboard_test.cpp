@@ -193,7 +193,7 @@ TEST_F(KeyboardTest, AFrameIsDrawnOnlyWhenSomethingChanged) {
     EXPECT_EQ(drawnAfter([&] {
         auto next = Scene::create();
         dir().pushScene(std::move(next), Transition::moveInFromRight(0.5f));
-    }, 60), 30u) << "a transition draws each of its frames";
+    }, 60), 31u) << "a transition draws each of its frames and the one that ends it (the scene at its place)";
     dir().setDrawOnlyOnChange(false);
     dir().setDrawEachFrame(false);
 }

@@ -56,6 +56,7 @@ expect() { # expect WHAT X Y R G B: the colour shows there within 8 s, and
     sleep 0.2
   done
   echo "FAIL: $1: design ($2, $3) shows $got, expected $4,$5,$6"; fail=1
+  [ -n "${ROADS_KEEP_SHOT:-}" ] && cp "$work/shot.png" "$ROADS_KEEP_SHOT"
 }
 
 expect "top screen background left of the language switch" 200 1340 220 237 200
