@@ -18,21 +18,24 @@
 #include <string>
 #include <vector>
 
-// Receives the ad events of every slot.
+// Receives the ad events of every slot, on the main thread. A game relies on
+// three of them: adViewDidReceiveAd after each successful load,
+// adViewWillDismissScreen when a full-screen ad closes, and reward exactly
+// once for a rewarded video watched to its end (before it closes).
 class AdKitListener {
 public:
     virtual ~AdKitListener() = default;
-    virtual void onAdReceived(const std::string& slot) { (void)slot; }
-    virtual void onAdFailedToLoad(const std::string& slot, const std::string& message) {
+    virtual void adViewDidReceiveAd(const std::string& slot) { (void)slot; }
+    virtual void adViewDidFailToReceiveAdWithError(const std::string& slot, const std::string& message) {
         (void)slot;
         (void)message;
     }
-    virtual void onScreenWillPresent(const std::string& slot) { (void)slot; }
-    virtual void onScreenDidDismiss(const std::string& slot) { (void)slot; }
-    virtual void onScreenWillDismiss(const std::string& slot) { (void)slot; }
-    virtual void onLeaveApplication(const std::string& slot) { (void)slot; }
+    virtual void adViewWillPresentScreen(const std::string& slot) { (void)slot; }
+    virtual void adViewDidDismissScreen(const std::string& slot) { (void)slot; }
+    virtual void adViewWillDismissScreen(const std::string& slot) { (void)slot; }
+    virtual void adViewWillLeaveApplication(const std::string& slot) { (void)slot; }
     // A rewarded video was watched to the end: exactly once per video.
-    virtual void onReward(const std::string& slot, const std::string& currency, int amount) {
+    virtual void reward(const std::string& slot, const std::string& currency, int amount) {
         (void)slot;
         (void)currency;
         (void)amount;

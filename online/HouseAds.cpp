@@ -147,7 +147,7 @@ void HouseAds::tick() {
         s.loadDoneMicros = -1;
         s.loaded = true;
         std::string name = slot; // the listener may prepare or show at once
-        if (listener_) listener_->onAdReceived(name);
+        if (listener_) listener_->adViewDidReceiveAd(name);
     }
     if (banner_ && (t >= bannerTurnMicros_ || bannerJpn_ != g.langJpn)) {
         if (t >= bannerTurnMicros_) bannerPromo_ = (bannerPromo_ + 1) % kPromoCount;
@@ -224,21 +224,21 @@ engine::Node* HouseAds::openFullScreen(const std::string& slot) {
     engine::KeyPressListener presses;
     presses.onPressed = [](const engine::KeyPress&) { return true; };
     full_->addKeyPressListener(presses);
-    if (listener_) listener_->onScreenWillPresent(slot);
+    if (listener_) listener_->adViewWillPresentScreen(slot);
     return full_;
 }
 
 void HouseAds::closeFullScreen() {
     if (!full_) return;
     std::string slot = fullSlot_;
-    if (listener_) listener_->onScreenWillDismiss(slot);
+    if (listener_) listener_->adViewWillDismissScreen(slot);
     if (full_) full_->removeFromParent();
     full_ = nullptr;
     closesIn_ = countdown_ = nullptr;
     clipBlock_ = nullptr;
     clipProgress_ = nullptr;
     fullSlot_.clear();
-    if (listener_) listener_->onScreenDidDismiss(slot);
+    if (listener_) listener_->adViewDidDismissScreen(slot);
 }
 
 void HouseAds::onFullScreenTap(float x, float y) {
@@ -338,5 +338,5 @@ void HouseAds::finishClip() {
     if (countdown_) countdown_->setString("0");
     if (clipProgress_) clipProgress_->setContentSize(engine::Size(kProgressWidth, 12));
     std::string slot = kRewardedAd;
-    if (listener_) listener_->onReward(slot, "coins", 5);
+    if (listener_) listener_->reward(slot, "coins", 5);
 }

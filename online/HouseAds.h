@@ -16,9 +16,9 @@
 //
 // Events reach the listener on the main thread (from show() or the overlay's
 // per-frame update), in the order the phone kits send them:
-//   prepare(slot)  ... kLoadSeconds later: onAdReceived(slot)
-//   show(full-screen slot): onScreenWillPresent, [onReward once, for a clip
-//   watched to its end], onScreenWillDismiss, onScreenDidDismiss.
+//   prepare(slot)  ... kLoadSeconds later: adViewDidReceiveAd(slot)
+//   show(full-screen slot): adViewWillPresentScreen, [reward once, for a clip
+//   watched to its end], adViewWillDismissScreen, adViewDidDismissScreen.
 // A full-screen ad uses up its loaded ad; prepare() loads the next one, also
 // while the ad is still on screen. show() of a slot with nothing loaded, or
 // of a full-screen ad while another is showing, does nothing.

@@ -3,7 +3,7 @@
 #include "app/Global.h"
 #include "online/Rewarded.h"
 
-void IMListener::onAdReceived(const std::string& slot) {
+void IMListener::adViewDidReceiveAd(const std::string& slot) {
     if (slot != kHomeBanner) return;
     adsKit().show(kHomeBanner);
     g.bannerShown = true;
@@ -15,11 +15,11 @@ void showBannerWhenReady() {
     g.bannerShown = true;
 }
 
-void IMListener::onScreenWillDismiss(const std::string& slot) {
+void IMListener::adViewWillDismissScreen(const std::string& slot) {
     if (slot == kInteAd || slot == kRewardedAd) adsKit().prepare(slot);
 }
 
-void IMListener::onReward(const std::string&, const std::string&, int) {
+void IMListener::reward(const std::string&, const std::string&, int) {
     RewardTarget* target = g.gameLayer ? static_cast<RewardTarget*>(g.gameLayer)
                            : g.levelLayer ? static_cast<RewardTarget*>(g.levelLayer)
                                           : static_cast<RewardTarget*>(g.topLayer);

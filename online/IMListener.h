@@ -17,9 +17,9 @@
 
 class IMListener : public AdKitListener {
 public:
-    void onAdReceived(const std::string& slot) override;
-    void onScreenWillDismiss(const std::string& slot) override;
-    void onReward(const std::string& slot, const std::string& currency, int amount) override;
+    void adViewDidReceiveAd(const std::string& slot) override;
+    void adViewWillDismissScreen(const std::string& slot) override;
+    void reward(const std::string& slot, const std::string& currency, int amount) override;
 };
 
 // The run's one listener.

@@ -16,15 +16,15 @@ void ScriptedAds::show(const std::string& slot) {
     if (!isReady(slot)) return;
     ready_[slot] = false;
     if (!listener_) return;
-    listener_->onScreenWillPresent(slot);
-    if (slot == "rewarded" && rewardOnShow_) listener_->onReward(slot, "coins", rewardAmount_);
-    listener_->onScreenWillDismiss(slot);
-    listener_->onScreenDidDismiss(slot);
+    listener_->adViewWillPresentScreen(slot);
+    if (slot == "rewarded" && rewardOnShow_) listener_->reward(slot, "coins", rewardAmount_);
+    listener_->adViewWillDismissScreen(slot);
+    listener_->adViewDidDismissScreen(slot);
 }
 
 void ScriptedAds::load(const std::string& slot) {
     ready_[slot] = true;
-    if (listener_) listener_->onAdReceived(slot);
+    if (listener_) listener_->adViewDidReceiveAd(slot);
 }
 
 int ScriptedAds::shownCount(const std::string& slot) const {

@@ -22,7 +22,7 @@ public:
     void show(const std::string& slot) override;
 
     // ---- script ----
-    // An ad arrives for `slot` now (onAdReceived is sent).
+    // An ad arrives for `slot` now (adViewDidReceiveAd is sent).
     void load(const std::string& slot);
     // prepare(slot) loads at once when on (default off: nothing loads).
     void setLoadOnPrepare(const std::string& slot, bool on) { loadOnPrepare_[slot] = on; }

@@ -14,13 +14,13 @@ namespace {
 
 struct RecordingListener : AdKitListener {
     std::vector<std::string> events;
-    void onAdReceived(const std::string& s) override { events.push_back("received " + s); }
-    void onAdFailedToLoad(const std::string& s, const std::string&) override { events.push_back("failed " + s); }
-    void onScreenWillPresent(const std::string& s) override { events.push_back("present " + s); }
-    void onScreenDidDismiss(const std::string& s) override { events.push_back("did-dismiss " + s); }
-    void onScreenWillDismiss(const std::string& s) override { events.push_back("will-dismiss " + s); }
-    void onLeaveApplication(const std::string& s) override { events.push_back("leave " + s); }
-    void onReward(const std::string& s, const std::string& currency, int amount) override {
+    void adViewDidReceiveAd(const std::string& s) override { events.push_back("received " + s); }
+    void adViewDidFailToReceiveAdWithError(const std::string& s, const std::string&) override { events.push_back("failed " + s); }
+    void adViewWillPresentScreen(const std::string& s) override { events.push_back("present " + s); }
+    void adViewDidDismissScreen(const std::string& s) override { events.push_back("did-dismiss " + s); }
+    void adViewWillDismissScreen(const std::string& s) override { events.push_back("will-dismiss " + s); }
+    void adViewWillLeaveApplication(const std::string& s) override { events.push_back("leave " + s); }
+    void reward(const std::string& s, const std::string& currency, int amount) override {
         events.push_back("reward " + s + " " + currency + " " + std::to_string(amount));
     }
     std::vector<std::string> take() {

@@ -66,7 +66,7 @@ TEST_F(RewardRoutingTest, FirstLiveScreenOfPuzzleLevelTopThenTheStore) {
         g.levelLayer = c.level ? &level : nullptr;
         g.gameLayer = c.game ? &game : nullptr;
         setCoins(10);
-        imListener().onReward(kRewardedAd, "gems", 100); // another amount: still 5 coins
+        imListener().reward(kRewardedAd, "gems", 100); // another amount: still 5 coins
         std::string who = game.paid ? "game" : level.paid ? "level" : top.paid ? "top" : "store";
         EXPECT_EQ(who, c.paidBy);
         EXPECT_EQ(game.paid + level.paid + top.paid, who == "store" ? 0 : 1);
