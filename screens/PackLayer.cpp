@@ -65,7 +65,7 @@ bool PackLayer::init() {
         }
         menu->alignItemsVertically(10);
         menu->setPosition((p + 0.5f) * 800, 600);
-        scrollView->innerContainer()->addChild(std::move(menu));
+        pageMenus_[p] = scrollView->innerContainer()->addChild(std::move(menu));
     }
 
     auto* header = screens::addHeaderMenu(this, 2, [this] { menuBackCallback(); }, [this] { menuSettingsCallback(); });
@@ -170,6 +170,11 @@ void PackLayer::update(float) {
         shownPage_ = shown;
         pageLabel->setString(std::to_string(shown + 1) + " / " + std::to_string(kPages));
     }
+    // Only the pages in view are shown: the others are neither drawn nor
+    // have their labels rendered until the list reaches them.
+    float at = p / kPagePercent;
+    for (int page = 0; page < kPages; ++page)
+        if (pageMenus_[page]) pageMenus_[page]->setVisible(page > at - 1 && page < at + 1);
     if (!scrollView->isDragging() && !scrollView->isAutoScrolling() && a != static_cast<float>(b))
         scrollView->scrollToPercentHorizontal(b * kPagePercent, 0.3f);
     // A page reached by a timed scroll may read a hair off 0 or 100.

@@ -53,4 +53,5 @@ public:
 private:
     bool init();
     int shownPage_ = -1;
+    std::array<engine::Node*, kPages> pageMenus_{};
 };

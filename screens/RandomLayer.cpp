@@ -175,10 +175,4 @@ void RandomLayer::menuSettingsCallback() {
     director().pushScene(SettingsLayer::createScene(), Transition::flipVertical(1.0f));
 }
 
-void RandomLayer::onEntranceFinished() {
-    // Back from a puzzle: its solve has changed the lines below it.
-    updateStatistics();
-    updateRank();
-}
-
 void RandomLayer::update(float) { showBannerWhenReady(); }

@@ -39,7 +39,6 @@ public:
     void doEscape();
     void menuSettingsCallback();
 
-    void onEntranceFinished() override;
     void update(float dt);
 
     std::array<engine::ImageButton*, kEntries> items{};

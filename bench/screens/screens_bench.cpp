@@ -92,16 +92,19 @@ void back(FrameTimes& f) {
 
 // A fresh game at its top screen, drawn each frame, with today's daily
 // questions made already (the first opening of a day makes them).
-void startAtTop() {
+// Returns the longest frame of that first daily opening.
+double startAtTop() {
     playfix::reset();
     g = Global();
     engine::director().runWithScene(TopLayer::createScene());
     playfix::setDrawFrames(true);
     FrameTimes warm;
     warm.frames(5);
+    warm.ms.clear();
     tap(warm, Vec2(400, 800)); // the daily screen, to make today's questions
     warm.frames(40);
     back(warm);
+    return *std::max_element(warm.ms.begin(), warm.ms.end());
 }
 
 // 0 daily, 1 pack list, 2 level screen (over the pack list), 3 random, 4 help.
@@ -109,22 +112,31 @@ void BM_ScreenPush(benchmark::State& state) {
     int which = static_cast<int>(state.range(0));
     const Vec2 modes[] = {{400, 800}, {400, 675}, {400, 675}, {400, 550}, {750, 1200}};
     FrameTimes f;
+    double firstMax = 0, laterMax = 0, dayOpening = 0;
     for (auto _ : state) {
-        startAtTop();
+        dayOpening = startAtTop();
         for (int round = 0; round < 5; ++round) {
-            FrameTimes warm;
-            FrameTimes& pushFrames = which == 2 ? warm : f;
+            FrameTimes warm, push;
+            FrameTimes& pushFrames = which == 2 ? warm : push;
             tap(pushFrames, modes[which]);
             pushFrames.frames(40); // 0.5 s of transition and more
             if (which == 2) {
-                tap(f, Vec2(400, 1150)); // BeginnerPack-1
-                f.frames(40);
+                tap(push, Vec2(400, 1150)); // BeginnerPack-1
+                push.frames(40);
                 back(warm);
             }
             back(warm);
+            double worst = *std::max_element(push.ms.begin(), push.ms.end());
+            (round == 0 ? firstMax : laterMax) = std::max(round == 0 ? firstMax : laterMax, worst);
+            f.ms.insert(f.ms.end(), push.ms.begin(), push.ms.end());
         }
     }
     f.report(state);
+    // The first push of a run decodes the screen's images; later ones find them loaded.
+    state.counters["first_push_max_ms"] = firstMax;
+    state.counters["later_max_ms"] = laterMax;
+    // The first daily opening of a day, which makes the ten questions.
+    if (which == 0) state.counters["day_first_open_ms"] = dayOpening;
 }
 BENCHMARK(BM_ScreenPush)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
