@@ -220,9 +220,14 @@ engine::Node* HouseAds::openFullScreen(const std::string& slot) {
         if (k == engine::Key::Back) closeFullScreen();
     };
     full_->addKeyListener(keys);
-    // The desktop keys (digits, arrows, editing) do not reach the game either.
+    // The desktop keys (digits, arrows, editing) do not reach the game either;
+    // Enter or Space does what a tap anywhere does (closes the interstitial
+    // and the clip's thank-you card, not the clip itself).
     engine::KeyPressListener presses;
-    presses.onPressed = [](const engine::KeyPress&) { return true; };
+    presses.onPressed = [this](const engine::KeyPress& k) {
+        if (k.code == engine::KeyCode::Enter || k.code == engine::KeyCode::Space) onFullScreenTap(400, 700);
+        return true;
+    };
     full_->addKeyPressListener(presses);
     if (listener_) listener_->adViewWillPresentScreen(slot);
     return full_;

@@ -189,7 +189,11 @@ TEST_F(HouseAdsTest, ClipWatchedToTheEndRewardsOnce) {
     seconds(2);
     EXPECT_TRUE(shows("3"));
     shot("clip_en");
-    tap(Vec2(400, 700)); // a tap on the clip itself does not close it
+    tap(Vec2(400, 700)); // a tap on the clip itself does not close it, nor does Enter
+    engine::KeyPress enter;
+    enter.code = engine::KeyCode::Enter;
+    engine::director().queueKeyPress(enter);
+    frames(1);
     seconds(2.9);
     EXPECT_TRUE(shows("1"));
     EXPECT_TRUE(listener.events.empty());
@@ -199,7 +203,8 @@ TEST_F(HouseAdsTest, ClipWatchedToTheEndRewardsOnce) {
     shot("clip_end_en");
     seconds(1);
     EXPECT_TRUE(listener.events.empty()) << "the reward comes once";
-    tap(Vec2(400, 700));
+    engine::director().queueKeyPress(enter); // the thank-you card closes like a tap
+    frames(1);
     EXPECT_EQ(listener.take(), (Events{"will-dismiss rewarded", "did-dismiss rewarded"}));
 
     // Left alone, the thank-you card closes by itself.
