@@ -28,6 +28,9 @@ inline uint32_t fieldAny(uint32_t v) { return (((v & kFieldLow8) + kFieldLow8) |
 inline uint32_t groupAny(uint32_t y) { return (y | (y >> 1) | (y >> 2)) & kGroupBase; }
 
 inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
+    // Columns are counted bit-sliced over the nine row fields in the same pass, before
+    // this pass's placements: see the column loop below for what that means.
+    uint32_t once = 0, twice = 0, colDone = 0;
     for (int b = 0; b < 3; ++b) {
         const uint32_t w = g.cand[d][b];
         const uint32_t x = w & g.open[b];
@@ -41,11 +44,15 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
         const uint32_t r0 = x & kRow0, r1 = (x >> 9) & kRow0, r2 = x >> 18;
         const uint32_t cols = r0 | r1 | r2;
         const uint32_t colsMany = (r0 & r1) | (r0 & r2) | (r1 & r2);
+        const uint32_t doneCols = (done | (done >> 9) | (done >> 18)) & kRow0;
         const uint32_t blkAny = groupAny(cols);
-        const uint32_t blkDone = groupAny((done | (done >> 9) | (done >> 18)) & kRow0);
+        const uint32_t blkDone = groupAny(doneCols);
         if (~(blkAny | blkDone) & kGroupBase) return false;
         const uint32_t blkMany = groupAny((cols & (cols >> 1) & 0xDBu) | (cols & (cols >> 2) & kGroupBase) | colsMany);
         uint32_t blkOne = blkAny & ~blkMany & ~blkDone;
+        twice |= (once & cols) | colsMany;
+        once |= cols;
+        colDone |= doneCols;
         while (rowOne) {
             const int k = lowIndex(rowOne) / 9;
             rowOne &= rowOne - 1;
@@ -61,22 +68,10 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
             progress |= r > 0;
         }
     }
-    // Columns: the nine row fields counted bit-sliced.
-    uint32_t once = 0, twice = 0, colDone = 0;
-    for (int b = 0; b < 3; ++b) {
-        const uint32_t x = g.cand[d][b] & g.open[b];
-        const uint32_t done = g.cand[d][b] & ~g.open[b];
-        colDone |= done | (done >> 9) | (done >> 18);
-        for (int k = 0; k < 3; ++k) {
-            const uint32_t row = (x >> (9 * k)) & kRow0;
-            twice |= once & row;
-            once |= row;
-        }
-    }
-    colDone &= kRow0;
+    // Columns with no place are impossible, whatever was placed since the counts.
     if (~(once | colDone) & kRow0) return false;
     for (uint32_t ones = once & ~twice & ~colDone; ones; ones &= ones - 1) {
-        // The counts were taken before this loop's placements: the single place may
+        // The counts were taken before this pass's placements: the single place may
         // have been filled with d meanwhile (fine) or lost (a contradiction).
         const uint32_t col = 0x40201u << lowIndex(ones);
         int b = 0;
