@@ -87,10 +87,55 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
     return true;
 }
 
-constexpr MustHold kEveryHouse = {
-    {0x1FF, 0x1FF, 0x1FF, 0x1FF, 0x1FF, 0x1FF, 0x1FF, 0x1FF, 0x1FF},
-    {0x1FF, 0x1FF, 0x1FF, 0x1FF, 0x1FF, 0x1FF, 0x1FF, 0x1FF, 0x1FF},
-    {0x1FF, 0x1FF, 0x1FF, 0x1FF, 0x1FF, 0x1FF, 0x1FF, 0x1FF, 0x1FF}};
+// Locked candidates on every digit and house (see lockedCandidates in FastSolveCore.h
+// for what they are), with every house of a digit tested at once from its places before
+// the pass: each elimination holds for the planes as they were, so also for the planes
+// after earlier eliminations. True when a candidate was removed.
+bool lockedCandidatesEveryHouse(Grid& g) {
+    constexpr uint32_t kSegmentLow = 0x1249249u;  // bit 0 of each three-cell row segment
+    bool changed = false;
+    for (int d = 0; d < 9; ++d) {
+        uint32_t* p = g.cand[d];
+        uint32_t off[3] = {0, 0, 0};
+        uint32_t bandCols[3];  // columns with an open place, per band
+        for (int b = 0; b < 3; ++b) {
+            const uint32_t x = p[b] & g.open[b];
+            bandCols[b] = (x | (x >> 9) | (x >> 18)) & kRow0;
+            if (!x) continue;
+            const uint32_t seg = (x | (x >> 1) | (x >> 2)) & kSegmentLow;  // non-empty segments
+            for (int j = 0; j < 3; ++j) {
+                // Row j of the band with its places in one block: the block's other rows.
+                const uint32_t rowSegs = (seg >> (9 * j)) & 0x49u;
+                if (oneBit(rowSegs)) off[b] |= (kBlock0 << (3 * (lowIndex(rowSegs) / 3))) & ~(kRow0 << (9 * j));
+                // Block j with its places in one row: that row outside the block; in one
+                // column: that column in the other bands.
+                const uint32_t blkRows = (seg >> (3 * j)) & 0x40201u;
+                if (oneBit(blkRows)) off[b] |= (kRow0 << (9 * (lowIndex(blkRows) / 9))) & ~(kBlock0 << (3 * j));
+                const uint32_t blkCols = bandCols[b] & (0x7u << (3 * j));
+                if (oneBit(blkCols)) {
+                    const uint32_t col = 0x40201u << lowIndex(blkCols);
+                    for (int o = 0; o < 3; ++o) off[o] |= o == b ? 0u : col;
+                }
+            }
+        }
+        // Columns with their places in one band (so in one block): the block's other
+        // columns.
+        for (int b = 0; b < 3; ++b) {
+            for (uint32_t only = bandCols[b] & ~bandCols[(b + 1) % 3] & ~bandCols[(b + 2) % 3]; only; only &= only - 1) {
+                const int c = lowIndex(only);
+                off[b] |= (kBlock0 << (3 * (c / 3))) & ~(0x40201u << c);
+            }
+        }
+        for (int b = 0; b < 3; ++b) {
+            const uint32_t rm = off[b] & p[b] & g.open[b];
+            if (rm) {
+                p[b] &= ~rm;
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
 
 struct RegularRules {
     // Naked singles until none is left, then hidden singles, repeated until nothing
@@ -118,7 +163,7 @@ struct RegularRules {
                 if (!hiddenSinglesOf(g, d, progress)) return false;
             }
             if (!progress) {
-                if (!(strong && lockedCandidates(g, kEveryHouse))) return true;
+                if (!(strong && lockedCandidatesEveryHouse(g))) return true;
                 g.touched = 0x1FFu;
             }
         }
