@@ -62,4 +62,15 @@ TEST(HintDrive, BoardKeepsTheCluesAndReadsOnlyWellFormedCandidates) {
                                                      " " + cands + "\n",
                                   "--lang en"),
               2);
+    // A digit twice in a house is refused before the game or the engine sees it.
+    std::string twice = locked().digits;
+    int blank = static_cast<int>(twice.find_first_not_of("123456789"));
+    int row = blank / 9;
+    for (int c = 0; c < 9; ++c)
+        if (twice[9 * row + c] >= '1' && twice[9 * row + c] <= '9') {
+            twice[blank] = twice[9 * row + c];
+            break;
+        }
+    EXPECT_EQ(drivetest::runDrive("board_twice", "open pack 6 0\nwait 1.5\nboard " + twice + "\n", "--lang en"), 2);
+    EXPECT_NE(drivetest::driveLog("board_twice").find("twice"), std::string::npos) << drivetest::driveLog("board_twice");
 }

@@ -2,9 +2,12 @@
 // moves would leave it, in one history step: PUZZLE's digits that are not
 // clues become placed numbers, CANDS (81 comma-separated masks of three hex
 // digits, at most 1ff, as velvane-engine takes them) the candidate marks of the
-// cells PUZZLE leaves empty. PUZZLE keeps the open puzzle's clues.
+// cells PUZZLE leaves empty. PUZZLE keeps the open puzzle's clues, and a
+// PUZZLE that holds a digit twice in a row, column or block is refused
+// (exit 2) before the game or the engine sees it.
 #include <iostream>
 
+#include "board/PuzzleInput.h"
 #include "board/PuzzleText.h"
 #include "play/GameLayer.h"
 #include "tools/drive/Commands.h"
@@ -13,19 +16,19 @@ using namespace drive;
 
 namespace {
 
-[[noreturn]] void scriptError(Context& ctx, const std::string& message) {
-    std::cerr << "line " << ctx.line() << ": board: " << message << "\n";
-    std::exit(2);
+bool scriptError(Context& ctx, const std::string& message) {
+    ctx.refuse("board: " + message);
+    return false;
 }
 
 const bool registered = registerCommand(
     {"board", {Arg::word("PUZZLE"), Arg::word("CANDS").opt()},
      [](Context& ctx, const Args& a) {
          const std::string& puzzle = a.str(0);
-         if (puzzle.size() != 81) scriptError(ctx, "PUZZLE must be 81 characters");
+         if (puzzle.size() != 81) return scriptError(ctx, "PUZZLE must be 81 characters");
          uint16_t masks[81] = {};
          if (a.has(1) && !readCandidateMasks(a.str(1), masks))
-             scriptError(ctx, "CANDS must be 81 comma-separated masks of three hex digits, each at most 1ff");
+             return scriptError(ctx, "CANDS must be 81 comma-separated masks of three hex digits, each at most 1ff");
          GameLayer* gl = GameLayer::live();
          if (!gl) {
              ctx.fail("board: no puzzle screen");
@@ -45,6 +48,9 @@ const bool registered = registerCommand(
              else if (masks[i])
                  next[i] = play::kCandFlag | masks[i];
          }
+         unsigned char digits[81];
+         readPuzzle(puzzle, digits);
+         if (auto r = board::findRepeatedClue(digits)) return scriptError(ctx, board::describe(*r));
          bs.beginAction();
          bs.cell = next;
          if (a.has(1)) bs.usedCandidates = true;
