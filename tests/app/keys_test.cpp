@@ -193,6 +193,16 @@ TEST_F(KeysTest, MirrorsChangeGAndTheStoreTogether) {
     setCoins(40);
     addCoins(2);
     EXPECT_EQ(store().getInt("nCoin", 0), 42);
+    // Near the 32-bit limit the balance stays at the limit instead of wrapping.
+    setCoins(INT32_MAX - 1);
+    addCoins(2);
+    EXPECT_EQ(g.nCoin, INT32_MAX);
+    addCoins(5);
+    EXPECT_EQ(store().getInt("nCoin", 0), INT32_MAX);
+    setCoins(INT32_MIN + 1);
+    addCoins(-10);
+    EXPECT_EQ(g.nCoin, INT32_MIN);
+    setCoins(42);
     setLangJpn(true);
     EXPECT_TRUE(g.langJpn);
     EXPECT_EQ(store().getInt("langJpn", -1), 1);

@@ -80,6 +80,11 @@ const std::vector<Solve>& solves() {
         {"pack hard, 180 s, candidates", rec(P, 4, 5, 180, Y, Y, Y, 0), {3, 26, 38}},
         {"pack extreme #100, clean, 180 s", rec(P, 5, 99, 180, N, N, N, 9), {4, 13, 22, 27, 34, 39, 48}},
         {"random extreme, 301 s", rec(R, 5, 0, 301, Y, Y, Y, 0), {4}},
+        // A random or rank game after #100 of a pack was opened keeps qix 99:
+        // it is not #100 of a pack.
+        {"random beginner after pack #100", rec(R, 1, 99, 999, Y, Y, Y, 0), {0, 14}},
+        {"rank game after pack #100", rec(K, 1, 99, 999, Y, Y, Y, 0), {0}},
+        {"random hard after pack #100", rec(R, 4, 99, 999, Y, Y, Y, 0), {3, 17}},
         {"level outside 1..5", rec(P, 0, 99, 1, N, N, N, 0), {}},
         {"level 6", rec(R, 6, 99, 1, N, N, N, 0), {}},
         {"daily, first solved", rec(D, 0, 0, 10, N, N, N, 0, "0---------"), {5}},
