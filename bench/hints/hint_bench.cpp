@@ -84,7 +84,7 @@ void BM_HintPressToFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HintPressToFrame)
-    ->DenseRange(0, (int)(sizeof(hinttest::kPositions) / sizeof(hinttest::kPositions[0])) - 2)
+    ->DenseRange(0, 8)  // the nine techniques, in code order
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

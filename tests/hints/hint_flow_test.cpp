@@ -10,6 +10,7 @@
 
 #include "app/Keys.h"
 #include "board/BBoard99.h"
+#include "board/HintOrder.h"
 #include "engine/DrawNode.h"
 #include "hint_positions.h"
 #include "hints/HintTexts.h"
@@ -413,4 +414,56 @@ TEST(HintFlow, AHintThatSolvesThePuzzleIsNotTakenBack) {
     EXPECT_FALSE(gl->hintShown);
     EXPECT_FALSE(gl->hintPanel()->isVisible());
     EXPECT_EQ(gl->hint().emphasis, nullptr);
+}
+
+// Singles come from the player's candidates while they hold every solution digit
+// (extra wrong marks included), and from the digits alone when they do not; a
+// wrong mark never blocks a single.
+TEST(HintFlow, SinglesOnThePlayersCandidatesOrOnTheDigits) {
+    struct Case {
+        const HintPosition& p;
+        bool dropSolutionDigit;
+    } cases[] = {{kPositions[10], false}, {kPositions[9], true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dropSolutionDigit ? "a cell lacks its digit" : "an extra wrong mark");
+        Harness h;
+        GameLayer* gl = openAt(h, c.p);
+        const std::string sol = h.solutionOfLoaded();
+        // Change the marks of the last open cell with two or more of them.
+        int at = -1;
+        for (int i = 80; i >= 0 && at < 0; --i)
+            if (play::isCandWord(gl->bs.cell[i]) && __builtin_popcount(gl->bs.cell[i] & play::kDigitBits) >= 2) at = i;
+        ASSERT_GE(at, 0);
+        if (c.dropSolutionDigit) {
+            gl->bs.cell[at] &= ~play::digitBit(sol[at] - '0');
+        } else {
+            for (int d = 1; d <= 9; ++d)
+                if (!(gl->bs.cell[at] & play::digitBit(d))) {
+                    gl->bs.cell[at] |= play::digitBit(d);
+                    break;
+                }
+        }
+        // The engine on the player's marks and on the digits alone.
+        unsigned char q[81];
+        for (int i = 0; i < 81; ++i) q[i] = play::holdsDigit(gl->bs.cell[i]) ? play::wordDigit(gl->bs.cell[i]) : 0;
+        BBoard99 onMarks, onDigits;
+        onMarks.setQuest(q);
+        onDigits.setQuest(q);
+        for (int i = 0; i < 81; ++i)
+            onMarks.m_cand[i] = play::isCandWord(gl->bs.cell[i]) ? (uint16_t)(gl->bs.cell[i] & play::kDigitBits) : 0;
+        onDigits.calcCandidates();
+        const bool marksFind = searchHintSingle(onMarks), digitsFind = searchHintSingle(onDigits);
+        const BBoard99& want = c.dropSolutionDigit ? onDigits : onMarks;
+        ASSERT_TRUE(c.dropSolutionDigit ? digitsFind : marksFind);
+        if (!c.dropSolutionDigit) {
+            // The case tells the two apart.
+            EXPECT_TRUE(!digitsFind || onDigits.m_hintIX != onMarks.m_hintIX || onDigits.m_tech != onMarks.m_tech);
+        }
+
+        h.tap(kHintBtn);
+        ASSERT_TRUE(gl->hintShown);
+        EXPECT_EQ(gl->hint().type, want.m_tech);
+        EXPECT_EQ(gl->boardEngine().m_hintIX, want.m_hintIX);
+        EXPECT_EQ(gl->boardEngine().m_hintNum, want.m_hintNum);
+    }
 }
