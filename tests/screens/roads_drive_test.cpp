@@ -2,6 +2,7 @@
 // taps, swipes and keys alone, as a player would.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "drive_path.h"
@@ -79,13 +80,16 @@ TEST(Roads, TenDailyQuestionsMakeADay) {
 }
 
 TEST(Roads, NameBoxAndRankButton) {
+    // The driver sends for real: to a local port nobody listens on, which
+    // refuses at once, so the post ends (with an error) without the network.
+    setenv("VELVANE_WEB_BASE", "http://127.0.0.1:9/", 1);
     EXPECT_EQ(run("road_name", "wait 1\ntap 400 800\nwait 0.6\n"
                                "tap 266.7 200\n"
                                "text-backspace\ntext-backspace\ntext-backspace\ntext-backspace\ntext-backspace\n"
                                "text Ann ナ\n"
                                "text-return\n"
                                "expect-store UserName string Ann ナ\n"
-                               "tap 533.3 200\nweb-settle 5\n"
+                               "tap 533.3 200\nweb-settle 20\n"
                                "requests\nurls\n"),
               0)
         << logOf("road_name");
@@ -94,6 +98,7 @@ TEST(Roads, NameBoxAndRankButton) {
     EXPECT_NE(log.find("games/Sudoku/form/rank.php"), std::string::npos) << log;
     // Typing with no box being edited is the game not as expected.
     EXPECT_EQ(run("road_no_box", "wait 1\ntext hello\n"), 1);
+    unsetenv("VELVANE_WEB_BASE");
 }
 
 TEST(Roads, HelpFromEveryButtonAndBetweenPages) {
