@@ -432,8 +432,7 @@ bool Store::open(const std::string& file) {
     if (!parent.empty()) fs::create_directories(parent, ec);
 
     if (!lock(file)) {
-        limit_ = Limit::InUse;
-        log("store " + file + " is in use by another copy of the game");
+        limit_ = Limit::InUse; // not logged: the caller ends and says why in its own line
         return false;
     }
 
