@@ -292,6 +292,14 @@ void BoardState::autoCandidates() {
     usedCandidates = true;
 }
 
+void BoardState::setPosition(const Board& words) {
+    beginAction();
+    cell = words;
+    for (uint32_t w : cell) usedCandidates |= isCandWord(w);
+    appendIfChanged();
+    recompute();
+}
+
 bool BoardState::removeAllCandidates() {
     bool changed = false;
     for (uint32_t& w : cell)

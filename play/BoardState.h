@@ -158,6 +158,10 @@ struct BoardState {
     void cursorTo(int i);
     void autoCandidates();                 // no snapshot: joins the next change
     bool removeAllCandidates();            // no snapshot either
+    // Puts `words` on the board as a player's moves would leave it, in one
+    // history step (tools and tests set up positions with it; clues are the
+    // caller's to keep).
+    void setPosition(const Board& words);
     bool doUndo();
     bool doRedo();
 

@@ -33,22 +33,6 @@ double median(std::vector<double>& v) {
     return v[v.size() / 2];
 }
 
-uint16_t maskAt(const std::string& cands, int i) { return (uint16_t)std::stoi(cands.substr(4 * i, 3), nullptr, 16); }
-
-void loadPosition(GameLayer* gl, const hinttest::HintPosition& p) {
-    const std::string digits = p.digits, cands = p.cands;
-    for (int i = 0; i < 81; ++i) {
-        const char ch = digits[i];
-        if (ch >= '1' && ch <= '9')
-            gl->bs.cell[i] = play::digitBit(ch - '0');
-        else
-            gl->bs.cell[i] = cands.empty() || !maskAt(cands, i) ? 0 : play::kCandFlag | maskAt(cands, i);
-    }
-    gl->bs.appendIfChanged();
-    gl->bs.recompute();
-    gl->updateView();
-}
-
 void BM_HintPressToFrame(benchmark::State& state) {
     const hinttest::HintPosition& p = hinttest::kPositions[state.range(0)];
     state.SetLabel(p.name);
@@ -59,7 +43,8 @@ void BM_HintPressToFrame(benchmark::State& state) {
         state.SkipWithError("the puzzle screen could not be opened");
         return;
     }
-    loadPosition(gl, p);
+    gl->bs.setPosition(hinttest::wordsOf(p));
+    gl->updateView();
     const engine::Vec2 hintButton(53.33f, 187.5f);
     std::vector<double> ms;
     ms.reserve(1 << 14);

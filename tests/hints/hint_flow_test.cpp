@@ -32,17 +32,7 @@ uint16_t maskAt(const std::string& cands, int i) {
 
 // The position as a player's moves leave it: numbers and marks, one history step.
 void loadPosition(GameLayer* gl, const HintPosition& p) {
-    play::BoardState& bs = gl->bs;
-    const std::string digits = p.digits, cands = p.cands;
-    for (int i = 0; i < 81; ++i) {
-        const char ch = digits[i];
-        if (ch >= '1' && ch <= '9')
-            bs.cell[i] = play::digitBit(ch - '0');
-        else
-            bs.cell[i] = cands.empty() || !maskAt(cands, i) ? 0 : play::kCandFlag | maskAt(cands, i);
-    }
-    bs.appendIfChanged();
-    bs.recompute();
+    gl->bs.setPosition(hinttest::wordsOf(p));
     gl->updateNSPCLabel();
     gl->updateView();
 }

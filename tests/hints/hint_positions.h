@@ -3,6 +3,10 @@
 // techniques, the candidates grading had narrowed by then (the player's marks).
 #pragma once
 
+#include <string>
+
+#include "play/BoardState.h"
+
 namespace hinttest {
 
 struct HintPosition {
@@ -60,5 +64,17 @@ inline const HintPosition kPositions[] = {
      "378945162...13.7.51...7..34531..4.7.8.95.73.1..73.1.5.98..13..72.47.9.13713.5.6..",
      "000,000,000,000,000,000,000,000,000,028,128,022,000,000,0a2,000,180,000,000,130,032,082,000,0a2,180,000,000,000,000,000,0a0,1a2,000,182,000,1a0,000,02a,000,000,022,000,000,00a,000,028,02a,000,000,1a2,000,18a,000,1a0,000,000,030,02a,000,000,01a,00a,000,000,030,000,000,0a0,000,090,000,000,000,000,000,08a,000,082,000,180,180"},
 };
+
+// The cell words of a position: numbers, and marks where CANDS has any.
+inline play::Board wordsOf(const HintPosition& p) {
+    const std::string digits = p.digits, cands = p.cands;
+    play::Board words{};
+    for (int i = 0; i < 81; ++i) {
+        const int d = digits[i] >= '1' && digits[i] <= '9' ? digits[i] - '0' : 0;
+        const uint32_t mask = cands.empty() ? 0 : (uint32_t)std::stoi(cands.substr(4 * i, 3), nullptr, 16);
+        words[i] = d ? play::digitBit(d) : mask ? play::kCandFlag | mask : 0;
+    }
+    return words;
+}
 
 }  // namespace hinttest

@@ -362,3 +362,18 @@ TEST(SaveRecord, LinesAndWords) {
     info.mode = 9;
     EXPECT_EQ(saveRecordText(info, b.cell0, b.cell, 0).rfind("mode=pack\n", 0), 0u);
 }
+
+TEST_F(Loaded, SetPositionIsOneHistoryStepThatUndoTakesBack) {
+    Board words = b.cell;
+    words[idx(0, 2)] = digitBit(4);
+    words[idx(0, 3)] = kCandFlag | digitBit(2) | digitBit(6);
+    b.setPosition(words);
+    EXPECT_EQ(b.cell, words);
+    EXPECT_EQ(b.histPos, 1);
+    EXPECT_TRUE(b.usedCandidates);
+    b.setPosition(words);  // the same again: no step
+    EXPECT_EQ(b.histPos, 1);
+    b.apply(Move::of(Move::None));
+    EXPECT_TRUE(b.doUndo());
+    EXPECT_EQ(b.cell, b.hist[0]);
+}

@@ -51,11 +51,7 @@ const bool registered = registerCommand(
          unsigned char digits[81];
          readPuzzle(puzzle, digits);
          if (auto r = board::findRepeatedClue(digits)) return scriptError(ctx, board::describe(*r));
-         bs.beginAction();
-         bs.cell = next;
-         if (a.has(1)) bs.usedCandidates = true;
-         bs.appendIfChanged();
-         bs.recompute();
+         bs.setPosition(next);
          gl->updateNSPCLabel();
          gl->updateView();
          ctx.frames(1);
