@@ -204,8 +204,10 @@ struct RegularRules {
 };
 
 // Positions the cell-order search may visit before its first solution; past that the
-// board is a hard one, where branching on the fewest candidates pays.
-constexpr int kLexBudget = 48;
+// board is a hard one, where branching on the fewest candidates pays. 20 was measured
+// (instructions per board) as good as 48 on the generator's boards and 12% better on
+// 17-clue puzzles; 12 costs the generator's boards 2%.
+constexpr int kLexBudget = 20;
 
 // The position after the fixed cells: one pass over them, each clearing its digits
 // from its peers' planes and recorded in the plane of its digit. Returns whether the
