@@ -316,17 +316,20 @@ void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out) {
     std::memset(out.plane, 0, sizeof out.plane);
     for (int ix = 0; ix < 81; ++ix) out.plane[lowIndex(solution[ix])][ix / 27] |= 1u << (ix % 27);
     // Rows r1 < r2 and columns c1 < c2 with the digits crossed, the four cells in
-    // exactly two blocks (same band and different stacks, or the other way round).
+    // exactly two blocks (same band and different stacks, or the other way round): c2 is
+    // where row r1 holds the digit row r2 holds in c1.
     out.nSets = 0;
-    for (int r1 = 0; r1 < 9; ++r1)
+    for (int r1 = 0; r1 < 9; ++r1) {
+        int colOf[9];  // digit -> its column in row r1
+        for (int c = 0; c < 9; ++c) colOf[lowIndex(solution[9 * r1 + c])] = c;
         for (int r2 = r1 + 1; r2 < 9; ++r2)
-            for (int c1 = 0; c1 < 9; ++c1)
-                for (int c2 = c1 + 1; c2 < 9; ++c2) {
-                    if ((r1 / 3 == r2 / 3) == (c1 / 3 == c2 / 3)) continue;
-                    if (solution[9 * r1 + c1] != solution[9 * r2 + c2] || solution[9 * r1 + c2] != solution[9 * r2 + c1])
-                        continue;
-                    addSet(out, {9 * r1 + c1, 9 * r1 + c2, 9 * r2 + c1, 9 * r2 + c2});
-                }
+            for (int c1 = 0; c1 < 9; ++c1) {
+                const int c2 = colOf[lowIndex(solution[9 * r2 + c1])];
+                if (c2 <= c1 || solution[9 * r2 + c2] != solution[9 * r1 + c1]) continue;
+                if ((r1 / 3 == r2 / 3) == (c1 / 3 == c2 / 3)) continue;
+                addSet(out, {9 * r1 + c1, 9 * r1 + c2, 9 * r2 + c1, 9 * r2 + c2});
+            }
+    }
     // Two columns whose three cells in one band hold the same digits (or two rows in one
     // stack): the two triples can be exchanged.
     for (int t = 0; t < 3; ++t)
