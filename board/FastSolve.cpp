@@ -330,6 +330,40 @@ void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out) {
                 addSet(out, {9 * r1 + c1, 9 * r1 + c2, 9 * r2 + c1, 9 * r2 + c2});
             }
     }
+    // Two columns of one stack: row by row, the digit in the first leads to the digit in
+    // the second, a permutation of the digits; the rows of one of its cycles can exchange
+    // their two cells (each row keeps its pair, each column and block its digits).
+    // Cycles of two are rectangles (above), longer ones than four seldom matter. The same
+    // for two rows of one band.
+    for (int line = 0; line < 2; ++line)
+        for (int t = 0; t < 3; ++t)
+            for (int a = 3 * t; a < 3 * t + 3; ++a)
+                for (int z = a + 1; z < 3 * t + 3; ++z) {
+                    // cell(i, k): the k-th cell (0..8) of column/row i.
+                    const auto cell = [line](int i, int k) { return line == 0 ? 9 * k + i : 9 * i + k; };
+                    int next[9], at[9];  // digit -> digit; digit -> position along the lines
+                    for (int k = 0; k < 9; ++k) {
+                        const int from = lowIndex(solution[cell(a, k)]);
+                        next[from] = lowIndex(solution[cell(z, k)]);
+                        at[from] = k;
+                    }
+                    uint32_t seen = 0;
+                    for (int d = 0; d < 9; ++d) {
+                        if (seen & (1u << d)) continue;
+                        int len = 0, ks[9];
+                        for (int e = d; !(seen & (1u << e)); e = next[e]) {
+                            seen |= 1u << e;
+                            ks[len++] = at[e];
+                        }
+                        if (len < 3 || len > 4) continue;
+                        if (len == 3)
+                            addSet(out, {cell(a, ks[0]), cell(z, ks[0]), cell(a, ks[1]), cell(z, ks[1]), cell(a, ks[2]),
+                                         cell(z, ks[2])});
+                        else
+                            addSet(out, {cell(a, ks[0]), cell(z, ks[0]), cell(a, ks[1]), cell(z, ks[1]), cell(a, ks[2]),
+                                         cell(z, ks[2]), cell(a, ks[3]), cell(z, ks[3])});
+                    }
+                }
     // Two columns whose three cells in one band hold the same digits (or two rows in one
     // stack): the two triples can be exchanged.
     for (int t = 0; t < 3; ++t)

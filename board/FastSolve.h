@@ -76,9 +76,10 @@ struct SolvedGrid {
     uint16_t cells[81];      // the grid's masks
     uint32_t plane[9][3];    // the cells of each digit, as band words
     // Small sets of cells whose digits can be exchanged leaving a valid grid (a
-    // rectangle of two digits in two blocks; two triples of one band's columns, or of one
-    // stack's rows, with the same digits): a puzzle without a clue in one of them has a
-    // second solution.
+    // rectangle of two digits in two blocks; a cycle of three or four rows between two
+    // columns of one stack, or the same across rows; two triples of one band's columns,
+    // or of one stack's rows, with the same digits): a puzzle without a clue in one of
+    // them has a second solution.
     static constexpr int kMaxSets = 96;
     int nSets;
     uint32_t sets[kMaxSets][3];
