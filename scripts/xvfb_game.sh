@@ -10,13 +10,18 @@
 xpid=""; gpid=""; win=""
 
 xvfb_start() {
-  local work="$1" n disp=""
-  for n in $(seq 71 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=$n; break; fi
-  done
-  [ -z "$disp" ] && { echo "FAIL: no free X display number"; return 1; }
-  Xvfb ":$disp" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  # Xvfb picks a free display itself and writes its number when it is ready,
+  # so tests started at the same moment never share one.
+  local work="$1" disp=""
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xpid=$!
+  for _ in $(seq 1 100); do
+    disp=$(tr -dc '0-9' <"$work/display" 2>/dev/null)
+    [ -n "$disp" ] && break
+    kill -0 "$xpid" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -z "$disp" ] && { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
   export DISPLAY=":$disp"
   for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && return 0; sleep 0.1; done
   echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; return 1
