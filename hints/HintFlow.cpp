@@ -140,6 +140,12 @@ void GameHintFlow::pageBack(play::HintScreen& s) {
                 bs.changedHL = false;
                 bs.hlDigit = bd.m_hintNum;
                 bs.refreshNumHL();
+            } else if (h.type == TECH_NAKED_SINGLE) {
+                // Page 2 speaks of the yellow house around the cell: select it again
+                // (the undo cleared the selection).
+                bs.changedHL = false;
+                bs.numHL.fill(false);
+                bs.curCell = bd.m_hintIX;
             }
         }
         return;

@@ -186,6 +186,10 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
             // Back from the last page takes it all back; forward again ends the same.
             h.tap(kPrev);
             EXPECT_EQ(gl->bs.cell, before);
+            if (p.tech == TECH_NAKED_SINGLE) {
+                EXPECT_EQ(gl->bs.curCell, gl->boardEngine().m_hintIX);  // page 2's yellow house again
+                EXPECT_TRUE(gl->cellHighlighted(gl->boardEngine().m_hintIX / 9 * 9));
+            }
             h.tap(kNext);
             EXPECT_EQ(gl->bs.cell, applied);
             EXPECT_EQ(std::vector<play::Board>(gl->bs.hist.begin(), gl->bs.hist.end()), histApplied);
