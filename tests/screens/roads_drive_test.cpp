@@ -116,6 +116,23 @@ TEST(Roads, HelpFromEveryButtonAndBetweenPages) {
         << logOf("road_help");
 }
 
+TEST(Roads, SettingsFromThePackLevelAndRandomScreens) {
+    EXPECT_EQ(run("road_settings", "wait 1\n"
+                                   "tap 400 675\nwait 0.6\n"
+                                   "tap 760 1360\nwait 1.2\nexpect-text Settings\n"
+                                   "key back\nwait 1.2\nexpect-text Pack List\n"
+                                   "tap 400 1150\nwait 0.6\n"
+                                   "tap 760 1360\nwait 1.2\nexpect-text Settings\n"
+                                   "tap 40 1360\nwait 1.2\nexpect-text BeginnerPack-1\n"
+                                   "key back\nwait 0.6\nkey back\nwait 0.6\n"
+                                   "tap 400 550\nwait 0.6\n"
+                                   "tap 760 1360\nwait 1.2\nexpect-text Settings\n"
+                                   "key back\nwait 1.2\nexpect-text Clear All Statistics\n"
+                                   "key back\nwait 0.6\nexpect-text Velvane Sudoku\n"),
+              0)
+        << logOf("road_settings");
+}
+
 TEST(Roads, JapaneseScreens) {
     EXPECT_EQ(run("road_ja", "wait 1\n"
                              "expect-text Puzzora Sudoku\nexpect-text デイリー チャレンジ\n"

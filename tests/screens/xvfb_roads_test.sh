@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game in a window on a private Xvfb display, walked by mouse clicks
 # and the Escape key: top screen -> Pack Questions -> the first pack's level
-# screen -> back twice -> a help button -> back. Each screen is recognised by
+# screen -> back twice -> a help button -> back -> Escape and Yes, which ends
+# the game. Each screen is recognised by
 # the colours at design points where only it has them.
 # Exits 77 (skipped) when Xvfb or the X tools are not installed.
 set -u
@@ -74,4 +75,17 @@ escape
 expect "top screen after help" 200 1340 220 237 200
 
 if ! kill -0 "$gpid" 2>/dev/null; then echo "FAIL: the game ended"; cat "$work/game.log"; fail=1; fi
+
+# Escape on the top screen asks; Yes ends the program by itself, with status 0.
+escape
+expect "exit question's dark overlay over the background" 200 1340 55 59 50
+click 264 615
+for _ in $(seq 1 50); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$gpid" 2>/dev/null; then
+  echo "FAIL: the game still runs after Yes"; fail=1
+else
+  wait "$gpid"; status=$?; gpid=""
+  if [ "$status" -eq 0 ]; then echo "ok: Yes ended the game with status 0"
+  else echo "FAIL: the game ended with status $status"; cat "$work/game.log"; fail=1; fi
+fi
 exit $fail
