@@ -253,7 +253,7 @@ void Director::frame() {
     // The focused button may have gone out of reach (a dialog opened over
     // it, it was disabled or hidden): then the focus is dropped.
     if (focused_ && focusShown_) {
-        std::vector<Button*> ring = focusableButtons(runningScene(), overlay_.get());
+        std::vector<Node*> ring = focusableButtons(runningScene(), overlay_.get());
         if (std::find(ring.begin(), ring.end(), focused_) == ring.end()) setFocus(nullptr);
     }
     if (drawEachFrame_ && draw_) {
@@ -288,12 +288,14 @@ void Director::queueKeyPress(const KeyPress& k) {
     input_.push_back(std::move(e));
 }
 
-void Director::setFocus(Button* b) {
-    if (b == focused_ && focusShown_ == (b != nullptr)) return;
-    focused_ = b;
-    focusShown_ = b != nullptr;
+void Director::setFocus(Node* n) {
+    if (n == focused_ && focusShown_ == (n != nullptr)) return;
+    focused_ = n;
+    focusShown_ = n != nullptr;
     noteVisualChange();
 }
+
+Button* Director::focusedButton() const { return dynamic_cast<Button*>(focused_); }
 
 void Director::setEditingTextBox(TextBox* tb) {
     if (editing_ == tb) return;
@@ -350,7 +352,7 @@ void Director::dispatchTouch(const InputEvent& e) {
         }
         touches_.push_back({e.id, e.p, e.p, e.p});
         Touch t = touches_.back();
-        setFocus(nullptr); // the pointer is in use: the keyboard ring goes away
+        if (e.id != kKeyTapId) setFocus(nullptr); // the pointer is in use: the keyboard ring goes away
         if (editing_ && !(editing_->isShown() && editing_->worldBox().containsPoint(e.p)))
             editing_->endEditing(false);
 
@@ -473,15 +475,22 @@ void Director::dispatchKeyPress(const KeyPress& k) {
         return;
     }
     if (k.code == KeyCode::Tab && !k.ctrl) {
-        std::vector<Button*> ring = focusableButtons(runningScene(), overlay_.get());
+        std::vector<Node*> ring = focusableButtons(runningScene(), overlay_.get());
         setFocus(nextFocus(ring, focusShown_ ? focused_ : nullptr, k.shift));
         return;
     }
     if (k.code == KeyCode::Enter && focused_ && focusShown_) {
-        std::vector<Button*> ring = focusableButtons(runningScene(), overlay_.get());
+        std::vector<Node*> ring = focusableButtons(runningScene(), overlay_.get());
         if (std::find(ring.begin(), ring.end(), focused_) != ring.end()) {
-            Button* b = focused_;
-            b->activate(); // may close the dialog or the screen the button is on
+            if (Button* b = focusedButton()) {
+                b->activate(); // may close the dialog or the screen the button is on
+            } else {
+                // A tap at the target's centre, for the next frame; the ring stays.
+                Vec2 c = focused_->worldBox().origin + Vec2(focused_->worldBox().size.width / 2,
+                                                            focused_->worldBox().size.height / 2);
+                queueTouchDown(kKeyTapId, c);
+                queueTouchUp(kKeyTapId, c);
+            }
             return;
         }
         setFocus(nullptr);

@@ -16,8 +16,9 @@
 // comes as text input); F11 goes to the full-screen hook; Tab and Shift+Tab
 // move the keyboard focus over the reachable buttons of the running scene
 // (engine/Focus.h) and show it as a ring; Enter presses the focused button.
-// Any other key, and Enter with no button focused, goes to the key-press
-// listeners, topmost first, until one of them uses it. A touch hides the ring.
+// Enter on a tap target (Node::setKeyTarget) taps its centre. Any other key,
+// and Enter with nothing focused, goes to the key-press listeners, topmost
+// first, until one of them uses it. A touch hides the ring.
 //
 // One frame (Director::frame), in this order:
 //   1. the frame time: dt = clock now - time of the previous frame (0 first)
@@ -135,11 +136,12 @@ public:
     void queueKeyPress(const KeyPress& k);
     // What F11 does (the engine toggles full screen).
     void setFullScreenHook(std::function<void()> fn) { fullScreenHook_ = std::move(fn); }
-    // The button the keyboard focus is on (nullptr: none), and whether its
-    // ring is shown.
-    class Button* focusedButton() const { return focused_; }
+    // The button or tap target the keyboard focus is on (nullptr: none), and
+    // whether its ring is shown.
+    Node* focusedNode() const { return focused_; }
+    class Button* focusedButton() const;
     bool focusRingShown() const { return focused_ && focusShown_; }
-    void setFocus(class Button* b);
+    void setFocus(Node* n);
     // The text box being edited, if any (text input goes there).
     class TextBox* editingTextBox() const { return editing_; }
     void setEditingTextBox(class TextBox* tb);
@@ -165,6 +167,7 @@ private:
     void dispatchTouch(const InputEvent& e);
     void dispatchKey(Key k);
     void dispatchKeyPress(const KeyPress& k);
+    static constexpr int kKeyTapId = 1 << 20; // the touch id of Enter on a tap target
     // The shown nodes with listeners of the running scene, topmost first.
     std::vector<Node*>& keyListenersTopFirst();
     void applySceneChanges();
@@ -211,7 +214,7 @@ private:
     bool animating_ = true;
     bool drawEachFrame_ = false;
     bool drawOnlyOnChange_ = false;
-    class Button* focused_ = nullptr;
+    Node* focused_ = nullptr;
     bool focusShown_ = false;
     std::function<void()> fullScreenHook_;
     bool showStats_ = false;

@@ -260,7 +260,7 @@ void drawTree(Node* n, Node::DrawContext& ctx, const Affine& parentWorld) {
 // The keyboard focus: a ring around the focused button.
 static void drawFocusRing(Director& d, Backend& b, const Affine& view) {
     if (!d.focusRingShown() || d.isInTransition()) return;
-    Rect r = d.focusedButton()->worldBox();
+    Rect r = d.focusedNode()->worldBox();
     const float gap = 5, w = 5;
     const Color4B c(255, 111, 0, 255);
     float x0 = r.minX() - gap - w, y0 = r.minY() - gap - w;

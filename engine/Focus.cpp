@@ -16,9 +16,10 @@ Rect intersect(const Rect& a, const Rect& b) {
     return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
 }
 
-// A button takes touches only inside an enabled group whose listeners are on.
-bool inActiveGroup(const Button* b) {
-    bool grouped = false;
+// A button takes touches only inside an enabled group whose listeners are on;
+// a tap target only where no ancestor's listeners are off.
+bool inActiveGroup(const Node* b, bool needGroup) {
+    bool grouped = !needGroup;
     for (const Node* n = b->parent(); n; n = n->parent()) {
         if (!n->listenersEnabled()) return false;
         if (auto* g = dynamic_cast<const ButtonGroup*>(n)) {
@@ -31,7 +32,7 @@ bool inActiveGroup(const Button* b) {
 
 struct Walk {
     Rect screen;
-    std::vector<std::pair<Button*, Rect>> found;
+    std::vector<std::pair<Node*, Rect>> found;
 
     void visit(Node* n, const Affine& parentWorld, const Rect& clip) {
         if (!n->isVisible()) return;
@@ -55,18 +56,18 @@ struct Walk {
             return;
         }
         auto* b = dynamic_cast<Button*>(n);
-        if (!b || !b->isEnabled() || !inActiveGroup(b)) return;
+        if (b ? !b->isEnabled() || !inActiveGroup(b, true) : !n->isKeyTarget() || !inActiveGroup(n, false)) return;
         Rect seen = intersect(box, clip);
         // At least half of the button is in view.
         if (seen.size.width * seen.size.height * 2 < box.size.width * box.size.height) return;
-        found.push_back({b, box});
+        found.push_back({n, box});
     }
 };
 
 } // namespace
 
-std::vector<Button*> focusableButtons(Scene* scene, Scene* overlay) {
-    std::vector<Button*> out;
+std::vector<Node*> focusableButtons(Scene* scene, Scene* overlay) {
+    std::vector<Node*> out;
     Size d = Engine::instance().designSize();
     Walk w;
     w.screen = Rect(0, 0, d.width, d.height);
@@ -90,7 +91,7 @@ std::vector<Button*> focusableButtons(Scene* scene, Scene* overlay) {
     return out;
 }
 
-Button* nextFocus(const std::vector<Button*>& ring, Button* current, bool backward) {
+Node* nextFocus(const std::vector<Node*>& ring, Node* current, bool backward) {
     if (ring.empty()) return nullptr;
     auto it = std::find(ring.begin(), ring.end(), current);
     if (it == ring.end()) return backward ? ring.back() : ring.front();

@@ -241,6 +241,10 @@ public:
     void removeAllListeners();
     // A listening node whose listeners are disabled is skipped by dispatch.
     void setListenersEnabled(bool on) { listenersEnabled_ = on; }
+    // A tap target of the keyboard: Tab reaches this node like a button and
+    // Enter taps its centre (for pictures a screen's touch handler answers).
+    void setKeyTarget(bool on) { keyTarget_ = on; }
+    bool isKeyTarget() const { return keyTarget_; }
     bool listenersEnabled() const { return listenersEnabled_; }
 
     // ----- scene life cycle -----
@@ -307,6 +311,7 @@ private:
     std::shared_ptr<std::function<void(float)>> update_;
     uint64_t updateSeq_ = 0;
     bool listenersEnabled_ = true;
+    bool keyTarget_ = false;
     bool wantsTick_ = false;
     std::unique_ptr<Hooks> hooks_;
 

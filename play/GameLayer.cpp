@@ -300,6 +300,10 @@ void GameLayer::buildMenu() {
 // =============================================================================
 
 void GameLayer::loadFirstPuzzle() {
+    if (resumeSavedGame()) {
+        updateTitle();
+        return;
+    }
     switch (g.mode) {
         case GameMode::Pack: initBoard(packQuestion(g.qix)); break;
         case GameMode::Daily: initBoard(::dailyQuestion(g.qix)); break;
@@ -364,6 +368,7 @@ void GameLayer::doSave() {
     // Built in a kept buffer: a save follows every placement.
     saveBuf_.clear();
     appendSaveRecord(saveBuf_, info, bs.cell0, bs.cell, elapsedSec);
+    appendSaveHistory(saveBuf_, saveHistoryOf(bs, hintUsed));
     keys::saveData.set(saveBuf_);
 }
 
@@ -418,7 +423,9 @@ void GameLayer::checkLongTouch() {
     if (bs.isGiven(i)) {
         touchCursor_->setColor(g_cellLongTouchedCurColor3B);
     } else {
+        int posBefore = bs.histPos;
         bs.apply(Move::longTouch(i, rankGame()));
+        if (bs.histPos != posBefore) doSave();
     }
     updateNSPCLabel();
     updateView();
@@ -455,8 +462,11 @@ void GameLayer::onTouchEnded(Vec2 p) {
 // A touch or a command on the board, and what follows it: the save after a
 // placement, falling digits, the sound, the remaining-cells label and the view.
 void GameLayer::applyMove(const Move& move, bool soundAllowed) {
+    int posBefore = bs.histPos;
     MoveResult r = bs.apply(move);
-    if (r.placed) doSave();
+    // Every recorded change is saved at once, so a game that is killed
+    // reopens with all of it.
+    if (r.placed || bs.histPos != posBefore) doSave();
     dropFalls();
     if (soundAllowed) {
         if (r.newlyCompleted) {
@@ -711,6 +721,7 @@ void GameLayer::doUndo() {
     if (hintShown || menuShown || solved || msgBoxOpen) return;
     if (paused) return;
     if (!bs.doUndo()) return;
+    doSave();
     updateNSPCLabel();
     updateView();
 }
@@ -719,6 +730,7 @@ void GameLayer::doRedo() {
     if (hintShown || menuShown || solved || msgBoxOpen) return;
     if (paused) return;
     if (!bs.doRedo()) return;
+    doSave();
     updateNSPCLabel();
     updateView();
 }

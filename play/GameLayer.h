@@ -135,6 +135,8 @@ public:
     void initBoard(const std::string& puzzle);
     void nextRandQuestion();
     void loadFirstPuzzle();
+    // Continues the saved game when it is the chosen puzzle's (play/GameResume.cpp).
+    bool resumeSavedGame();
     void doSave();
 
     // ---- touches ---------------------------------------------------------------
@@ -253,5 +255,5 @@ private:
     CMessageBox* msgBox_ = nullptr;
     int keyCell_ = -1;  // where the keyboard's cell cursor was last
     play::HintState hint_;
-    std::string saveBuf_ = std::string(1024, '\0');  // the saved record, built in place
+    std::string saveBuf_ = std::string(16384, '\0');  // the saved record, built in place
 };

@@ -30,6 +30,7 @@ bool QListLayer::init() {
         Vec2 c = centreOf(q);
         Question& e = questions[q];
         e.square = addSprite(page, "rect_white.png", c, side, side, 0);
+        if (e.square) e.square->setKeyTarget(true);  // Tab and Enter reach the question too
         if (const char* puzzle = question(q)) {
             for (int i = 0; i < 81 && puzzle[i]; ++i) {
                 if (puzzle[i] < '1' || puzzle[i] > '9') continue;

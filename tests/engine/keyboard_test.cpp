@@ -29,7 +29,7 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < steps; ++i) {
             press(keyName);
-            out.push_back(dir().focusedButton() ? dir().focusedButton()->name() : "-");
+            out.push_back(dir().focusedNode() ? dir().focusedNode()->name() : "-");
         }
         return out;
     }
@@ -139,6 +139,29 @@ TEST_F(KeyboardTest, AFullScreenCoverLeavesOnlyTheButtonsAboveIt) {
     EXPECT_FALSE(dir().focusRingShown());
     press("enter");
     EXPECT_TRUE(pressed.empty());
+}
+
+TEST_F(KeyboardTest, EnterOnATapTargetTapsItsCentre) {
+    std::vector<Vec2> taps;
+    auto* screen = scene()->addChild(Layer::create());
+    TouchListener tl;
+    tl.onBegan = [](const Touch&) { return true; };
+    tl.onEnded = [&](const Touch& t) { taps.push_back(t.location); };
+    screen->addTouchListener(std::move(tl));
+    auto* picture = screen->addChild(Sprite::createSolid({100, 100}, Color3B(9, 9, 9)));
+    picture->setPosition(300, 500);
+    picture->setName("picture");
+    picture->setKeyTarget(true);
+    auto* plain = screen->addChild(Sprite::createSolid({100, 100}, Color3B(9, 9, 9)));
+    plain->setPosition(600, 500); // not a target: never focused
+    frames(1);
+    EXPECT_EQ(focusOrder(2), (std::vector<std::string>{"picture", "picture"}));
+    press("enter");
+    frames(1);
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_FLOAT_EQ(taps[0].x, 300);
+    EXPECT_FLOAT_EQ(taps[0].y, 500);
+    EXPECT_TRUE(dir().focusRingShown()) << "the keyboard's own tap keeps the ring";
 }
 
 TEST_F(KeyboardTest, TheRingIsDrawnAroundTheFocusedButton) {

@@ -377,3 +377,119 @@ TEST_F(Loaded, SetPositionIsOneHistoryStepThatUndoTakesBack) {
     EXPECT_TRUE(b.doUndo());
     EXPECT_EQ(b.cell, b.hist[0]);
 }
+
+namespace {
+
+// A game with some history: placements, a candidate cell, a struck-out
+// candidate, a long-touch mark and one undo.
+struct PlayedGame {
+    BoardState b;
+    SaveInfo info;
+    PlayedGame() {
+        b.initBoard(std::string(kPuzzle));
+        b.apply(Move::select(4, false));
+        b.apply(Move::tap(2, false, false));
+        b.apply(Move::tap(3, false, false));
+        b.apply(Move::select(1, false));
+        b.apply(Move::longTouch(6, false));   // candidates of cell 6
+        b.apply(Move::strike(6));             // 1 struck out of them
+        b.apply(Move::longTouch(2, false));   // the mark on the 4 in cell 2
+        b.apply(Move::of(Move::AutoCandidates)); // joins the next change: not in the history yet
+        b.doUndo();
+        info.mode = 1;
+        info.qix = 0;
+        info.statPostFix = "RE";
+        info.difficulty = 2;
+    }
+    std::string record(int seconds = 321) const {
+        std::string s = saveRecordText(info, b.cell0, b.cell, seconds);
+        appendSaveHistory(s, saveHistoryOf(b, true));
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST(SaveRecord, ReadsBackEverythingThatReopensTheGame) {
+    PlayedGame p;
+    SavedGame r;
+    ASSERT_TRUE(parseSaveRecord(p.record(), &r)) << p.record();
+    EXPECT_EQ(r.mode, 1);
+    EXPECT_EQ(r.statPostFix, "RE");
+    EXPECT_EQ(r.difficulty, 2);
+    EXPECT_EQ(r.seconds, 321);
+    EXPECT_EQ(r.cell0, p.b.cell0);
+    EXPECT_EQ(r.cell, p.b.cell);
+    EXPECT_EQ(r.hist, p.b.hist);
+    EXPECT_EQ(r.histPos, p.b.histPos);
+    EXPECT_EQ(r.mark, p.b.mark);
+    EXPECT_TRUE(r.mark[2]);
+    EXPECT_TRUE(r.usedCandidates);
+    EXPECT_TRUE(r.usedUndo);
+    EXPECT_TRUE(r.hintUsed);
+    EXPECT_LT(r.histPos + 1, (int)r.hist.size()) << "the undone move stays redoable";
+
+    // A pack record keeps the pack's identity.
+    p.info.mode = 0;
+    p.info.title = "EasyPack-2";
+    p.info.recKey = "recEasyPack2";
+    p.info.pageKey = "lpEasyPack2";
+    p.info.qix = 7;
+    ASSERT_TRUE(parseSaveRecord(p.record(), &r));
+    EXPECT_EQ(r.title, "EasyPack-2");
+    EXPECT_EQ(r.recKey, "recEasyPack2");
+    EXPECT_EQ(r.pageKey, "lpEasyPack2");
+    EXPECT_EQ(r.qix, 7);
+}
+
+TEST(SaveRecord, TheFirstFormStillLoads) {
+    PlayedGame p;
+    std::string old = saveRecordText(p.info, p.b.cell0, p.b.cell, 90);
+    SavedGame r;
+    ASSERT_TRUE(parseSaveRecord(old, &r));
+    EXPECT_EQ(r.cell, p.b.cell);
+    EXPECT_EQ(r.seconds, 90);
+    // Its history: the givens, then the board as saved.
+    ASSERT_EQ(r.hist.size(), 2u);
+    EXPECT_EQ(r.histPos, 1);
+    EXPECT_EQ(r.hist[1], p.b.cell);
+    BoardState fresh;
+    fresh.initBoard(std::string(kPuzzle));
+    EXPECT_EQ(r.hist[0], fresh.cell);
+    EXPECT_FALSE(r.usedUndo);
+}
+
+TEST(SaveRecord, DamagedRecordsAreRefused) {
+    PlayedGame p;
+    const std::string good = p.record();
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        std::size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? s : s.replace(at, from.size(), to);
+    };
+    struct Case {
+        const char* why;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"no last line feed", good.substr(0, good.size() - 1)},
+        {"unknown mode", replaced("mode=random", "mode=puzzle")},
+        {"line out of order", replaced("qix=0\nstatPostFix=RE", "statPostFix=RE\nqix=0")},
+        {"short cell0", replaced("cell0=53", "cell0=5")},
+        {"a given's word is not its digit", replaced("cell=10 4 ", "cell=8 4 ")},
+        {"a placed cell with two digits", replaced("cell=10 4 8 ", "cell=10 4 c ")},
+        {"a word with unknown bits", replaced("cell=10 4 8 ", "cell=10 4 400 ")},
+        {"history past its end", replaced("histPos=" + std::to_string(p.b.histPos), "histPos=99")},
+        {"history cell out of the board", replaced("hist=2:", "hist=81:")},
+        {"history of an empty step", replaced("hist=", "hist= ")},
+        {"a flag not 0 or 1", replaced("usedUndo=1", "usedUndo=yes")},
+        {"a line after the history", good + "extra=1\n"},
+        {"negative time", replaced("time=321", "time=-5")},
+    };
+    for (const Case& c : cases) {
+        SavedGame r;
+        EXPECT_FALSE(parseSaveRecord(c.text, &r)) << c.why;
+    }
+}

@@ -384,14 +384,19 @@ TEST(PuzzleScreen, SavedRecordAtItsMoments) {
     h.pressNumber(4);
     h.tapCell(2);
     std::string rec = keys::saveData.get();
-    EXPECT_EQ(std::count(rec.begin(), rec.end(), '\n'), 10);
+    // The ten lines of the record's first form, then the six that reopen
+    // the game (marks, the three flags, the history).
+    EXPECT_EQ(std::count(rec.begin(), rec.end(), '\n'), 16);
     EXPECT_EQ(rec.rfind("mode=pack\n", 0), 0u);
     EXPECT_NE(rec.find("\ncell=10 4 8 "), std::string::npos) << rec;
-    // A cell-first entry waits for the next moment (Back here).
+    EXPECT_NE(rec.find("\ntime=0\nmarks="), std::string::npos) << rec;
+    EXPECT_NE(rec.find("\nhistPos=1\nhist=2:8\n"), std::string::npos) << rec;
+    // A cell-first entry is saved at once too, so a game killed after it
+    // loses nothing.
     h.pressNumber(4);
     h.tapCell(3);
     h.pressNumber(6);
-    EXPECT_EQ(keys::saveData.get(), rec);
+    EXPECT_NE(keys::saveData.get().find("\ncell=10 4 8 20 "), std::string::npos) << keys::saveData.get();
     h.key(engine::Key::Back);
     EXPECT_NE(keys::saveData.get().find("\ncell=10 4 8 20 "), std::string::npos) << keys::saveData.get();
 }

@@ -1,0 +1,144 @@
+// Reopening a puzzle left half-done: the saved record continues it when it
+// is the chosen puzzle's, and anything else starts the puzzle fresh.
+#include <gtest/gtest.h>
+
+#include "app/Keys.h"
+#include "play/SaveRecord.h"
+#include "screen_harness.h"
+
+using namespace playtest;
+using play::holdsDigit;
+using play::wordDigit;
+
+namespace {
+
+struct Snapshot {
+    play::Board cell;
+    std::vector<play::Board> hist;
+    int histPos;
+    std::array<bool, 81> mark;
+    bool usedCandidates, usedUndo;
+    std::string timer;
+};
+
+Snapshot snap(GameLayer* gl) {
+    return {gl->bs.cell,           gl->bs.hist,     gl->bs.histPos, gl->bs.mark,
+            gl->bs.usedCandidates, gl->bs.usedUndo, gl->timerLabel()->string()};
+}
+
+void expectSame(const Snapshot& a, const Snapshot& b) {
+    EXPECT_EQ(a.cell, b.cell);
+    EXPECT_EQ(a.hist, b.hist);
+    EXPECT_EQ(a.histPos, b.histPos);
+    EXPECT_EQ(a.mark, b.mark);
+    EXPECT_EQ(a.usedCandidates, b.usedCandidates);
+    EXPECT_EQ(a.usedUndo, b.usedUndo);
+    EXPECT_EQ(a.timer, b.timer);
+}
+
+// Half a game: placements, a long-touch mark, candidates, an undo, 65 s.
+void playSome(Harness& h) {
+    h.pressNumber(4);
+    h.tapCell(2);
+    h.tapCell(3);
+    h.pressNumber(4);  // number-first off again
+    h.longTouch(2);    // the mark under the 4
+    h.longTouch(5);    // candidates of an empty cell
+    h.pressCommand("undo");
+    for (int k = 0; k < 65; ++k) h.frame(1000);
+}
+
+}  // namespace
+
+TEST(Resume, APackQuestionContinuesWhereItWasLeft) {
+    Harness h;
+    h.setPack({kPuzzle.c_str(), kPuzzle2.c_str()}, "==", 0);
+    GameLayer* gl = h.open();
+    playSome(h);
+    ASSERT_TRUE(gl->bs.mark[2]);
+    Snapshot before = snap(gl);
+    int seconds = gl->elapsedSec;
+    EXPECT_GE(seconds, 65);
+    h.pressCommand("back");
+    ASSERT_EQ(g.gameLayer, nullptr);
+
+    gl = h.open();
+    expectSame(snap(gl), before);
+    EXPECT_TRUE(h.labelShown(before.timer));
+    EXPECT_TRUE(gl->cell(2)->markBar()->isVisible());
+    // The history goes on from there: redo the undone move, undo to the start.
+    h.pressCommand("redo");
+    EXPECT_EQ(gl->bs.histPos, before.histPos + 1);
+    while (gl->bs.canUndo()) h.pressCommand("undo");
+    EXPECT_EQ(gl->bs.cell, gl->bs.hist[0]);
+    // The clock runs on from the saved time.
+    h.frame(1000);
+    EXPECT_EQ(gl->elapsedSec, seconds + 1);
+}
+
+TEST(Resume, AnotherPuzzleADamagedRecordOrASolvedBoardStartFresh) {
+    Harness h;
+    h.setPack({kPuzzle.c_str(), kPuzzle2.c_str()}, "==", 0);
+    GameLayer* gl = h.open();
+    playSome(h);
+    h.pressCommand("back");
+    const std::string saved = keys::saveData.get();
+
+    struct Case {
+        const char* why;
+        std::string record;
+        int qix;
+    } cases[] = {
+        {"another question of the pack", saved, 1},
+        {"a damaged record", saved.substr(0, saved.size() - 30), 0},
+        {"a record of another pack", [&] {
+             std::string s = saved;
+             s.replace(s.find("pack=") + 5, 4, "Easy");
+             return s;
+         }(), 0},
+        {"a solved board", [&] {
+             play::SaveInfo info;
+             info.title = g.title;
+             info.recKey = g.recKey;
+             info.pageKey = g.pageKey;
+             info.statPostFix = g.statPostFix;
+             play::BoardState b;
+             b.initBoard(kPuzzle);
+             play::Board full = b.cell;
+             for (int i = 0; i < 81; ++i) full[i] = play::digitBit(kSolution[i] - '0');
+             return play::saveRecordText(info, b.cell0, full, 100);
+         }(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        keys::saveData.set(c.record);
+        g.qix = c.qix;
+        gl = h.open();
+        EXPECT_EQ(gl->bs.histPos, 0);
+        EXPECT_EQ(gl->bs.hist.size(), 1u);
+        EXPECT_EQ(gl->timerLabel()->string(), "0:00");
+        EXPECT_FALSE(gl->solved);
+        h.pressCommand("back");
+    }
+}
+
+TEST(Resume, ARandomGameReopensTheSamePuzzle) {
+    Harness h;
+    h.setRandom(2, false);
+    GameLayer* gl = h.open();
+    std::array<uint8_t, 81> givens = gl->bs.cell0;
+    int b = 0;
+    while (gl->bs.isGiven(b)) ++b;
+    h.pressNumber(7);
+    h.tapCell(b);
+    h.pressCommand("back");
+    gl = h.open();
+    EXPECT_EQ(gl->bs.cell0, givens) << "the saved puzzle, not a new one";
+    EXPECT_TRUE(holdsDigit(gl->bs.cell[b]) && wordDigit(gl->bs.cell[b]) == 7);
+    h.pressCommand("back");
+    // Another difficulty generates its own.
+    h.setRandom(3, false);
+    gl = h.open();
+    EXPECT_NE(gl->bs.cell0, givens);
+    EXPECT_EQ(gl->bs.histPos, 0);
+}
