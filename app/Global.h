@@ -100,6 +100,9 @@ inline constexpr engine::Color4B g_candBGColor{249, 202, 36, 255};         // hi
 inline constexpr engine::Color3B g_btnLabelColor{104, 159, 56};            // number button digits
 inline constexpr engine::Color3B g_editNumColor{51, 105, 30};              // digits entered by the player
 
+// The game's English name: the window title and the title of its alerts.
+inline constexpr const char kProductTitle[] = "Velvane Sudoku";
+
 // The version of the game, shown on the top screen and reported online.
 inline constexpr const char kVersion[] = "1.236";
 

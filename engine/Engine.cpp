@@ -160,14 +160,14 @@ bool Engine::startHeadless(Application& app) {
 int Engine::runWindowed(Application& app) {
     headless_ = false;
     if (!backend_->initVideo(false) || !backend_->displayAvailable()) {
-        std::fprintf(stderr, "velvane: no display available (%s); run it on a desktop session or under Xvfb.\n",
-                     backend_->lastError().c_str());
+        std::fprintf(stderr, "%s: no display available (%s); run it on a desktop session or under Xvfb.\n",
+                     product_.program.c_str(), backend_->lastError().c_str());
         return 1;
     }
     app_ = &app;
     surface_ = app.surfaceAttributes();
     if (!app.onLaunched()) return 1;
-    if (!hasView() && !createView("Velvane Sudoku")) return 1;
+    if (!hasView() && !createView(product_.title)) return 1;
 
     bool quit = false;
     int64_t next = backend_->ticksMicros();

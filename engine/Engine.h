@@ -52,9 +52,25 @@ Letterbox computeLetterbox(float windowW, float windowH, Size design);
 // whose drawable has pixelW x pixelH pixels (more on high-DPI screens).
 Vec2 windowToDesign(Vec2 p, float windowW, float windowH, float pixelW, float pixelH, Size design);
 
+// How the program that runs the engine is named where the engine shows or
+// stores something: the window, its messages on standard error, the web
+// client's user agent and the per-user data folder of the settings store.
+// The program sets it before it starts the engine; empty fields leave the
+// title, the prefix and the user agent empty and keep the store in memory.
+struct Product {
+    std::string title;      // window title
+    std::string program;    // prefix of the engine's messages ("name: ...")
+    std::string userAgent;  // the web client's User-Agent
+    std::string dataOrg;    // the per-user data folder is the platform's one
+    std::string dataApp;    //   for (dataOrg, dataApp)
+};
+
 class Engine {
 public:
     static Engine& instance();
+
+    const Product& product() const { return product_; }
+    void setProduct(Product p) { product_ = std::move(p); }
 
     Director& director() { return *director_; }
     Platform& platform() { return platform_; }
@@ -143,6 +159,7 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<WebClient> web_;
+    Product product_;
     std::unique_ptr<Backend> backend_;
     Size design_{800, 1400};
     SurfaceAttributes surface_;

@@ -1,5 +1,6 @@
 #include "engine/Store.h"
 
+#include "engine/Engine.h"
 #include "engine/Platform.h"
 
 #include <sqlite3.h>
@@ -190,7 +191,9 @@ Store::Store() = default;
 Store::~Store() { close(); }
 
 std::string Store::defaultFile() {
-    const std::string dir = userDataFolder("Velvane", "Sudoku");
+    const Product& p = Engine::instance().product();
+    if (p.dataApp.empty()) return {};
+    const std::string dir = userDataFolder(p.dataOrg, p.dataApp);
     if (dir.empty()) return {};
     return dir + "settings.db";
 }
@@ -350,7 +353,8 @@ Store::Outcome Store::attempt(const std::string& file, std::string& why) {
 bool Store::readCopy(const std::string& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    std::string tmpl = (fs::temp_directory_path(ec) / "velvane-store-XXXXXX").string();
+    const std::string& program = Engine::instance().product().program;
+    std::string tmpl = (fs::temp_directory_path(ec) / ((program.empty() ? "engine" : program) + "-store-XXXXXX")).string();
     std::string dir;
     if (!ec && ::mkdtemp(tmpl.data())) dir = tmpl;
     std::string source;

@@ -97,7 +97,8 @@ public:
     Store& operator=(const Store&) = delete;
 
     // Where the player's store lives: "settings.db" in SDL's per-user data
-    // folder for ("Velvane", "Sudoku"). Empty when the platform gives none.
+    // folder for the product's (dataOrg, dataApp) (Engine::product()). Empty
+    // when the product names none or the platform gives none.
     static std::string defaultFile();
 
     // Opens (or creates) the store at `file` and takes its lock. A damaged or

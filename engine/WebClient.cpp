@@ -114,7 +114,7 @@ struct WebClient::Impl {
         curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
         curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(h, CURLOPT_USERAGENT, j.options.userAgent.c_str());
+        if (!j.options.userAgent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, j.options.userAgent.c_str());
         if (j.method == "POST") {
             curl_easy_setopt(h, CURLOPT_POST, 1L);
             curl_easy_setopt(h, CURLOPT_POSTFIELDS, j.body.data());

@@ -55,7 +55,7 @@ public:
         long connectTimeoutMs = 10000; // time to connect (DNS, TCP, TLS)
         long totalTimeoutMs = 30000;   // whole transfer, connect included
         std::string caFile;            // extra CA bundle; empty: system default
-        std::string userAgent = "VelvaneSudoku";
+        std::string userAgent;         // the product's (Engine::product()); empty: curl's own
         // Offline: nothing goes out; each request is recorded and answered
         // with status 0, error "offline" at the next poll(). For the driver
         // and tests that must not touch the network.

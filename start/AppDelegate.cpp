@@ -8,6 +8,7 @@
 #include "engine/Store.h"
 #include "engine/WebClient.h"
 #include "online/AdsKit.h"
+#include "app/Global.h"
 #include "app/ScreenLinks.h"
 #include "engine/Director.h"
 #include "hints/HintFlow.h"
@@ -16,8 +17,19 @@
 #include "screens/TopLayer.h"
 #include "start/Headless.h"
 
+void installProduct() {
+    engine::Product p;
+    p.title = kProductTitle;
+    p.program = "velvane";
+    p.userAgent = "VelvaneSudoku";
+    p.dataOrg = "Velvane";
+    p.dataApp = "Sudoku";
+    engine::engine().setProduct(std::move(p));
+}
+
 bool installGameServices(const ServiceOptions& options) {
     engine::Engine& e = engine::engine();
+    installProduct();
 
     auto store = std::make_unique<engine::Store>();
     std::string file = options.storeFile.empty() ? engine::Store::defaultFile() : options.storeFile;
@@ -35,6 +47,7 @@ bool installGameServices(const ServiceOptions& options) {
 
     engine::WebClient::Options web;
     web.offline = options.offline;
+    web.userAgent = e.product().userAgent;
     web.record = options.recordRequests;
     e.setWebClient(std::make_unique<engine::WebClient>(web));
 
@@ -66,7 +79,7 @@ bool AppDelegate::onLaunched() {
     if (services_ && !installGameServices(*services_)) {
         const std::string file = e.store().file();
         std::fprintf(stderr, "velvane: the game is already running on %s; close it first.\n", file.c_str());
-        engine::showAlert("Velvane Sudoku",
+        engine::showAlert(kProductTitle,
                           "The game is already running. Close it first.\n"
                           "ゲームはすでに起動しています。先にそちらを閉じてください。");
         return false;
@@ -76,7 +89,7 @@ bool AppDelegate::onLaunched() {
     adsKit().initFront();
     adsKit().init();
 
-    if (!e.hasView() && !e.createView("Velvane Sudoku")) return false;
+    if (!e.hasView() && !e.createView(kProductTitle)) return false;
 
     engine::director().setShowStats(false);
     engine::director().setFrameInterval(1.0f / 60);

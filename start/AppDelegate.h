@@ -32,6 +32,12 @@ struct ServiceOptions {
     bool recordRequests = false; // keep the record of web requests (the driver reads it)
 };
 
+// Names the game to the engine (Engine::setProduct): window title "Velvane
+// Sudoku", messages "velvane: ...", user agent "VelvaneSudoku", data folder
+// ("Velvane", "Sudoku"). The program, installGameServices() and the headless
+// start-up call it first.
+void installProduct();
+
 // Makes the settings store, the audio and the web client and hands them to
 // the engine. Call once, before the app launches. False when another copy of
 // the game holds the store: nothing has been read or written, and the caller

@@ -46,6 +46,7 @@ bool startHeadlessGame(engine::VirtualClock& clock, engine::Application* app) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     engine::Engine& e = engine::engine();
+    installProduct();
     e.setClock(&clock);
     e.platform().setOpenUrls(false);
     static EmptyStart empty;

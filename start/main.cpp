@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    installProduct();
     AppDelegate app(options);
     return engine::engine().runWindowed(app);
 }
