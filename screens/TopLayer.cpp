@@ -206,9 +206,12 @@ void TopLayer::buildDailyChallenge(engine::ButtonGroup* menu, float y0) {
 }
 
 void TopLayer::buildModeButtons(engine::ButtonGroup* menu) {
+    // The fourth, the solving-technique challenge, does not exist yet: it does nothing.
+    const std::function<void()> actions[4] = {[this] { menuDailyCallback(); }, [this] { menuPackCallback(); },
+                                              [this] { menuRandomCallback(); }, [] {}};
     for (int i = 0; i < 4; ++i) {
         auto b = engine::ImageButton::create("menuBG2.png", "menuBG2-pushed.png",
-                                             [this, i](engine::Button*) { menuModeCallback(i); });
+                                             [fn = actions[i]](engine::Button*) { fn(); });
         if (!b) continue;
         b->setPosition(400, kModeY[i]);
         engine::Size s = b->contentSize();
@@ -241,14 +244,16 @@ void TopLayer::buildBottomRow(engine::ButtonGroup* menu) {
         const char* normal;
         const char* pushed;
         const char* caption;
-    } const entries[5] = {{"menuHome.png", "menuHome-pushed.png", "web"},
-                          {"menuStar.png", "menuStar-pushed.png", "eval"},
-                          {"question.png", "question-pushed.png", "help"},
-                          {"circle_outline_black.png", "circle_outline_gray.png", "#coins"},
-                          {"power_black.png", "power_gray.png", "Exit"}};
+        std::function<void()> action;
+    } const entries[5] = {{"menuHome.png", "menuHome-pushed.png", "web", [this] { menuWebCallback(); }},
+                          {"menuStar.png", "menuStar-pushed.png", "eval", [this] { menuEvalCallback(); }},
+                          {"question.png", "question-pushed.png", "help", [this] { menuHowToPlayCallback(); }},
+                          {"circle_outline_black.png", "circle_outline_gray.png", "#coins",
+                           [this] { showRewardedDlg(); }},
+                          {"power_black.png", "power_gray.png", "Exit", [this] { doBack(); }}};
     for (int i = 0; i < 5; ++i) {
         auto b = setupCmdIcon(entries[i].normal, entries[i].pushed, Vec2(kBottomX[i], kBottomY), kBottomIcon,
-                              kBottomIcon, std::function<void()>([this, i] { menuLinkCallback(i); }));
+                              kBottomIcon, entries[i].action);
         if (b) menu->addButton(std::move(b));
         addLabel(this, entries[i].caption, Vec2(kBottomX[i], kBottomLabelY), Color3B::black(), 28, 1);
     }
@@ -395,20 +400,20 @@ void TopLayer::doBack() {
 
 // ----- controls ----------------------------------------------------------------
 
-void TopLayer::menuModeCallback(int button) {
+void TopLayer::menuDailyCallback() {
+    if (!dialogOpen) push(DailyLayer::createScene());
+}
+
+void TopLayer::menuPackCallback() {
     if (dialogOpen) return;
-    switch (button) {
-    case 0: push(DailyLayer::createScene()); break;
-    case 1:
-        g.mode = GameMode::Pack;
-        push(PackLayer::createScene());
-        break;
-    case 2:
-        g.mode = GameMode::Random;
-        push(RandomLayer::createScene());
-        break;
-    default: break; // the solving-technique challenge does not exist yet
-    }
+    g.mode = GameMode::Pack;
+    push(PackLayer::createScene());
+}
+
+void TopLayer::menuRandomCallback() {
+    if (dialogOpen) return;
+    g.mode = GameMode::Random;
+    push(RandomLayer::createScene());
 }
 
 void TopLayer::menuHelpCallback(int page) {
@@ -442,21 +447,16 @@ void TopLayer::menuMusicCallback(bool turnOn) {
     updateSoundIcon();
 }
 
-void TopLayer::menuLinkCallback(int which) {
-    switch (which) {
-    case 0:
-        if (!dialogOpen) online::openWebSite();
-        break;
-    case 1:
-        if (!dialogOpen) online::openStorePage();
-        break;
-    case 2:
-        if (!dialogOpen) online::openHowToPlay();
-        break;
-    case 3: showRewardedDlg(); break;
-    case 4: doBack(); break;
-    default: break;
-    }
+void TopLayer::menuWebCallback() {
+    if (!dialogOpen) online::openWebSite();
+}
+
+void TopLayer::menuEvalCallback() {
+    if (!dialogOpen) online::openStorePage();
+}
+
+void TopLayer::menuHowToPlayCallback() {
+    if (!dialogOpen) online::openHowToPlay();
 }
 
 // ----- life cycle --------------------------------------------------------------

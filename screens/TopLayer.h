@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "app/ScreenLinks.h"
@@ -93,12 +94,16 @@ private:
     // after the box is removed and the flag cleared.
     void openDialog(std::unique_ptr<CMessageBox> box, std::function<void(int)> onClose);
     void closeDialog();
-    void menuModeCallback(int button);
+    void menuDailyCallback();
+    void menuPackCallback();
+    void menuRandomCallback();
     void menuHelpCallback(int page);
     void menuLanguageCallback();
     void menuSoundCallback(bool turnOn);
     void menuMusicCallback(bool turnOn);
-    void menuLinkCallback(int which);
+    void menuWebCallback();
+    void menuEvalCallback();
+    void menuHowToPlayCallback();
 
     CMessageBox* msgBox_ = nullptr;
     float dcRowY_ = 0;
