@@ -28,9 +28,65 @@ inline uint32_t fieldAny(uint32_t v) { return (((v & kFieldLow8) + kFieldLow8) |
 inline uint32_t groupAny(uint32_t y) { return (y | (y >> 1) | (y >> 2)) & kGroupBase; }
 
 inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
-    // Columns are counted bit-sliced over the nine row fields in the same pass, before
-    // this pass's placements: see the column loop below for what that means.
-    uint32_t once = 0, twice = 0, colDone = 0;
+    // Per band: the open places x, the rows and blocks with one place (and d not yet
+    // placed there), a house without any (a contradiction), and the column counts, all
+    // taken before this pass's placements (placeFound sorts out what they outdate; what
+    // they make new is found by the next pass, which follows every placement).
+    uint32_t xs[3], rowOnes[3], blkOnes[3], colsOf[3], colsManyOf[3], doneColsOf[3];
+#if defined(__SSE2__)
+    {
+        // The three bands in the lanes of one vector (lane 3 is ignored).
+        const __m128i low8 = _mm_set1_epi32(static_cast<int>(kFieldLow8));
+        const __m128i top = _mm_set1_epi32(static_cast<int>(kFieldTop));
+        const __m128i base = _mm_set1_epi32(static_cast<int>(kGroupBase));
+        const __m128i row0 = _mm_set1_epi32(static_cast<int>(kRow0));
+        const auto field = [&](__m128i v) {
+            return _mm_and_si128(_mm_or_si128(_mm_add_epi32(_mm_and_si128(v, low8), low8), v), top);
+        };
+        const auto group = [&](__m128i y) {
+            return _mm_and_si128(_mm_or_si128(_mm_or_si128(y, _mm_srli_epi32(y, 1)), _mm_srli_epi32(y, 2)), base);
+        };
+        const auto fold = [&](__m128i v) {
+            return _mm_and_si128(_mm_or_si128(_mm_or_si128(v, _mm_srli_epi32(v, 9)), _mm_srli_epi32(v, 18)), row0);
+        };
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[d]));
+        const __m128i open = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.open));
+        const __m128i x = _mm_and_si128(w, open);
+        const __m128i done = _mm_andnot_si128(open, w);
+        const __m128i rowAny = field(x), rowDone = field(done);
+        const __m128i rowMany = field(_mm_and_si128(x, _mm_sub_epi32(x, _mm_srli_epi32(rowAny, 8))));
+        const __m128i r0 = _mm_and_si128(x, row0), r1 = _mm_and_si128(_mm_srli_epi32(x, 9), row0);
+        const __m128i r2 = _mm_and_si128(_mm_srli_epi32(x, 18), row0);
+        const __m128i cols = _mm_or_si128(_mm_or_si128(r0, r1), r2);
+        const __m128i colsMany =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(r0, r1), _mm_and_si128(r0, r2)), _mm_and_si128(r1, r2));
+        const __m128i doneCols = fold(done);
+        const __m128i blkAny = group(cols), blkDone = group(doneCols);
+        const __m128i pairs = _mm_or_si128(
+            _mm_and_si128(_mm_and_si128(cols, _mm_srli_epi32(cols, 1)), _mm_set1_epi32(0xDB)),
+            _mm_and_si128(_mm_and_si128(cols, _mm_srli_epi32(cols, 2)), base));
+        const __m128i blkMany = group(_mm_or_si128(pairs, colsMany));
+        const __m128i bad = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(rowAny, rowDone), top),
+                                         _mm_andnot_si128(_mm_or_si128(blkAny, blkDone), base));
+        alignas(16) uint32_t v[8][4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(v[0]), bad);
+        _mm_store_si128(reinterpret_cast<__m128i*>(v[1]), x);
+        _mm_store_si128(reinterpret_cast<__m128i*>(v[2]), _mm_andnot_si128(_mm_or_si128(rowMany, rowDone), rowAny));
+        _mm_store_si128(reinterpret_cast<__m128i*>(v[3]), _mm_andnot_si128(_mm_or_si128(blkMany, blkDone), blkAny));
+        _mm_store_si128(reinterpret_cast<__m128i*>(v[4]), cols);
+        _mm_store_si128(reinterpret_cast<__m128i*>(v[5]), colsMany);
+        _mm_store_si128(reinterpret_cast<__m128i*>(v[6]), doneCols);
+        if (v[0][0] | v[0][1] | v[0][2]) return false;
+        for (int b = 0; b < 3; ++b) {
+            xs[b] = v[1][b];
+            rowOnes[b] = v[2][b];
+            blkOnes[b] = v[3][b];
+            colsOf[b] = v[4][b];
+            colsManyOf[b] = v[5][b];
+            doneColsOf[b] = v[6][b];
+        }
+    }
+#else
     for (int b = 0; b < 3; ++b) {
         const uint32_t w = g.cand[d][b];
         const uint32_t x = w & g.open[b];
@@ -39,7 +95,6 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
         const uint32_t rowAny = fieldAny(x), rowDone = fieldAny(done);
         if (~(rowAny | rowDone) & kFieldTop) return false;
         const uint32_t rowMany = fieldAny(x & (x - (rowAny >> 8)));
-        uint32_t rowOne = rowAny & ~rowMany & ~rowDone;
         // Blocks.
         const uint32_t r0 = x & kRow0, r1 = (x >> 9) & kRow0, r2 = x >> 18;
         const uint32_t cols = r0 | r1 | r2;
@@ -49,25 +104,34 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
         const uint32_t blkDone = groupAny(doneCols);
         if (~(blkAny | blkDone) & kGroupBase) return false;
         const uint32_t blkMany = groupAny((cols & (cols >> 1) & 0xDBu) | (cols & (cols >> 2) & kGroupBase) | colsMany);
-        uint32_t blkOne = blkAny & ~blkMany & ~blkDone;
-        twice |= (once & cols) | colsMany;
-        once |= cols;
-        colDone |= doneCols;
-        while (rowOne) {
+        xs[b] = x;
+        rowOnes[b] = rowAny & ~rowMany & ~rowDone;
+        blkOnes[b] = blkAny & ~blkMany & ~blkDone;
+        colsOf[b] = cols;
+        colsManyOf[b] = colsMany;
+        doneColsOf[b] = doneCols;
+    }
+#endif
+    for (int b = 0; b < 3; ++b) {
+        const uint32_t x = xs[b];
+        for (uint32_t rowOne = rowOnes[b]; rowOne; rowOne &= rowOne - 1) {
             const int k = lowIndex(rowOne) / 9;
-            rowOne &= rowOne - 1;
             const int r = placeFound(g, 27 * b + lowIndex(x & (kRow0 << (9 * k))), d);
             if (r < 0) return false;
             progress |= r > 0;
         }
-        while (blkOne) {
+        for (uint32_t blkOne = blkOnes[b]; blkOne; blkOne &= blkOne - 1) {
             const int k = lowIndex(blkOne);  // 0, 3 or 6: the block's first column
-            blkOne &= blkOne - 1;
             const int r = placeFound(g, 27 * b + lowIndex(x & (kBlock0 << k)), d);
             if (r < 0) return false;
             progress |= r > 0;
         }
     }
+    // Columns: the nine row fields counted bit-sliced.
+    const uint32_t once = colsOf[0] | colsOf[1] | colsOf[2];
+    const uint32_t twice = (colsOf[0] & colsOf[1]) | (colsOf[0] & colsOf[2]) | (colsOf[1] & colsOf[2]) |
+                           colsManyOf[0] | colsManyOf[1] | colsManyOf[2];
+    const uint32_t colDone = doneColsOf[0] | doneColsOf[1] | doneColsOf[2];
     // Columns with no place are impossible, whatever was placed since the counts.
     if (~(once | colDone) & kRow0) return false;
     for (uint32_t ones = once & ~twice & ~colDone; ones; ones &= ones - 1) {

@@ -143,18 +143,43 @@ inline uint16_t cellDigits(const Grid& g, int ix) {
 // taken digit by digit: such a cell is in its digit's plane only, so placing it only
 // clears its peers from that plane.
 inline bool nakedSinglesPass(Grid& g, bool& progress) {
+    // Bit-sliced count of the candidates of every cell, the three bands side by side in
+    // the lanes of one vector (lane 3 holds whatever follows and is ignored), taken before
+    // the pass's placements: a single that a placement in another band has emptied since
+    // is found by the next pass, which follows whenever something was placed.
+    uint32_t empty[3], singlesOf[3];
+#if defined(__SSE2__)
+    {
+        __m128i one = _mm_setzero_si128(), two = _mm_setzero_si128();
+        for (int d = 0; d < 9; ++d) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[d]));
+            two = _mm_or_si128(two, _mm_and_si128(one, x));
+            one = _mm_or_si128(one, x);
+        }
+        const __m128i open = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.open));
+        alignas(16) uint32_t e[4], t[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(e), _mm_andnot_si128(one, open));
+        _mm_store_si128(reinterpret_cast<__m128i*>(t), _mm_andnot_si128(two, open));
+        for (int b = 0; b < 3; ++b) {
+            empty[b] = e[b];
+            singlesOf[b] = t[b];
+        }
+    }
+#else
     for (int b = 0; b < 3; ++b) {
-        const uint32_t open = g.open[b];
-        if (!open) continue;
-        // Bit-sliced count of the candidates of every cell of the band.
         uint32_t one = 0, two = 0;
         for (int d = 0; d < 9; ++d) {
             const uint32_t x = g.cand[d][b];
             two |= one & x;
             one |= x;
         }
-        if (open & ~one) return false;
-        const uint32_t singles = open & ~two;
+        empty[b] = g.open[b] & ~one;
+        singlesOf[b] = g.open[b] & ~two;
+    }
+#endif
+    if (empty[0] | empty[1] | empty[2]) return false;
+    for (int b = 0; b < 3; ++b) {
+        const uint32_t singles = singlesOf[b] & g.open[b];
         if (!singles) continue;
         progress = true;
         for (int d = 0; d < 9; ++d) {
