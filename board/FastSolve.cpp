@@ -267,6 +267,42 @@ struct RegularRules {
     }
 };
 
+// What setupCandidate(quest) leaves in m_cand: 0 for a fixed cell, else 0x1FF without
+// the digits (bits 0..8) of every fixed cell of its row, column and block. From the
+// digits each house holds, eight cells of a row at a time in SSE2.
+void writeClueCandidates(const uint16_t quest[81], uint16_t out[81]) {
+    uint16_t rowOr[9], colOr[9] = {}, blockOr[9] = {};
+    for (int r = 0; r < 9; ++r) {
+        uint16_t row = 0;
+        for (int c = 0; c < 9; ++c) {
+            const uint16_t v = quest[9 * r + c] & 0x1FF;
+            row |= v;
+            colOr[c] |= v;
+            blockOr[3 * (r / 3) + c / 3] |= v;
+        }
+        rowOr[r] = row;
+    }
+    for (int r = 0; r < 9; ++r) {
+        const uint16_t* bo = blockOr + 3 * (r / 3);
+#if defined(__SSE2__)
+        const __m128i seen = _mm_or_si128(
+            _mm_or_si128(_mm_set1_epi16(static_cast<short>(rowOr[r])), _mm_loadu_si128(reinterpret_cast<const __m128i*>(colOr))),
+            _mm_setr_epi16(static_cast<short>(bo[0]), static_cast<short>(bo[0]), static_cast<short>(bo[0]),
+                           static_cast<short>(bo[1]), static_cast<short>(bo[1]), static_cast<short>(bo[1]),
+                           static_cast<short>(bo[2]), static_cast<short>(bo[2])));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quest + 9 * r));
+        const __m128i blank = _mm_cmpeq_epi16(q, _mm_setzero_si128());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 9 * r),
+                         _mm_and_si128(_mm_andnot_si128(seen, _mm_set1_epi16(0x1FF)), blank));
+#else
+        for (int c = 0; c < 8; ++c)
+            out[9 * r + c] = quest[9 * r + c] ? 0 : static_cast<uint16_t>(0x1FF & ~(rowOr[r] | colOr[c] | bo[c / 3]));
+#endif
+        const int ix = 9 * r + 8;
+        out[ix] = quest[ix] ? 0 : static_cast<uint16_t>(0x1FF & ~(rowOr[r] | colOr[8] | bo[2]));
+    }
+}
+
 // Positions the cell-order search may visit before its first solution; past that the
 // board is a hard one, where branching on the fewest candidates pays. 20 was measured
 // (instructions per board) as good as 48 on the generator's boards and 12% better on
@@ -321,15 +357,7 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
     Grid g;
     Search s{limit, 0, true, kLexBudget, false, quest, {0, 0, 0}, firstSolution, false};
     const bool regular = startPosition(quest, g, s.blanks);
-    if (clueCandidates) {
-        std::memset(clueCandidates, 0, 81 * sizeof(uint16_t));
-        for (int d = 0; d < 9; ++d) {
-            for (int b = 0; b < 3; ++b) {
-                for (uint32_t x = g.cand[d][b] & s.blanks[b]; x; x &= x - 1)
-                    clueCandidates[27 * b + lowIndex(x)] |= static_cast<uint16_t>(1u << d);
-            }
-        }
-    }
+    if (clueCandidates) writeClueCandidates(quest, clueCandidates);
     if (!regular) return countRepeated(quest, s, g, limit, firstSolution);
 
     RegularRules rules;
