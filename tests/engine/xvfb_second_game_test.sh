@@ -21,7 +21,16 @@ xvfb_start "$work" || exit 1
 game_start "$work" "$GAME" || exit 1
 store="$work/data/Velvane/Sudoku/settings.db"
 [ -f "$store" ] || { echo "FAIL: the first game has no store at $store"; exit 1; }
-before=$(sha256sum "$store" | cut -d' ' -f1)
+# The first game's launch writes, then quiet: the store and its log stay as
+# they are for half a second.
+sum() { cat "$store" "$store-wal" 2>/dev/null | sha256sum | cut -d' ' -f1; }
+before=$(sum)
+for _ in $(seq 1 40); do
+  sleep 0.5
+  now=$(sum)
+  [ "$now" = "$before" ] && break
+  before=$now
+done
 
 XDG_DATA_HOME="$work/data" HOME="$work" SDL_AUDIODRIVER=dummy "$GAME" >"$work/second.log" 2>&1 &
 second=$!
@@ -43,7 +52,7 @@ second=""
 [ "$rc" -eq 1 ] || { echo "FAIL: the second game ended with $rc"; cat "$work/second.log"; exit 1; }
 grep -q "already running" "$work/second.log" || { echo "FAIL: no console line"; cat "$work/second.log"; exit 1; }
 [ "$(grep -c . "$work/second.log")" -eq 1 ] || { echo "FAIL: more than one line:"; cat "$work/second.log"; exit 1; }
-after=$(sha256sum "$store" | cut -d' ' -f1)
+after=$(sum)
 [ "$before" = "$after" ] || { echo "FAIL: the second game changed the store"; exit 1; }
 kill -0 "$gpid" 2>/dev/null || { echo "FAIL: the first game ended"; exit 1; }
 echo "ok: second game refused with one line (box closed: $closed), store unchanged"
