@@ -81,7 +81,7 @@ TEST(Grading, ApplyWithoutATechniqueDoesNothing) {
     fixtures::load(b, kXWingPuzzle);
     b.calcCandidates();
     b.m_difficulty = 7;
-    for (int t : {0, 10, -1}) {
+    for (int t : {TECH_NONE, 10, -1}) {  // none, and codes outside 1..9
         b.m_tech = t;
         const auto cells = fixtures::cells(b), cands = fixtures::cands(b);
         EXPECT_FALSE(b.applyTech());

@@ -204,7 +204,7 @@ TEST(SearchProperties, SearchesOnlyReadAndApplicationsDoWhatTheRecordSays) {
             const bool hit = (b.*s.run)();
             ASSERT_EQ(fixtures::cells(b), fixtures::cells(pos.board)) << s.name;
             ASSERT_EQ(fixtures::cands(b), fixtures::cands(pos.board)) << s.name;
-            ASSERT_EQ(hit, b.m_tech != 0) << s.name;
+            ASSERT_EQ(hit, b.m_tech != TECH_NONE) << s.name;
             if (!hit) continue;
             ++found[b.m_tech];
             checkApplication(b, pos.solution.data(), std::string(s.name) + " at position " + std::to_string(p));

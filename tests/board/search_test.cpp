@@ -20,7 +20,7 @@ TEST(SearchSingles, FullHousePrefersRowsAndNamesTheMissingDigit) {
     p[36] = '.';  // column 0 has one empty cell (digit 3)
     fixtures::load(b, p);
     ASSERT_TRUE(b.searchFullHouse());
-    EXPECT_EQ(b.m_tech, 1);
+    EXPECT_EQ(b.m_tech, TECH_FULL_HOUSE);
     EXPECT_EQ(b.m_hintEmpType, TYPE_HORZ);
     EXPECT_EQ(b.m_hintEmpIX0, 0);
     EXPECT_EQ(b.m_hintIX, 4);
@@ -52,7 +52,7 @@ TEST(SearchSingles, FullHouseNeedsExactlyOneEmptyCell) {
     b.setQuest(q);
     b.m_hintIX = 77;
     EXPECT_FALSE(b.searchFullHouse());
-    EXPECT_EQ(b.m_tech, 0);
+    EXPECT_EQ(b.m_tech, TECH_NONE);
     EXPECT_EQ(b.m_hintIX, 77);  // untouched on failure
     fixtures::load(b, fixtures::kGrid);
     EXPECT_FALSE(b.searchFullHouse());
@@ -64,7 +64,7 @@ TEST(SearchSingles, HiddenSinglePrefersBlocksAndTheHighestDigit) {
     open(b, 0, {3, 5});
     open(b, 10, {5, 7});  // block 0: 3 and 7 once each
     ASSERT_TRUE(b.searchHiddenSingle());
-    EXPECT_EQ(b.m_tech, 2);
+    EXPECT_EQ(b.m_tech, TECH_HIDDEN_SINGLE);
     EXPECT_EQ(b.m_hintIX, 10);
     EXPECT_EQ(b.m_hintNum, 7);
     EXPECT_EQ(b.m_hintEmpType, TYPE_BLOCK);
@@ -97,7 +97,7 @@ TEST(SearchSingles, HiddenSingleIgnoresDigitsMissingEverywhere) {
     open(b, 9, {1, 2});
     open(b, 10, {1, 2});
     EXPECT_FALSE(b.searchHiddenSingle());
-    EXPECT_EQ(b.m_tech, 0);
+    EXPECT_EQ(b.m_tech, TECH_NONE);
 }
 
 TEST(SearchSingles, NakedSingleSkipsFilledCells) {
@@ -107,12 +107,12 @@ TEST(SearchSingles, NakedSingleSkipsFilledCells) {
     open(b, 5, {2, 3});
     open(b, 6, {8});
     ASSERT_TRUE(b.searchNakedSingle());
-    EXPECT_EQ(b.m_tech, 3);
+    EXPECT_EQ(b.m_tech, TECH_NAKED_SINGLE);
     EXPECT_EQ(b.m_hintIX, 6);
     EXPECT_EQ(b.m_hintNum, 8);
     b.m_cand[6] = 0;
     EXPECT_FALSE(b.searchNakedSingle());
-    EXPECT_EQ(b.m_tech, 0);
+    EXPECT_EQ(b.m_tech, TECH_NONE);
 }
 
 // ---- locked candidates ------------------------------------------------------------
@@ -127,7 +127,7 @@ TEST(SearchLocked, PointingNeedsSomethingToRemoveAndColumnsComeFirst) {
     open(b, 5, {5});
     open(b, 14, {5});
     EXPECT_FALSE(b.searchLockedCandidates());
-    EXPECT_EQ(b.m_tech, 0);
+    EXPECT_EQ(b.m_tech, TECH_NONE);
 
     // Block base 3: digit 2 only in column 4, and cell 40 of column 4 has a 2.
     open(b, 4, {2, 6});
@@ -139,7 +139,7 @@ TEST(SearchLocked, PointingNeedsSomethingToRemoveAndColumnsComeFirst) {
     open(b, 2, {8, 6});
     open(b, 11, {8, 6});
     ASSERT_TRUE(b.searchLockedCandidates());
-    EXPECT_EQ(b.m_tech, 4);
+    EXPECT_EQ(b.m_tech, TECH_LOCKED_CANDIDATES);
     EXPECT_EQ(b.m_lockSrcType, TYPE_BLOCK);
     EXPECT_EQ(b.m_lockDstType, TYPE_VERT);
     EXPECT_EQ(b.m_hintEmpType, TYPE_VERT);
@@ -233,7 +233,7 @@ TEST(SearchSubsets, NakedPairNeedsSomethingToRemove) {
     open(b, 1, {4, 7});  // alone in row 0: nothing to remove there
     open(b, 9, {4, 5});  // but block 0 has another 4
     ASSERT_TRUE(b.nakedPairs());
-    EXPECT_EQ(b.m_tech, 5);
+    EXPECT_EQ(b.m_tech, TECH_NAKED_PAIRS);
     EXPECT_EQ(b.m_hintType, TYPE_BLOCK);
     EXPECT_EQ(b.m_hintEmpType, TYPE_BLOCK);
     EXPECT_EQ(b.m_hintIX0, 0);
@@ -263,13 +263,13 @@ TEST(SearchSubsets, HiddenPairAlreadyBareIsNotReported) {
     open(b, 2, {5, 6});
     open(b, 3, {5, 6});
     EXPECT_FALSE(b.hiddenPairs());
-    EXPECT_EQ(b.m_tech, 0);
+    EXPECT_EQ(b.m_tech, TECH_NONE);
 
     open(b, 5, {1, 2, 9});
     open(b, 6, {1, 2, 8});
     open(b, 7, {8, 9});
     ASSERT_TRUE(b.hiddenPairs());
-    EXPECT_EQ(b.m_tech, 6);
+    EXPECT_EQ(b.m_tech, TECH_HIDDEN_PAIRS);
     EXPECT_EQ(b.m_hintType, TYPE_HORZ);
     EXPECT_EQ(b.m_hintBits, 0x003);
     EXPECT_EQ(b.m_hintNums, v({1, 2}));
@@ -288,7 +288,7 @@ TEST(SearchSubsets, HiddenTripleListsTheThreeCellDigitFirst) {
     open(b, 4, {9, 1});
     open(b, 5, {1, 9});
     ASSERT_TRUE(b.hiddenTriples());
-    EXPECT_EQ(b.m_tech, 9);
+    EXPECT_EQ(b.m_tech, TECH_HIDDEN_TRIPLES);
     EXPECT_EQ(b.m_hintType, TYPE_HORZ);
     EXPECT_EQ(b.m_hintIX0, 0);
     EXPECT_EQ(b.m_hintNums, v({5, 2, 7}));
@@ -307,7 +307,7 @@ TEST(SearchSubsets, NakedTripleOfThreePairsInABlock) {
     open(b, 2, {1, 3});
     open(b, 10, {3, 4});  // in block 0 only, not in row 0
     ASSERT_TRUE(b.nakedTriples());
-    EXPECT_EQ(b.m_tech, 8);
+    EXPECT_EQ(b.m_tech, TECH_NAKED_TRIPLES);
     EXPECT_EQ(b.m_hintType, TYPE_BLOCK);
     EXPECT_EQ(b.m_hintEmpType, TYPE_BLOCK);
     EXPECT_EQ(b.m_hintIX0, 0);
@@ -329,7 +329,7 @@ TEST(SearchSubsets, NakedTripleNeedsTheFirstTwoCellsToCoverThreeDigits) {
     // cover only two of them, so the scan never sees that triple (cell 5's 3 would
     // be removable).
     EXPECT_FALSE(b.nakedTriples());
-    EXPECT_EQ(b.m_tech, 0);
+    EXPECT_EQ(b.m_tech, TECH_NONE);
 }
 
 TEST(SearchXWing, RowsOneAndSixColumnsTwoAndSeven) {
@@ -340,7 +340,7 @@ TEST(SearchXWing, RowsOneAndSixColumnsTwoAndSeven) {
     open(b, 29, {d, 2});  // (3,2)
     open(b, 79, {d, 2});  // (8,7)
     ASSERT_TRUE(b.xWing());
-    EXPECT_EQ(b.m_tech, 7);
+    EXPECT_EQ(b.m_tech, TECH_X_WING);
     EXPECT_EQ(b.m_hintType, TYPE_HORZ);
     EXPECT_EQ(b.m_hintEmpType, TYPE_HORZ);
     EXPECT_EQ(b.m_hintEmpIX0, 9);
@@ -389,7 +389,7 @@ TEST(Search, EveryFailedSearchClearsTheCode) {
     for (auto s : searches) {
         b.m_tech = 42;
         EXPECT_FALSE((b.*s)());
-        EXPECT_EQ(b.m_tech, 0);
+        EXPECT_EQ(b.m_tech, TECH_NONE);
     }
 }
 

@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)b.candText9();
         const int tech = b.m_tech;
         const bool applied = b.applyTech();
-        if (applied != (tech >= 1 && tech <= 9)) fail("applyTech result");
+        if (applied != (tech >= TECH_FULL_HOUSE && tech <= TECH_HIDDEN_TRIPLES)) fail("applyTech result");
         for (int i = 0; i < 81; ++i)
             if (b.m_cand[i] & ~before.m_cand[i]) fail("an application set a candidate bit");
         if (!applied && !sameCells(before, b)) fail("a refused application changed the board");
