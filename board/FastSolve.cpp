@@ -319,24 +319,27 @@ constexpr int kLexBudget = 20;
 bool startPosition(const uint16_t quest[81], Grid& g, uint32_t blanks[3]) {
     bool regular = true;
     uint32_t fixedOf[9][3] = {};  // fixed cells per digit
-    uint32_t fixed[3] = {0, 0, 0};
+    uint32_t fixed[3];
     for (int d = 0; d < 9; ++d) g.cand[d][0] = g.cand[d][1] = g.cand[d][2] = kBandAll;
-    for (int ix = 0; ix < 81; ++ix) {
-        const uint16_t q = quest[ix];
-        if (!q) continue;
-        const int band = ix / 27;
-        const uint32_t bit = 1u << (ix % 27);
-        const uint32_t m = q & 0x1FFu;
-        fixed[band] |= bit;
-        if (q != m || !oneBit(m)) regular = false;
-        for (uint32_t x = m; x; x &= x - 1) {
-            const int d = lowIndex(x);
-            uint32_t* plane = g.cand[d];
-            if (!(plane[band] & bit)) regular = false;
-            plane[0] &= ~kPeers.band[ix][0];
-            plane[1] &= ~kPeers.band[ix][1];
-            plane[2] &= ~kPeers.band[ix][2];
-            fixedOf[d][band] |= bit;
+    // The fixed cells from their bit words, not by a test per cell (which the processor
+    // cannot predict on a random clue pattern).
+    nonZeroCells(quest, fixed);
+    for (int band = 0; band < 3; ++band) {
+        for (uint32_t cells = fixed[band]; cells; cells &= cells - 1) {
+            const int i = lowIndex(cells), ix = 27 * band + i;
+            const uint32_t bit = 1u << i;
+            const uint16_t q = quest[ix];
+            const uint32_t m = q & 0x1FFu;
+            if (q != m || !oneBit(m)) regular = false;
+            for (uint32_t x = m; x; x &= x - 1) {
+                const int d = lowIndex(x);
+                uint32_t* plane = g.cand[d];
+                if (!(plane[band] & bit)) regular = false;
+                plane[0] &= ~kPeers.band[ix][0];
+                plane[1] &= ~kPeers.band[ix][1];
+                plane[2] &= ~kPeers.band[ix][2];
+                fixedOf[d][band] |= bit;
+            }
         }
     }
     for (int b = 0; b < 3; ++b) blanks[b] = g.open[b] = kBandAll & ~fixed[b];
