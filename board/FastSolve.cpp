@@ -308,6 +308,7 @@ void writeClueCandidates(const uint16_t quest[81], uint16_t out[81]) {
 // (instructions per board) as good as 48 on the generator's boards and 12% better on
 // 17-clue puzzles; 12 costs the generator's boards 2%.
 constexpr int kLexBudget = 20;
+constexpr int kFewClues = 20;
 
 // The position after the fixed cells: one pass over them, each clearing its digits
 // from its peers' planes and recorded in the plane of its digit. Returns whether the
@@ -369,6 +370,10 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
         s.lexOrder = false;
         return counter.run(g);
     }
+    // Fewer than 20 clues: the cell order seldom gets to a first solution within its
+    // budget, so it is not tried (17-clue puzzles: 24% fewer instructions; boards of 20
+    // to 23 clues, which the generator tests, are better off with the try).
+    if (popCount(s.blanks[0]) + popCount(s.blanks[1]) + popCount(s.blanks[2]) > 81 - kFewClues) s.budget = 0;
     return counter.countInOrder(g, limit, firstSolution);
 }
 
