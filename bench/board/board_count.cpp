@@ -21,6 +21,7 @@
 
 #include "bench/board/GeneratorBoards.h"
 #include "board/BBoard99.h"
+#include "board/PuzzleText.h"
 
 int main(int argc, char** argv) {
     bool quiet = false;
@@ -42,8 +43,10 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(std::cin, line)) {
         if (line.size() < 81) continue;
+        unsigned char digits[81];
+        readPuzzle(line, digits);
         Board q{};
-        for (int i = 0; i < 81; ++i) q[i] = (line[i] >= '1' && line[i] <= '9') ? numberToBits(line[i] - '0') : 0;
+        for (int i = 0; i < 81; ++i) q[i] = digits[i] ? numberToBits(digits[i]) : 0;
         boards.push_back(q);
     }
     std::vector<int> counts(boards.size());

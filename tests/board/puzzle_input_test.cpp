@@ -4,13 +4,14 @@
 #include <string>
 
 #include "board/PuzzleInput.h"
+#include "board/PuzzleText.h"
 #include "board_fixtures.h"
 
 namespace {
 
 std::optional<board::RepeatedClue> check(const std::string& text) {
     unsigned char q[81];
-    for (int i = 0; i < 81; ++i) q[i] = text[i] >= '1' && text[i] <= '9' ? text[i] - '0' : 0;
+    readPuzzle(text, q);
     return board::findRepeatedClue(q);
 }
 

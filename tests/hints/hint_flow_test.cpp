@@ -11,6 +11,7 @@
 #include "app/Keys.h"
 #include "board/BBoard99.h"
 #include "board/HintOrder.h"
+#include "board/PuzzleText.h"
 #include "engine/DrawNode.h"
 #include "hint_positions.h"
 #include "hints/HintTexts.h"
@@ -48,7 +49,7 @@ GameLayer* openAt(Harness& h, const HintPosition& p) {
 // The engine on the position: numbers, and the marks or the digits' candidates.
 void engineAt(BBoard99& b, const HintPosition& p) {
     unsigned char q[81];
-    for (int i = 0; i < 81; ++i) q[i] = p.digits[i] >= '1' && p.digits[i] <= '9' ? p.digits[i] - '0' : 0;
+    readPuzzle(p.digits, q);
     b.setQuest(q);
     const std::string cands = p.cands;
     if (cands.empty())

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "board/PuzzleText.h"
 #include "play/BoardState.h"
 
 namespace hinttest {
@@ -70,7 +71,7 @@ inline play::Board wordsOf(const HintPosition& p) {
     const std::string digits = p.digits, cands = p.cands;
     play::Board words{};
     for (int i = 0; i < 81; ++i) {
-        const int d = digits[i] >= '1' && digits[i] <= '9' ? digits[i] - '0' : 0;
+        const int d = puzzleDigit(digits[i]);
         const uint32_t mask = cands.empty() ? 0 : (uint32_t)std::stoi(cands.substr(4 * i, 3), nullptr, 16);
         words[i] = d ? play::digitBit(d) : mask ? play::kCandFlag | mask : 0;
     }

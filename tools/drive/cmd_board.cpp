@@ -37,8 +37,7 @@ const bool registered = registerCommand(
          play::BoardState& bs = gl->bs;
          play::Board next{};
          for (int i = 0; i < 81; ++i) {
-             const char ch = puzzle[i];
-             const int d = (ch >= '1' && ch <= '9') ? ch - '0' : 0;
+             const int d = puzzleDigit(puzzle[i]);
              if (bs.isGiven(i) && d != bs.cell0[i]) {
                  ctx.fail("board: cell " + std::to_string(i) + " must keep its clue " + std::to_string(bs.cell0[i]));
                  return false;
