@@ -28,6 +28,10 @@ TEST_F(ScreensTest, FirstLaunchGivesTheBonusTheDeviceLanguageAndTodaysChallenge)
     EXPECT_TRUE(top()->dcReward->isVisible());
     EXPECT_FALSE(top()->dcCheck->isVisible());
     EXPECT_EQ(top()->coinLabel->string(), "12");
+    // The fourth mode button never leaves the screen.
+    tap(400, 425);
+    wait(0.6);
+    EXPECT_EQ(scenes(), 1u);
 
     // A second launch the same day: no second bonus, the same challenge.
     int ix = g.dcIX;
