@@ -21,7 +21,8 @@ for dir in "${order[@]}"; do
   while IFS= read -r -d '' file; do
     checked=$((checked + 1))
     while IFS=: read -r line text; do
-      target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"/]+)\/.*/\1/' <<<"$text")
+      [[ $text =~ include[[:space:]]*\"([^\"/]+)/ ]] || continue
+      target=${BASH_REMATCH[1]}
       if [ -n "${rank[$target]+x}" ]; then
         if [ "${rank[$target]}" -gt "${rank[$dir]}" ]; then
           echo "$file:$line: $dir/ includes $target/, which is above it: $text"
