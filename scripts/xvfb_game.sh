@@ -32,7 +32,12 @@ xvfb_start() {
 game_start() {
   local work="$1" game="$2"
   shift 2
-  XDG_DATA_HOME="$work/data" HOME="$work" SDL_AUDIODRIVER=dummy "$game" "$@" >"$work/game.log" 2>&1 &
+  # In a sanitizer build the windowed game runs without leak detection: the
+  # X11 libraries SDL loads and unloads keep memory that the leak checker
+  # reports from an unloaded module, which no suppression can name. The
+  # headless suite checks the game's own objects for leaks.
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+    XDG_DATA_HOME="$work/data" HOME="$work" SDL_AUDIODRIVER=dummy "$game" "$@" >"$work/game.log" 2>&1 &
   gpid=$!
   win=""
   for _ in $(seq 1 100); do

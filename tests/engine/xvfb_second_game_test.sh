@@ -32,7 +32,8 @@ for _ in $(seq 1 40); do
   before=$now
 done
 
-XDG_DATA_HOME="$work/data" HOME="$work" SDL_AUDIODRIVER=dummy "$GAME" >"$work/second.log" 2>&1 &
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+  XDG_DATA_HOME="$work/data" HOME="$work" SDL_AUDIODRIVER=dummy "$GAME" >"$work/second.log" 2>&1 &
 second=$!
 # The message box appears as a second window; Return presses its button.
 closed=0
