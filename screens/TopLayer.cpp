@@ -470,4 +470,8 @@ void TopLayer::onEntranceFinished() {
 
 void TopLayer::update(float) {
     if (entered) showBannerWhenReady();
+    // A write that failed during the run (a full disk) shows the notice once
+    // the player is back on this screen.
+    const bool shown = saveNotice && saveNotice->isVisible();
+    if (shown == keys::store().canSave()) updateSaveNotice();
 }

@@ -50,8 +50,10 @@ public:
     // The exit confirmation.
     void doBack();
     // Shows one line under the mode buttons while the store cannot keep
-    // this run's progress (read-only, in use, newer format, full disk...);
-    // hides it when it can. Called at creation, after the launch's writes.
+    // this run's progress (read-only, newer format, full disk...); hides it
+    // when it can. Called at creation, after the launch's writes, on a
+    // language change, and by the per-frame update when the store's state
+    // changes (a write that failed later in the run).
     void updateSaveNotice();
 
     void onEntranceFinished() override;

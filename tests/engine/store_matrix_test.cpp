@@ -255,6 +255,23 @@ TEST_F(StoreMatrix, TheGameStartsOnEveryStoreAndHarmsNoFile) {
     }
 }
 
+// A write that fails in the middle of the run (here the music switch, which
+// a trigger refuses) brings the notice up on the top screen.
+TEST_F(StoreMatrix, AWriteThatFailsLaterBringsTheNoticeUp) {
+    const std::string file = root + "/settings.db";
+    makeStore(file, "CREATE TRIGGER no_bgm BEFORE INSERT ON settings WHEN NEW.key = 'BGM'"
+                    " BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    if (geteuid() == 0) {
+        chown(root.c_str(), kNobody, kNobody);
+        for (auto& e : fs::directory_iterator(root)) chown(e.path().c_str(), kNobody, kNobody);
+    }
+    Outcome r = driveOn(file,
+                        "expect-no-text " + std::string(kNotice) + "\ntap 746.7 1346.7\nframes 2\nexpect-text " +
+                            kNotice + "\n",
+                        {true});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
 // Two games on one store: the second is refused at once and writes nothing;
 // a holder killed with SIGKILL leaves the store free for the next start.
 TEST_F(StoreMatrix, OneGamePerStore) {
