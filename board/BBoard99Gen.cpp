@@ -22,22 +22,63 @@ void BBoard99::randShuffle(uint8_t* a, int n) { EngineRandom::shared().shuffle(a
 
 // ---- random complete grid ---------------------------------------------------------
 
-bool BBoard99::genQuest(int depth) {
+namespace {
+
+// The digits placed so far in each row, column and block.
+struct HouseDigits {
+    uint16_t row[9], col[9], block[9];
+};
+
+// genQuest(depth) as specified, with the candidates of each cell taken from the house
+// masks when there are some (every cell from depth on empty) instead of its 27 reads.
+bool fillFrom(BBoard99& b, int depth, HouseDigits* h) {
     if (depth > 80) return true;
-    const uint16_t c = calcCandidate(depth);
-    if (c == 0) return false;
-    const size_t s = m_candStack.size();
+    const int r = depth / 9, c = depth % 9, k = 3 * (r / 3) + c / 3;
+    const uint16_t cand = h ? static_cast<uint16_t>(ALL_CANDIDATES & ~(h->row[r] | h->col[c] | h->block[k]))
+                            : b.calcCandidate(depth);
+    if (cand == 0) return false;
+    const size_t s = b.m_candStack.size();
     for (int d = 1; d <= 9; ++d)
-        if (c & (1u << (d - 1))) m_candStack.push_back(static_cast<uint16_t>(1u << (d - 1)));
-    const size_t n = m_candStack.size() - s;
-    m_random->shuffle(m_candStack.data() + s, static_cast<int>(n));
-    for (size_t k = 0; k < n; ++k) {
-        m_cell[depth] = m_candStack[s + k];
-        if (genQuest(depth + 1)) return true;
+        if (cand & (1u << (d - 1))) b.m_candStack.push_back(static_cast<uint16_t>(1u << (d - 1)));
+    const size_t n = b.m_candStack.size() - s;
+    b.m_random->shuffle(b.m_candStack.data() + s, static_cast<int>(n));
+    for (size_t i = 0; i < n; ++i) {
+        const uint16_t e = b.m_candStack[s + i];
+        b.m_cell[depth] = e;
+        if (h) {
+            h->row[r] |= e;
+            h->col[c] |= e;
+            h->block[k] |= e;
+        }
+        if (fillFrom(b, depth + 1, h)) return true;
+        if (h) {
+            h->row[r] &= static_cast<uint16_t>(~e);
+            h->col[c] &= static_cast<uint16_t>(~e);
+            h->block[k] &= static_cast<uint16_t>(~e);
+        }
     }
-    m_cell[depth] = 0;
-    m_candStack.resize(s);
+    b.m_cell[depth] = 0;
+    b.m_candStack.resize(s);
     return false;
+}
+
+}  // namespace
+
+bool BBoard99::genQuest(int depth) {
+    // A cell's candidates are 0x1FF without what its houses hold. With every cell from
+    // depth on empty (always, from the removers) that is what the earlier cells hold,
+    // kept as masks while the grid fills; otherwise each cell reads its houses.
+    bool emptyAhead = depth >= 0;
+    for (int i = depth; emptyAhead && i < N_CELLS; ++i) emptyAhead = m_cell[i] == 0;
+    if (!emptyAhead) return fillFrom(*this, depth, nullptr);
+    HouseDigits h{};
+    for (int i = 0; i < depth && i < N_CELLS; ++i) {
+        const int r = i / 9, c = i % 9;
+        h.row[r] |= m_cell[i];
+        h.col[c] |= m_cell[i];
+        h.block[3 * (r / 3) + c / 3] |= m_cell[i];
+    }
+    return fillFrom(*this, depth, &h);
 }
 
 namespace {

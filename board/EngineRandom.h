@@ -1,5 +1,7 @@
 // EngineRandom: the board engine's random source, one MT19937 with the engine's three
-// draws (see "Random draws" in BBoard99.h).
+// draws (see "Random draws" in BBoard99.h). Every draw is spelled out here so that one
+// seed gives the same puzzle with every standard library: std::mt19937 itself is fixed
+// bit for bit by the C++ standard, its distributions are not and are never used.
 //
 // A board draws from the generator it is given with useRandom(); by default that is
 // the shared one (EngineRandom::shared()), which BBoard99::setSeed() reseeds, so
@@ -22,9 +24,29 @@ public:
     void seed(uint32_t seed) { m_mt.seed(seed); }
 
     bool coin() { return (m_mt() & 1u) != 0; }  // true on the odd side
-    uint32_t uniform(uint32_t d);                // uniform in [0, d]
-    void shuffle(uint16_t* a, int n);
-    void shuffle(uint8_t* a, int n);
+    // Uniform in [0, d]: the low w bits of one output, w the bit length of d (the fewest
+    // bits with 2^w >= d + 1), drawn again while above d.
+    uint32_t uniform(uint32_t d) {
+        if (d == 0) return 0;
+        const int w = 32 - __builtin_clz(d);
+        const uint32_t mask = w >= 32 ? 0xFFFFFFFFu : ((1u << w) - 1u);
+        for (;;) {
+            const uint32_t x = static_cast<uint32_t>(m_mt()) & mask;
+            if (x <= d) return x;
+        }
+    }
+    // n >= 2: for i = 0..n-2, j = uniform [0, n-1-i], a[i] and a[i+j] swapped when j != 0.
+    template <typename T>
+    void shuffle(T* a, int n) {
+        for (int i = 0; i <= n - 2; ++i) {
+            const uint32_t j = uniform(static_cast<uint32_t>(n - 1 - i));
+            if (j != 0) {
+                const T t = a[i];
+                a[i] = a[i + j];
+                a[i + j] = t;
+            }
+        }
+    }
 
     std::mt19937& mt() { return m_mt; }
 
