@@ -37,18 +37,21 @@
 //   is 0x1C0E07 shifted by 3 * (block column). Naked singles of all cells come from
 //   counting the planes bit-sliced ("at least one / two / three" words); hidden singles
 //   test the three rows and three blocks of a band at once with field arithmetic, and
-//   the columns bit-sliced over the nine rows. Branching copies the 120-byte position
-//   instead of keeping an undo log; the search recursion depth is at most 81.
+//   the columns bit-sliced over the nine rows. With SSE2 the three bands are the lanes
+//   of one vector for both. Propagation looks again only at the planes that lost places
+//   since it last looked. Branching copies the 124-byte position instead of keeping an
+//   undo log; the search recursion depth is at most 81.
 //
 //   The search branches on the lowest open cell, lowest digit first, until it meets
 //   its first solution: propagation never changes which solutions exist, so that one is
 //   the lexicographically smallest. From then on (looking for a second one) it branches
 //   on the choice with the fewest options: a cell with two candidates, else the cell
 //   with the fewest candidates or the house with the fewest places for a digit it must
-//   hold. A board that needs more than a few dozen positions before its first solution
-//   is counted with the fewest-options order from the start, with locked candidates
-//   added to the propagation; when it has several solutions the smallest one is then
-//   found cell by cell, each cell taking the lowest digit that still has a solution.
+//   hold. A board that needs more than 20 positions before its first solution (and
+//   every board with fewer than 20 clues) is counted with the fewest-options order from
+//   the start, with locked candidates added to the propagation; when it has several
+//   solutions the smallest one is then found cell by cell, each cell taking the lowest
+//   digit that still has a solution.
 //
 //   Hidden singles assume that every house ends up holding each digit once. Boards whose
 //   fixed cells repeat a digit in a house (or hold anything but one digit) use them only
