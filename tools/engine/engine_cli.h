@@ -13,6 +13,10 @@
 //   "-"     in place of a PUZZLE: read standard input, one puzzle per line.
 //   Bad input: one line on standard error naming what is wrong, exit status 2, and
 //   nothing on standard output (in batch mode, answers already printed stay).
+//   A well-formed request that finds nothing (gen after its attempts): one line,
+//   exit status 1. Echoed arguments are escaped, so a message is always one line.
+//   Clues are taken as given: a board whose clues repeat a digit gets the engine's
+//   answer for it, not a refusal (the game refuses such boards where they enter).
 #pragma once
 
 #include <cstdint>
