@@ -67,10 +67,12 @@ tap_label() {
     add "wait 2"
 }
 
-# shot NAME: takes the picture and scales it to exactly 480 x 816.
+# shot NAME: takes the picture and scales it to exactly 480 x 816, in 256
+# colours (flat screens lose nothing visible, and the help screen decodes the
+# seven pictures in half the time).
 shot() {
     run "shot $1" >/dev/null
-    convert "$WORK/$1.png" -filter Lanczos -resize '480x816!' -strip "$OUT/$1.png"
+    convert "$WORK/$1.png" -filter Lanczos -resize '480x816!' -colors 256 -strip PNG8:"$OUT/$1.png"
     echo "$OUT/$1.png"
 }
 
