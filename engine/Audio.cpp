@@ -1,7 +1,7 @@
 #include "engine/Audio.h"
 
+#include "engine/AudioMixer.h"
 #include "engine/Record.h"
-#include "engine/sdl/AudioMixer.h"
 
 #include <cstdio>
 #include <filesystem>

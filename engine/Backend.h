@@ -1,5 +1,7 @@
-// Internal: the one narrow interface between the engine and SDL. Everything
-// behind it lives in engine/sdl/; nothing here names an SDL type.
+// Internal: the one narrow interface between the engine and the platform.
+// The desktop backend (SDL) lives in engine/sdl/, the browser's in
+// engine/web/; the build links one of them, and that one's create() is the
+// backend. Nothing here names a type of either.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,7 @@ Size imageSize(const Image& img);
 class Backend {
 public:
     virtual ~Backend() = default;
-    static std::unique_ptr<Backend> createSdl();
+    static std::unique_ptr<Backend> create();
 
     // Session. initVideo(true) uses the dummy video driver.
     virtual bool initVideo(bool headless) = 0;
@@ -54,6 +56,11 @@ public:
     };
     virtual void pollEvents(const EventSink& sink) = 0;
     virtual void waitMicros(int64_t us) = 0;
+    // Runs `frame` once per frame until it returns false. True when the
+    // loop has ended on return (the desktop); false when the call returns at
+    // once and the platform keeps calling `frame` (the browser's display
+    // refresh), so the program goes on after main() returns.
+    virtual bool runLoop(const std::function<bool()>& frame) = 0;
     virtual int64_t ticksMicros() = 0;
     virtual void setTextInput(bool on) = 0;
     // Full screen on the desktop or back to the window; false when refused.

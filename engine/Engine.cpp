@@ -36,7 +36,7 @@ Engine& Engine::instance() {
     return e;
 }
 
-Engine::Engine() : director_(std::make_unique<Director>()), clock_(&systemClock_), backend_(Backend::createSdl()) {
+Engine::Engine() : director_(std::make_unique<Director>()), clock_(&systemClock_), backend_(Backend::create()) {
     director_->setPerFrameHook([this] {
         if (web_) web_->poll();
     });
@@ -169,11 +169,11 @@ int Engine::runWindowed(Application& app) {
     if (!app.onLaunched()) return 1;
     if (!hasView() && !createView(product_.title)) return 1;
 
-    bool quit = false;
     int64_t next = backend_->ticksMicros();
-    while (!quit && !platform_.exitRequested()) {
+    bool ended = backend_->runLoop([this, next]() mutable {
+        bool quit = false;
         pollWindowEvents(&quit);
-        if (quit || platform_.exitRequested()) break;
+        if (quit || platform_.exitRequested()) return false;
         int64_t interval = static_cast<int64_t>(director_->frameInterval() * 1e6);
         if (director_->isAnimating() && !background_) {
             director_->frame();
@@ -182,7 +182,9 @@ int Engine::runWindowed(Application& app) {
         int64_t now = backend_->ticksMicros();
         if (next < now - interval) next = now; // fell behind: do not race to catch up
         if (next > now) backend_->waitMicros(next - now);
-    }
+        return true;
+    });
+    if (!ended) return 0; // the browser keeps the game running
     storeWindowPlace();
     director_->destroyRetired();
     shutdown();
@@ -331,18 +333,13 @@ void Engine::forEachShownNode(const std::function<void(Node*, const Rect&)>& fn)
             Affine world = parentWorld * n->nodeToParentTransform();
             Rect box = transformRect(Rect({0, 0}, n->contentSize()), world);
             Rect inner = clip;
-            if (n->clipsChildren()) inner = intersect(clip, box);
+            if (n->clipsChildren()) inner = intersectRects(clip, box);
             n->sortChildrenIfNeeded();
             const auto& kids = n->children();
             std::size_t i = 0;
             for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) visit(kids[i].get(), world, inner);
             if (onScreen(box, clip)) fn(n, box);
             for (; i < kids.size(); ++i) visit(kids[i].get(), world, inner);
-        }
-        static Rect intersect(const Rect& a, const Rect& b) {
-            float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-            float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-            return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
         }
         static bool onScreen(const Rect& box, const Rect& clip) {
             if (clip.size.width <= 0 || clip.size.height <= 0) return false;

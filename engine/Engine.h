@@ -98,7 +98,9 @@ public:
 
     // ----- running -----
     // Opens a window and runs until the program ends; returns the exit code.
-    // Prints one clear line and returns 1 when there is no display.
+    // Prints one clear line and returns 1 when there is no display. In the
+    // browser it returns 0 at once and the page runs the frames; `app` must
+    // then outlive main().
     int runWindowed(Application& app);
     // Sets up SDL with the dummy video driver and a software renderer and
     // launches the app; the caller then steps frames with director().frame().

@@ -1,7 +1,19 @@
 // Key-value settings store: the one file where the game keeps everything it
 // remembers between runs.
 //
-// The file is an SQLite database with one table of (key, type, value) rows.
+// The values, their types and the type rule below are the same on every
+// platform; where they are kept is the backend's.
+//
+// In the browser (engine/web/WebStore.cpp) the "file" is a key prefix of the
+// page's localStorage; each value is one entry PREFIX+key holding its type
+// letter, a colon and its text ("i:42", "b:true", "s:Velvane"). An entry
+// that does not read back as such (no type letter, an int that is not a
+// whole int32, a bool that is not true/false) is dropped and logged when the
+// store opens. A write the browser refuses (storage full or turned off) is
+// logged and canSave() turns false; the value is kept for this run. There
+// is no lock: the tabs of one browser share the entries.
+//
+// On the desktop (engine/sdl/SqliteStore.cpp) the file is an SQLite database with one table of (key, type, value) rows.
 // Every write is its own transaction, committed with
 //   journal_mode = WAL, synchronous = FULL
 // so a set...() that has returned has been fsync'ed to the write-ahead log:
@@ -97,7 +109,8 @@ public:
     Store& operator=(const Store&) = delete;
 
     // Where the player's store lives: "settings.db" in SDL's per-user data
-    // folder for the product's (dataOrg, dataApp) (Engine::product()). Empty
+    // folder for the product's (dataOrg, dataApp) (Engine::product()); in
+    // the browser the prefix "dataorg-dataapp/" ("velvane-sudoku/"). Empty
     // when the product names none or the platform gives none.
     static std::string defaultFile();
 
@@ -153,11 +166,19 @@ public:
     int synchronousSetting() const;
     std::string journalMode() const;
 
+    // Stored text read by the type rule (for the backends): a whole decimal
+    // int32, "true"/"false"/"1"/"0"; the text a bool is stored as.
+    static std::optional<int32_t> parseInt(const std::string& s);
+    static std::optional<bool> parseBool(const std::string& s);
+    static const char* boolText(bool b) { return b ? "true" : "false"; }
+
 private:
     struct Db;
     enum class Outcome { Ok, Bad, Failed, ReadOnly, Newer, OtherShape };
     void log(const std::string& line) const;
     void write(const std::string& key, Type type, const std::string& text);
+    // The backend's half of a write: the value to the file (db_ is set).
+    void persist(const std::string& key, Type type, const std::string& text);
     Outcome attempt(const std::string& file, std::string& why);
     bool lock(const std::string& file);
     bool readCopy(const std::string& file);

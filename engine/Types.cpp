@@ -15,4 +15,10 @@ Rect transformRect(const Rect& r, const Affine& t) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Rect intersectRects(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+}
+
 } // namespace engine

@@ -113,6 +113,8 @@ struct Affine {
 
 // Bounding box of `r` after transform `t`.
 Rect transformRect(const Rect& r, const Affine& t);
+// The overlap of two rectangles; of no size (at the nearer corner) when they do not meet.
+Rect intersectRects(const Rect& a, const Rect& b);
 
 // A window's place on the desktop and its size, in screen points.
 struct WindowPlacement {

@@ -1,15 +1,15 @@
-// Web client: GET and POST requests done by a worker thread (libcurl), with
-// the answer handed back on the main thread.
+// Web client: GET and POST requests done in the background, with the
+// answer handed back on the main thread. On the desktop a worker thread does
+// the transfer (libcurl); in the browser, the page's fetch.
 //
-// get()/post() return at once. The transfer runs on the client's worker
-// thread; when it ends its callback is queued, and poll() - called by the
-// engine once per frame on the main thread, and by tools and tests - runs
-// every queued callback there. Callbacks never run on the worker.
+// get()/post() return at once. When a transfer ends its callback is queued,
+// and poll() - called by the engine once per frame on the main thread, and
+// by tools and tests - runs every queued callback there. Callbacks never run
+// anywhere else.
 //
 // Every request gets exactly one callback, success or not, unless the client
 // is shut down first: shutdown() (and the destructor) cancels transfers still
-// running, drops callbacks not yet delivered and joins the worker; after it
-// no callback runs.
+// running and drops callbacks not yet delivered; after it no callback runs.
 //
 // Failure (connection refused, DNS, timeout, TLS error) is a response with
 // status 0 and a non-empty `error`. A status >= 100 is the server's HTTP

@@ -8,6 +8,7 @@ PKGS=(
   libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick openssl ca-certificates python3
+  emscripten node-acorn nodejs chromium
 )
 missing=()
 for p in "${PKGS[@]}"; do
@@ -15,6 +16,8 @@ for p in "${PKGS[@]}"; do
     missing+=("$p")
   fi
 done
+# npm comes with Node.js from some sources, as its own package from Debian.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
 SUDO=""

@@ -24,6 +24,14 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs" --timeout 1500)
 
+# The browser build, and its tests in headless chromium (playwright-core from
+# npm, installed into tests/web/node_modules), compared with the desktop's
+# velvane-drive and velvane-engine just built.
+bash scripts/web.sh build
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+VELVANE_DRIVE="$PWD/build/tools/drive/velvane-drive" VELVANE_ENGINE="$PWD/build/tools/engine/velvane-engine" \
+  node --test tests/web/
+
 # Reads past a bit plane, use after free, leaks and undefined behaviour survive
 # an optimised build silently, not this one.
 san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"

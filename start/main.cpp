@@ -1,5 +1,6 @@
 // The game in a window. Without a display the engine says so in one line and
-// the program exits with status 1.
+// the program exits with status 1. In the browser build main() returns at
+// once and the page goes on calling the game's frames.
 //
 //   velvane [--ads none|house|scripted]
 //   velvane --help | --version
@@ -47,6 +48,6 @@ int main(int argc, char** argv) {
         }
     }
     installProduct();
-    AppDelegate app(options);
+    static AppDelegate app(options); // outlives main() in the browser
     return engine::engine().runWindowed(app);
 }

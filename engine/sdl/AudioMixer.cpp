@@ -1,4 +1,4 @@
-#include "engine/sdl/AudioMixer.h"
+#include "engine/AudioMixer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -367,6 +367,12 @@ public:
         return id;
     }
 
+    bool runLoop(const std::function<bool()>& frame) override {
+        while (frame()) {
+        }
+        return true;
+    }
+
     void waitMicros(int64_t us) override { std::this_thread::sleep_for(std::chrono::microseconds(us)); }
     int64_t ticksMicros() override {
         return static_cast<int64_t>(SDL_GetPerformanceCounter() * 1e6 / SDL_GetPerformanceFrequency());
@@ -656,13 +662,7 @@ public:
     }
 
     void pushClip(const Rect& px) override {
-        Rect r = px;
-        if (!clips_.empty()) {
-            const Rect& o = clips_.back();
-            float x0 = std::max(o.minX(), r.minX()), y0 = std::max(o.minY(), r.minY());
-            float x1 = std::min(o.maxX(), r.maxX()), y1 = std::min(o.maxY(), r.maxY());
-            r = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
-        }
+        Rect r = clips_.empty() ? px : intersectRects(clips_.back(), px);
         clips_.push_back(r);
         applyClip();
     }
@@ -791,6 +791,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> Backend::createSdl() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> Backend::create() { return std::make_unique<SdlBackend>(); }
 
 } // namespace engine

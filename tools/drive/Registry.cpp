@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/SceneDump.h"
 #include "tools/drive/Commands.h"
 
 namespace drive {
@@ -54,15 +55,6 @@ std::string unescapeText(const std::string& s) {
     return out;
 }
 
-std::string escapeText(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\\') out += "\\\\";
-        else if (c == '"') out += "\\\"";
-        else out += c;
-    }
-    return out;
-}
+std::string escapeText(const std::string& s) { return engine::escapeDumpText(s); }
 
 } // namespace drive

@@ -9,6 +9,7 @@
 #include "app/Keys.h"
 #include "engine/Audio.h"
 #include "engine/Eng.h"
+#include "engine/SceneDump.h"
 #include "engine/Store.h"
 #include "engine/WebClient.h"
 #include "tools/drive/Commands.h"
@@ -19,14 +20,6 @@ namespace {
 
 using engine::Vec2;
 
-// Two decimals, and never "-0.00".
-std::string fixed2(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
-    std::string s = buf;
-    if (s == "-0.00") s = "0.00";
-    return s;
-}
 
 engine::Store::Type typeOf(const std::string& t) {
     return t == "int" ? engine::Store::Type::Int : t == "bool" ? engine::Store::Type::Bool : engine::Store::Type::String;
@@ -164,23 +157,7 @@ const bool registered = [] {
                      false, "write DIR/NAME.png of the screen"});
     registerCommand({"dump", {},
                      [](Context& ctx, const Args&) {
-                         std::ostream& out = ctx.out();
-                         engine::engine().forEachShownNode([&](engine::Node* n, const engine::Rect& box) {
-                             out << n->kind() << " x=" << fixed2(box.minX()) << " y=" << fixed2(box.minY())
-                                 << " w=" << fixed2(box.size.width) << " h=" << fixed2(box.size.height);
-                             std::string text = n->debugText();
-                             if (!text.empty() || std::string(n->kind()) == "label")
-                                 out << " text=\"" << escapeText(text) << "\"";
-                             std::string image = n->debugImage();
-                             if (!image.empty()) out << " image=" << image;
-                             if (n->hasDebugColor()) {
-                                 engine::Color4B c = n->debugColor();
-                                 out << " color=" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a);
-                             }
-                             int en = n->debugEnabled();
-                             if (en >= 0) out << " enabled=" << en;
-                             out << "\n";
-                         });
+                         engine::dumpScene(ctx.out());
                          return true;
                      },
                      false, "print the visible scene, one line per visible node"});

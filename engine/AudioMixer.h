@@ -1,4 +1,5 @@
-// SDL_mixer side of engine::Audio. Opaque handles keep SDL out of the
+// Internal: the sound device side of engine::Audio (SDL_mixer in
+// engine/sdl/, WebAudio in engine/web/). Opaque handles keep the platform out of the
 // frontend; every function reports failure through its return value and an
 // error text instead of crashing.
 #pragma once

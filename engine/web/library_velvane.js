@@ -1,0 +1,641 @@
+// The page's side of the browser backend (engine/web/WebBridge.h): the
+// canvas, pictures, text, sound, localStorage and fetch. Linked into the
+// game's script with --js-library; `VW` holds the page state and is handed
+// to the page as Module.VW (web/velvane.js starts the game with it).
+
+mergeInto(LibraryManager.library, {
+  $VW__postset: 'Module["VW"] = VW;',
+  $VW: {
+    canvas: null,
+    ctx: null,
+    cssW: 1, cssH: 1, pxW: 1, pxH: 1,
+    redraw: true,
+    images: [null],     // id -> {src, w, h, tints}
+    freeIds: [],
+    decoding: 0,        // pictures still being decoded
+    fonts: {},          // path -> {family, upem, asc, desc, gap}
+    measure: null,      // a 2-D context for text widths
+    measureFont: '',
+    styles: null,       // packed RGBA -> CSS colour (a Map)
+    clips: [],
+    stats: {firstCompleteFrameMs: -1, framesDrawn: 0, missingImages: 0},
+    textInput: null,
+    textOn: false,
+    pointer: null,      // the one pointer followed, as the engine takes one touch at a time
+    audio: null,
+    storeKeys: [],
+    fetches: null,      // request id -> AbortController (a Map)
+
+    // ----- start-up, called by the page before main() -----
+
+    // Reads each shipped font from the content, checks its metrics and
+    // registers it with the page as a FontFace, so that labels never fall
+    // back to the browser's fonts.
+    loadFonts: function(dir) {
+      var names;
+      try { names = FS.readdir(dir); } catch (e) { return Promise.resolve(); }
+      var jobs = [];
+      var n = 0;
+      names.forEach(function(name) {
+        if (!/\.(ttf|otf)$/i.test(name)) return;
+        var path = dir + '/' + name;
+        var bytes = FS.readFile(path);
+        var metrics = VW.fontMetrics(bytes);
+        if (!metrics) { err('not a usable font: ' + path); return; }
+        metrics.family = 'velvane-font-' + (n++);
+        var face = new FontFace(metrics.family, bytes);
+        jobs.push(face.load().then(function(f) {
+          document.fonts.add(f);
+          VW.fonts[path] = metrics;
+        }, function(e) { err('font ' + path + ' did not load: ' + e); }));
+      });
+      return Promise.all(jobs);
+    },
+
+    // units per em (head) and ascender, descender, line gap (hhea): the
+    // numbers the desktop's FreeType takes a font's line height from.
+    fontMetrics: function(b) {
+      if (b.length < 12) return null;
+      var be16 = function(o) { return (b[o] << 8) | b[o + 1]; };
+      var s16 = function(o) { var v = be16(o); return v >= 0x8000 ? v - 0x10000 : v; };
+      var be32 = function(o) { return ((b[o] << 24) | (b[o + 1] << 16) | (b[o + 2] << 8) | b[o + 3]) >>> 0; };
+      var tables = be16(4), head = -1, hhea = -1;
+      for (var i = 0; i < tables; ++i) {
+        var rec = 12 + 16 * i;
+        if (rec + 16 > b.length) return null;
+        var tag = String.fromCharCode(b[rec], b[rec + 1], b[rec + 2], b[rec + 3]);
+        if (tag === 'head') head = be32(rec + 8);
+        if (tag === 'hhea') hhea = be32(rec + 8);
+      }
+      if (head < 0 || hhea < 0 || head + 20 > b.length || hhea + 10 > b.length) return null;
+      var upem = be16(head + 18);
+      if (!upem) return null;
+      return {upem: upem, asc: s16(hhea + 4), desc: s16(hhea + 6), gap: s16(hhea + 8)};
+    },
+
+    // ----- view -----
+
+    resize: function() {
+      var c = VW.canvas;
+      var r = c.getBoundingClientRect();
+      var dpr = window.devicePixelRatio || 1;
+      VW.cssW = Math.max(1, r.width);
+      VW.cssH = Math.max(1, r.height);
+      var w = Math.max(1, Math.round(VW.cssW * dpr)), h = Math.max(1, Math.round(VW.cssH * dpr));
+      if (c.width !== w || c.height !== h) {
+        c.width = w;
+        c.height = h;
+      }
+      VW.pxW = w;
+      VW.pxH = h;
+      VW.redraw = true;
+    },
+
+    style: function(r, g, b, a) {
+      var key = ((r << 24) | (g << 16) | (b << 8) | a) >>> 0;
+      var s = VW.styles.get(key);
+      if (!s) {
+        s = 'rgba(' + r + ',' + g + ',' + b + ',' + (a / 255) + ')';
+        VW.styles.set(key, s);
+      }
+      return s;
+    },
+
+    newCanvas: function(w, h) {
+      if (typeof OffscreenCanvas !== 'undefined') return new OffscreenCanvas(w, h);
+      var c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      return c;
+    },
+
+    // A copy of a picture multiplied by a colour (the tint of a label or a
+    // sprite), kept per colour until the picture changes.
+    tinted: function(img, r, g, b) {
+      var key = (r << 16) | (g << 8) | b;
+      if (!img.tints) img.tints = new Map();
+      var t = img.tints.get(key);
+      if (t) return t;
+      var w = img.src.width, h = img.src.height;
+      t = VW.newCanvas(w, h);
+      var c = t.getContext('2d');
+      c.drawImage(img.src, 0, 0);
+      c.globalCompositeOperation = 'multiply';
+      c.fillStyle = VW.style(r, g, b, 255);
+      c.fillRect(0, 0, w, h);
+      c.globalCompositeOperation = 'destination-in';
+      c.drawImage(img.src, 0, 0);
+      img.tints.set(key, t);
+      return t;
+    },
+
+    // A plain fill in pixels: no transform, no transparency of its own.
+    solid: function(c, r, g, b, a) {
+      c.setTransform(1, 0, 0, 1, 0, 0);
+      c.globalAlpha = 1;
+      c.globalCompositeOperation = 'source-over';
+      c.fillStyle = VW.style(r, g, b, a);
+    },
+
+    applyClip: function() {
+      var c = VW.ctx;
+      c.restore();
+      c.save();
+      if (VW.clips.length) {
+        var r = VW.clips[VW.clips.length - 1];
+        c.setTransform(1, 0, 0, 1, 0, 0);
+        c.beginPath();
+        c.rect(r[0], r[1], r[2], r[3]);
+        c.clip();
+      }
+    },
+
+    // One frame's commands (see WebBackend.cpp for their layout).
+    draw: function(q) {
+      var c = VW.ctx;
+      VW.redraw = false;
+      c.setTransform(1, 0, 0, 1, 0, 0);
+      c.globalAlpha = 1;
+      c.globalCompositeOperation = 'source-over';
+      c.fillStyle = '#000';
+      c.fillRect(0, 0, VW.pxW, VW.pxH);
+      c.save();
+      VW.clips.length = 0;
+      var missing = 0;
+      var i = 0, n = q.length;
+      while (i < n) {
+        var op = q[i];
+        if (op === 1) {
+          var img = VW.images[q[i + 1]];
+          if (img && img.src) {
+            var src = img.src;
+            var r = q[i + 10], g = q[i + 11], b = q[i + 12];
+            if (r !== 255 || g !== 255 || b !== 255) src = VW.tinted(img, r, g, b);
+            c.setTransform(q[i + 2], q[i + 3], q[i + 4], q[i + 5], q[i + 6], q[i + 7]);
+            c.globalAlpha = q[i + 13] / 255;
+            c.globalCompositeOperation = q[i + 14] ? 'lighter' : 'source-over';
+            c.drawImage(src, 0, 0, q[i + 8], q[i + 9]);
+          } else {
+            ++missing;
+          }
+          i += 15;
+        } else if (op === 2) {
+          VW.solid(c, q[i + 5], q[i + 6], q[i + 7], q[i + 8]);
+          c.fillRect(q[i + 1], q[i + 2], q[i + 3] - q[i + 1], q[i + 4] - q[i + 2]);
+          i += 9;
+        } else if (op === 3) {
+          VW.solid(c, q[i + 9], q[i + 10], q[i + 11], q[i + 12]);
+          c.beginPath();
+          c.moveTo(q[i + 1], q[i + 2]);
+          c.lineTo(q[i + 3], q[i + 4]);
+          c.lineTo(q[i + 5], q[i + 6]);
+          c.lineTo(q[i + 7], q[i + 8]);
+          c.closePath();
+          c.fill();
+          i += 13;
+        } else if (op === 4) {
+          VW.clips.push([q[i + 1], q[i + 2], q[i + 3], q[i + 4]]);
+          VW.applyClip();
+          i += 5;
+        } else if (op === 5) {
+          VW.clips.pop();
+          VW.applyClip();
+          i += 1;
+        } else {
+          break; // not ours: stop rather than misread the rest
+        }
+      }
+      c.restore();
+      VW.stats.framesDrawn++;
+      VW.stats.missingImages = missing;
+      if (!missing && VW.stats.firstCompleteFrameMs < 0 && n > 0) VW.stats.firstCompleteFrameMs = performance.now();
+    },
+
+    // ----- input -----
+
+    attachInput: function() {
+      var c = VW.canvas;
+      var at = function(e) {
+        var r = c.getBoundingClientRect();
+        return [e.clientX - r.left, e.clientY - r.top];
+      };
+      c.addEventListener('pointerdown', function(e) {
+        if (VW.pointer !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
+        VW.pointer = e.pointerId;
+        try { c.setPointerCapture(e.pointerId); } catch (x) {}
+        var p = at(e);
+        _velvane_web_touch(0, e.pointerType === 'mouse' ? 0 : 1, p[0], p[1]);
+        e.preventDefault();
+      });
+      c.addEventListener('pointermove', function(e) {
+        if (e.pointerId !== VW.pointer) return;
+        var p = at(e);
+        _velvane_web_touch(1, e.pointerType === 'mouse' ? 0 : 1, p[0], p[1]);
+      });
+      var end = function(phase) {
+        return function(e) {
+          if (e.pointerId !== VW.pointer) return;
+          VW.pointer = null;
+          var p = at(e);
+          _velvane_web_touch(phase, e.pointerType === 'mouse' ? 0 : 1, p[0], p[1]);
+        };
+      };
+      c.addEventListener('pointerup', end(2));
+      c.addEventListener('pointercancel', end(3));
+      c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+
+      window.addEventListener('keydown', function(e) {
+        // Keys that build an IME composition are the text field's.
+        if (e.isComposing || e.key === 'Process') return;
+        var k = VW.keyPress(e);
+        if (!k) return;
+        _velvane_web_keypress(k[0], k[1], k[2], e.ctrlKey || e.metaKey ? 1 : 0, e.shiftKey ? 1 : 0, k[3]);
+        // Keys the page would act on itself: scrolling, moving the focus off
+        // the canvas, going back, its own full screen, undo in the text field.
+        var ctrlUndo = (e.ctrlKey || e.metaKey) && (k[2] === 122 || k[2] === 121); // z, y
+        if ((k[0] >= 3 && k[0] !== 10) || ctrlUndo) e.preventDefault();
+      });
+      window.addEventListener('keyup', function(e) {
+        if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') _velvane_web_key(0);
+        else if (e.key === 'F10' || e.key === 'ContextMenu') { _velvane_web_key(1); e.preventDefault(); }
+      });
+
+      var input = document.getElementById('text');
+      if (!input) {
+        input = document.createElement('input');
+        input.type = 'text';
+        input.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;font-size:16px';
+        document.body.appendChild(input);
+      }
+      VW.textInput = input;
+      var composing = false;
+      var send = function() {
+        var v = input.value;
+        input.value = '';
+        if (v) {
+          var len = lengthBytesUTF8(v) + 1, p = _malloc(len);
+          stringToUTF8(v, p, len);
+          _velvane_web_text(p);
+          _free(p);
+        }
+      };
+      input.addEventListener('compositionstart', function() { composing = true; });
+      input.addEventListener('compositionend', function() { composing = false; send(); });
+      input.addEventListener('input', function(e) { if (!composing && !e.isComposing) send(); });
+
+      document.addEventListener('visibilitychange', function() { _velvane_web_lifecycle(document.hidden ? 1 : 0); });
+      window.addEventListener('resize', VW.resize);
+    },
+
+    // A key going down as the engine's KeyPress: [code, digit, letter, keypad]
+    // with the codes of engine::KeyCode (1 Digit, 2 Letter, 3 Left, 4 Right,
+    // 5 Up, 6 Down, 7 Backspace, 8 Delete, 9 Tab, 10 Enter, 11 Space, 12 F11);
+    // null for keys the game does not use.
+    keyPress: function(e) {
+      var c = e.code || '', key = e.key;
+      var m = /^(Digit|Numpad)([0-9])$/.exec(c);
+      if (m && /^[0-9]$/.test(key)) return [1, +m[2], 0, m[1] === 'Numpad' ? 1 : 0];
+      m = /^Key([A-Z])$/.exec(c);
+      if (m) return [2, 0, m[1].toLowerCase().charCodeAt(0), 0];
+      var named = {ArrowLeft: 3, ArrowRight: 4, ArrowUp: 5, ArrowDown: 6, Backspace: 7, Delete: 8, Tab: 9,
+                   Enter: 10, ' ': 11, F11: 12};
+      var code = named[key];
+      if (!code) return null;
+      return [code, 0, 0, c === 'NumpadEnter' ? 1 : 0];
+    },
+
+    // ----- sound -----
+
+    unlockAudio: function() {
+      var a = VW.audio;
+      if (a && a.ctx.state !== 'running' && a.ctx.state !== 'closed') a.ctx.resume();
+    },
+
+    startSound: function(s, volume, asMusic, loop) {
+      var a = VW.audio;
+      var src = a.ctx.createBufferSource();
+      src.buffer = s.buf;
+      src.loop = !!loop;
+      if (asMusic) {
+        if (a.music) try { a.music.stop(); } catch (x) {}
+        src.connect(a.musicGain);
+        a.music = src;
+        src.onended = function() { if (a.music === src) a.music = null; };
+      } else {
+        var g = a.ctx.createGain();
+        g.gain.value = volume;
+        src.connect(g);
+        g.connect(a.ctx.destination);
+        a.effects++;
+        src.onended = function() { a.effects--; };
+      }
+      src.start();
+      a.log.push({file: s.path, music: !!asMusic, state: a.ctx.state, at: performance.now()});
+      if (a.log.length > 200) a.log.shift();
+    },
+  },
+
+  // ----- view -----
+
+  vw_create_view__deps: ['$VW'],
+  vw_create_view: function(title) {
+    var c = document.getElementById('canvas');
+    if (!c) return 0;
+    document.title = UTF8ToString(title);
+    VW.canvas = c;
+    VW.styles = new Map();
+    VW.fetches = new Map();
+    VW.ctx = c.getContext('2d', {alpha: false});
+    VW.ctx.imageSmoothingQuality = 'high';
+    VW.measure = VW.newCanvas(8, 8).getContext('2d');
+    VW.resize();
+    VW.attachInput();
+    return 1;
+  },
+  vw_canvas_width__deps: ['$VW'],
+  vw_canvas_width: function() { return VW.pxW; },
+  vw_canvas_height__deps: ['$VW'],
+  vw_canvas_height: function() { return VW.pxH; },
+  vw_css_width__deps: ['$VW'],
+  vw_css_width: function() { return VW.cssW; },
+  vw_css_height__deps: ['$VW'],
+  vw_css_height: function() { return VW.cssH; },
+  vw_needs_redraw__deps: ['$VW'],
+  vw_needs_redraw: function() { return VW.redraw ? 1 : 0; },
+  vw_draw__deps: ['$VW'],
+  vw_draw: function(cmds, count) { VW.draw(HEAPF32.subarray(cmds >> 2, (cmds >> 2) + count)); },
+  vw_text_input__deps: ['$VW'],
+  vw_text_input: function(on) {
+    VW.textOn = !!on;
+    if (!VW.textInput) return;
+    if (on) { VW.textInput.value = ''; VW.textInput.focus(); }
+    else VW.textInput.blur();
+  },
+
+  vw_full_screen: function(on) {
+    var d = document;
+    try {
+      if (on && !d.fullscreenElement && d.documentElement.requestFullscreen) d.documentElement.requestFullscreen();
+      else if (!on && d.fullscreenElement && d.exitFullscreen) d.exitFullscreen();
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  // ----- pictures and text -----
+
+  vw_load_image__deps: ['$VW'],
+  vw_load_image: function(path, size) {
+    var bytes;
+    try { bytes = FS.readFile(UTF8ToString(path)); } catch (e) { return 0; }
+    // A PNG: the signature, then the IHDR chunk with width and height.
+    var sig = [137, 80, 78, 71, 13, 10, 26, 10];
+    if (bytes.length < 24) return 0;
+    for (var k = 0; k < 8; ++k) if (bytes[k] !== sig[k]) return 0;
+    var be32 = function(o) { return ((bytes[o] << 24) | (bytes[o + 1] << 16) | (bytes[o + 2] << 8) | bytes[o + 3]) >>> 0; };
+    var w = be32(16), h = be32(20);
+    if (!w || !h) return 0;
+    var img = {src: null, w: w, h: h, tints: null};
+    var id = VW.freeIds.length ? VW.freeIds.pop() : VW.images.length;
+    VW.images[id] = img;
+    VW.decoding++;
+    createImageBitmap(new Blob([bytes], {type: 'image/png'})).then(function(bmp) {
+      img.src = bmp;
+      VW.redraw = true;
+    }, function(e) {
+      err('picture could not be decoded: ' + UTF8ToString(path) + ' (' + e + ')');
+    }).then(function() { VW.decoding--; });
+    HEAP32[size >> 2] = w;
+    HEAP32[(size >> 2) + 1] = h;
+    return id;
+  },
+  vw_release_image__deps: ['$VW'],
+  vw_release_image: function(id) {
+    if (id > 0 && VW.images[id]) {
+      VW.images[id] = null;
+      VW.freeIds.push(id);
+    }
+  },
+  vw_font_ready__deps: ['$VW'],
+  vw_font_ready: function(path) { return VW.fonts[UTF8ToString(path)] ? 1 : 0; },
+  // Fonts are used at whole pixel sizes, as the desktop opens them.
+  vw_text_width__deps: ['$VW'],
+  vw_text_width: function(path, size, text) {
+    var f = VW.fonts[UTF8ToString(path)];
+    if (!f) return 0;
+    var css = Math.max(1, Math.round(size)) + 'px "' + f.family + '"';
+    if (VW.measureFont !== css) { VW.measure.font = css; VW.measureFont = css; }
+    return VW.measure.measureText(UTF8ToString(text)).width;
+  },
+  vw_line_height__deps: ['$VW'],
+  vw_line_height: function(path, size, withGap) {
+    var f = VW.fonts[UTF8ToString(path)];
+    var px = Math.max(1, Math.round(size));
+    if (!f) return px;
+    return Math.ceil((f.asc - f.desc + (withGap ? f.gap : 0)) * px / f.upem);
+  },
+  vw_render_text__deps: ['$VW'],
+  vw_render_text: function(id, path, size, lines, xs, nxs, lineHeight, width, height) {
+    var img = id > 0 ? VW.images[id] : null;
+    if (!img) {
+      img = {src: null, w: width, h: height, tints: null};
+      id = VW.freeIds.length ? VW.freeIds.pop() : VW.images.length;
+      VW.images[id] = img;
+    }
+    if (!img.src || img.src.width !== width || img.src.height !== height) img.src = VW.newCanvas(width, height);
+    img.w = width;
+    img.h = height;
+    img.tints = null;
+    var c = img.src.getContext('2d');
+    c.clearRect(0, 0, width, height);
+    var f = VW.fonts[UTF8ToString(path)];
+    if (!f) return id;
+    var px = Math.max(1, Math.round(size));
+    c.font = px + 'px "' + f.family + '"';
+    c.fillStyle = '#fff';
+    c.textBaseline = 'alphabetic';
+    var ascent = Math.ceil(f.asc * px / f.upem);
+    var list = UTF8ToString(lines).split('\n');
+    for (var i = 0; i < list.length; ++i) {
+      if (!list[i]) continue;
+      var x = i < nxs ? HEAPF32[(xs >> 2) + i] : 0;
+      c.fillText(list[i], x, i * lineHeight + ascent);
+    }
+    return id;
+  },
+
+  // ----- platform -----
+
+  vw_language: function(out, size) {
+    var lang = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    stringToUTF8(lang.split('-')[0].toLowerCase(), out, size);
+  },
+  vw_open_url: function(url) {
+    try {
+      window.open(UTF8ToString(url), '_blank', 'noopener');
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  // ----- sound -----
+
+  vw_audio_open__deps: ['$VW'],
+  vw_audio_open: function() {
+    if (VW.audio) return 1;
+    var Ctx = window.AudioContext || window.webkitAudioContext;
+    if (!Ctx) return 0;
+    var ctx = new Ctx();
+    var gain = ctx.createGain();
+    gain.connect(ctx.destination);
+    VW.audio = {ctx: ctx, musicGain: gain, sounds: [null], music: null, musicWanted: 0, effects: 0, log: []};
+    ['pointerdown', 'pointerup', 'touchend', 'keydown'].forEach(function(t) {
+      window.addEventListener(t, VW.unlockAudio, true);
+    });
+    return 1;
+  },
+  vw_audio_close__deps: ['$VW'],
+  vw_audio_close: function() {
+    if (!VW.audio) return;
+    VW.audio.ctx.close();
+    VW.audio = null;
+  },
+  vw_sound_load__deps: ['$VW'],
+  vw_sound_load: function(path) {
+    var a = VW.audio;
+    if (!a) return 0;
+    var p = UTF8ToString(path), bytes;
+    try { bytes = FS.readFile(p); } catch (e) { return 0; }
+    var s = {path: p.split('/').pop(), buf: null, failed: false, pending: []};
+    var id = a.sounds.length;
+    a.sounds.push(s);
+    a.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length)).then(function(buf) {
+      s.buf = buf;
+      var waiting = s.pending;
+      s.pending = [];
+      waiting.forEach(function(w) {
+        if (w[1] && a.musicWanted !== id) return; // the music was stopped or changed meanwhile
+        VW.startSound(s, w[0], w[1], w[2]);
+      });
+    }, function(e) {
+      s.failed = true;
+      err('sound could not be decoded: ' + p + ' (' + e + ')');
+    });
+    return id;
+  },
+  vw_sound_free__deps: ['$VW'],
+  vw_sound_free: function(id) { if (VW.audio && VW.audio.sounds[id]) VW.audio.sounds[id] = null; },
+  // A sound still being decoded starts as soon as it is ready.
+  vw_sound_play__deps: ['$VW'],
+  vw_sound_play: function(id, volume, asMusic, loop) {
+    var a = VW.audio;
+    var s = a && a.sounds[id];
+    if (!s || s.failed) return 0;
+    if (asMusic) a.musicWanted = id;
+    if (s.buf) VW.startSound(s, volume, asMusic, loop);
+    else s.pending.push([volume, asMusic, loop]);
+    return 1;
+  },
+  vw_music_stop__deps: ['$VW'],
+  vw_music_stop: function() {
+    var a = VW.audio;
+    if (!a) return;
+    a.musicWanted = 0;
+    if (a.music) try { a.music.stop(); } catch (x) {}
+    a.music = null;
+  },
+  vw_music_playing__deps: ['$VW'],
+  vw_music_playing: function() { var a = VW.audio; return a && (a.music || a.musicWanted) ? 1 : 0; },
+  vw_music_volume__deps: ['$VW'],
+  vw_music_volume: function(v) { if (VW.audio) VW.audio.musicGain.gain.value = v; },
+  vw_effects_playing__deps: ['$VW'],
+  vw_effects_playing: function() { return VW.audio ? VW.audio.effects : 0; },
+
+  // ----- settings -----
+
+  vw_store_count__deps: ['$VW'],
+  vw_store_count: function(prefix) {
+    var p = UTF8ToString(prefix);
+    VW.storeKeys = [];
+    try {
+      for (var i = 0; i < localStorage.length; ++i) {
+        var k = localStorage.key(i);
+        if (k !== null && k.indexOf(p) === 0) VW.storeKeys.push(k.substring(p.length));
+      }
+    } catch (e) {
+      err('localStorage is not available: ' + e);
+    }
+    return VW.storeKeys.length;
+  },
+  vw_store_key__deps: ['$VW', 'malloc'],
+  vw_store_key: function(prefix, i) {
+    var k = VW.storeKeys[i];
+    if (k === undefined) return 0;
+    var len = lengthBytesUTF8(k) + 1, p = _malloc(len);
+    stringToUTF8(k, p, len);
+    return p;
+  },
+  vw_store_get__deps: ['malloc'],
+  vw_store_get: function(key) {
+    var v = null;
+    try { v = localStorage.getItem(UTF8ToString(key)); } catch (e) {}
+    if (v === null) return 0;
+    var len = lengthBytesUTF8(v) + 1, p = _malloc(len);
+    stringToUTF8(v, p, len);
+    return p;
+  },
+  vw_store_set: function(key, value) {
+    try {
+      localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+  vw_store_remove: function(key) {
+    try { localStorage.removeItem(UTF8ToString(key)); } catch (e) {}
+  },
+
+  // ----- web requests -----
+
+  vw_fetch__deps: ['$VW', 'malloc', 'free'],
+  vw_fetch: function(id, method, url, body, bodyLength, contentType, timeoutMs) {
+    var m = UTF8ToString(method), type = UTF8ToString(contentType);
+    var init = {method: m, cache: 'no-store', headers: {}};
+    if (m === 'POST') {
+      init.body = HEAPU8.slice(body, body + bodyLength);
+      if (type) init.headers['Content-Type'] = type;
+    }
+    var ctl = typeof AbortController !== 'undefined' ? new AbortController() : null;
+    if (ctl) init.signal = ctl.signal;
+    var timer = setTimeout(function() { if (ctl) ctl.abort(); }, timeoutMs);
+    if (!VW.fetches) VW.fetches = new Map();
+    VW.fetches.set(id, ctl);
+    var done = function(status, bytes, error) {
+      clearTimeout(timer);
+      if (!VW.fetches.has(id)) return; // cancelled
+      VW.fetches.delete(id);
+      var n = bytes ? bytes.length : 0;
+      var bp = _malloc(n + 1);
+      if (n) HEAPU8.set(bytes, bp);
+      var elen = lengthBytesUTF8(error) + 1, ep = _malloc(elen);
+      stringToUTF8(error, ep, elen);
+      _velvane_web_fetch_done(id, status, bp, n, ep);
+      _free(bp);
+      _free(ep);
+    };
+    fetch(UTF8ToString(url), init).then(function(r) {
+      return r.arrayBuffer().then(function(buf) { done(r.status, new Uint8Array(buf), r.status ? '' : 'no status'); });
+    }).catch(function(e) {
+      done(0, null, (e && e.name === 'AbortError') ? 'timed out' : String((e && e.message) || e));
+    });
+  },
+  vw_fetch_cancel_all__deps: ['$VW'],
+  vw_fetch_cancel_all: function() {
+    if (!VW.fetches) return;
+    VW.fetches.forEach(function(ctl) { if (ctl) ctl.abort(); });
+    VW.fetches.clear();
+  },
+});

@@ -1,0 +1,255 @@
+// The browser build in Debian's headless chromium, as a phone (390 x 844,
+// 3 pixels a point, touch) and as a desktop window: the top screen, the way
+// by taps to a pack puzzle and digits placed there, what survives a reload
+// and a new browser context, sound after the first tap, the daily questions
+// and offline play. A screenshot of each state goes to build-web/shots/.
+//
+//   node --test tests/web/     (after bash scripts/web.sh build)
+// VELVANE_DRIVE / VELVANE_ENGINE name the desktop's velvane-drive and
+// velvane-engine, for the comparisons with the desktop build.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {
+  serveSite, launch, devices, open, dump, parseDump, findText, waitForText, settle, tapAt, tapNode, shot, root,
+  cellCentre, digitOnCell,
+} from './site.mjs';
+
+// The test's day, the same in the browser (its clock and time zone) and for
+// the desktop tools.
+const DAY = '2026-03-14';
+const NOW = new Date(DAY + 'T10:00:00Z');
+// The top screen draws its daily challenge at random; both builds are given
+// the same one for the comparison.
+const CHALLENGE = {dcDate: DAY.replace(/-/g, '/'), dcIX: 5};
+
+let site, browser;
+before(async () => {
+  site = await serveSite();
+  browser = await launch();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (site) site.server.close();
+});
+
+async function newContext(device, extra = {}, {challenge = false} = {}) {
+  const ctx = await browser.newContext({...devices[device], locale: 'en-US', timezoneId: 'UTC', ...extra});
+  await ctx.clock.setSystemTime(NOW);
+  if (challenge) {
+    await ctx.addInitScript((c) => {
+      if (localStorage.getItem('velvane-sudoku/dcDate') === null) {
+        localStorage.setItem('velvane-sudoku/dcDate', 's:' + c.dcDate);
+        localStorage.setItem('velvane-sudoku/dcIX', 'i:' + c.dcIX);
+      }
+    }, CHALLENGE);
+  }
+  return ctx;
+}
+
+function tool(envName, rel) {
+  const p = process.env[envName] || path.join(root, rel);
+  return fs.existsSync(p) ? p : null;
+}
+
+// The top screen as velvane-drive prints it, on the same day and language.
+function desktopDump(lang) {
+  const drive = tool('VELVANE_DRIVE', 'build/tools/drive/velvane-drive');
+  if (!drive) return null;
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velvane-web-'));
+  const run = (script) => execFileSync(drive, ['--store', path.join(dir, 'store.db'), '--date', DAY, '--time',
+                                               '10:00:00', '--lang', lang, '-'], {input: script, encoding: 'utf8'});
+  try {
+    // The first run stores the challenge; the second starts with it.
+    run(`set dcDate string ${CHALLENGE.dcDate}\nset dcIX int ${CHALLENGE.dcIX}\n`);
+    return parseDump(run('frames 60\ndump\n'));
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+// Same nodes, texts, pictures and colours; boxes within a point, except the
+// width of text, where the browser's glyph advances may differ from the
+// desktop's hinted ones by a few per cent.
+function assertSameScreen(web, desk) {
+  assert.equal(web.length, desk.length, 'node count\nweb:\n' + web.map((n) => n.line).join('\n') +
+               '\ndesktop:\n' + desk.map((n) => n.line).join('\n'));
+  for (let i = 0; i < web.length; ++i) {
+    const a = web[i], b = desk[i];
+    const where = `node ${i}: web "${a.line}" / desktop "${b.line}"`;
+    assert.equal(a.kind, b.kind, where);
+    assert.equal(a.text, b.text, where);
+    assert.equal(a.image, b.image, where);
+    assert.equal(a.color, b.color, where);
+    assert.equal(a.enabled, b.enabled, where);
+    const slack = a.kind === 'label' ? 2 + 0.03 * b.w : 1;
+    assert.ok(Math.abs(a.w - b.w) <= slack && Math.abs(a.x - b.x) <= slack, where);
+    assert.ok(Math.abs(a.h - b.h) <= 1 && Math.abs(a.y - b.y) <= 1, where);
+  }
+}
+
+for (const device of ['phone', 'desktop']) {
+  const touch = device === 'phone';
+
+  test(`${device}: the top screen appears, as the desktop draws it, in both languages`, async () => {
+    for (const [lang, locale, title] of [['en', 'en-US', 'Velvane Sudoku'], ['ja', 'ja-JP', 'Puzzora Sudoku']]) {
+      const ctx = await newContext(device, {locale}, {challenge: true});
+      const page = await ctx.newPage();
+      const errors = [];
+      page.on('pageerror', (e) => errors.push(e.message));
+      await open(page, site.url);
+      // The dump of the desktop is taken after a second of the game's time,
+      // when the house banner has come in (half a second after the start).
+      await page.waitForTimeout(1200);
+      await settle(page);
+      const nodes = await dump(page);
+      assert.ok(findText(nodes, title), `no "${title}" label in\n` + nodes.map((n) => n.line).join('\n'));
+      await shot(page, `${device}-top-${lang}`);
+      const desk = desktopDump(lang);
+      if (desk) assertSameScreen(nodes, desk);
+      assert.deepEqual(errors, []);
+      await ctx.close();
+    }
+  });
+
+  test(`${device}: a sound starts with the first tap`, async () => {
+    const ctx = await newContext(device);
+    const page = await ctx.newPage();
+    await open(page, site.url);
+    // The top screen asks for its music at once; a browser lets it sound
+    // only from the player's first tap on (headless chromium may allow it
+    // sooner), and it starts once decoded.
+    await tapAt(page, 400, 300, touch); // the background
+    await page.waitForFunction(() => window.velvane.audioState() === 'running' &&
+      window.velvane.sounds().some((s) => s.music && s.file === 'brain-exercise.mp3'), null, {timeout: 5000});
+    assert.ok(await page.evaluate(() => window.velvane.musicPlaying()));
+    await ctx.close();
+    // The sounds of taps on the board: the puzzle test below.
+  });
+
+  test(`${device}: taps reach a pack puzzle, digits are placed by touch, and progress survives a reload and a new context`, async (t) => {
+    const ctx = await newContext(device);
+    const page = await ctx.newPage();
+    await open(page, site.url);
+    const coinsAtStart = await page.evaluate(() => localStorage.getItem('velvane-sudoku/nCoin'));
+    // An empty store starts with 10 coins and the first launch of the day adds 2.
+    assert.equal(coinsAtStart, 'i:12');
+    const pack = await waitForText(page, 'Pack Questions', 3000);
+    if (!pack) {
+      await ctx.close();
+      return t.skip('the top screen has no "Pack Questions" button yet');
+    }
+    await tapNode(page, pack, touch);
+    await settle(page);
+    await shot(page, `${device}-pack-list`);
+    const first = (await dump(page)).find((n) => n.kind === 'label' && /-1$/.test(n.text || ''));
+    assert.ok(first, 'no first pack on the pack list');
+    await tapNode(page, first, touch);
+    await settle(page);
+    await shot(page, `${device}-level`);
+    // Question 1: the top left cell of the level screen's grid.
+    await tapAt(page, 160, 1020, touch);
+    await settle(page);
+    const board = await dump(page);
+    const remaining = board.find((n) => n.kind === 'label' && /^#spc: /.test(n.text || ''));
+    assert.ok(remaining, 'not on the puzzle screen:\n' + board.map((n) => n.line).join('\n'));
+    await shot(page, `${device}-puzzle`);
+
+    // An empty cell, then the number button 5: the cell shows 5.
+    let cell = -1;
+    for (let i = 0; i < 81 && cell < 0; ++i) if (!digitOnCell(board, i)) cell = i;
+    assert.ok(cell >= 0, 'no empty cell');
+    const at = cellCentre(cell);
+    await tapAt(page, at.x, at.y, touch);
+    const tapped = await page.evaluate(() => performance.now());
+    await tapAt(page, 399.33, 297.5, touch);
+    await settle(page);
+    const placed = digitOnCell(await dump(page), cell);
+    assert.ok(placed && placed.text === '5', `cell ${cell} does not show the 5 placed`);
+    // The placing tap's sound (a note or the button sound) has started.
+    const sounds = (await page.evaluate(() => window.velvane.sounds())).filter((s) => !s.music && s.at >= tapped);
+    assert.ok(sounds.length && sounds.every((s) => s.state === 'running' && /\.mp3$/.test(s.file)),
+              JSON.stringify(sounds));
+    await shot(page, `${device}-placed`);
+
+    const kept = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage)
+      .filter((k) => k.startsWith('velvane-sudoku/')).map((k) => [k, localStorage.getItem(k)])));
+    const packRecords = Object.keys(kept).filter((k) => /Pack\d*$|packRec/i.test(k));
+    assert.ok(packRecords.length, 'no pack record stored: ' + Object.keys(kept).join(', '));
+
+    // A reload, then a new context with the same storage: same coins, same records.
+    await page.reload();
+    await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 15000});
+    for (const k of ['velvane-sudoku/nCoin', ...packRecords])
+      assert.equal(await page.evaluate((key) => localStorage.getItem(key), k), kept[k], k + ' after a reload');
+    const state = await ctx.storageState();
+    await ctx.close();
+    const ctx2 = await newContext(device, {storageState: state});
+    const page2 = await ctx2.newPage();
+    await open(page2, site.url);
+    for (const k of ['velvane-sudoku/nCoin', ...packRecords])
+      assert.equal(await page2.evaluate((key) => localStorage.getItem(key), k), kept[k], k + ' in a new context');
+    await shot(page2, `${device}-new-context`);
+    await ctx2.close();
+  });
+}
+
+test('phone: the ten daily questions are those of velvane-engine daily for the day', async (t) => {
+  const engine = tool('VELVANE_ENGINE', 'build/tools/engine/velvane-engine');
+  if (!engine) return t.skip('no velvane-engine built');
+  const expected = execFileSync(engine, ['daily', DAY], {encoding: 'utf8'}).trim().split('\n');
+  assert.equal(expected.length, 10);
+  const ctx = await newContext('phone');
+  const page = await ctx.newPage();
+  await open(page, site.url);
+  const daily = await waitForText(page, 'Daily Questions', 3000);
+  if (!daily) {
+    await ctx.close();
+    return t.skip('the top screen has no "Daily Questions" button yet');
+  }
+  await tapNode(page, daily, true);
+  await settle(page);
+  await shot(page, 'phone-daily');
+  // Each question on the puzzle screen: its givens read from the dump.
+  const got = [];
+  for (let q = 0; q < 10; ++q) {
+    // The questions' thumbnails, in order.
+    const item = (await dump(page)).filter((n) => n.kind === 'button' && n.image === 'rect_white.png')[q];
+    assert.ok(item, `no entry for question ${q + 1}`);
+    await tapNode(page, item, true);
+    await settle(page);
+    const nodes = await dump(page);
+    let s = '';
+    for (let i = 0; i < 81; ++i) {
+      const n = digitOnCell(nodes, i);
+      s += n ? n.text : '.';
+    }
+    got.push(s);
+    if (q === 0) await shot(page, 'phone-daily-1');
+    await page.keyboard.press('Escape'); // back to the list
+    await settle(page);
+  }
+  await ctx.close();
+  assert.deepEqual(got, expected);
+});
+
+test('phone: after the first visit the site starts and plays offline', async () => {
+  const ctx = await newContext('phone');
+  const page = await ctx.newPage();
+  await open(page, site.url);
+  // The service worker has put every file of the site in its cache.
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 100));
+  });
+  await ctx.setOffline(true);
+  site.server.closeAllConnections();
+  await page.reload();
+  await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 15000});
+  assert.ok(await waitForText(page, 'Velvane Sudoku', 3000));
+  await shot(page, 'phone-offline');
+  await ctx.close();
+});

@@ -1,0 +1,53 @@
+// The page around the game: starts the WebAssembly build once its content
+// and fonts are in, registers the service worker that keeps the site for
+// offline play, and offers window.velvane to tests and probes.
+(function() {
+  'use strict';
+
+  var started = performance.now();
+  var frames = {count: 0, busyMs: 0, t0: 0};
+
+  var Module = {
+    canvas: document.getElementById('canvas'),
+    noInitialRun: true, // main() waits for the fonts
+    print: function(t) { console.log(t); },
+    printErr: function(t) { console.warn(t); },
+    // Time spent in each frame of the game (its update, layout and the
+    // canvas calls), for the probes.
+    preMainLoop: function() { frames.t0 = performance.now(); },
+    postMainLoop: function() {
+      frames.busyMs += performance.now() - frames.t0;
+      frames.count++;
+    },
+    onRuntimeInitialized: function() {
+      Module.VW.loadFonts('/content/fonts').then(function() {
+        Module.callMain([]);
+      });
+    },
+    onAbort: function(what) { console.error('the game stopped: ' + what); },
+  };
+  window.Module = Module;
+
+  // For tests and probes only.
+  window.velvane = {
+    // The node dump of the running scene, as velvane-drive's `dump` prints it.
+    dump: function() { return Module.UTF8ToString(Module._velvane_web_dump()); },
+    ready: function() { return Module.VW && Module.VW.stats.firstCompleteFrameMs >= 0; },
+    // Milliseconds from navigation to the first frame with every picture drawn.
+    firstFrameMs: function() { return Module.VW ? Module.VW.stats.firstCompleteFrameMs : -1; },
+    frameStats: function() {
+      return {count: frames.count, busyMs: frames.busyMs, sent: Module._velvane_web_frames_sent(),
+              skipped: Module._velvane_web_frames_skipped()};
+    },
+    sounds: function() { var a = Module.VW && Module.VW.audio; return a ? a.log.slice() : []; },
+    audioState: function() { var a = Module.VW && Module.VW.audio; return a ? a.ctx.state : 'none'; },
+    musicPlaying: function() { var a = Module.VW && Module.VW.audio; return !!(a && a.music); },
+    startedAt: started,
+  };
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    window.addEventListener('load', function() {
+      navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('no offline copy: ' + e); });
+    });
+  }
+})();
