@@ -170,11 +170,13 @@ void PackLayer::update(float) {
         shownPage_ = shown;
         pageLabel->setString(std::to_string(shown + 1) + " / " + std::to_string(kPages));
     }
-    // Only the pages in view are shown: the others are neither drawn nor
-    // have their labels rendered until the list reaches them.
+    // Only the pages in view and their neighbours are shown: the others are
+    // neither drawn nor have their labels rendered until the list nears them.
+    // (This runs before the scroll view moves in the frame, so half a page of
+    // margin covers a fast glide.)
     float at = p / kPagePercent;
     for (int page = 0; page < kPages; ++page)
-        if (pageMenus_[page]) pageMenus_[page]->setVisible(page > at - 1 && page < at + 1);
+        if (pageMenus_[page]) pageMenus_[page]->setVisible(page > at - 1.5f && page < at + 1.5f);
     if (!scrollView->isDragging() && !scrollView->isAutoScrolling() && a != static_cast<float>(b))
         scrollView->scrollToPercentHorizontal(b * kPagePercent, 0.3f);
     // A page reached by a timed scroll may read a hair off 0 or 100.

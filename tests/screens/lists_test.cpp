@@ -107,6 +107,9 @@ TEST_F(Lists, PackListSettlesOnWholePages) {
     EXPECT_TRUE(shows("10 / 10"));
     EXPECT_FALSE(packs->nextBtn->isEnabled());
     EXPECT_NEAR(packs->scrollView->scrolledPercentHorizontal(), 100, 0.01);
+    // Pages far out of view are not shown (nor drawn); the one in view is.
+    EXPECT_TRUE(packs->packButtons[99]->isShown());
+    EXPECT_FALSE(packs->packButtons[0]->isShown());
     // A drag that ends on a pack button opens nothing.
     swipe(Vec2(600, 1150), Vec2(400, 1150), 0.5);
     wait(2.5);
