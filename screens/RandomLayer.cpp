@@ -50,7 +50,7 @@ bool RandomLayer::init() {
     screens::addBackground(this, screens::kScreenBackground, -2);
     titleLabel = screens::addTitleBar(this, screens::kTitleBarGreen, jpn ? "ランダム" : "Random", 1);
 
-    auto* header = screens::addHeaderMenu(this, 2, [this] { menuBackCallback(); }, [this] { menuSettingsCallback(); });
+    screens::addHeaderMenu(this, 2, [this] { menuBackCallback(); }, [this] { menuSettingsCallback(); });
 
     entries_ = addChild(ButtonGroup::create(), 0);
     for (int e = kBeginner; e <= kRank; ++e)
