@@ -14,17 +14,13 @@ std::string Platform::deviceLanguage() const {
 }
 
 void Platform::openURL(const std::string& url) {
-    urls_.push_back(url);
+    urls_.add(url);
     if (openUrls_ && !Engine::instance().isHeadless()) {
         if (!Engine::instance().backend()->openURL(url)) log("could not open " + url);
     }
 }
 
-std::vector<std::string> Platform::takeOpenedUrls() {
-    std::vector<std::string> out;
-    out.swap(urls_);
-    return out;
-}
+std::vector<std::string> Platform::takeOpenedUrls() { return urls_.take(); }
 
 void Platform::log(const std::string& line) const {
     if (log_) {

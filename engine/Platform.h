@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Record.h"
 #include "engine/Types.h"
 
 namespace engine {
@@ -45,7 +46,8 @@ public:
     // setOpenUrls(false) (headless runs) nothing is actually opened.
     void openURL(const std::string& url);
     void setOpenUrls(bool on) { openUrls_ = on; }
-    // URLs opened since the last takeOpenedUrls(), oldest first.
+    // URLs opened since the last takeOpenedUrls(), oldest first (the newest
+    // 10,000 when there were more).
     std::vector<std::string> takeOpenedUrls();
 
     // Debug log: to standard error unless a sink is set.
@@ -62,7 +64,7 @@ private:
     Vec2 visibleOrigin_;
     std::string languageOverride_;
     bool openUrls_ = true;
-    std::vector<std::string> urls_;
+    BoundedRecord<std::string> urls_;
     LogFn log_;
     bool exitRequested_ = false;
 };

@@ -14,7 +14,7 @@ mode=quick
 case "${1:-}" in
   "") ;;
   --sanitize) mode=sanitize ;;
-  -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+  -h|--help) sed -n '2,10p' "$0" | cut -c3-; exit 0 ;;
   *) echo "scripts/test.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
 esac
 bash scripts/setup.sh
