@@ -25,6 +25,7 @@ enum class GameMode : int32_t {
     Random = 1, // generated at `difficulty`
     Daily = 2,  // today's daily question `qix`
     Rank = 3,   // generated; counts for the rank grade
+    Custom = 4, // a puzzle from outside the game (pasted, --puzzle): its own statistics only
 };
 
 struct Global {
@@ -49,6 +50,7 @@ struct Global {
     const char* const* list = nullptr; // active puzzle list, ended by a null pointer
     int32_t qix = 0;          // 0-based index of the current question
     int32_t helpIndex = 0;    // help page to open, 0..6
+    std::string customPuzzle; // the puzzle of a custom game, 81 characters
 
     Global() = default;
     // One instance exists; it is never copied. Tests start afresh with

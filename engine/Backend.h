@@ -61,6 +61,8 @@ public:
     // once and the platform keeps calling `frame` (the browser's display
     // refresh), so the program goes on after main() returns.
     virtual bool runLoop(const std::function<bool()>& frame) = 0;
+    // Sleeps until an event is waiting or `us` have passed.
+    virtual void waitForEvent(int64_t us) = 0;
     virtual int64_t ticksMicros() = 0;
     virtual void setTextInput(bool on) = 0;
     // Full screen on the desktop or back to the window; false when refused.
@@ -107,6 +109,8 @@ public:
     // Platform.
     virtual std::string preferredLanguage() = 0;
     virtual bool openURL(const std::string& url) = 0;
+    virtual std::string clipboardText() = 0;
+    virtual bool setClipboardText(const std::string& text) = 0;
 };
 
 // Per-draw state handed to Node::draw: the backend and the transform from

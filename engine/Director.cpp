@@ -181,12 +181,18 @@ void Director::startAnimation() {
 
 void Director::collectRunning(Node* n, std::vector<Node*>& out) const { collectDrawOrder(n, out, false); }
 
-void Director::collectActive() {
+bool Director::collectActive() {
+    // The same trees as at the last walk: the list stands.
+    ActiveKey key{treeGeneration(), stack_.empty() ? nullptr : stack_.back().get(),
+                  transitionActive_ ? outgoing_ : nullptr, overlay_.get(), stack_.size()};
+    if (key == activeKey_) return false;
+    activeKey_ = key;
     running_.clear();
-    if (stack_.empty()) return;
+    if (stack_.empty()) return true;
     if (transitionActive_ && outgoing_) collectRunning(outgoing_, running_);
     collectRunning(stack_.back().get(), running_);
     if (overlay_) collectRunning(overlay_.get(), running_);
+    return true;
 }
 
 void Director::frame() {
@@ -210,13 +216,16 @@ void Director::frame() {
 
     // Per-frame updates in the order they were scheduled.
     collectActive();
-    updates_.clear();
-    for (Node* n : running_)
-        if (n->update_) updates_.push_back(n);
-    // Sequence numbers are unique, so a plain sort is stable enough (and,
-    // unlike std::stable_sort, needs no temporary buffer).
-    std::sort(updates_.begin(), updates_.end(),
-              [](const Node* a, const Node* b) { return a->updateSeq_ < b->updateSeq_; });
+    if (!(updatesKey_ == activeKey_)) {
+        updatesKey_ = activeKey_;
+        updates_.clear();
+        for (Node* n : running_)
+            if (n->update_) updates_.push_back(n);
+        // Sequence numbers are unique, so a plain sort is stable enough (and,
+        // unlike std::stable_sort, needs no temporary buffer).
+        std::sort(updates_.begin(), updates_.end(),
+                  [](const Node* a, const Node* b) { return a->updateSeq_ < b->updateSeq_; });
+    }
     for (Node* n : updates_) {
         if (!n->update_ || !active(n)) continue;
         std::shared_ptr<std::function<void(float)>> fn = n->update_; // it may unschedule or replace itself
@@ -227,6 +236,7 @@ void Director::frame() {
     // Actions and the nodes' own timed work.
     collectActive();
     for (Node* n : running_) {
+        if (n->actions_.empty() && !n->wantsTick_) continue;
         if (!active(n)) continue;
         if (!n->actions_.empty()) n->stepActions(dt);
         if (n->wantsTick_) n->tick(dt);

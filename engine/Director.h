@@ -204,9 +204,22 @@ private:
     class TextBox* editing_ = nullptr;
 
     std::vector<std::unique_ptr<Node>> retired_;
-    void collectActive(); // the running scene(s) into running_
+    // The running scene(s) into running_; false when the list from the last
+    // call still holds (no tree changed since).
+    bool collectActive();
     // Kept scratch vectors: a frame allocates nothing once they have grown.
     std::vector<Node*> running_;
+    struct ActiveKey {
+        uint64_t generation = 0;
+        const Node *top = nullptr, *outgoing = nullptr, *overlay = nullptr;
+        std::size_t depth = 0;
+        bool operator==(const ActiveKey& o) const {
+            return generation == o.generation && top == o.top && outgoing == o.outgoing && overlay == o.overlay &&
+                   depth == o.depth;
+        }
+    };
+    ActiveKey activeKey_;  // what running_ was collected from
+    ActiveKey updatesKey_; // what updates_ was collected from
     std::vector<Node*> updates_;
     std::vector<Node*> touchNodes_;
     std::vector<InputEvent> inputSpare_;

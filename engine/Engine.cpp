@@ -170,7 +170,13 @@ int Engine::runWindowed(Application& app) {
     if (!hasView() && !createView(product_.title)) return 1;
 
     int64_t next = backend_->ticksMicros();
-    bool ended = backend_->runLoop([this, next]() mutable {
+    // While nothing moves, the loop runs its frames kIdleMicros apart and
+    // any event wakes it at once; a frame that draws brings back the full
+    // frame rate.
+    constexpr int64_t kIdleMicros = 50000;
+    uint64_t drawn = director_->framesDrawn();
+    int stillFrames = 0;
+    bool ended = backend_->runLoop([this, next, drawn, stillFrames]() mutable {
         bool quit = false;
         pollWindowEvents(&quit);
         if (quit || platform_.exitRequested()) return false;
@@ -178,8 +184,15 @@ int Engine::runWindowed(Application& app) {
         if (director_->isAnimating() && !background_) {
             director_->frame();
         }
-        next += interval;
+        stillFrames = director_->framesDrawn() == drawn ? stillFrames + 1 : 0;
+        drawn = director_->framesDrawn();
         int64_t now = backend_->ticksMicros();
+        if (stillFrames >= 2) {
+            backend_->waitForEvent(kIdleMicros);
+            next = backend_->ticksMicros();
+            return true;
+        }
+        next += interval;
         if (next < now - interval) next = now; // fell behind: do not race to catch up
         if (next > now) backend_->waitMicros(next - now);
         return true;

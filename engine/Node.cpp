@@ -14,12 +14,14 @@ namespace engine {
 namespace {
 uint64_t g_arrival = 0;
 bool g_visualChange = true; // the first frame always draws
+uint64_t g_treeGeneration = 1;
 constexpr float kPi = 3.14159265358979323846f;
 } // namespace
 
 Director* currentDirector(); // Director.cpp
 
 void noteVisualChange() { g_visualChange = true; }
+uint64_t treeGeneration() { return g_treeGeneration; }
 bool takeVisualChange() {
     bool was = g_visualChange;
     g_visualChange = false;
@@ -46,6 +48,7 @@ void Node::addChildNode(std::unique_ptr<Node> child, int zOrder, int tag) {
     child->orderOfArrival_ = ++g_arrival;
     children_.push_back(std::move(child));
     childrenDirty_ = true;
+    ++g_treeGeneration;
     noteVisualChange();
 }
 
@@ -55,6 +58,7 @@ std::unique_ptr<Node> Node::detachChild(Node* child) {
             std::unique_ptr<Node> out = std::move(*it);
             children_.erase(it);
             out->parent_ = nullptr;
+            ++g_treeGeneration;
             noteVisualChange();
             return out;
         }
@@ -75,7 +79,10 @@ void Node::removeFromParent() {
 void Node::removeAllChildren() {
     std::vector<std::unique_ptr<Node>> kids;
     kids.swap(children_);
-    if (!kids.empty()) noteVisualChange();
+    if (!kids.empty()) {
+        ++g_treeGeneration;
+        noteVisualChange();
+    }
     Director* d = currentDirector();
     for (auto& k : kids) {
         k->parent_ = nullptr;
@@ -156,6 +163,7 @@ void Node::setRotation(float d) { assignChanged(rotation_, d); }
 void Node::setLocalZOrder(int z) {
     if (z == zOrder_) return;
     zOrder_ = z;
+    ++g_treeGeneration;
     noteVisualChange();
     if (parent_) parent_->childrenDirty_ = true;
 }
@@ -251,6 +259,7 @@ void Node::scheduleUpdate(std::function<void(float)> fn) {
         if (Director* d = currentDirector()) updateSeq_ = d->nextUpdateSequence();
     }
     update_ = fn ? std::make_shared<std::function<void(float)>>(std::move(fn)) : nullptr;
+    ++g_treeGeneration;
 }
 
 void Node::unscheduleUpdate() {

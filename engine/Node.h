@@ -121,6 +121,10 @@ struct KeyPressListener {
 void noteVisualChange();
 // True when a change was noted since the last call; clears the note.
 bool takeVisualChange();
+// Counts changes of the trees' shape (children added or removed, z-orders,
+// per-frame updates scheduled); the director walks a tree again only when
+// it moved on.
+uint64_t treeGeneration();
 
 class Node {
 public:

@@ -20,6 +20,19 @@ void Platform::openURL(const std::string& url) {
     }
 }
 
+std::string Platform::clipboardText() const {
+    if (Engine::instance().isHeadless()) return clipboard_;
+    return Engine::instance().backend()->clipboardText();
+}
+
+void Platform::setClipboardText(const std::string& text) {
+    if (Engine::instance().isHeadless()) {
+        clipboard_ = text;
+        return;
+    }
+    if (!Engine::instance().backend()->setClipboardText(text)) log("could not set the clipboard");
+}
+
 std::vector<std::string> Platform::takeOpenedUrls() { return urls_.take(); }
 
 void Platform::log(const std::string& line) const {

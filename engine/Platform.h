@@ -50,6 +50,12 @@ public:
     // 10,000 when there were more).
     std::vector<std::string> takeOpenedUrls();
 
+    // The desktop clipboard's text (UTF-8; empty when it holds none). Headless
+    // runs keep a clipboard of their own, so tests and scripts can fill and
+    // read it.
+    std::string clipboardText() const;
+    void setClipboardText(const std::string& text);
+
     // Debug log: to standard error unless a sink is set.
     void log(const std::string& line) const;
     void setLog(LogFn fn) { log_ = std::move(fn); }
@@ -65,6 +71,7 @@ private:
     std::string languageOverride_;
     bool openUrls_ = true;
     BoundedRecord<std::string> urls_;
+    std::string clipboard_; // headless runs
     LogFn log_;
     bool exitRequested_ = false;
 };

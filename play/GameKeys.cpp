@@ -1,12 +1,15 @@
 // The puzzle screen's keys. Digits (the row above the letters or the keypad)
 // press the number buttons; the arrows move the keyboard's cell cursor for
 // cell-first input; Backspace and Delete erase the cell under the cursor and
-// keep the cursor there; Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; M memo,
+// keep the cursor there; Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; Ctrl+C
+// copies the puzzle (its clues) to the clipboard; M memo,
 // H hint, C check, P pause, Space resumes. Escape (Back) and F10 (Menu) are the
 // key-release handler's; Tab and Enter reach the screen's buttons through the
 // engine's focus ring. Each key does exactly what its button or touch does,
 // with the same refusals.
 #include "app/Keys.h"
+#include "engine/Engine.h"
+#include "play/CustomPuzzle.h"
 #include "play/GameLayer.h"
 
 using namespace engine;
@@ -38,6 +41,10 @@ bool GameLayer::onKeyPressed(const KeyPress& k) {
         switch (k.letter) {
             case 'z': k.shift ? doRedo() : doUndo(); return true;
             case 'y': doRedo(); return true;
+            case 'c':
+                // The puzzle out: its clues, "." for the blanks.
+                Engine::instance().platform().setClipboardText(cluesText(bs.cell0));
+                return true;
             default: return false;
         }
     }

@@ -309,6 +309,7 @@ void GameLayer::loadFirstPuzzle() {
         case GameMode::Daily: initBoard(::dailyQuestion(g.qix)); break;
         case GameMode::Random:
         case GameMode::Rank: nextRandQuestion(); break;
+        case GameMode::Custom: initBoard(g.customPuzzle); break;
     }
     updateTitle();
     updateView();
@@ -691,6 +692,8 @@ void GameLayer::doNext() {
             return;
         }
         initBoard(::dailyQuestion(g.qix));
+    } else if (g.mode == GameMode::Custom) {
+        return;  // one puzzle: nothing follows it
     } else {
         nextRandQuestion();
     }

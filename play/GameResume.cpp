@@ -34,6 +34,7 @@ bool isChosenPuzzle(const SavedGame& s) {
         case GameMode::Daily: return s.qix == g.qix && sameGivens(s, ::dailyQuestion(g.qix));
         case GameMode::Random:
         case GameMode::Rank: return s.difficulty == g.difficulty && s.statPostFix == g.statPostFix;
+        case GameMode::Custom: return sameGivens(s, g.customPuzzle);
     }
     return false;
 }

@@ -35,8 +35,8 @@ void appendHex(std::string& s, uint32_t v) {
 
 void appendSaveRecord(std::string& s, const SaveInfo& info, const std::array<uint8_t, 81>& cell0,
                       const std::array<uint32_t, 81>& cell, int seconds) {
-    static const char* const modes[4] = {"pack", "random", "daily", "rank"};
-    bool pack = info.mode < 1 || info.mode > 3;
+    static const char* const modes[5] = {"pack", "random", "daily", "rank", "custom"};
+    bool pack = info.mode < 1 || info.mode > 4;
     s += "mode=";
     s += pack ? "pack" : modes[info.mode];
     s += '\n';
@@ -214,10 +214,10 @@ bool parseSaveRecord(const std::string& text, SavedGame* out) {
     SavedGame r;
     Lines l(text);
     std::string_view v;
-    static const char* const modes[4] = {"pack", "random", "daily", "rank"};
+    static const char* const modes[5] = {"pack", "random", "daily", "rank", "custom"};
     if (!l.next("mode", &v)) return false;
     r.mode = -1;
-    for (int m = 0; m < 4; ++m)
+    for (int m = 0; m < 5; ++m)
         if (v == modes[m]) r.mode = m;
     if (r.mode < 0) return false;
     if (r.mode == 0) {

@@ -30,7 +30,7 @@ struct BoardState;
 
 // Views of the caller's strings: a save copies nothing before it writes.
 struct SaveInfo {
-    int mode = 0;                  // 0 pack, 1 random, 2 daily, 3 rank (others written as pack)
+    int mode = 0;                  // 0 pack, 1 random, 2 daily, 3 rank, 4 custom (others written as pack)
     std::string_view title;        // pack title (pack games)
     std::string_view recKey;       // settings key of the pack record (pack games)
     std::string_view pageKey;      // settings key of the level screen's page (pack games)

@@ -58,7 +58,9 @@ SolveOutcome recordSolve(const SolveFacts& facts) {
         markDailySolved();
     else if (g.mode == GameMode::Pack)
         updatePackRecordOnSolve();
-    out.challengeCoins = payDailyChallenge(solveRecordFromGlobal(facts.elapsedSec, facts.usedHint, facts.usedUndo,
+    // A puzzle from outside the game earns no challenge reward.
+    if (g.mode != GameMode::Custom)
+        out.challengeCoins = payDailyChallenge(solveRecordFromGlobal(facts.elapsedSec, facts.usedHint, facts.usedUndo,
                                                                  facts.usedCandidates, facts.lastNumber));
     keys::store().flush();
     return out;

@@ -73,6 +73,15 @@ bool RandomLayer::init() {
     updateRank();
 
     screens::onBackKey(this, [this] { doEscape(); });
+    screens::onPasteKey(this, [this] { return !confirm && !notice; }, [this](const std::string& message) {
+        auto box = CMessageBox::createWithMessage("Puzzora Sudoku", message, CMessageBox::kOK);
+        if (!box) return;
+        box->closeCallback = [this](int) {
+            if (notice) notice->removeFromParent();
+            notice = nullptr;
+        };
+        notice = addChild(std::move(box), 10);
+    });
     scheduleUpdate([this](float dt) { update(dt); });
     online::reportScreen("Sudoku.RandomLayer");
     return true;
@@ -122,14 +131,14 @@ void RandomLayer::updateRank() {
 }
 
 void RandomLayer::menuStartCallback(int entry) {
-    if (confirm) return;
+    if (confirm || notice) return;
     if (entry == kRank) play::prepareRank();
     else play::prepareRandom(entry + 1);
     play::pushPuzzleScreen();
 }
 
 void RandomLayer::menuClearStatCallback() {
-    if (confirm) return;
+    if (confirm || notice) return;
     auto layer = ConfirmLayer::create();
     if (!layer) return;
     layer->setTitle(g.langJpn ? "全統計クリア" : "Clear All Statistics");
@@ -155,7 +164,7 @@ void RandomLayer::confirmClosed(int value) {
 void RandomLayer::menuBackCallback() { doBack(); }
 
 void RandomLayer::doBack() {
-    if (confirm) return;
+    if (confirm || notice) return;
     if (g.randomLayer == static_cast<RandomView*>(this)) g.randomLayer = nullptr;
     director().popScene();
 }
@@ -171,7 +180,7 @@ void RandomLayer::doEscape() {
 }
 
 void RandomLayer::menuSettingsCallback() {
-    if (confirm) return;
+    if (confirm || notice) return;
     director().pushScene(SettingsLayer::createScene(), Transition::flipVertical(1.0f));
 }
 

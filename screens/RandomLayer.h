@@ -15,6 +15,7 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 
+class CMessageBox;
 class ConfirmLayer;
 
 class RandomLayer : public engine::Layer, public RandomView {
@@ -45,6 +46,7 @@ public:
     std::array<engine::Label*, kEntries> infoLabels{};
     engine::Label* titleLabel = nullptr;
     ConfirmLayer* confirm = nullptr; // open confirmation, or null
+    CMessageBox* notice = nullptr;   // open message box (a refused pasted puzzle), or null
 
 private:
     bool init();

@@ -4,6 +4,7 @@
 #include "app/Global.h"
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
+#include "play/CustomPuzzle.h"
 
 using namespace engine;
 
@@ -60,6 +61,16 @@ void onBackKey(Node* layer, std::function<void()> fn) {
         if (k == Key::Back && fn) fn();
     };
     layer->addKeyListener(std::move(kl));
+}
+
+void onPasteKey(Node* layer, std::function<bool()> idle, std::function<void(const std::string&)> tell) {
+    layer->addKeyPressListener({[idle = std::move(idle), tell = std::move(tell)](const KeyPress& k) {
+        if (!k.ctrl || k.code != KeyCode::Letter || k.letter != 'v') return false;
+        if (idle && !idle()) return true;
+        std::string message = play::openCustomPuzzle(engine::engine().platform().clipboardText(), g.langJpn);
+        if (!message.empty() && tell) tell(message);
+        return true;
+    }});
 }
 
 }  // namespace screens

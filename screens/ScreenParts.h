@@ -45,4 +45,9 @@ std::unique_ptr<engine::Scene> sceneWith() {
 // The Back key (on release) runs `fn`.
 void onBackKey(engine::Node* layer, std::function<void()> fn);
 
+// Ctrl+V: the clipboard's puzzle opens as a custom game over the screen
+// while `idle()` says the screen takes commands; a refused puzzle changes
+// nothing and its message goes to `tell` (the screen's message box).
+void onPasteKey(engine::Node* layer, std::function<bool()> idle, std::function<void(const std::string&)> tell);
+
 }  // namespace screens

@@ -99,6 +99,9 @@ bool TopLayer::init() {
     chooseLanguage();
 
     screens::onBackKey(this, [this] { doBack(); });
+    screens::onPasteKey(this, [this] { return !dialogOpen; }, [this](const std::string& message) {
+        openDialog(CMessageBox::createWithMessage("Puzzora Sudoku", message, CMessageBox::kOK), nullptr);
+    });
 
     buildLayout();
     chooseTodaysChallenge();

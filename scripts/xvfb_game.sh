@@ -10,13 +10,13 @@
 xpid=""; gpid=""; win=""
 
 xvfb_start() {
-  # Xvfb picks a free display itself and writes its number when it is ready,
-  # so tests started at the same moment never share one.
   local work="$1" disp=""
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  # Xvfb picks a free display itself and writes its number (-displayfd), so
+  # scripts that start at the same moment never take the same one.
+  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
   xpid=$!
   for _ in $(seq 1 100); do
-    disp=$(tr -dc '0-9' <"$work/display" 2>/dev/null)
+    disp=$(head -n1 "$work/display" 2>/dev/null)
     [ -n "$disp" ] && break
     kill -0 "$xpid" 2>/dev/null || break
     sleep 0.05
@@ -24,7 +24,7 @@ xvfb_start() {
   [ -z "$disp" ] && { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
   export DISPLAY=":$disp"
   for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && return 0; sleep 0.1; done
-  echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; return 1
+  echo "FAIL: Xvfb did not answer"; cat "$work/xvfb.log"; return 1
 }
 
 # A fresh settings folder, never the player's; the game's output goes to

@@ -1,3 +1,5 @@
+#include "app/Global.h"
+#include "play/CustomPuzzle.h"
 #include "start/AppDelegate.h"
 
 #include <cstdio>
@@ -101,6 +103,7 @@ bool AppDelegate::onLaunched() {
     installScreenOpeners();
     hints::installHintFlow();
     engine::director().runWithScene(TopLayer::createScene());
+    if (services_ && !services_->startPuzzle.empty()) play::openCustomPuzzle(services_->startPuzzle, g.langJpn);
     return true;
 }
 

@@ -30,6 +30,9 @@ struct ServiceOptions {
     // leaves the one installed (tests install their own first).
     std::string ads;
     bool recordRequests = false; // keep the record of web requests (the driver reads it)
+    // A puzzle (checked, 81 characters) the game opens over the top screen
+    // at start (--puzzle); empty: none.
+    std::string startPuzzle;
 };
 
 // Names the game to the engine (Engine::setProduct): window title "Velvane

@@ -2,12 +2,15 @@
 // the program exits with status 1. In the browser build main() returns at
 // once and the page goes on calling the game's frames.
 //
-//   velvane [--ads none|house|scripted]
+//   velvane [--ads none|house|scripted] [--puzzle PUZZLE]
 //   velvane --help | --version
 //
 // --ads chooses the ads provider: the game's own ads (house, the default),
 // none at all, or the scripted provider of the tests (no ad ever loads
-// unless a test says so). --help and --version answer on standard output
+// unless a test says so). --puzzle opens PUZZLE (81 cells: 1-9, and . or
+// 0 for a blank) as a custom game over the top screen; a text that is no
+// puzzle, or one without exactly one solution, is refused with its message
+// and exit status 2. --help and --version answer on standard output
 // without opening a window. Exit status 2 for an option not understood.
 #include <cstdio>
 #include <string>
@@ -16,6 +19,7 @@
 #include "app/OneLine.h"
 #include "engine/Engine.h"
 #include "online/AdsKit.h"
+#include "play/CustomPuzzle.h"
 #include "start/AppDelegate.h"
 
 int main(int argc, char** argv) {
@@ -26,12 +30,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
-            std::printf("usage: velvane [--ads %s]\n"
+            std::printf("usage: velvane [--ads %s] [--puzzle PUZZLE]\n"
                         "       velvane --help | --version\n"
                         "Velvane Sudoku in a window. The player's progress is kept in\n"
                         "$XDG_DATA_HOME/Velvane/Sudoku/settings.db (~/.local/share when unset);\n"
                         "one copy of the game at a time uses it.\n"
-                        "  --ads CHOICE  the ads provider: house (the default), none, scripted\n",
+                        "  --ads CHOICE     the ads provider: house (the default), none, scripted\n"
+                        "  --puzzle PUZZLE  start on this puzzle: 81 cells, 1-9 a clue, . or 0 a blank\n",
                         kAdsChoices);
             return 0;
         }
@@ -41,8 +46,16 @@ int main(int argc, char** argv) {
         }
         if (a == "--ads" && i + 1 < argc && makeAdsProvider(argv[i + 1])) {
             options.ads = argv[++i];
+        } else if (a == "--puzzle" && i + 1 < argc) {
+            play::PuzzleCheck c = play::checkPuzzleText(argv[++i], &options.startPuzzle);
+            if (c != play::PuzzleCheck::Ok) {
+                std::fprintf(stderr, "velvane: --puzzle: %s\n",
+                             text::oneLine(play::puzzleCheckMessage(c, false)).c_str());
+                return 2;
+            }
         } else {
-            std::fprintf(stderr, "velvane: %s not understood\nusage: velvane [--ads %s] | --help | --version\n",
+            std::fprintf(stderr,
+                         "velvane: %s not understood\nusage: velvane [--ads %s] [--puzzle PUZZLE] | --help | --version\n",
                          text::oneLine(a).c_str(), kAdsChoices);
             return 2;
         }

@@ -374,6 +374,7 @@ public:
     }
 
     void waitMicros(int64_t us) override { std::this_thread::sleep_for(std::chrono::microseconds(us)); }
+    void waitForEvent(int64_t us) override { SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<int64_t>(1, us / 1000))); }
     int64_t ticksMicros() override {
         return static_cast<int64_t>(SDL_GetPerformanceCounter() * 1e6 / SDL_GetPerformanceFrequency());
     }
@@ -766,6 +767,15 @@ public:
     }
 
     bool openURL(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
+
+    std::string clipboardText() override {
+        if (!SDL_HasClipboardText()) return {};
+        char* t = SDL_GetClipboardText();
+        std::string s = t ? t : "";
+        SDL_free(t);
+        return s;
+    }
+    bool setClipboardText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 private:
     bool videoUp_ = false, imgUp_ = false, ttfUp_ = false;

@@ -125,6 +125,7 @@ public:
     }
 
     void waitMicros(int64_t) override {} // the browser paces the frames
+    void waitForEvent(int64_t) override {}
     int64_t ticksMicros() override { return static_cast<int64_t>(emscripten_get_now() * 1000.0); }
     void setTextInput(bool on) override { vw_text_input(on ? 1 : 0); }
     bool setFullScreen(bool on) override { return vw_full_screen(on ? 1 : 0) != 0; }
@@ -299,11 +300,20 @@ public:
         return vw_open_url(url.c_str()) != 0;
     }
 
+    // The page's clipboard needs a user gesture and answers later; the game
+    // in the browser keeps a clipboard of its own.
+    std::string clipboardText() override { return clipboard_; }
+    bool setClipboardText(const std::string& text) override {
+        clipboard_ = text;
+        return true;
+    }
+
     // Frames handed to the page and frames found unchanged, for the probes.
     int framesSent() const { return sent_; }
     int framesSkipped() const { return skipped_; }
 
 private:
+    std::string clipboard_;
     std::string error_;
     Size design_{800, 1400};
     bool window_ = false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # velvane answers --help and --version without a window (no display here),
-# and refuses an option it does not know with exit 2 and one line of reason.
+# and refuses an option it does not know with exit 2 and one line of reason;
+# --puzzle with something that is no puzzle gets its reason and exit 2 too.
 set -u
 bin="${1:?velvane}"
 fail() { echo "FAIL: $*"; exit 1; }
@@ -16,5 +17,14 @@ for opt in --frobnicate -x --ads=house "--ads bogus" $'bad\nline'; do
   [ $rc -eq 2 ] || fail "'$opt' exit $rc"
   first=$(head -n1 <<<"$err")
   grep -q 'not understood$' <<<"$first" || fail "'$opt' said '$err'"
+done
+# --puzzle refuses what is no puzzle, with its reason, before any window.
+nosol="12345678.........9$(printf '.%.0s' $(seq 63))"
+for case in "123:81 cells" "${nosol}:no solution" "1$(printf '.%.0s' $(seq 80)):more than one solution" \
+            "11$(printf '.%.0s' $(seq 79)):repeat a digit"; do
+  arg="${case%%:*}"; want="${case#*:}"
+  err=$(env -u DISPLAY timeout 5 "$bin" --puzzle "$arg" 2>&1 >/dev/null); rc=$?
+  [ $rc -eq 2 ] || fail "--puzzle '$arg' exit $rc"
+  grep -q "$want" <<<"$err" || fail "--puzzle '$arg' said '$err'"
 done
 echo ok

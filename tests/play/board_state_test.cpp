@@ -1,5 +1,6 @@
 #include "play/BoardState.h"
 #include "play/SaveRecord.h"
+#include "play/CustomPuzzle.h"
 
 #include <gtest/gtest.h>
 
@@ -492,4 +493,40 @@ TEST(SaveRecord, DamagedRecordsAreRefused) {
         SavedGame r;
         EXPECT_FALSE(parseSaveRecord(c.text, &r)) << c.why;
     }
+}
+
+TEST(CustomPuzzle, TextsInAndTheirVerdicts) {
+    const std::string good = kPuzzle;
+    std::string dots;
+    for (char c : good) dots += c == '.' ? '0' : c;
+    std::string spaced;
+    for (int r = 0; r < 9; ++r) spaced += " " + good.substr(9 * r, 9) + "\r\n";
+    const std::string noSolution = "12345678.........9" + std::string(63, '.');
+    struct Case {
+        const char* why;
+        std::string text;
+        PuzzleCheck want;
+    } cases[] = {
+        {"the puzzle string", good, PuzzleCheck::Ok},
+        {"0 for the blanks", dots, PuzzleCheck::Ok},
+        {"nine lines with spaces", spaced, PuzzleCheck::Ok},
+        {"80 cells", good.substr(1), PuzzleCheck::BadText},
+        {"82 cells", good + "1", PuzzleCheck::BadText},
+        {"a letter", "x" + good.substr(1), PuzzleCheck::BadText},
+        {"empty", "", PuzzleCheck::BadText},
+        {"a 5 twice in row 1", "55" + good.substr(2), PuzzleCheck::RepeatedClue},
+        {"a cell with no digit left", noSolution, PuzzleCheck::NoSolution},
+        {"one clue", "1" + std::string(80, '.'), PuzzleCheck::ManySolutions},
+    };
+    for (const Case& c : cases) {
+        std::string out = "unchanged";
+        EXPECT_EQ(checkPuzzleText(c.text, &out), c.want) << c.why;
+        EXPECT_EQ(out, c.want == PuzzleCheck::Ok ? good : "unchanged") << c.why;
+        EXPECT_EQ(puzzleCheckMessage(c.want, false).empty(), c.want == PuzzleCheck::Ok) << c.why;
+        EXPECT_EQ(puzzleCheckMessage(c.want, true).empty(), c.want == PuzzleCheck::Ok) << c.why;
+    }
+    // Out again: the clues with "." blanks, the same text that went in.
+    BoardState b;
+    b.initBoard(good);
+    EXPECT_EQ(cluesText(b.cell0), good);
 }

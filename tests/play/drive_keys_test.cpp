@@ -116,3 +116,55 @@ TEST(DriveKeys, AGameKilledHalfDoneReopensAsItWas) {
     };
     EXPECT_EQ(withoutTime(again.substr(0, again.find("\n\n"))), withoutTime(record.substr(0, record.find("\n\n"))));
 }
+
+TEST(DriveKeys, PuzzlesInOutAndInAgain) {
+    std::string puzzle = firstPackPuzzle();
+    std::string zeros = puzzle;
+    for (char& c : zeros)
+        if (c == '.') c = '0';
+    std::string lines;
+    for (int r = 0; r < 9; ++r) lines += puzzle.substr(9 * r, 9) + "\\n";
+    // In from the top screen (nine lines of digits and zeros), out with
+    // Ctrl+C, in again from the random screen: the same puzzle each time.
+    std::string script = "wait 1\nclipboard " + lines + "\nkey ctrl+v\nwait 1.5\n"
+                         "expect-text Custom\n"
+                         "key ctrl+c\nexpect-clipboard " + puzzle + "\n"
+                         "key back\nwait 1\n"
+                         "tap 400 550\nwait 1\nexpect-text Random\n"
+                         "clipboard " + zeros + "\nkey ctrl+v\nwait 1.5\nexpect-text Custom\n"
+                         "key ctrl+c\nexpect-clipboard " + puzzle + "\n"
+                         // Solved, it counts for its own set only.
+                         "play solve\nexpect-text Solved.\n"
+                         "expect-store nGameRC int 1\n"
+                         "expect-store nGamePB-1 int 0\n"
+                         "expect-store rank int 25\n"
+                         "expect-store dcCleared bool false\n";
+    EXPECT_EQ(drivetest::runDrive("paste_road", script, "--seed 3 --date 2025-01-15"), 0)
+        << drivetest::driveLog("paste_road");
+}
+
+TEST(DriveKeys, RefusedPuzzlesSayWhyAndChangeNothing) {
+    std::string puzzle = firstPackPuzzle();
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"bad_length", puzzle.substr(3), "A puzzle is 81 cells:\\nthe digits 1-9, and . or 0 for a blank cell."},
+        {"no_solution", "12345678.........9" + std::string(63, '.'), "This puzzle has no solution."},
+        {"many_solutions", "1" + std::string(80, '.'), "This puzzle has more than one solution."},
+        {"repeated_clue", "11" + std::string(79, '.'), "The clues repeat a digit\\nin a row, a column or a block."},
+    };
+    for (const Case& c : cases) {
+        std::string script = std::string("wait 1\nclipboard ") + c.text + "\nkey ctrl+v\nwait 1.5\n" +
+                             "expect-text " + c.message + "\n"
+                             "expect-no-text Custom\n"
+                             "expect-store saveData string \"\"\n"
+                             "key enter\n"  // nothing focused: the box keeps its place
+                             "key tab\nexpect-focus button:OK\nkey enter\n"
+                             "expect-no-text " + c.message + "\n"
+                             "expect-text Velvane Sudoku\n";
+        EXPECT_EQ(drivetest::runDrive(c.name, script, "--seed 3 --date 2025-01-15"), 0)
+            << c.name << "\n" << drivetest::driveLog(c.name);
+    }
+}

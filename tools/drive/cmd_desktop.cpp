@@ -5,6 +5,8 @@
 //                         text is NAME
 //   die                   ends the game at once with SIGKILL, as when it is
 //                         killed: nothing runs on the way out
+//   clipboard TEXT        puts TEXT on the clipboard (escapes as in texts)
+//   expect-clipboard TEXT exit 1 unless the clipboard holds TEXT
 #include <csignal>
 #include <cstdio>
 
@@ -55,6 +57,23 @@ const bool registered = [] {
                          return true;
                      },
                      false, "exit 1 unless the focused button is NAME"});
+    registerCommand({"clipboard", {Arg::text("TEXT")},
+                     [](Context&, const Args& a) {
+                         engine::engine().platform().setClipboardText(a.str(0));
+                         return true;
+                     },
+                     false, "put TEXT on the clipboard"});
+    registerCommand({"expect-clipboard", {Arg::text("TEXT")},
+                     [](Context& ctx, const Args& a) {
+                         std::string got = engine::engine().platform().clipboardText();
+                         if (got != a.str(0)) {
+                             ctx.fail("expect-clipboard: the clipboard holds \"" + escapeText(got) + "\", expected \"" +
+                                      escapeText(a.str(0)) + "\"");
+                             return false;
+                         }
+                         return true;
+                     },
+                     false, "exit 1 unless the clipboard holds TEXT"});
     registerCommand({"die", {},
                      [](Context&, const Args&) {
                          std::fflush(nullptr);

@@ -1,0 +1,41 @@
+// Puzzles from outside the game: pasted from the clipboard (Ctrl+V on the top
+// and random screens), given on the command line (--puzzle), and the loaded
+// puzzle copied out (Ctrl+C on the puzzle screen).
+//
+// A puzzle's text is 81 cells in the order of the puzzle strings (row 1
+// first): "1"-"9" a clue, "." or "0" a blank; spaces, tabs and line breaks
+// anywhere are ignored. It opens only when its clues repeat no digit in a
+// row, column or block and it has exactly one solution. A custom game keeps
+// its own statistics (suffix "RC") and counts for no pack, daily question,
+// rank or daily challenge.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace play {
+
+enum class PuzzleCheck {
+    Ok,
+    BadText,        // not 81 cells of "1"-"9", "." or "0"
+    RepeatedClue,   // two clues with one digit in a house
+    NoSolution,
+    ManySolutions,
+};
+
+// Checks `text`; on Ok, `puzzle` is its 81-character form ("." for blanks).
+PuzzleCheck checkPuzzleText(const std::string& text, std::string* puzzle);
+// What the player is told when a puzzle is refused (empty for Ok).
+std::string puzzleCheckMessage(PuzzleCheck c, bool jpn);
+
+// `g` set for a custom game on `puzzle` (an Ok puzzle's 81 characters).
+void prepareCustom(const std::string& puzzle);
+// Checks the text and, when it is a puzzle, opens the puzzle screen on it over
+// the running screen. Otherwise returns the message to show, changing nothing.
+std::string openCustomPuzzle(const std::string& text, bool jpn);
+
+// The clues as 81 characters, "." for a blank.
+std::string cluesText(const std::array<uint8_t, 81>& cell0);
+
+}  // namespace play
