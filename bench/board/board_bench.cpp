@@ -147,9 +147,10 @@ BENCHMARK(BM_Generate)->ArgNames({"level", "fast"})
     ->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate)->ArgNames({"level", "fast"})
     ->Args({4, 0})->Args({4, 1})->Iterations(20)->Unit(benchmark::kMillisecond);
-// Extreme with the fast test over 25 seeds (its times vary widely from seed to seed, so
-// the median needs them); the plain test, slow there, over 9.
-BENCHMARK(BM_Generate)->ArgNames({"level", "fast"})->Args({5, 0})->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate)->ArgNames({"level", "fast"})
+    ->Args({5, 0})->Args({5, 1})->Iterations(9)->Unit(benchmark::kMillisecond);
+// Extreme with the fast test over 25 seeds: its times vary widely from seed to seed, so
+// the median needs more of them than the plain test can afford.
 BENCHMARK(BM_Generate)->ArgNames({"level", "fast"})->Args({5, 1})->Iterations(25)->Unit(benchmark::kMillisecond);
 
 // Grading of bank puzzles (Normal and Hard packs: locked candidates, pairs, X-Wing).
