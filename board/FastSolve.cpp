@@ -466,16 +466,20 @@ void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out) {
                 }
     // Two columns whose three cells in one band hold the same digits (or two rows in one
     // stack): the two triples can be exchanged.
+    uint16_t colTriple[3][9], rowTriple[3][9];  // [band][column], [stack][row]: their digits
+    for (int t = 0; t < 3; ++t)
+        for (int i = 0; i < 9; ++i) {
+            colTriple[t][i] = solution[27 * t + i] | solution[27 * t + 9 + i] | solution[27 * t + 18 + i];
+            rowTriple[t][i] = solution[9 * i + 3 * t] | solution[9 * i + 3 * t + 1] | solution[9 * i + 3 * t + 2];
+        }
     for (int t = 0; t < 3; ++t)
         for (int a = 0; a < 9; ++a)
             for (int z = a + 1; z < 9; ++z) {
                 const int r = 3 * t;  // band t, columns a and z
-                if ((solution[9 * r + a] | solution[9 * r + 9 + a] | solution[9 * r + 18 + a]) ==
-                    (solution[9 * r + z] | solution[9 * r + 9 + z] | solution[9 * r + 18 + z]))
+                if (colTriple[t][a] == colTriple[t][z])
                     addSet(out, {9 * r + a, 9 * r + 9 + a, 9 * r + 18 + a, 9 * r + z, 9 * r + 9 + z, 9 * r + 18 + z});
                 const int c = 3 * t;  // stack t, rows a and z
-                if ((solution[9 * a + c] | solution[9 * a + c + 1] | solution[9 * a + c + 2]) ==
-                    (solution[9 * z + c] | solution[9 * z + c + 1] | solution[9 * z + c + 2]))
+                if (rowTriple[t][a] == rowTriple[t][z])
                     addSet(out, {9 * a + c, 9 * a + c + 1, 9 * a + c + 2, 9 * z + c, 9 * z + c + 1, 9 * z + c + 2});
             }
 }
