@@ -236,6 +236,56 @@ test('phone: the ten daily questions are those of velvane-engine daily for the d
   assert.deepEqual(got, expected);
 });
 
+test('phone: the text box takes typed and composed (Japanese) text through the page\'s hidden field', async () => {
+  const ctx = await newContext('phone');
+  const page = await ctx.newPage();
+  await open(page, site.url);
+  await tapNode(page, await waitForText(page, 'Daily Questions', 3000), true);
+  await settle(page);
+  const box = (await dump(page)).find((n) => n.kind === 'textbox');
+  assert.ok(box, 'no text box on the daily screen');
+  await tapNode(page, box, true);
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'text');
+  for (let i = 0; i < [...box.text].length; ++i) await page.keyboard.press('Backspace');
+  await page.keyboard.type('Ab');
+  await page.keyboard.insertText('太郎'); // what an input method commits
+  await settle(page);
+  const typed = (await dump(page)).find((n) => n.kind === 'textbox');
+  assert.equal(typed.text, 'Ab太郎');
+  await shot(page, 'phone-text-box');
+  await page.keyboard.press('Enter');
+  await settle(page);
+  // Editing ended: the hidden field gave up the focus (phones hide their keyboard).
+  assert.notEqual(await page.evaluate(() => document.activeElement && document.activeElement.id), 'text');
+  await ctx.close();
+});
+
+test('phone: a damaged stored entry and an unreachable server are logged, never fatal', async () => {
+  const ctx = await newContext('phone');
+  await ctx.addInitScript(() => {
+    if (sessionStorage.getItem('seeded')) return;
+    sessionStorage.setItem('seeded', '1');
+    localStorage.setItem('velvane-sudoku/nCoin', 'i:twelve');
+    localStorage.setItem('velvane-sudoku/BGM', 'no type');
+  });
+  const page = await ctx.newPage();
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await open(page, site.url);
+  await page.waitForTimeout(1500); // the version request to the game's server has failed by now
+  assert.ok(log.some((l) => /damaged setting "nCoin"/.test(l)), log.join('\n'));
+  assert.ok(log.some((l) => /damaged setting "BGM"/.test(l)), log.join('\n'));
+  // Dropped: the balance starts from its default, 10, plus the day's 2.
+  assert.equal(await page.evaluate(() => localStorage.getItem('velvane-sudoku/nCoin')), 'i:12');
+  assert.equal(await page.evaluate(() => localStorage.getItem('velvane-sudoku/BGM')), null);
+  assert.ok(log.some((l) => /^\[web\] /.test(l)), 'no failed request logged:\n' + log.join('\n'));
+  assert.ok(await waitForText(page, 'Velvane Sudoku', 1000));
+  assert.deepEqual(errors, []);
+  await ctx.close();
+});
+
 test('phone: after the first visit the site starts and plays offline', async () => {
   const ctx = await newContext('phone');
   const page = await ctx.newPage();

@@ -1,0 +1,108 @@
+// Figures of the browser build in headless chromium on localhost (not a
+// test; prints one line per figure):
+//   node tests/web/probe.mjs          (after bash scripts/web.sh build)
+// - navigation to the first frame with every picture of the top screen drawn
+//   (the median of RUNS fresh contexts, so nothing is cached);
+// - time in the game's frames (its update, layout and canvas calls, between
+//   emscripten's pre- and post-main-loop hooks) and the renderer's main-
+//   thread time per frame from the DevTools metrics, idle and while a finger
+//   is followed over the board;
+// - the script and wasm compressed (gzip -9) and the whole site.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { serveSite, launch, devices, open, waitForText, tapNode, settle, pagePoint, siteDir } from './site.mjs';
+
+const RUNS = +(process.env.RUNS || 7);
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+const site = await serveSite();
+const browser = await launch();
+
+// 1. First drawn top screen.
+const first = [];
+for (let i = 0; i < RUNS; ++i) {
+  const ctx = await browser.newContext({...devices.phone, locale: 'en-US'});
+  const page = await ctx.newPage();
+  await open(page, site.url);
+  first.push(await page.evaluate(() => window.velvane.firstFrameMs()));
+  await ctx.close();
+}
+console.log(`first drawn top screen: median ${median(first).toFixed(0)} ms of ${RUNS} (min ${Math.min(...first).toFixed(0)}, max ${Math.max(...first).toFixed(0)})`);
+
+// 2. CPU per frame.
+async function perFrame(page, cdp, during) {
+  const before = await page.evaluate(() => window.velvane.frameStats());
+  const m0 = (await cdp.send('Performance.getMetrics')).metrics;
+  await during();
+  const after = await page.evaluate(() => window.velvane.frameStats());
+  const m1 = (await cdp.send('Performance.getMetrics')).metrics;
+  const metric = (ms, name) => ms.find((m) => m.name === name).value;
+  const frames = after.count - before.count;
+  return {
+    frames,
+    gameMs: (after.busyMs - before.busyMs) / frames,
+    taskMs: ((metric(m1, 'TaskDuration') - metric(m0, 'TaskDuration')) * 1000) / frames,
+    sent: after.sent - before.sent,
+  };
+}
+
+const ctx = await browser.newContext({...devices.phone, locale: 'en-US'});
+const page = await ctx.newPage();
+const cdp = await ctx.newCDPSession(page);
+await cdp.send('Performance.enable');
+await open(page, site.url);
+await page.waitForTimeout(1500); // the banner in, the music decoded
+const idle = await perFrame(page, cdp, () => page.waitForTimeout(3000));
+console.log(`idle top screen: ${idle.frames} frames, game ${idle.gameMs.toFixed(3)} ms/frame, renderer main thread ${idle.taskMs.toFixed(3)} ms/frame, ${idle.sent} frames drawn`);
+
+// The puzzle screen, and a finger moved over the board for three seconds.
+const pack = await waitForText(page, 'Pack Questions', 3000);
+await tapNode(page, pack, true);
+await settle(page);
+const beginner = await waitForText(page, 'BeginnerPack-1', 3000);
+await tapNode(page, beginner, true);
+await settle(page);
+const q = await pagePoint(page, 160, 1020);
+await page.touchscreen.tap(q.x, q.y);
+await settle(page);
+const idlePuzzle = await perFrame(page, cdp, () => page.waitForTimeout(3000));
+console.log(`idle puzzle screen: ${idlePuzzle.frames} frames, game ${idlePuzzle.gameMs.toFixed(3)} ms/frame, renderer main thread ${idlePuzzle.taskMs.toFixed(3)} ms/frame, ${idlePuzzle.sent} frames drawn (its clock label changes each second)`);
+const follow = await perFrame(page, cdp, async () => {
+  const a = await pagePoint(page, 50, 520), b = await pagePoint(page, 750, 1240);
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: a.x, y: a.y}]});
+  const steps = 180;
+  for (let i = 1; i <= steps; ++i) {
+    const t = i / steps;
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove',
+      touchPoints: [{x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t}]});
+    await page.waitForTimeout(16);
+  }
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+});
+console.log(`finger followed over the board: ${follow.frames} frames, game ${follow.gameMs.toFixed(3)} ms/frame, renderer main thread ${follow.taskMs.toFixed(3)} ms/frame, ${follow.sent} frames drawn`);
+await ctx.close();
+await browser.close();
+site.server.close();
+
+// 3. Sizes.
+const size = (f) => fs.statSync(path.join(siteDir, f)).size;
+const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(siteDir, f)), {level: 9}).length;
+const kb = (n) => (n / 1024).toFixed(1) + ' KiB';
+let all = 0, allGz = 0;
+const walk = (dir) => {
+  for (const e of fs.readdirSync(dir, {withFileTypes: true})) {
+    const p = path.join(dir, e.name);
+    if (e.isDirectory()) walk(p);
+    else {
+      all += fs.statSync(p).size;
+      allGz += zlib.gzipSync(fs.readFileSync(p), {level: 9}).length;
+    }
+  }
+};
+walk(siteDir);
+for (const f of ['velvane-sudoku.js', 'velvane-sudoku.wasm', 'velvane.js', 'velvane-sudoku.data'])
+  console.log(`${f}: ${kb(size(f))}, gzip -9 ${kb(gz(f))}`);
+const code = gz('velvane-sudoku.js') + gz('velvane-sudoku.wasm') + gz('velvane.js');
+console.log(`script and wasm compressed together: ${kb(code)}`);
+console.log(`whole site: ${kb(all)}, gzip -9 file by file ${kb(allGz)}`);
