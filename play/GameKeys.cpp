@@ -36,6 +36,7 @@ bool isArrow(KeyCode k) { return k == KeyCode::Left || k == KeyCode::Right || k 
 }  // namespace
 
 bool GameLayer::onKeyPressed(const KeyPress& k) {
+    if (making()) return true;  // no board yet
     if (k.ctrl) {
         if (k.code != KeyCode::Letter) return false;
         switch (k.letter) {

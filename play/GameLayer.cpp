@@ -15,6 +15,7 @@
 #include "engine/Store.h"
 #include "play/GameLinks.h"
 #include "play/GameTexts.h"
+#include "puzzles/PuzzleJob.h"
 #include "play/SaveRecord.h"
 #include "play/SolveBook.h"
 #include "puzzles/DailyChallenge.h"
@@ -83,6 +84,7 @@ std::unique_ptr<GameLayer> GameLayer::create() {
 }
 
 GameLayer::~GameLayer() {
+    stopMaking();
     if (g.gameLayer == this) g.gameLayer = nullptr;
 }
 
@@ -315,12 +317,6 @@ void GameLayer::loadFirstPuzzle() {
     updateView();
 }
 
-void GameLayer::nextRandQuestion() {
-    // A fresh seed from the random device each time, generated on the
-    // screen's own engine instance.
-    initBoard(makeRandomQuestion(bd, g.difficulty));
-}
-
 void GameLayer::initBoard(const std::string& puzzle) {
     unsigned char q[81];
     questionBytes(puzzle, q);
@@ -380,7 +376,7 @@ void GameLayer::doSave() {
 bool GameLayer::onTouchBegan(Vec2 p) {
     // Only one touch is followed: a second finger is not taken.
     if (touched) return false;
-    if (msgBoxOpen || hintShown || solved) return false;
+    if (msgBoxOpen || hintShown || solved || making()) return false;
     if (menuShown) {
         hideMainMenu();
         return false;
@@ -531,6 +527,15 @@ bool GameLayer::useInterstitial() {
 
 void GameLayer::doBack() {
     if (msgBoxOpen || menuShown) return;
+    if (making()) {
+        // Back while the puzzle is being made: the search stops, nothing is saved.
+        stopMaking();
+        playEffect(kButtonSound);
+        refreshRandomScreen(false);
+        g.gameLayer = nullptr;
+        Engine::instance().director().popScene();
+        return;
+    }
     if (useInterstitial()) return;
     if (hintShown) {
         doCloseHint();
@@ -698,6 +703,10 @@ void GameLayer::doNext() {
         nextRandQuestion();
     }
     updateTitle();
+    if (making()) {
+        selectOneWhenMade_ = true;  // done when the puzzle is there
+        return;
+    }
     bs.apply(Move::select(1, keys::numberBtn2.get() != 0));
     updateView();
 }
@@ -721,7 +730,7 @@ void GameLayer::doMemo() {
 }
 
 void GameLayer::doUndo() {
-    if (hintShown || menuShown || solved || msgBoxOpen) return;
+    if (hintShown || menuShown || solved || msgBoxOpen || making()) return;
     if (paused) return;
     if (!bs.doUndo()) return;
     doSave();
@@ -730,7 +739,7 @@ void GameLayer::doUndo() {
 }
 
 void GameLayer::doRedo() {
-    if (hintShown || menuShown || solved || msgBoxOpen) return;
+    if (hintShown || menuShown || solved || msgBoxOpen || making()) return;
     if (paused) return;
     if (!bs.doRedo()) return;
     doSave();
@@ -888,6 +897,7 @@ void GameLayer::updateCoinLabel() {
 }
 
 void GameLayer::updateTimer() {
+    if (making()) return;  // the clock starts with the puzzle
     int sec = baseSec;
     if (!paused) sec += (int)((nowMicros() - clockStart) / 1000000);
     if (solved) sec = elapsedSec;  // the time stops at the solve
@@ -987,6 +997,7 @@ void GameLayer::playEffect(const std::string& file) {
 }
 
 void GameLayer::update(float) {
+    if (making()) updateMaking();
     checkLongTouch();
     updateTimer();
     if (solved && inteAdDue && nowMicros() - solvedMicros > 999999) useInterstitial();

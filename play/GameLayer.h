@@ -26,6 +26,7 @@
 #include "play/HintScreen.h"
 
 class CMessageBox;
+class PuzzleJob;
 
 class GameLayer : public engine::Layer, public GameView, public play::HintScreen {
 public:
@@ -133,7 +134,18 @@ public:
     // ---- loading and saving ----------------------------------------------------
     void initBoard(const uint8_t q[81]);
     void initBoard(const std::string& puzzle);
+    // Starts making a random or rank puzzle off the main thread
+    // (play/GameMaking.cpp); it loads when made.
     void nextRandQuestion();
+    // A puzzle is being made: the board takes nothing until it is there.
+    bool making() const { return job_ != nullptr; }
+    // The puzzle being made is there and loads at the next frame.
+    bool madeYet() const;
+    // For tests and the driver, whose frames run on a virtual clock: waits
+    // (in real time, at most `maxMillis`) while the live puzzle screen makes
+    // a puzzle that is not there yet, so the next frame loads it whatever
+    // the machine's speed.
+    static void waitWhileMaking(int maxMillis = 30000);
     void loadFirstPuzzle();
     // Continues the saved game when it is the chosen puzzle's (play/GameResume.cpp).
     bool resumeSavedGame();
@@ -192,7 +204,7 @@ private:
     void showSolvedDisplay();
     void setPaused(bool on);
     int64_t nowMicros() const;
-    bool busy() const { return msgBoxOpen || hintShown || menuShown || solved; }
+    bool busy() const { return msgBoxOpen || hintShown || menuShown || solved || making(); }
     bool rankGame() const;
     void closeMessageBox();
     bool useInterstitial();
@@ -254,6 +266,14 @@ private:
 
     CMessageBox* msgBox_ = nullptr;
     int keyCell_ = -1;  // where the keyboard's cell cursor was last
+    // The puzzle being made, when the cue showed up, the cue itself.
+    std::unique_ptr<PuzzleJob> job_;
+    int64_t makingSince_ = 0;
+    engine::Node* makingCue_ = nullptr;
+    engine::Label* makingLabel_ = nullptr;
+    bool selectOneWhenMade_ = false;
+    void updateMaking();
+    void stopMaking();
     play::HintState hint_;
     std::string saveBuf_ = std::string(16384, '\0');  // the saved record, built in place
 };

@@ -12,12 +12,18 @@
 //   pixel tests add to a frame (not part of drawing it).
 // BM_TouchNoDraw: the same touches without drawing (the game's own work).
 // BM_IdleFrame: a frame with no input, drawn, for reference.
+// BM_FramesWhileMakingExtreme: the puzzle screen opened on a random Extreme
+//   game, its frames drawn one after the other (real time) until the puzzle
+//   made on the other thread is there; max_frame_ms is the longest frame's
+//   main-thread CPU time, frames the number of frames it took.
 //
 // Besides the usual times, each benchmark reports the median CPU time of a
 // single iteration (median_ms) and the heap allocations per iteration.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <ctime>
 #include <vector>
 
@@ -27,6 +33,7 @@
 #include "engine/Engine.h"
 #include "play/BoardState.h"
 #include "play/GameLayer.h"
+#include "play/OpenPuzzle.h"
 #include "play_fixture.h"
 
 namespace {
@@ -165,9 +172,35 @@ void BM_Readback(benchmark::State& state) {
 
 }  // namespace
 
+void BM_FramesWhileMakingExtreme(benchmark::State& state) {
+    double longest = 0;
+    double frames = 0;
+    for (auto _ : state) {
+        playfix::reset();
+        play::prepareRandom(5);
+        playfix::setDrawFrames(true);
+        engine::director().pushScene(GameLayer::createScene());
+        int n = 0;
+        for (;;) {
+            double t0 = threadCpuMs();
+            playfix::frame();
+            longest = std::max(longest, threadCpuMs() - t0);
+            ++n;
+            GameLayer* gl = GameLayer::live();
+            if (!gl || !gl->making()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(16)); // the rest of a 60 Hz frame
+        }
+        frames += n;
+        playfix::setDrawFrames(false);
+    }
+    state.counters["max_frame_ms"] = longest;
+    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+}
+
 BENCHMARK(BM_TouchToFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TouchToFrameMemo)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TouchNoDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Readback)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FramesWhileMakingExtreme)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

@@ -142,3 +142,37 @@ TEST(Resume, ARandomGameReopensTheSamePuzzle) {
     EXPECT_NE(gl->bs.cell0, givens);
     EXPECT_EQ(gl->bs.histPos, 0);
 }
+
+// A random puzzle is made on a thread of its own: the screen keeps running,
+// a cue shows after half a second, and Back stops the making.
+TEST(Making, TheScreenRunsWhileAPuzzleIsMadeAndBackStopsIt) {
+    Harness h;
+    h.waitForPuzzles = false;
+    h.setRandom(5, false);
+    GameLayer* gl = h.open();
+    ASSERT_NE(gl, nullptr);
+    if (!gl->making()) GTEST_SKIP() << "the Extreme puzzle was made within the first frame";
+    EXPECT_FALSE(h.labelShown("Making a puzzle."));
+    // Touches and keys do nothing to the empty board meanwhile.
+    h.tapCell(0);
+    h.press("5");
+    EXPECT_EQ(gl->bs.histPos, 0);
+    h.frames(40);  // 0.64 s
+    if (!gl->making()) GTEST_SKIP() << "made before the cue was due";
+    bool cue = h.labelShown("Making a puzzle.") || h.labelShown("Making a puzzle..") ||
+               h.labelShown("Making a puzzle...");
+    EXPECT_TRUE(cue);
+    std::string saved = keys::saveData.get();
+    h.pressCommand("back");
+    EXPECT_EQ(g.gameLayer, nullptr);
+    EXPECT_EQ(keys::saveData.get(), saved);
+}
+
+TEST(Making, TheMadePuzzleLoadsAndTheClockStartsWithIt) {
+    Harness h;
+    h.setRandom(3, false);
+    GameLayer* gl = h.open();
+    EXPECT_FALSE(gl->making());
+    EXPECT_GT(81 - gl->bs.blankCount(), 16);
+    EXPECT_EQ(gl->timerLabel()->string(), "0:00");
+}

@@ -109,8 +109,18 @@ GameLayer* Harness::open() {
 }
 
 void Harness::frame(int ms) {
+    // A puzzle being made on its thread is waited for (in real time), so
+    // the tests' frames see it loaded at once, as the made-in-place puzzle
+    // was; a test of the wait itself turns this off.
+    if (waitForPuzzles) GameLayer::waitWhileMaking();
     clock().advanceMicros((int64_t)ms * 1000);
     director().frame();
+    // A puzzle this frame began to make is there before the test looks
+    // (one more frame at the same moment loads it).
+    if (waitForPuzzles && game() && game()->making()) {
+        GameLayer::waitWhileMaking();
+        director().frame();
+    }
 }
 
 void Harness::frames(int n, int ms) {

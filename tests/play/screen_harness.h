@@ -28,6 +28,8 @@ public:
     ~Harness();
 
     engine::VirtualClock& clock();
+    // Frames wait for a puzzle being made (see frame()); true by default.
+    bool waitForPuzzles = true;
     ScriptedAds& ads() { return *ads_; }
 
     // `g` as the level screen leaves it for pack question q of `list`.

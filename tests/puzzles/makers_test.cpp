@@ -1,5 +1,7 @@
 // Random puzzles by difficulty and the daily questions of a date.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "board/BBoard99.h"
 #include "engine/Clock.h"
 #include "puzzles/DailyQuestions.h"
+#include "puzzles/PuzzleJob.h"
 #include "puzzles/RandomPuzzle.h"
 
 namespace {
@@ -168,3 +171,22 @@ TEST_F(Makers, FilledEntriesStayAndDrawNothing) {
 }
 
 }  // namespace
+
+// Made on a thread of its own, a puzzle is the one the main thread makes
+// from the same seed; a job dropped at once stops without a puzzle.
+TEST_F(Makers, APuzzleMadeOffTheMainThreadIsTheSamePuzzle) {
+    BBoard99 board;
+    for (int difficulty : {1, 3, 4})
+        for (uint32_t seed : {5u, 123456u}) {
+            PuzzleJob job(difficulty, seed);
+            const std::string here = makeRandomQuestion(board, difficulty, seed);
+            while (!job.ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EXPECT_EQ(job.puzzle(), here) << difficulty << " " << seed;
+        }
+    {
+        PuzzleJob dropped(5, 99);
+        dropped.cancel();
+    }  // joins: the search stopped after the attempt in hand
+    PuzzleJob waiting(5, 99);
+    EXPECT_EQ(waiting.ready() ? 81u : 0u, waiting.puzzle().size()) << "no puzzle before it is ready";
+}

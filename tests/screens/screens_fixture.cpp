@@ -58,8 +58,13 @@ TopLayer* ScreensTest::launch() {
 }
 
 void ScreensTest::frame() {
+    GameLayer::waitWhileMaking();  // a random puzzle made on its thread loads at once
     clock_.advanceMicros(1000000 / 60);
     engine::director().frame();
+    if (GameLayer::live() && GameLayer::live()->making()) {
+        GameLayer::waitWhileMaking();
+        engine::director().frame();
+    }
 }
 
 void ScreensTest::wait(double seconds) {

@@ -34,6 +34,7 @@
 #include "engine/Eng.h"
 #include "engine/Store.h"
 #include "online/AdsKit.h"
+#include "play/GameLayer.h"
 #include "tools/drive/Commands.h"
 
 namespace drive {
@@ -183,7 +184,13 @@ public:
         for (int i = 0; i < n && !engine::engine().platform().exitRequested() && !g_stopSignal; ++i) {
             // Frame k starts at floor(k x 1,000,000 / 60) us after the start.
             clock_.setMicros(base_ + frame_ * 1000000 / 60);
+            GameLayer::waitWhileMaking();  // a puzzle made on its thread takes no script time
             engine::director().frame();
+            if (GameLayer::live() && GameLayer::live()->making()) {
+                // Begun in this frame: loaded at the same moment, before the next line.
+                GameLayer::waitWhileMaking();
+                engine::director().frame();
+            }
             ++frame_;
         }
     }
