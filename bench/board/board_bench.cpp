@@ -2,7 +2,7 @@
 // uniqueness test and with the fast counter on identical work:
 //
 //   BM_Unique*/Plain|Fast|Core   one uniqueness test per board ("us_per_board")
-//       GeneratorBoards  every board the symmetric clue removers test (recorded below)
+//       GeneratorBoards  every board the symmetric clue removers test (GeneratorBoards.h)
 //       Sudoku17         17-clue puzzles (a subset for the plain search: it is slow)
 //       Hardest          the hardest-puzzle sample
 //     Plain = checkCandPruDtmBasic, Fast = checkCandPruDtm (the counter plus the state
