@@ -154,11 +154,15 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
 // Locked candidates on every digit and house (see lockedCandidates in FastSolveCore.h
 // for what they are), with every house of a digit tested at once from its places before
 // the pass: each elimination holds for the planes as they were, so also for the planes
-// after earlier eliminations. True when a candidate was removed.
-bool lockedCandidatesEveryHouse(Grid& g) {
+// after earlier eliminations.
+//
+// Only the digits in `digits` are looked at (the others' planes have not changed since
+// they were looked at and gave nothing); returns the digits that lost a candidate.
+uint32_t lockedCandidatesEveryHouse(Grid& g, uint32_t digits) {
     constexpr uint32_t kSegmentLow = 0x1249249u;  // bit 0 of each three-cell row segment
-    bool changed = false;
-    for (int d = 0; d < 9; ++d) {
+    uint32_t changed = 0;
+    for (; digits; digits &= digits - 1) {
+        const int d = lowIndex(digits);
         uint32_t* p = g.cand[d];
         uint32_t off[3] = {0, 0, 0};
         uint32_t bandCols[3];  // columns with an open place, per band
@@ -194,7 +198,7 @@ bool lockedCandidatesEveryHouse(Grid& g) {
             const uint32_t rm = off[b] & p[b] & g.open[b];
             if (rm) {
                 p[b] &= ~rm;
-                changed = true;
+                changed |= 1u << d;
             }
         }
     }
@@ -207,6 +211,7 @@ struct RegularRules {
     // without a place for a digit (every house must hold every digit: fixed cells are
     // single digits that never repeat in a house, and each keeps its digit's bit).
     bool propagate(Grid& g, bool strong) const {
+        uint32_t lockedTodo = 0;  // digits whose planes changed since locked candidates ran
         for (;;) {
             bool progress = false;
             if (!nakedSinglesPass(g, progress)) return false;
@@ -215,6 +220,7 @@ struct RegularRules {
             // new hidden single or an empty house.
             uint32_t todo = g.touched & 0x1FFu;
             g.touched = 0;
+            lockedTodo |= todo;
             for (; todo; todo &= todo - 1) {
                 const int d = lowIndex(todo);
                 // A digit without open cells is done when it has been placed nine
@@ -227,8 +233,13 @@ struct RegularRules {
                 if (!hiddenSinglesOf(g, d, progress)) return false;
             }
             if (!progress) {
-                if (!(strong && lockedCandidatesEveryHouse(g))) return true;
-                g.touched = 0x1FFu;
+                if (!strong) return true;
+                // A position reached by propagation with locked candidates had none left,
+                // and only a plane that changed since can have new ones.
+                const uint32_t changed = lockedCandidatesEveryHouse(g, lockedTodo);
+                if (!changed) return true;
+                lockedTodo = 0;
+                g.touched = changed;
             }
         }
     }
