@@ -49,7 +49,16 @@ mergeInto(LibraryManager.library, {
           VW.fonts[path] = metrics;
         }, function(e) { err('font ' + path + ' did not load: ' + e); }));
       });
-      return Promise.all(jobs);
+      // A character a face lacks is taken from the other shipped faces, never
+      // from the browser's own fonts.
+      return Promise.all(jobs).then(function() {
+        var all = Object.keys(VW.fonts).map(function(p) { return VW.fonts[p].family; });
+        Object.keys(VW.fonts).forEach(function(p) {
+          var f = VW.fonts[p];
+          f.stack = [f.family].concat(all.filter(function(x) { return x !== f.family; }))
+            .map(function(x) { return '"' + x + '"'; }).join(', ');
+        });
+      });
     },
 
     // units per em (head) and ascender, descender, line gap (hhea): the
@@ -424,7 +433,7 @@ mergeInto(LibraryManager.library, {
   vw_text_width: function(path, size, text) {
     var f = VW.fonts[UTF8ToString(path)];
     if (!f) return 0;
-    var css = Math.max(1, Math.round(size)) + 'px "' + f.family + '"';
+    var css = Math.max(1, Math.round(size)) + 'px ' + f.stack;
     if (VW.measureFont !== css) { VW.measure.font = css; VW.measureFont = css; }
     return VW.measure.measureText(UTF8ToString(text)).width;
   },
@@ -452,7 +461,7 @@ mergeInto(LibraryManager.library, {
     var f = VW.fonts[UTF8ToString(path)];
     if (!f) return id;
     var px = Math.max(1, Math.round(size));
-    c.font = px + 'px "' + f.family + '"';
+    c.font = px + 'px ' + f.stack;
     c.fillStyle = '#fff';
     c.textBaseline = 'alphabetic';
     var ascent = Math.ceil(f.asc * px / f.upem);
