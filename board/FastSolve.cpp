@@ -525,14 +525,12 @@ bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const i
     // candidate, or a last place in a house), in a few rounds at most: then the puzzle
     // is the one before, which had no other solution.
     int left = n;
-    bool done[4] = {false, false, false, false};
     for (bool changed = true; changed && left;) {
         changed = false;
         for (int i = 0; i < n; ++i) {
             const int ix = cells[i], d = lowIndex(solution[ix]);
-            if (done[i] || !forced(start, ix, d)) continue;
+            if (!(start.open[ix / 27] & (1u << (ix % 27))) || !forced(start, ix, d)) continue;
             assign(start, ix, d);
-            done[i] = true;
             changed = true;
             --left;
         }

@@ -73,7 +73,8 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
 // case: every puzzle it keeps has its starting grid as only solution). A second solution
 // must differ from `solution` in one of those cells, since agreeing on them all it would
 // solve the earlier puzzle; so for each cell in turn one solution is looked for with that
-// cell's digit forbidden and the earlier cells' digits kept. quest must be regular.
+// cell's digit forbidden and the earlier cells' digits kept. quest must be regular and
+// the cells distinct.
 // The solution is given in the counter's form, made once per grid by fastSolvedGrid.
 struct SolvedGrid {
     uint16_t cells[81];      // the grid's masks
