@@ -64,6 +64,17 @@ const char* const kDigitText[10] = {"", "1", "2", "3", "4", "5", "6", "7", "8", 
 
 bool jpn() { return g.langJpn; }
 
+// A soft dark card under a white text that lies over the board, so its
+// letters never sit on the digits; a child of the label, drawn before it.
+void putOnCard(Label* l) {
+    if (!l) return;
+    const float padX = 18, padY = 8;
+    Size s = l->contentSize();
+    auto card = ColorLayer::create(Color4B(0, 0, 0, 170), s.width + 2 * padX, s.height + 2 * padY);
+    card->setPosition(-padX, -padY);
+    l->addChild(std::move(card), -1);
+}
+
 }  // namespace
 
 // =============================================================================
@@ -237,6 +248,9 @@ void GameLayer::buildCommandButtons(ButtonGroup* group) {
                          [this](Button*) { doCoin(); });
     coinLabel_ = addLabel(this, std::to_string(g.nCoin), Vec2(kCmdX[0], kCmdY[0]), Color3B::black(), 28, 14);
     memoBtn_ = addCommand(group, "edit_black.png", "edit_gray.png", "memo", kCmdX[1], kCmdY[0], [this](Button*) { doMemo(); });
+    // Memo on: a square of the memo buttons' blue behind the pencil.
+    memoOn_ = addRectSprite(this, Color3B(144, 202, 249), Vec2(kCmdX[1], kCmdY[0]), 72, 72, 12);
+    if (memoOn_) memoOn_->setVisible(false);
     restartBtn_ = addCommand(group, "restart_black.png", "restart_gray.png", "restart", kCmdX[2], kCmdY[0],
                             [this](Button*) { doRestart2(); });
     pauseBtn_ = addCommand(group, "pause_black.png", "pause_gray.png", "pause", kCmdX[3], kCmdY[0],
@@ -607,6 +621,7 @@ void GameLayer::setPaused(bool on) {
         layer->addTouchListener(std::move(tl));
         pauseLayer_ = addChild(std::move(layer), 19);
         pauseLabel_ = addLabel(this, touchToPlayText(), Vec2(400, 1226.67f), Color3B::white(), 32, 23);
+        putOnCard(pauseLabel_);
     } else {
         paused = false;
         if (pauseLayer_) pauseLayer_->removeFromParent();
@@ -822,6 +837,7 @@ void GameLayer::showSolvedDisplay() {
     solvedLayer_ = addChild(std::move(layer), 19);
     Label* more = addLabel(this, morePuzzlesText(), Vec2(400, 192.5f), Color3B::white(), 48, 20);
     more->setName("solved:more");
+    putOnCard(more);
     float x = 400 + more->contentSize().width / 2 + 8 + 58.33f;
     if (Sprite* s = addSprite(this, "edison.png", Vec2(x, 192.5f), 116.67f, 116.67f, 20)) s->setName("solved:edison");
     if (auto p = ParticleFlower::create("stars.png")) {
@@ -860,12 +876,15 @@ void GameLayer::onSolved() {
     bestUpdated = out.bestUpdated;
     rankPromoted = out.rankPromoted;
     statisticsText = out.statisticsText;
-    if (out.counted)
+    if (out.counted) {
         statisticsLabel_ = addLabel(this, statisticsText, Vec2(400, 1140), Color3B::white(), 32, 23);
+        putOnCard(statisticsLabel_);
+    }
     auto msg = Label::createWithSystemFont(solvedMessage(rankPromoted, bestUpdated, jpn()), "Arial", 48,
                                            Size(741, 0), TextAlign::Center);
     msg->setPosition(400, 1226.67f);
     messageLabel_ = addChild(std::move(msg), 23);
+    putOnCard(messageLabel_);
     if (rankPromoted || bestUpdated)
         shareIcon_ = addSprite(this, "twitter-icon.png", Vec2(746.67f, 1226.67f), 0.8f * 86.67f, 0, 23);
     if (pauseBtn_) pauseBtn_->setEnabled(false);
@@ -879,6 +898,7 @@ void GameLayer::onSolved() {
                                               Size(741, 0), TextAlign::Center);
         lb->setPosition(400, 900);
         rewardLabel_ = addChild(std::move(lb), 23);
+        putOnCard(rewardLabel_);
     }
 }
 
@@ -979,6 +999,7 @@ void GameLayer::updateView() {
         if (lb->fontSize() != size) lb->setFontSize(size);
         if (numSelect_[d - 1]) numSelect_[d - 1]->setVisible(bs.btnSel[d - 1]);
     }
+    if (memoOn_) memoOn_->setVisible(bs.memoMode);
     bool random = g.mode == GameMode::Random;
     if (undoBtn_) undoBtn_->setEnabled(bs.canUndo() && !paused && !solved);
     if (redoBtn_) redoBtn_->setEnabled(bs.canRedo() && !paused && !solved);

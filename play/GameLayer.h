@@ -181,6 +181,7 @@ public:
     const engine::Label* numberButtonLabel(int d) const { return numLabels_[d - 1]; }
     const engine::ImageButton* restartAfterSolveButton() const { return restartBtn2_; }
     const engine::Node* menuPanel() const { return menuPanel_; }
+    const engine::Sprite* memoOnMark() const { return memoOn_; }
     int fallingDigitCount() const { return (int)fallingDigits_.size(); }
     // The hint panel.
     const engine::Node* hintPanel() const { return hintPanel_; }
@@ -231,6 +232,7 @@ private:
     engine::ImageButton* menuBtn_ = nullptr;
     engine::ImageButton* coinBtn_ = nullptr;
     engine::ImageButton* memoBtn_ = nullptr;
+    engine::Sprite* memoOn_ = nullptr;
     engine::ImageButton* restartBtn_ = nullptr;
     engine::ImageButton* pauseBtn_ = nullptr;
     engine::ImageButton* checkBtn_ = nullptr;

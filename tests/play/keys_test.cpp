@@ -182,3 +182,23 @@ TEST(PuzzleKeys, RestartAnsweredWithTabAndEnter) {
     h.press("enter");
     EXPECT_EQ(gl->bs.cell[b], 0u) << "Yes restarts";
 }
+
+TEST(PuzzleKeys, MemoShowsOnItsButtonAndWhiteTextsSitOnCards) {
+    Harness h;
+    GameLayer* gl = openPack(h);
+    ASSERT_NE(gl->memoOnMark(), nullptr);
+    EXPECT_FALSE(gl->memoOnMark()->isVisible());
+    h.press("m");
+    EXPECT_TRUE(gl->memoOnMark()->isVisible());
+    h.press("m");
+    EXPECT_FALSE(gl->memoOnMark()->isVisible());
+    // The pause label over the board has a dark card under its letters.
+    h.press("p");
+    const engine::Label* pause = engine::Engine::instance().findLabel(play::touchToPlayText());
+    ASSERT_NE(pause, nullptr);
+    bool card = false;
+    for (const auto& c : pause->children())
+        if (auto* layer = dynamic_cast<const engine::ColorLayer*>(c.get()))
+            card = layer->fillColor().a >= 128 && layer->contentSize().width > pause->contentSize().width;
+    EXPECT_TRUE(card);
+}
