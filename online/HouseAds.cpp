@@ -23,7 +23,6 @@ constexpr Color3B kBarDark{0, 120, 96};
 constexpr Color3B kShade{224, 224, 224};
 constexpr Color3B kInk{66, 0, 0};
 
-constexpr float kBannerHeight = 100;
 constexpr float kProgressWidth = 560; // the clip's progress bar
 // The overlay's z-orders: the banner below the full-screen ads.
 constexpr int kBannerZ = 1;
@@ -183,17 +182,17 @@ void HouseAds::drawBannerPromo() {
     bannerJpn_ = g.langJpn;
     bannerTurnMicros_ = now() + static_cast<int64_t>(kBannerTurnSeconds * 1e6);
     const Promo& p = kPromos[bannerPromo_];
-    banner_->addChild(engine::ColorLayer::create(Color4B(kBar), 800, kBannerHeight), 0);
-    banner_->addChild(engine::ColorLayer::create(kBackground, 800, 3), 1)->setPosition(0, kBannerHeight - 3);
-    addBlock(banner_, Vec2(70, 50), 72, 9, 1);
-    addBoldLabel(banner_, promoTitle(p), Vec2(130, 66), Color3B::white(), 34, 1, Vec2(0, 0.5f));
-    addLabelLeft(banner_, promoLine(p), Vec2(130, 28), Color3B(kBackground.rgb()), 24, 1);
+    banner_->addChild(engine::ColorLayer::create(Color4B(kBar), 800, HouseAds::kBannerHeight), 0);
+    banner_->addChild(engine::ColorLayer::create(kBackground, 800, 3), 1)->setPosition(0, HouseAds::kBannerHeight - 3);
+    addBlock(banner_, Vec2(60, 39), 60, 9, 1);
+    addBoldLabel(banner_, promoTitle(p), Vec2(110, 53), Color3B::white(), 30, 1, Vec2(0, 0.5f));
+    addLabelLeft(banner_, promoLine(p), Vec2(110, 22), Color3B(kBackground.rgb()), 22, 1);
     // The badge that tells an ad from the game.
-    addRectSprite(banner_, kBackground.rgb(), Vec2(760, 76), 56, 26, 1);
-    addLabel(banner_, adBadge(), Vec2(760, 76), kBarDark, 18, 2);
+    addRectSprite(banner_, kBackground.rgb(), Vec2(760, 58), 56, 26, 1);
+    addLabel(banner_, adBadge(), Vec2(760, 58), kBarDark, 18, 2);
     // Dots: which of the promotions this is.
     for (int i = 0; i < kPromoCount; ++i)
-        addRectSprite(banner_, i == bannerPromo_ ? Color3B::white() : kBarDark, Vec2(736 + 24 * i, 28), 12, 12, 1);
+        addRectSprite(banner_, i == bannerPromo_ ? Color3B::white() : kBarDark, Vec2(736 + 24 * i, 22), 12, 12, 1);
 }
 
 // ----- full-screen ads -----

@@ -2,7 +2,7 @@
 // engine's nodes in the game's colours, on the director's overlay (above
 // every scene, as a phone shows ads in views of their own).
 //
-//   "home"      a banner strip 800 x 100 along the bottom edge, where the
+//   "home"      a banner strip 800 x kBannerHeight along the bottom edge, where the
 //               screens keep no controls. It promotes the game's own modes
 //               (the daily questions, the daily challenge, the packs), a new
 //               one every kBannerTurnSeconds. It takes no touches; once shown
@@ -39,6 +39,9 @@ class Scene;
 class HouseAds : public AdsProvider {
 public:
     static constexpr double kLoadSeconds = 0.5;
+    // Low enough to leave the lowest text of the screens readable: the
+    // puzzle screen's hint panel runs down to y = 86 with four lines.
+    static constexpr float kBannerHeight = 80;
     static constexpr double kBannerTurnSeconds = 8;
     static constexpr double kInterstitialSeconds = 5;
     static constexpr int kClipSeconds = 5;

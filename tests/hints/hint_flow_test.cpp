@@ -15,6 +15,7 @@
 #include "engine/DrawNode.h"
 #include "hint_positions.h"
 #include "hints/HintTexts.h"
+#include "online/HouseAds.h"
 #include "play/GameTexts.h"
 #include "screen_harness.h"
 
@@ -151,9 +152,15 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
                 EXPECT_EQ(spritesNamed(hs.exclusion, "close_red.png"), (int)listed.size());
             }
 
+            // Every page's text stays above the house banner along the bottom.
+            auto textClearsBanner = [&] {
+                EXPECT_GE(gl->hintText()->worldBox().minY(), HouseAds::kBannerHeight) << gl->hintText()->string();
+            };
+            textClearsBanner();
             if (wantShots()) h.screenshot(shotName(p, jpn, 1));
             for (int k = 1; k < n; ++k) {
                 h.tap(kNext);
+                textClearsBanner();
                 EXPECT_EQ(hs.pageIndex, k);
                 EXPECT_EQ(gl->hintText()->string(), pages[k]);
                 EXPECT_EQ(gl->hintPageLabel()->string(), std::to_string(k + 1) + "/" + std::to_string(n));

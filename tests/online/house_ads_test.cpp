@@ -109,7 +109,7 @@ TEST_F(HouseAdsTest, BannerStaysAlongTheBottomAcrossScenesAndTakesNoTouches) {
         if (n != engine::director().overlay() && n->scene() == engine::director().overlay())
             top = std::max(top, box.maxY());
     });
-    EXPECT_LE(top, 100.f);
+    EXPECT_LE(top, HouseAds::kBannerHeight);
     tap(Vec2(400, 50));
     EXPECT_EQ(touches, 1) << "a tap on the banner reaches the screen";
     shot("banner_en");
