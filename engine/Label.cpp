@@ -85,6 +85,25 @@ int seqLen(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 
 // Ideographic text may break between any two characters.
 bool isWide(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s[i]) >= 0xE3; }
 
+// Whether the text starts with one of `chars` (UTF-8 characters, concatenated).
+bool startsWithOneOf(const std::string& text, const char* chars) {
+    for (const char* c = chars; *c;) {
+        int n = seqLen(static_cast<unsigned char>(*c));
+        if (text.compare(0, n, c, n) == 0) return true;
+        c += n;
+    }
+    return false;
+}
+
+// Characters that may not begin a line: closing brackets, stops, commas, the
+// long-vowel mark, small kana and the like.
+bool noLineStart(const std::string& unit) {
+    return startsWithOneOf(unit, "。、，．」』）］｝〕〉》】・ー…‥！？：；ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々〜");
+}
+
+// Characters that may not end a line: opening brackets.
+bool noLineEnd(const std::string& unit) { return startsWithOneOf(unit, "「『（［｛〔〈《【"); }
+
 // Appends a line to `out`, reusing the storage of a line left there by an
 // earlier layout (so an unchanged-length re-layout allocates nothing).
 void emitLine(std::vector<std::string>& out, std::size_t& count, const std::string& line) {
@@ -119,7 +138,9 @@ void wrapParagraph(const std::string& para, float maxWidth, const std::function<
         return s;
     };
     std::string line;
-    for (const std::string& u : units) {
+    std::size_t lineStart = 0; // the index of the line's first unit
+    for (std::size_t k = 0; k < units.size(); ++k) {
+        const std::string& u = units[k];
         std::string cand = line + u;
         if (line.empty() || width(trimmed(cand)) <= maxWidth) {
             line = cand;
@@ -141,8 +162,17 @@ void wrapParagraph(const std::string& para, float maxWidth, const std::function<
             }
             continue;
         }
-        emitLine(out, count, trimmed(line));
-        line = u;
+        // Japanese line breaking: a closing bracket or a full stop never
+        // starts a line and an opening bracket never ends one, so the break
+        // moves back and the characters before it go down with it.
+        std::size_t b = k;
+        while (b > lineStart + 1 && (noLineStart(units[b]) || noLineEnd(units[b - 1]))) --b;
+        std::string kept, carried;
+        for (std::size_t j = lineStart; j < b; ++j) kept += units[j];
+        for (std::size_t j = b; j <= k; ++j) carried += units[j];
+        emitLine(out, count, trimmed(kept));
+        line = carried;
+        lineStart = b;
     }
     emitLine(out, count, trimmed(line));
 }

@@ -62,8 +62,9 @@ public:
     float maxLineWidth() const { return dimensions_.width; }
     void setDimensions(Size d);
     Size dimensions() const { return dimensions_; }
-    // Number of lines after wrapping.
+    // Number of lines after wrapping, and the lines themselves.
     int lineCount() const;
+    const std::vector<std::string>& lines() const { return lines_; }
 
     // How many times this label has drawn its text into an image (tests
     // check that unchanged labels are not re-rendered).

@@ -69,6 +69,50 @@ TEST_F(TextTest, WrapWidthBreaksLinesAndNewlinesAlwaysBreak) {
     }
 }
 
+// Japanese lines never start with a closing bracket or a full stop and never
+// end with an opening bracket: the character before the break goes down too.
+TEST_F(TextTest, JapaneseBreaksKeepStopsAndBracketsWithTheirWords) {
+    struct Case {
+        const char* text;
+        float size, wrap;
+    } cases[] = {
+        {"強調された数字に「裸のペア」があります。", 36, 702},
+        {"赤Xの位置に強調された数字は入りません。", 36, 702},
+        {"薄緑で強調された部分に「隠れたシングル」で数字が確定する箇所があります。", 36, 702},
+        {"薄緑で強調された部分に「隠れたトリプル」があります。", 36, 702},
+        {"薄緑で強調された部分に「フルハウス」で数字が確定する箇所があります。\n「フルハウス」とは数独解法のひとつです。次ページから具体的に説明します。", 36, 702},
+        {"コイン数が0なので自動候補を実行できません。\n動画広告をみてコインを増やすことができます。", 34, 720},
+        // Each width puts the plain break right before the stop, the closing
+        // bracket or right after the opening bracket.
+        {"あいうえおかきくけ。こさ", 36, 9.5f * 36},
+        {"あいうえおかきくけ」こさ", 36, 9.5f * 36},
+        {"あいうえおかきく「けこさ", 36, 8.5f * 36},
+        {"あいうえおかきくけ」。こさ", 36, 9.5f * 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto l = Label::createWithSystemFont(c.text, "Meiryo", c.size);
+        l->setMaxLineWidth(c.wrap);
+        EXPECT_LE(l->contentSize().width, c.wrap);
+        std::string joined;
+        for (const std::string& line : l->lines()) {
+            ASSERT_FALSE(line.empty());
+            for (const char* bad : {"。", "、", "」", "）", "！", "？"}) EXPECT_NE(line.rfind(bad, 0), 0u) << line;
+            const std::string last = line.substr(line.size() - 3);
+            EXPECT_NE(last, "「") << line;
+            joined += line;
+        }
+        std::string whole = c.text;
+        for (std::size_t nl; (nl = whole.find('\n')) != std::string::npos;) whole.erase(nl, 1);
+        EXPECT_EQ(joined, whole) << "nothing lost or doubled";
+    }
+    // The plain break is kept where it is allowed.
+    auto plain = Label::createWithSystemFont("あいうえおかきくけこさし", "Meiryo", 36);
+    plain->setMaxLineWidth(9.5f * 36);
+    ASSERT_EQ(plain->lineCount(), 2);
+    EXPECT_EQ(plain->lines()[0], "あいうえおかきくけ");
+}
+
 TEST_F(TextTest, TheLastLineKeepsItsDescenders) {
     // A label two lines high in black on white: the descenders of the last
     // line ("gjpqy") must leave ink in the label's bottom rows, not be cut
