@@ -884,9 +884,11 @@ void GameLayer::onSolved() {
                                            Size(741, 0), TextAlign::Center);
     msg->setPosition(400, 1226.67f);
     messageLabel_ = addChild(std::move(msg), 23);
-    putOnCard(messageLabel_);
-    if (rankPromoted || bestUpdated)
+    if (rankPromoted || bestUpdated) {
         shareIcon_ = addSprite(this, "twitter-icon.png", Vec2(746.67f, 1226.67f), 0.8f * 86.67f, 0, 23);
+        keepMessageLeftOfShareIcon();
+    }
+    putOnCard(messageLabel_);  // after the font is settled: the card takes the label's size
     if (pauseBtn_) pauseBtn_->setEnabled(false);
     if (eraseBtn_) eraseBtn_->setEnabled(false);
     if (rankPromoted) refreshRandomScreen(true);
@@ -900,6 +902,21 @@ void GameLayer::onSolved() {
         rewardLabel_ = addChild(std::move(lb), 23);
         putOnCard(rewardLabel_);
     }
+}
+
+// The centred message stays on one line clear of the share icon at its right:
+// a text too wide for that (the Japanese rank message) takes a smaller font
+// rather than wrapping under the icon.
+void GameLayer::keepMessageLeftOfShareIcon() {
+    constexpr float kGap = 8;
+    const float room = 2 * (shareIcon_->boundingBox().minX() - kGap - messageLabel_->position().x);
+    float size = messageLabel_->fontSize();
+    auto probe = Label::createWithSystemFont(messageLabel_->string(), messageLabel_->fontName(), size);
+    while (probe->contentSize().width > room && size > 24) {
+        size -= 1;
+        probe->setFontSize(size);
+    }
+    messageLabel_->setFontSize(size);
 }
 
 // =============================================================================

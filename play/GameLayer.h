@@ -190,12 +190,16 @@ public:
     const engine::ImageButton* hintPrevButton() const { return hintPrevBtn_; }
     const engine::ImageButton* hintNextButton() const { return hintNextBtn_; }
     const engine::ImageButton* menuButton() const { return menuBtn_; }
+    // The solved display.
+    const engine::Label* solvedMessageLabel() const { return messageLabel_; }
+    const engine::Sprite* shareIcon() const { return shareIcon_; }
 
 private:
     bool init();
     void buildContent();
     void buildCommandButtons(engine::ButtonGroup* group);
     void buildMenu();
+    void keepMessageLeftOfShareIcon();
     engine::ImageButton* addCommand(engine::ButtonGroup* group, const char* normal, const char* disabled,
                                     const char* caption, float x, float y, engine::Button::Callback onPress);
     void applyMove(const play::Move& move, bool soundAllowed);

@@ -237,6 +237,31 @@ TEST(PuzzleScreen, RankGameGradeAndPromotion) {
     EXPECT_TRUE(h.labelShown("good job !!!"));
 }
 
+// The rank message keeps to one line left of the share icon in both languages
+// (the Japanese one at 48 points would wrap under the icon).
+TEST(PuzzleScreen, SolvedMessageStaysClearOfTheShareIcon) {
+    for (bool jpn : {false, true}) {
+        SCOPED_TRACE(jpn ? "ja" : "en");
+        Harness h;
+        setLangJpn(jpn);
+        h.setRandom(1, true);
+        GameLayer* gl = h.open();
+        ASSERT_NE(gl, nullptr);
+        h.finishAt(h.solutionOfLoaded(), 75);
+        ASSERT_TRUE(gl->solved);
+        const engine::Label* msg = gl->solvedMessageLabel();
+        ASSERT_NE(msg, nullptr);
+        ASSERT_NE(gl->shareIcon(), nullptr);
+        EXPECT_EQ(msg->string(), play::solvedMessage(true, true, jpn));
+        EXPECT_EQ(msg->lineCount(), 1);
+        auto text = engine::Label::createWithSystemFont(msg->string(), msg->fontName(), msg->fontSize());
+        const float right = msg->worldBox().midX() + text->contentSize().width / 2;
+        EXPECT_LT(right, gl->shareIcon()->worldBox().minX());
+        EXPECT_GE(msg->fontSize(), jpn ? 32.f : 48.f) << "still a headline";
+        h.screenshot(jpn ? "solved_rank_ja" : "solved_rank_en");
+    }
+}
+
 TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     Harness h;
     h.setPack({kPuzzle.c_str()}, "=", 0);
