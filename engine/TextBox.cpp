@@ -32,6 +32,7 @@ std::unique_ptr<TextBox> TextBox::create(Size size, const std::string& backgroun
     }
     tb->label_ = tb->addChild(Label::createWithSystemFont("", tb->font_, tb->fontSize_), 1);
     tb->label_->setAnchorPoint({0, 0.5f});
+    tb->caret_ = tb->addChild(ColorLayer::create(Color4B(0, 0, 0, 255), 2, 2), 2);
     tb->refresh();
     return tb;
 }
@@ -62,6 +63,7 @@ void TextBox::setText(const std::string& text) {
 void TextBox::beginEditing() {
     if (editing_) return;
     editing_ = true;
+    refresh();
     Engine::instance().director().setEditingTextBox(this);
     if (onBegan_) onBegan_(this);
 }
@@ -69,12 +71,16 @@ void TextBox::beginEditing() {
 void TextBox::endEditing(bool withReturn) {
     if (!editing_) return;
     editing_ = false;
+    refresh();
     Engine::instance().director().setEditingTextBox(nullptr);
     if (onEnded_) onEnded_(this);
     if (withReturn && onReturn_) onReturn_(this);
 }
 
 namespace {
+// A byte inside a UTF-8 sequence, not its first.
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 std::size_t utf8Count(const std::string& s) {
     std::size_t n = 0;
     for (unsigned char c : s)
@@ -95,7 +101,7 @@ void TextBox::insertText(const std::string& utf8) {
 void TextBox::deleteBackward() {
     if (!editing_ || text_.empty()) return;
     std::size_t i = text_.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
+    while (i > 0 && isContinuation(text_[i])) --i;
     text_.erase(i);
     refresh();
     if (onChanged_) onChanged_(this);
@@ -103,11 +109,40 @@ void TextBox::deleteBackward() {
 
 void TextBox::refresh() {
     if (!label_) return;
+    constexpr float kPad = 8;
     bool empty = text_.empty();
     label_->setFont(font_, fontSize_);
-    label_->setString(empty ? placeholder_ : text_);
     label_->setColor(empty ? Color3B::gray() : fontColor_);
-    label_->setPosition(8, contentSize().height / 2);
+    label_->setPosition(kPad, contentSize().height / 2);
+    // The text stays inside the box: while editing its end, where typing
+    // goes on, is shown; otherwise its start, with "..." for the rest.
+    const float room = contentSize().width - 2 * kPad - (editing_ ? kPad : 0);
+    std::string shown = empty ? placeholder_ : text_;
+    label_->setString(shown);
+    if (label_->contentSize().width > room && !empty) {
+        if (editing_) {
+            std::size_t start = 0;
+            while (start < text_.size() && label_->contentSize().width > room) {
+                do ++start;
+                while (start < text_.size() && isContinuation(text_[start]));
+                label_->setString(text_.substr(start));
+            }
+        } else {
+            std::size_t end = text_.size();
+            while (end > 0 && label_->contentSize().width > room) {
+                do --end;
+                while (end > 0 && isContinuation(text_[end]));
+                label_->setString(text_.substr(0, end) + "...");
+            }
+        }
+    }
+    // A caret after the text while the box is being edited.
+    if (caret_) {
+        caret_->setVisible(editing_);
+        float h = fontSize_;
+        caret_->setContentSize({2, h});
+        caret_->setPosition(kPad + (empty ? 0 : label_->contentSize().width) + 2, (contentSize().height - h) / 2);
+    }
 }
 
 } // namespace engine

@@ -2,7 +2,9 @@
 // A tap on it starts editing (the platform's text input is switched on);
 // typed text is appended, Backspace deletes the last character, Return ends
 // editing and calls the return callback; a tap elsewhere ends editing too
-// (onEditingEnded without return). Tests and the driver can set the text and
+// (onEditingEnded without return). While editing a caret follows the text.
+// Text wider than the box is cut to fit: its end is shown while editing, its
+// start (with "...") otherwise. Tests and the driver can set the text and
 // end editing directly.
 #pragma once
 
@@ -46,6 +48,10 @@ public:
     void insertText(const std::string& utf8);
     void deleteBackward();
 
+    // What is drawn (tests): the text as shown and the caret.
+    const Label* shownLabel() const { return label_; }
+    const Node* caret() const { return caret_; }
+
     const char* kind() const override { return "textbox"; }
     std::string debugText() const override { return text_; }
     std::string debugImage() const override;
@@ -54,6 +60,7 @@ private:
     void refresh();
     Sprite* background_ = nullptr;
     Label* label_ = nullptr;
+    Node* caret_ = nullptr; // shown while editing
     std::string text_, placeholder_;
     std::string font_ = "Arial";
     float fontSize_ = 32;

@@ -182,6 +182,47 @@ TEST_F(NodesTest, TextBoxEditsOneLineAndReportsTheReturn) {
     EXPECT_EQ(returned, "");
 }
 
+// A name longer than the box never runs out of it: while typing its end shows
+// beside the caret, afterwards its start with "..."; the text itself is whole.
+TEST_F(NodesTest, TextBoxKeepsLongTextInsideAndShowsACaretWhileEditing) {
+    auto* tb = scene()->addChild(TextBox::create({266.7f, 72}, "btn_normal.png"));
+    ASSERT_NE(tb, nullptr);
+    tb->setPosition(266.7f, 200);
+    tb->setFont("Arial", 32);
+    tb->setText("human");
+    EXPECT_FALSE(tb->caret()->isVisible());
+    tap({266.7f, 200});
+    ASSERT_TRUE(tb->isEditing());
+    EXPECT_TRUE(tb->caret()->isVisible());
+    EXPECT_EQ(tb->shownLabel()->string(), "human");
+    const std::string tail = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefあい";
+    dir().queueTextInput(tail);
+    frames(1);
+    const std::string whole = "human" + tail;
+    EXPECT_EQ(tb->text(), whole);
+    auto inside = [&](const Node* n) {
+        const Rect box = tb->worldBox(), r = n->worldBox();
+        EXPECT_GE(r.minX(), box.minX());
+        EXPECT_LE(r.maxX(), box.maxX());
+    };
+    const std::string shownWhileEditing = tb->shownLabel()->string();
+    EXPECT_LT(shownWhileEditing.size(), whole.size());
+    EXPECT_EQ(whole.compare(whole.size() - shownWhileEditing.size(), std::string::npos, shownWhileEditing), 0)
+        << shownWhileEditing << ": the end, where typing goes on";
+    inside(tb->shownLabel());
+    inside(tb->caret());
+    EXPECT_GE(tb->caret()->worldBox().minX(), tb->shownLabel()->worldBox().maxX());
+    dir().queueReturn();
+    frames(1);
+    EXPECT_FALSE(tb->caret()->isVisible());
+    const std::string shown = tb->shownLabel()->string();
+    ASSERT_GT(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    EXPECT_EQ(whole.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0) << shown;
+    inside(tb->shownLabel());
+    EXPECT_EQ(tb->text(), whole);
+}
+
 TEST_F(NodesTest, DrawNodeLinesLandOnTheirPixels) {
     scene()->addChild(ColorLayer::create({255, 255, 255, 255}));
     auto* d = scene()->addChild(DrawNode::create());
