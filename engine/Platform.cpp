@@ -1,6 +1,8 @@
 #include "engine/Platform.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/Backend.h"
 #include "engine/Engine.h"
@@ -41,6 +43,17 @@ void Platform::log(const std::string& line) const {
         return;
     }
     std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+std::string installedContentFolder(const std::string& programDir, const std::string& app,
+                                   const std::string& builtIn) {
+    std::error_code ec;
+    std::filesystem::path bin = std::filesystem::path(programDir).lexically_normal();
+    if (bin.has_filename() == false) bin = bin.parent_path(); // "prefix/bin/" -> "prefix/bin"
+    if (programDir.empty() || bin.filename() != "bin") return builtIn;
+    std::filesystem::path content = bin.parent_path() / "share" / app / "content";
+    if (!std::filesystem::is_directory(content / "fonts", ec)) return builtIn;
+    return content.string();
 }
 
 } // namespace engine

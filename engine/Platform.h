@@ -22,6 +22,16 @@ std::string userDataFolder(const std::string& org, const std::string& app);
 std::string userDataHome();
 #endif
 
+// The folder the running program's file is in, ending in '/'; empty when the
+// platform cannot tell.
+std::string programFolder();
+
+// The content folder of a program installed under a prefix (PREFIX/bin/NAME
+// beside PREFIX/share/APP/content): that folder when `programDir` is such a
+// bin folder and the content is there (it holds fonts/), else `builtIn`.
+std::string installedContentFolder(const std::string& programDir, const std::string& app,
+                                   const std::string& builtIn);
+
 // A message box for a problem that stops the program before its window
 // opens (no box without a display).
 void showAlert(const std::string& title, const std::string& message);

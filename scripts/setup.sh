@@ -8,6 +8,7 @@ PKGS=(
   libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick openssl ca-certificates python3
+  desktop-file-utils appstream
   emscripten node-acorn nodejs chromium
 )
 missing=()

@@ -35,7 +35,9 @@ struct EmptyStart : engine::Application {
 
 void setContentPaths() {
     engine::Engine& e = engine::engine();
-    e.files().setContentRoot(VELVANE_CONTENT_DIR);
+    // An installed game finds its content under its own prefix; a game run
+    // from the build tree (and the tests) uses the tree's.
+    e.files().setContentRoot(engine::installedContentFolder(engine::programFolder(), "velvane", VELVANE_CONTENT_DIR));
     e.files().setSearchPaths(std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
     e.audio().setSearchPaths(e.files().searchFolders());
 }
