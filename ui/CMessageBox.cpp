@@ -70,6 +70,15 @@ bool CMessageBox::init(const std::string& title, const std::string& message, int
         if (k == Key::Back) answer(kResultNo);
     };
     addKeyListener(std::move(keys));
+    // With nothing focused, Enter answers a box that has only OK; a question
+    // waits for Tab to pick its answer (Enter then presses the focused one).
+    if (type != kYesNo && type != kYesNoAfter) {
+        addKeyPressListener({[this](const KeyPress& k) {
+            if (k.code != KeyCode::Enter || k.ctrl) return false;
+            answer(kResultOK);
+            return true;
+        }});
+    }
     return true;
 }
 

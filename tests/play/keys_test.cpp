@@ -124,11 +124,17 @@ TEST(PuzzleKeys, LettersRunTheirCommands) {
     h.press("c");
     EXPECT_TRUE(h.boxOpen()) << "check shows its result";
     EXPECT_EQ(g.nCoin, coins - 2);
-    // The box takes Enter through the focus ring; the board takes no digit.
+    // The board takes no digit while the box is up; Enter alone answers its OK.
     play::Board before = gl->bs.cell;
     h.press("up");
     h.press("5");
     EXPECT_EQ(gl->bs.cell, before);
+    h.press("enter");
+    EXPECT_FALSE(h.boxOpen());
+    EXPECT_EQ(gl->bs.cell, before);
+    // The same through the focus ring.
+    h.press("c");
+    ASSERT_TRUE(h.boxOpen());
     h.press("tab");
     h.press("enter");
     EXPECT_FALSE(h.boxOpen());
@@ -171,6 +177,8 @@ TEST(PuzzleKeys, RestartAnsweredWithTabAndEnter) {
     int b = typeIntoFirstBlank(h, gl, "8");
     h.pressCommand("restart");
     ASSERT_TRUE(h.boxOpen());
+    h.press("enter");
+    EXPECT_TRUE(h.boxOpen()) << "a question is answered only by a chosen button";
     // Yes comes first in reading order, No second.
     h.press("tab");
     h.press("tab");
