@@ -160,7 +160,9 @@ TEST(DriveKeys, RefusedPuzzlesSayWhyAndChangeNothing) {
                              "expect-text " + c.message + "\n"
                              "expect-no-text Custom\n"
                              "expect-store saveData string \"\"\n"
-                             "key enter\n"  // nothing focused: the box keeps its place
+                             "key enter\n"  // nothing focused: Enter answers the box's only button
+                             "expect-no-text " + c.message + "\n"
+                             "key ctrl+v\nwait 1.5\nexpect-text " + c.message + "\n"
                              "key tab\nexpect-focus button:OK\nkey enter\n"
                              "expect-no-text " + c.message + "\n"
                              "expect-text Velvane Sudoku\n";
