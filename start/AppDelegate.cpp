@@ -51,7 +51,9 @@ bool installGameServices(const ServiceOptions& options) {
     web.offline = options.offline;
     web.userAgent = e.product().userAgent;
     web.record = options.recordRequests;
-    e.setWebClient(std::make_unique<engine::WebClient>(web));
+    auto client = std::make_unique<engine::WebClient>(web);
+    if (options.quietWeb) client->setLog([](const std::string&) {});
+    e.setWebClient(std::move(client));
 
     if (!options.ads.empty()) {
         if (auto ads = makeAdsProvider(options.ads)) setAdsProvider(std::move(ads));

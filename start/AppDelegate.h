@@ -30,6 +30,10 @@ struct ServiceOptions {
     // leaves the one installed (tests install their own first).
     std::string ads;
     bool recordRequests = false; // keep the record of web requests (the driver reads it)
+    // Say nothing on the console about web requests that fail (the windowed
+    // game: the player can do nothing about an unreachable server, and the
+    // game goes on without it).
+    bool quietWeb = false;
     // A puzzle (checked, 81 characters) the game opens over the top screen
     // at start (--puzzle); empty: none.
     std::string startPuzzle;

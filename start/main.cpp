@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     // The player's settings file, the real web, sound when there is a device.
     ServiceOptions options;
     options.recordSounds = false; // nobody reads the record in a window
+    options.quietWeb = true;      // a normal run prints nothing
     options.ads = "house";
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

@@ -51,4 +51,7 @@ if [ "$white" -gt 0 ] && [ "$dark" -gt 0 ]; then echo "ok: title box has $white 
 else echo "FAIL: title box has $white white and $dark (66, 0, 0) pixels"; fail=1; fi
 
 if ! kill -0 "$gpid" 2>/dev/null; then echo "FAIL: the game ended"; cat "$work/game.log"; fail=1; fi
+# A normal run prints nothing (no web or analytics lines on the console).
+if [ -s "$work/game.log" ]; then echo "FAIL: the game printed:"; cat "$work/game.log"; fail=1
+else echo "ok: the console stayed quiet"; fi
 exit $fail
