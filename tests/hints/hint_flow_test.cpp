@@ -13,6 +13,7 @@
 #include "board/HintOrder.h"
 #include "board/PuzzleText.h"
 #include "engine/DrawNode.h"
+#include "engine/Engine.h"
 #include "hint_positions.h"
 #include "hints/HintTexts.h"
 #include "online/HouseAds.h"
@@ -212,6 +213,31 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
             EXPECT_EQ(gl->bs.cell, applied);  // closing on the last page keeps the change
         }
     }
+}
+
+// With the panel up nothing of the covered command row peeps out below it:
+// the strip from y = 108 to the panel's edge is the background colour only.
+TEST(HintFlow, NothingOfTheCoveredButtonsShowsBelowThePanel) {
+    Harness h;
+    GameLayer* gl = openAt(h, kPositions[0]);
+    h.tap(kHintBtn);
+    ASSERT_TRUE(gl->hintShown);
+    // The panel's own text may run down into the strip: it is not looked at.
+    engine::Label* text = engine::Engine::instance().findLabel(gl->hintText()->string());
+    ASSERT_NE(text, nullptr);
+    text->setVisible(false);
+    h.frames(1);
+    int w = 0, hgt = 0;
+    std::vector<uint8_t> px = engine::Engine::instance().renderPixels(&w, &hgt);
+    ASSERT_GT(w, 0);
+    const float s = (float)w / 800;  // pixels per design point
+    int odd = 0;
+    for (int y = (int)(108 * s); y < (int)(120 * s); ++y)
+        for (int x = (int)(12 * s); x < (int)(788 * s); ++x) {
+            const uint8_t* p = &px[((size_t)(hgt - 1 - y) * w + x) * 4];
+            if (std::abs(p[0] - 220) > 8 || std::abs(p[1] - 237) > 8 || std::abs(p[2] - 200) > 8) ++odd;
+        }
+    EXPECT_EQ(odd, 0);
 }
 
 TEST(HintFlow, HiddenSingleProofMarksEveryOtherOpenCellOfItsHouse) {
