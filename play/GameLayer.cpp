@@ -529,13 +529,15 @@ void GameLayer::onKeyReleased(Key k) {
     }
 }
 
+// The interstitial due after a solve takes the first Next, Restart or Back:
+// true when it was shown (the command stops there). With no ad ready the due
+// flag is dropped and the command goes on, so the press is never lost.
 bool GameLayer::useInterstitial() {
     if (!inteAdDue) return false;
     inteAdDue = false;
-    if (adReady(kInteAd)) {
-        adShow(kInteAd);
-        adPrepare(kInteAd);
-    }
+    if (!adReady(kInteAd)) return false;
+    adShow(kInteAd);
+    adPrepare(kInteAd);
     return true;
 }
 

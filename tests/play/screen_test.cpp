@@ -360,6 +360,27 @@ TEST(PuzzleScreen, InterstitialTakesTheFirstCommandWithinASecond) {
     EXPECT_EQ(h.sceneCount(), 1u);
 }
 
+// With no interstitial to show, the first press after a solve is not lost.
+TEST(PuzzleScreen, WithoutAnAdTheFirstCommandAfterASolveActs) {
+    Harness h;
+    h.setPack({kPuzzle.c_str(), kPuzzle2.c_str()}, "=-", 0);
+    GameLayer* gl = h.open();
+    h.solveNumberFirst(kSolution);
+    ASSERT_TRUE(gl->solved);
+    h.frames(10);  // well under a second
+    h.pressCommand("next");
+    EXPECT_EQ(h.ads().shownCount("gameover"), 0);
+    EXPECT_FALSE(gl->solved);
+    EXPECT_EQ(g.qix, 1);
+    h.solveNumberFirst(kSolution2);
+    ASSERT_TRUE(gl->solved);
+    h.pressCommand("restart2");
+    EXPECT_TRUE(h.boxOpen()) << "Restart asks at once";
+    h.answerBox(CMessageBox::kResultNo);
+    h.pressCommand("back");
+    EXPECT_EQ(g.gameLayer, nullptr) << "Back leaves at once";
+}
+
 TEST(PuzzleScreen, RestartAnsweredNoKeepsEverythingAndYesReloads) {
     Harness h;
     h.setPack({kPuzzle.c_str()}, "=", 0);
