@@ -49,7 +49,7 @@ struct Global {
     std::string packRec;      // record of the active pack or of today's daily questions
     const char* const* list = nullptr; // active puzzle list, ended by a null pointer
     int32_t qix = 0;          // 0-based index of the current question
-    int32_t helpIndex = 0;    // help page to open, 0..6
+    int32_t helpIndex = 0;    // help page to open, 0..7 (7: the keys)
     std::string customPuzzle; // the puzzle of a custom game, 81 characters
 
     Global() = default;

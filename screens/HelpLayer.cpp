@@ -47,6 +47,15 @@ const HelpPage kHelpPages[HelpLayer::kPages] = {
      "A) 数字ボタンを選択 → セルをタップ\nB) セルを選択 → 数字ボタンをタップ\nのどちらかの手順で空欄に数字を入れます。",
      "A) Select a number button → Tap a cell\nB) Select a cell → tap the number button\nPut a number in the blank in "
      "either of the above steps."},
+    {"【キー操作】", "【Keys】", "",
+     "1〜9・テンキー：数字ボタン\n矢印キー：セルを選ぶ\nBackspace・Delete：消す\nCtrl+Z：元に戻す\n"
+     "Ctrl+Y・Ctrl+Shift+Z：やり直す\nM：メモ　H：ヒント　C：チェック\nP：一時停止　スペース：再開\n"
+     "Ctrl+C：問題をコピー\nCtrl+V：問題を貼り付け（トップ・ランダム画面）\nTab・Shift+Tab・Enter：ボタンを選んで押す\n"
+     "Esc：戻る　F10：メニュー　F11：全画面",
+     "1-9, keypad: the number buttons\nArrows: choose a cell\nBackspace, Delete: erase\nCtrl+Z: undo\n"
+     "Ctrl+Y, Ctrl+Shift+Z: redo\nM: memo   H: hint   C: check\nP: pause   Space: resume\n"
+     "Ctrl+C: copy the puzzle\nCtrl+V: paste a puzzle (top and random screens)\n"
+     "Tab, Shift+Tab, Enter: choose and press a button\nEsc: back   F10: menu   F11: full screen"},
 };
 
 constexpr float kPageW = 800;

@@ -1,6 +1,7 @@
-// The help screens: seven pages (top screen, daily challenge, daily
-// questions, pack list, level screen, random puzzles, puzzle screen) side by
-// side on one strip, each with a title, a screenshot and a short text. The
+// The help screens: eight pages (top screen, daily challenge, daily
+// questions, pack list, level screen, random puzzles, puzzle screen, the
+// keyboard's keys) side by side on one strip, each with a title, a
+// screenshot (the keys page has none) and a short text. The
 // player swipes, presses previous / next or touches one of the page dots.
 // The caller puts the first page in g.helpIndex before pushing the scene.
 #pragma once
@@ -13,7 +14,7 @@
 
 class HelpLayer : public engine::Layer {
 public:
-    static constexpr int kPages = 7;
+    static constexpr int kPages = 8;
     static constexpr float kDotY = 180;
     static constexpr float kDotStep = 72.727f; // 800 / 11
 

@@ -27,9 +27,14 @@ TEST_F(Help, OpensItsPageAtOnceWithTheButtonsForIt) {
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->currentPage, 6);
     EXPECT_FLOAT_EQ(help->strip->position().x, -4800);
-    EXPECT_FALSE(help->nextBtn->isEnabled());
+    EXPECT_TRUE(help->nextBtn->isEnabled());
     EXPECT_TRUE(help->prevBtn->isEnabled());
     EXPECT_TRUE(shows("【Puzzle Scene】"));
+    key(engine::Key::Back);
+    // The last page: the keys.
+    help = open(HelpLayer::kPages - 1);
+    EXPECT_FALSE(help->nextBtn->isEnabled());
+    EXPECT_TRUE(shows("【Keys】"));
     key(engine::Key::Back);
     help = open(0);
     EXPECT_FALSE(help->prevBtn->isEnabled());
@@ -42,7 +47,7 @@ TEST_F(Help, SwipesMoveByTheirLength) {
         float dx; // finger movement, negative to the left
         int want;
     } cases[] = {{2, -159, 2}, {2, -160, 3}, {2, -700, 3}, {2, -960, 4}, {2, 159, 2},
-                 {2, 160, 1},  {0, 300, 0},  {6, -300, 6}};
+                 {2, 160, 1},  {0, 300, 0},  {7, -300, 7}};
     for (const Case& c : cases) {
         HelpLayer* help = open(c.from);
         swipe(Vec2(400, 900), Vec2(400 + c.dx, 900), 0.2);
@@ -74,11 +79,11 @@ TEST_F(Help, DotsAndButtons) {
         tap(760, 700);
         wait(0.35);
     }
-    EXPECT_EQ(help->currentPage, 6);
+    EXPECT_EQ(help->currentPage, HelpLayer::kPages - 1);
     EXPECT_FALSE(help->nextBtn->isEnabled());
     tap(40, 700);
     wait(0.35);
-    EXPECT_EQ(help->currentPage, 5);
+    EXPECT_EQ(help->currentPage, 6);
 
     // A second finger while the first is down changes nothing.
     down(Vec2(400, 900));
@@ -90,8 +95,8 @@ TEST_F(Help, DotsAndButtons) {
     frame();
     up(Vec2(400, 900));
     wait(0.4);
-    EXPECT_EQ(help->currentPage, 5);
-    EXPECT_FLOAT_EQ(help->strip->position().x, -4000);
+    EXPECT_EQ(help->currentPage, 6);
+    EXPECT_FLOAT_EQ(help->strip->position().x, -4800);
 
     tap(40, 1360);
     EXPECT_EQ(scenes(), 1u);
