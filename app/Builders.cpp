@@ -64,6 +64,18 @@ Label* addLabelTopMiddle(Node* parent, const std::string& text, Vec2 pos, Color3
     return addAnchoredLabel(parent, text, pos, colour, fontSize, z, Vec2(0.5f, 1));
 }
 
+void fitFontToWidth(Label* label, float fontSize, float maxWidth, float minSize) {
+    if (!label) return;
+    // Measured on a one-line copy: the label itself may have a wrap width.
+    float size = fontSize;
+    auto probe = Label::createWithSystemFont(label->string(), label->fontName(), size);
+    while (probe->contentSize().width > maxWidth && size > minSize) {
+        size -= 1;
+        probe->setFontSize(size);
+    }
+    label->setFontSize(size);
+}
+
 std::unique_ptr<ImageButton> setupCmdIcon(const std::string& normalImage, const std::string& pushedImage, Vec2 pos,
                                           float w, float h, Button::Callback onPress) {
     auto button = ImageButton::create(normalImage, pushedImage, std::move(onPress));

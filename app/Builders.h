@@ -34,6 +34,11 @@ engine::Label* addLabelRight(engine::Node* parent, const std::string& text, engi
 engine::Label* addLabelTopMiddle(engine::Node* parent, const std::string& text, engine::Vec2 pos,
                                  engine::Color3B colour, float fontSize, int z);
 
+// Sets `label` to `fontSize`, or to the largest whole size down to `minSize`
+// at which its text on one line is at most `maxWidth` wide (a text too long
+// for its place shrinks rather than running into its neighbours).
+void fitFontToWidth(engine::Label* label, float fontSize, float maxWidth, float minSize);
+
 // An image button (normal and pushed image) scaled to exactly w x h and
 // centred on `pos`; pressing it calls onPress. The caller adds it to a
 // ButtonGroup. nullptr when the normal image cannot be loaded.

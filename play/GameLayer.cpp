@@ -912,13 +912,7 @@ void GameLayer::onSolved() {
 void GameLayer::keepMessageLeftOfShareIcon() {
     constexpr float kGap = 8;
     const float room = 2 * (shareIcon_->boundingBox().minX() - kGap - messageLabel_->position().x);
-    float size = messageLabel_->fontSize();
-    auto probe = Label::createWithSystemFont(messageLabel_->string(), messageLabel_->fontName(), size);
-    while (probe->contentSize().width > room && size > 24) {
-        size -= 1;
-        probe->setFontSize(size);
-    }
-    messageLabel_->setFontSize(size);
+    fitFontToWidth(messageLabel_, messageLabel_->fontSize(), room, 24);
 }
 
 // =============================================================================

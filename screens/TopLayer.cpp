@@ -1,5 +1,7 @@
 #include "screens/TopLayer.h"
 
+#include <algorithm>
+
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "app/Keys.h"
@@ -301,6 +303,12 @@ void TopLayer::updateDailyChallenge() {
     if (!dcTitleLabel) return;
     dcTitleLabel->setString(dailyChallengeTitle(g.langJpn));
     dcText->setString(dailyChallengeText(g.dcIX, g.langJpn));
+    // Centred between the reward circle and the block's right edge: the
+    // longest tasks take a smaller font rather than touching the circle.
+    constexpr float kGap = 8;
+    const float circleRight = 156.25f + 75.f / 2, frameRight = 700;
+    const float x = dcText->position().x;
+    fitFontToWidth(dcText, 32, 2 * std::min(x - circleRight - kGap, frameRight - kGap - x), 24);
     // Built before today's challenge is chosen, so set here as well.
     dcReward->setString(std::to_string(dailyChallengeCoins(g.dcIX)));
     if (dcTitlePatch) dcTitlePatch->removeFromParent();

@@ -179,3 +179,23 @@ TEST_F(ScreensTest, ReturningShowsCoinsAndChallengeChangedElsewhere) {
     EXPECT_EQ(top()->coinLabel->string(), "17");
     EXPECT_TRUE(top()->dcCheck->isVisible());
 }
+
+// Every task of the table, in both languages, sits on one line between the
+// reward circle and the block's right edge, clear of both.
+TEST_F(ScreensTest, EveryChallengeTaskClearsTheRewardCircle) {
+    const float circleRight = top()->dcCircle->worldBox().maxX();
+    for (bool jpn : {false, true}) {
+        g.langJpn = jpn;
+        for (int ix = 0; ix < kNumDailyChallenges; ++ix) {
+            g.dcIX = ix;
+            top()->updateDailyChallenge();
+            const engine::Label* l = top()->dcText;
+            SCOPED_TRACE(l->string());
+            ASSERT_EQ(l->string(), dailyChallengeText(ix, jpn));
+            EXPECT_EQ(l->lineCount(), 1);
+            EXPECT_GT(l->worldBox().minX(), circleRight + 4);
+            EXPECT_LT(l->worldBox().maxX(), 700.f);
+            EXPECT_GE(l->fontSize(), 28.f);
+        }
+    }
+}
