@@ -1017,7 +1017,9 @@ void GameLayer::updateView() {
     if (undoBtn_) undoBtn_->setEnabled(bs.canUndo() && !paused && !solved);
     if (redoBtn_) redoBtn_->setEnabled(bs.canRedo() && !paused && !solved);
     if (checkBtn_) checkBtn_->setEnabled(!random);
-    if (hintBtn_) hintBtn_->setEnabled(!random);
+    // Rank games refuse hints and automatic candidates: their buttons say so.
+    if (hintBtn_) hintBtn_->setEnabled(!random && !rankGame());
+    if (autoCndBtn_) autoCndBtn_->setEnabled(!rankGame());
 }
 
 // =============================================================================

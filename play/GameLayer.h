@@ -190,6 +190,8 @@ public:
     const engine::ImageButton* hintPrevButton() const { return hintPrevBtn_; }
     const engine::ImageButton* hintNextButton() const { return hintNextBtn_; }
     const engine::ImageButton* menuButton() const { return menuBtn_; }
+    const engine::ImageButton* hintButton() const { return hintBtn_; }
+    const engine::ImageButton* autoCndButton() const { return autoCndBtn_; }
     // The solved display.
     const engine::Label* solvedMessageLabel() const { return messageLabel_; }
     const engine::Sprite* shareIcon() const { return shareIcon_; }

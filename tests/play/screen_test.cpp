@@ -216,6 +216,8 @@ TEST(PuzzleScreen, RankGameGradeAndPromotion) {
     for (int i = 0; i < 81; ++i) EXPECT_FALSE(gl->cellHighlighted(i));
     h.pressCommand("autoCnd");
     EXPECT_EQ(g.nCoin, 10);  // refused in rank games
+    EXPECT_FALSE(gl->autoCndButton()->isEnabled()) << "drawn as refused";
+    EXPECT_FALSE(gl->hintButton()->isEnabled());
     h.tapCell(empty);  // clear any effect of the selected digit on this cell
     gl->bs.clearSelection();
     h.finishAt(sol, 75);
