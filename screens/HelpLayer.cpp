@@ -126,12 +126,13 @@ void HelpLayer::buildPage(int i, bool jpn) {
     addSprite(strip, page.picture, Vec2(x, 800), 480, 816, 1);
 }
 
-Vec2 HelpLayer::dotPosition(int page) { return Vec2(400 + (page - 3) * kDotStep, kDotY); }
+// The row of dots is centred on the screen whatever the number of pages.
+Vec2 HelpLayer::dotPosition(int page) { return Vec2(400 + (page - (kPages - 1) / 2.0f) * kDotStep, kDotY); }
 
 int HelpLayer::locToDotIX(Vec2 p) {
     if (p.y < 148 || p.y >= 212) return -1;
     for (int k = 0; k < kPages; ++k) {
-        float left = 400 + (k - 3) * kDotStep - 32;
+        float left = dotPosition(k).x - 32;
         if (p.x >= left && p.x < left + 64) return k;
     }
     return -1;

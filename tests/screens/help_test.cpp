@@ -65,10 +65,14 @@ TEST_F(Help, DotsAndButtons) {
     EXPECT_EQ(help->currentPage, 3);
     wait(0.3);
     EXPECT_FLOAT_EQ(help->strip->position().x, -2400);
-    EXPECT_EQ(HelpLayer::locToDotIX(Vec2(400 - 32, 148)), 3);
-    EXPECT_EQ(HelpLayer::locToDotIX(Vec2(400 + 32, 180)), -1); // between two areas
-    EXPECT_EQ(HelpLayer::locToDotIX(Vec2(400 + 72.727f, 211)), 4);
-    EXPECT_EQ(HelpLayer::locToDotIX(Vec2(400, 212)), -1);
+    // Dots 3 and 4 lie either side of the screen's centre, 72.727 apart.
+    EXPECT_FLOAT_EQ(HelpLayer::dotPosition(3).x + HelpLayer::dotPosition(4).x, 800);
+    EXPECT_FLOAT_EQ(HelpLayer::dotPosition(4).x - HelpLayer::dotPosition(3).x, 72.727f);
+    float x3 = HelpLayer::dotPosition(3).x;
+    EXPECT_EQ(HelpLayer::locToDotIX(Vec2(x3 - 32, 148)), 3);
+    EXPECT_EQ(HelpLayer::locToDotIX(Vec2(x3 + 33, 180)), -1); // between two areas
+    EXPECT_EQ(HelpLayer::locToDotIX(Vec2(x3 + 72.727f, 211)), 4);
+    EXPECT_EQ(HelpLayer::locToDotIX(Vec2(x3, 212)), -1);
 
     // A touch from one dot to the next does what its distance says: nothing.
     swipe(HelpLayer::dotPosition(3), HelpLayer::dotPosition(4), 0.1);
