@@ -20,8 +20,11 @@
       frames.count++;
     },
     onRuntimeInitialized: function() {
+      performance.mark('velvane-runtime'); // the wasm and the content package are in
       Module.VW.loadFonts('/content/fonts').then(function() {
+        performance.mark('velvane-fonts');
         Module.callMain([]);
+        performance.mark('velvane-main');
       });
     },
     onAbort: function(what) { console.error('the game stopped: ' + what); },

@@ -20,15 +20,18 @@ const site = await serveSite();
 const browser = await launch();
 
 // 1. First drawn top screen.
-const first = [];
+const first = [], marks = {runtime: [], fonts: [], main: []};
 for (let i = 0; i < RUNS; ++i) {
   const ctx = await browser.newContext({...devices.phone, locale: 'en-US'});
   const page = await ctx.newPage();
   await open(page, site.url);
   first.push(await page.evaluate(() => window.velvane.firstFrameMs()));
+  for (const k of Object.keys(marks))
+    marks[k].push(await page.evaluate((n) => performance.getEntriesByName('velvane-' + n)[0].startTime, k));
   await ctx.close();
 }
 console.log(`first drawn top screen: median ${median(first).toFixed(0)} ms of ${RUNS} (min ${Math.min(...first).toFixed(0)}, max ${Math.max(...first).toFixed(0)})`);
+console.log(`  medians: wasm and content in ${median(marks.runtime).toFixed(0)} ms, fonts registered ${median(marks.fonts).toFixed(0)} ms, main() done ${median(marks.main).toFixed(0)} ms`);
 
 // 2. CPU per frame.
 async function perFrame(page, cdp, during) {
