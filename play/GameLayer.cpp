@@ -95,7 +95,7 @@ std::unique_ptr<GameLayer> GameLayer::create() {
 }
 
 GameLayer::~GameLayer() {
-    stopMaking();
+    job_.reset();  // stops a search in hand; the nodes go with the screen
     if (g.gameLayer == this) g.gameLayer = nullptr;
 }
 
