@@ -489,6 +489,7 @@ void Director::dispatchKeyPress(const KeyPress& k) {
         setFocus(nextFocus(ring, focusShown_ ? focused_ : nullptr, k.shift));
         return;
     }
+    if (k.code == KeyCode::Enter && k.repeat) return; // a held Enter presses once
     if (k.code == KeyCode::Enter && focused_ && focusShown_) {
         std::vector<Node*> ring = focusableButtons(runningScene(), overlay_.get());
         if (std::find(ring.begin(), ring.end(), focused_) != ring.end()) {

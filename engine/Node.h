@@ -96,6 +96,7 @@ struct KeyPress {
     char letter = 0;  // Letter: 'a'-'z'
     bool ctrl = false, shift = false;
     bool keypad = false; // a Digit or Enter from the numeric keypad
+    bool repeat = false; // sent again by the key held down (auto-repeat)
     bool operator==(const KeyPress& o) const {
         return code == o.code && digit == o.digit && letter == o.letter && ctrl == o.ctrl && shift == o.shift;
     }

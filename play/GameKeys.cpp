@@ -37,6 +37,9 @@ bool isArrow(KeyCode k) { return k == KeyCode::Left || k == KeyCode::Right || k 
 
 bool GameLayer::onKeyPressed(const KeyPress& k) {
     if (making()) return true;  // no board yet
+    // A key held down repeats only the cursor's moves and erasing; a held
+    // digit or command acts once (a repeated digit would clear it again).
+    if (k.repeat && !isArrow(k.code) && k.code != KeyCode::Backspace && k.code != KeyCode::Delete) return true;
     if (k.ctrl) {
         if (k.code != KeyCode::Letter) return false;
         switch (k.letter) {

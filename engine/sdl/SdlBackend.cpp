@@ -267,6 +267,7 @@ public:
                 break;
             case SDL_KEYDOWN: {
                 KeyPress k;
+                k.repeat = e.key.repeat != 0;
                 if (translateKey(e.key.keysym, &k) && sink.keyPress) sink.keyPress(k);
                 break;
             }

@@ -113,6 +113,23 @@ TEST(PuzzleKeys, EraseUndoRedoAndTheKeypad) {
     EXPECT_EQ(gl->bs.curNumber, 6);
 }
 
+TEST(PuzzleKeys, AHeldDigitActsOnceAHeldArrowRepeats) {
+    Harness h;
+    GameLayer* gl = openPack(h);
+    int b = typeIntoFirstBlank(h, gl, "6");
+    engine::KeyPress held;
+    engine::parseKeyName("6", &held);
+    held.repeat = true;
+    engine::director().queueKeyPress(held);  // the same key, auto-repeated
+    h.frame();
+    EXPECT_EQ(wordDigit(gl->bs.cell[b]), 6) << "a repeat does not clear the digit again";
+    engine::parseKeyName("right", &held);
+    held.repeat = true;
+    engine::director().queueKeyPress(held);
+    h.frame();
+    EXPECT_EQ(gl->bs.curCell, b % 9 < 8 ? b + 1 : b);
+}
+
 TEST(PuzzleKeys, LettersRunTheirCommands) {
     Harness h;
     GameLayer* gl = openPack(h);
