@@ -681,7 +681,7 @@ void GameLayer::doCandidates() {
 
 void GameLayer::doRestart2() {
     if (useInterstitial()) return;
-    if (msgBoxOpen || menuShown || paused) return;
+    if (msgBoxOpen || menuShown || paused || making()) return;
     auto box = CMessageBox::createWithMessage(appTitle(), restartQuestion(jpn()), CMessageBox::kYesNo);
     if (!box) return;
     box->closeCallback = [this](int result) {

@@ -156,7 +156,9 @@ TEST(Making, TheScreenRunsWhileAPuzzleIsMadeAndBackStopsIt) {
     // Touches and keys do nothing to the empty board meanwhile.
     h.tapCell(0);
     h.press("5");
+    h.pressCommand("restart");
     EXPECT_EQ(gl->bs.histPos, 0);
+    EXPECT_FALSE(h.boxOpen()) << "no restart of a puzzle that is not there yet";
     h.frames(40);  // 0.64 s
     if (!gl->making()) GTEST_SKIP() << "made before the cue was due";
     bool cue = h.labelShown("Making a puzzle.") || h.labelShown("Making a puzzle..") ||
