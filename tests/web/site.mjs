@@ -90,6 +90,21 @@ export async function waitForText(page, text, ms = 5000) {
   }
 }
 
+// Waits until the dump satisfies `pred`, then for it to settle; the nodes,
+// or null when it does not within the time.
+export async function waitForNodes(page, pred, ms = 8000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const nodes = await dump(page);
+    if (pred(nodes)) {
+      await settle(page);
+      return dump(page);
+    }
+    if (Date.now() > end) return null;
+    await page.waitForTimeout(100);
+  }
+}
+
 // Waits for transitions to end: two dumps a few frames apart that agree.
 export async function settle(page) {
   let last = '';

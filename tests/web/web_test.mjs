@@ -15,7 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {
   serveSite, launch, devices, open, dump, parseDump, findText, waitForText, settle, tapAt, tapNode, shot, root,
-  cellCentre, digitOnCell,
+  cellCentre, digitOnCell, waitForNodes,
 } from './site.mjs';
 
 // The test's day, the same in the browser (its clock and time zone) and for
@@ -143,19 +143,17 @@ for (const device of ['phone', 'desktop']) {
       return t.skip('the top screen has no "Pack Questions" button yet');
     }
     await tapNode(page, pack, touch);
-    await settle(page);
+    const firstPack = (n) => n.kind === 'label' && /^BeginnerPack-1$/.test(n.text || '');
+    const packs = await waitForNodes(page, (ns) => ns.some(firstPack));
+    assert.ok(packs, 'no first pack on the pack list');
     await shot(page, `${device}-pack-list`);
-    const first = (await dump(page)).find((n) => n.kind === 'label' && /-1$/.test(n.text || ''));
-    assert.ok(first, 'no first pack on the pack list');
-    await tapNode(page, first, touch);
-    await settle(page);
+    await tapNode(page, packs.find(firstPack), touch);
+    assert.ok(await waitForNodes(page, (ns) => ns.some((n) => n.kind === 'label' && n.text === '#1')), 'no level screen');
     await shot(page, `${device}-level`);
     // Question 1: the top left cell of the level screen's grid.
     await tapAt(page, 160, 1020, touch);
-    await settle(page);
-    const board = await dump(page);
-    const remaining = board.find((n) => n.kind === 'label' && /^#spc: /.test(n.text || ''));
-    assert.ok(remaining, 'not on the puzzle screen:\n' + board.map((n) => n.line).join('\n'));
+    const board = await waitForNodes(page, (ns) => ns.some((n) => n.kind === 'label' && /^#spc: /.test(n.text || '')));
+    assert.ok(board, 'not on the puzzle screen:\n' + (await dump(page)).map((n) => n.line).join('\n'));
     await shot(page, `${device}-puzzle`);
 
     // An empty cell, then the number button 5: the cell shows 5.
@@ -214,14 +212,14 @@ test('phone: the ten daily questions are those of velvane-engine daily for the d
   await settle(page);
   await shot(page, 'phone-daily');
   // Each question on the puzzle screen: its givens read from the dump.
+  const thumbnails = (nodes) => nodes.filter((n) => n.kind === 'button' && n.image === 'rect_white.png');
   const got = [];
   for (let q = 0; q < 10; ++q) {
-    // The questions' thumbnails, in order.
-    const item = (await dump(page)).filter((n) => n.kind === 'button' && n.image === 'rect_white.png')[q];
-    assert.ok(item, `no entry for question ${q + 1}`);
-    await tapNode(page, item, true);
-    await settle(page);
-    const nodes = await dump(page);
+    const list = await waitForNodes(page, (nodes) => thumbnails(nodes).length === 10);
+    assert.ok(list, `the daily list is not back before question ${q + 1}`);
+    await tapNode(page, thumbnails(list)[q], true);
+    const nodes = await waitForNodes(page, (ns) => ns.some((n) => n.kind === 'label' && n.text === `DailyQuestion #${q + 1}`));
+    assert.ok(nodes, `question ${q + 1} did not open`);
     let s = '';
     for (let i = 0; i < 81; ++i) {
       const n = digitOnCell(nodes, i);
@@ -230,7 +228,6 @@ test('phone: the ten daily questions are those of velvane-engine daily for the d
     got.push(s);
     if (q === 0) await shot(page, 'phone-daily-1');
     await page.keyboard.press('Escape'); // back to the list
-    await settle(page);
   }
   await ctx.close();
   assert.deepEqual(got, expected);
@@ -289,7 +286,7 @@ test('phone: a damaged stored entry is dropped and logged, an unreachable server
   await ctx.close();
 });
 
-test('phone: after the first visit the site starts and plays offline', async () => {
+test('phone: the site can be added to the home screen, and after the first visit it starts and plays offline', async () => {
   const ctx = await newContext('phone');
   const page = await ctx.newPage();
   await open(page, site.url);
@@ -298,6 +295,13 @@ test('phone: after the first visit the site starts and plays offline', async () 
     await navigator.serviceWorker.ready;
     for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 100));
   });
+  // Chromium's own judgement: the manifest reads without errors and nothing
+  // bars installing but the test's private browsing context.
+  const cdp = await ctx.newCDPSession(page);
+  const manifest = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, []);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
   await ctx.setOffline(true);
   site.server.closeAllConnections();
   await page.reload();
