@@ -7,7 +7,7 @@ PKGS=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick openssl ca-certificates python3
+  xvfb xdotool imagemagick openssl ca-certificates python3 stress-ng
   desktop-file-utils appstream
   emscripten node-acorn nodejs chromium
 )

@@ -5,12 +5,15 @@
 # store then counts the solve. Then the window is moved and resized, the game
 # ends (SIGTERM, as a desktop session ends it) and a second start puts the
 # window back where it was.
-# Exits 77 (skipped) when Xvfb, xdotool or python3 are not installed.
+# Each key waits for its screen to have finished arriving (the game drops
+# input during a scene transition), read off screenshots at points that only
+# the finished screen colours.
+# Exits 77 (skipped) when Xvfb, xdotool, ImageMagick or python3 are not installed.
 set -u
 GAME="$1"
 ENGINE="$2"
 CONTENT="$3"
-for tool in Xvfb xdotool python3; do
+for tool in Xvfb xdotool import convert python3; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d /tmp/velvane-keys-XXXXXX)
@@ -19,14 +22,19 @@ trap 'xvfb_cleanup "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 xvfb_start "$work" || exit 1
 game_start "$work" "$GAME" || exit 1
-xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 1.5
+window_layout
+expect_screen "top screen" 200 1340 220 237 200 || exit 1
+window_focus || exit 1
 press() { xdotool key --delay 40 "$@"; }
 tabs() { for _ in $(seq 1 "$1"); do press Tab; done; }
 
-tabs 9; press Return; sleep 1.6       # Pack Questions
-tabs 3; press Return; sleep 1.6       # BeginnerPack-1
-tabs 5; press Return; sleep 2.2       # question 1, after the flip
+tabs 9; press Return
+expect_screen "Pack Questions: its title bar's left end" 4 1340 0 184 148 || exit 1
+tabs 3; press Return
+expect_screen "BeginnerPack-1: the current page's orange dot" 200 210 253 161 38 || exit 1
+tabs 5; press Return
+# Question 1 after the flip: the grey top-left box at the board's left edge.
+expect_screen "question 1: the board's grey top-left box" 20 1255 224 224 224 || exit 1
 
 puzzle=$(head -n1 "$CONTENT/bank/BeginnerPack1.txt" | cut -c1-81)
 solution=$("$ENGINE" unique "$puzzle" | awk '{ print $3 }')
@@ -46,7 +54,6 @@ for i in $(seq 0 80); do
   at=$i
 done
 xdotool key --delay 15 "${keys[@]}"
-sleep 1
 
 store="$work/data/Velvane/Sudoku/settings.db"
 value() { python3 - "$store" "$1" <<'PY'
@@ -56,23 +63,22 @@ row = con.execute("SELECT value FROM settings WHERE key = ?", (sys.argv[2],)).fe
 print("" if row is None else row[0])
 PY
 }
-[ "$(value nGamePB-1)" = "1" ] || fail "the solve was not counted (nGamePB-1 = '$(value nGamePB-1)')"
+counted() { [ "$(value nGamePB-1)" = "1" ]; }
+wait_until "$XVFB_WAIT" counted || fail "the solve was not counted (nGamePB-1 = '$(value nGamePB-1)')"
 echo "ok: a pack puzzle solved with the keyboard alone in the window"
 
 # The window's place and size come back at the next start.
 xdotool windowsize --sync "$win" 500 880 2>/dev/null
 xdotool windowmove --sync "$win" 123 45 2>/dev/null
-sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$win")"
 want="$X $Y $WIDTH $HEIGHT"
 kill -TERM "$gpid"
-for _ in $(seq 1 50); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$gpid" 2>/dev/null && fail "the game did not end on SIGTERM"
+game_gone() { ! kill -0 "$gpid" 2>/dev/null; }
+wait_until "$XVFB_WAIT" game_gone || fail "the game did not end on SIGTERM within ${XVFB_WAIT} s"
 wait "$gpid" 2>/dev/null
 gpid=""
 game_start "$work" "$GAME" || exit 1
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$win")"
-got="$X $Y $WIDTH $HEIGHT"
+placed() { eval "$(xdotool getwindowgeometry --shell "$win")"; got="$X $Y $WIDTH $HEIGHT"; [ "$got" = "$want" ]; }
+wait_until "$XVFB_WAIT" placed
 [ "$got" = "$want" ] || fail "the window came back at $got, it was left at $want"
 echo "ok: the window came back at $got"

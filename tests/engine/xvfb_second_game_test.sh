@@ -21,33 +21,28 @@ xvfb_start "$work" || exit 1
 game_start "$work" "$GAME" || exit 1
 store="$work/data/Velvane/Sudoku/settings.db"
 [ -f "$store" ] || { echo "FAIL: the first game has no store at $store"; exit 1; }
-# The first game's launch writes, then quiet: the store and its log stay as
-# they are for half a second.
+# The first game is stopped (SIGSTOP) while the second runs: it keeps its
+# lock, and whatever it would write on its own (a late web answer, its first
+# screen's work on a slow machine) cannot be taken for a write of the second.
 sum() { cat "$store" "$store-wal" 2>/dev/null | sha256sum | cut -d' ' -f1; }
+kill -STOP "$gpid"
 before=$(sum)
-for _ in $(seq 1 40); do
-  sleep 0.5
-  now=$(sum)
-  [ "$now" = "$before" ] && break
-  before=$now
-done
 
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
   XDG_DATA_HOME="$work/data" HOME="$work" SDL_AUDIODRIVER=dummy "$GAME" >"$work/second.log" 2>&1 &
 second=$!
 # The message box appears as a second window; Return presses its button.
 closed=0
-for _ in $(seq 1 100); do
-  kill -0 "$second" 2>/dev/null || break
-  for w in $(xdotool search --name "Velvane Sudoku" 2>/dev/null); do
+end=$((SECONDS + XVFB_WAIT))
+while kill -0 "$second" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do
+  for w in $(xdotool search --onlyvisible --name "Velvane Sudoku" 2>/dev/null); do
     [ "$w" = "$win" ] && continue
     xdotool windowactivate --sync "$w" key Return 2>/dev/null || xdotool key --window "$w" Return 2>/dev/null
     closed=1
   done
   sleep 0.1
 done
-for _ in $(seq 1 50); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$second" 2>/dev/null; then echo "FAIL: the second game is still running (box closed: $closed)"; exit 1; fi
+if kill -0 "$second" 2>/dev/null; then echo "FAIL: the second game still runs after ${XVFB_WAIT} s (box closed: $closed)"; exit 1; fi
 wait "$second"; rc=$?
 second=""
 [ "$rc" -eq 1 ] || { echo "FAIL: the second game ended with $rc"; cat "$work/second.log"; exit 1; }
@@ -55,5 +50,6 @@ grep -q "already running" "$work/second.log" || { echo "FAIL: no console line"; 
 [ "$(grep -c . "$work/second.log")" -eq 1 ] || { echo "FAIL: more than one line:"; cat "$work/second.log"; exit 1; }
 after=$(sum)
 [ "$before" = "$after" ] || { echo "FAIL: the second game changed the store"; exit 1; }
+kill -CONT "$gpid"
 kill -0 "$gpid" 2>/dev/null || { echo "FAIL: the first game ended"; exit 1; }
 echo "ok: second game refused with one line (box closed: $closed), store unchanged"
