@@ -42,7 +42,10 @@ xvfb_start() {
   shot="$work/shot.png"
   # Xvfb picks a free display itself and writes its number (-displayfd) once
   # it listens, so scripts that start at the same moment never take the same one.
-  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: an X server resets when its last client leaves (an xdotool
+  # call, the first of two games) and refuses connections while it does;
+  # a game starting in that moment found no display.
+  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/display" 2>"$work/xvfb.log" &
   xpid=$!
   local end=$((SECONDS + XVFB_WAIT)) rc
   while :; do
