@@ -33,7 +33,8 @@ echo "headless start-up + first frame drawn (shot): median $(median <"$tmp/shot.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null && [ -x "$GAME" ]; then
   disp=""
   for n in $(seq 71 99); do [ ! -e "/tmp/.X$n-lock" ] && { disp=$n; break; }; done
-  Xvfb ":$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: between two runs the server would reset and refuse the next game.
+  Xvfb ":$disp" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xpid=$!
   export DISPLAY=":$disp"
   for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
