@@ -42,9 +42,13 @@ export function chromiumPath() {
   throw new Error('no chromium found: install Debian\'s chromium (bash scripts/setup.sh)');
 }
 
+// No name but the loopback server's resolves: the game's own server is then
+// unreachable at once on every machine, instead of after however long the
+// machine's resolver takes to give up (measured here: 0.05 to 8.5 s).
 export function launch() {
   return chromium.launch({executablePath: chromiumPath(), headless: true,
-                          args: ['--no-sandbox', '--autoplay-policy=user-gesture-required']});
+                          args: ['--no-sandbox', '--autoplay-policy=user-gesture-required',
+                                 '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1']});
 }
 
 // A phone held upright (390 x 844 points, 3 pixels a point, touch) and a desktop window.

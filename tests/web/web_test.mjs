@@ -268,19 +268,19 @@ test('phone: a damaged stored entry is dropped and logged, an unreachable server
   const page = await ctx.newPage();
   const log = [];
   page.on('console', (m) => log.push(m.text()));
-  const errors = [], failed = [];
+  const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  page.on('requestfailed', (r) => failed.push(r.url()));
+  // The game's server cannot be reached from the test: its request fails
+  // (the game answers it as status 0, and says nothing in a window).
+  const serverFailed = page.waitForEvent('requestfailed', {
+    predicate: (r) => r.url().startsWith('https://velvane.example.com/'), timeout: 20000});
   await open(page, site.url);
-  await page.waitForTimeout(1500); // the version request to the game's server has failed by now
+  await serverFailed;
   assert.ok(log.some((l) => /damaged setting "nCoin"/.test(l)), log.join('\n'));
   assert.ok(log.some((l) => /damaged setting "BGM"/.test(l)), log.join('\n'));
   // Dropped: the balance starts from its default, 10, plus the day's 2.
   assert.equal(await page.evaluate(() => localStorage.getItem('velvane-sudoku/nCoin')), 'i:12');
   assert.equal(await page.evaluate(() => localStorage.getItem('velvane-sudoku/BGM')), null);
-  // The game's server cannot be reached from the test: its request failed
-  // (the game answers it as status 0, and says nothing in a window).
-  assert.ok(failed.some((u) => u.startsWith('https://velvane.example.com/')), failed.join('\n'));
   assert.ok(await waitForText(page, 'Velvane Sudoku', 1000));
   assert.deepEqual(errors, []);
   await ctx.close();
