@@ -164,9 +164,8 @@ for (const device of ['phone', 'desktop']) {
     await tapAt(page, at.x, at.y, touch);
     const tapped = await page.evaluate(() => performance.now());
     await tapAt(page, 399.33, 297.5, touch);
-    await settle(page);
-    const placed = digitOnCell(await dump(page), cell);
-    assert.ok(placed && placed.text === '5', `cell ${cell} does not show the 5 placed`);
+    const shows5 = (ns) => { const d = digitOnCell(ns, cell); return d && d.text === '5'; };
+    assert.ok(await waitForNodes(page, shows5), `cell ${cell} does not show the 5 placed`);
     // The placing tap's sound (a note or the button sound) has started.
     const sounds = (await page.evaluate(() => window.velvane.sounds())).filter((s) => !s.music && s.at >= tapped);
     assert.ok(sounds.length && sounds.every((s) => s.state === 'running' && /\.mp3$/.test(s.file)),
@@ -209,10 +208,10 @@ test('phone: the ten daily questions are those of velvane-engine daily for the d
     return t.skip('the top screen has no "Daily Questions" button yet');
   }
   await tapNode(page, daily, true);
-  await settle(page);
-  await shot(page, 'phone-daily');
   // Each question on the puzzle screen: its givens read from the dump.
   const thumbnails = (nodes) => nodes.filter((n) => n.kind === 'button' && n.image === 'rect_white.png');
+  assert.ok(await waitForNodes(page, (nodes) => thumbnails(nodes).length === 10), 'the daily list did not open');
+  await shot(page, 'phone-daily');
   const got = [];
   for (let q = 0; q < 10; ++q) {
     const list = await waitForNodes(page, (nodes) => thumbnails(nodes).length === 10);
@@ -238,21 +237,22 @@ test('phone: the text box takes typed and composed (Japanese) text through the p
   const page = await ctx.newPage();
   await open(page, site.url);
   await tapNode(page, await waitForText(page, 'Daily Questions', 3000), true);
-  await settle(page);
-  const box = (await dump(page)).find((n) => n.kind === 'textbox');
-  assert.ok(box, 'no text box on the daily screen');
+  const daily = await waitForNodes(page, (ns) => ns.some((n) => n.kind === 'textbox'));
+  assert.ok(daily, 'no text box on the daily screen:\n' + (await dump(page)).map((n) => n.line).join('\n'));
+  const box = daily.find((n) => n.kind === 'textbox');
   await tapNode(page, box, true);
   await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'text');
   for (let i = 0; i < [...box.text].length; ++i) await page.keyboard.press('Backspace');
   await page.keyboard.type('Ab');
   await page.keyboard.insertText('太郎'); // what an input method commits
-  await settle(page);
-  const typed = (await dump(page)).find((n) => n.kind === 'textbox');
-  assert.equal(typed.text, 'Ab太郎');
+  const typed = (ns) => ns.find((n) => n.kind === 'textbox').text;
+  const after = await waitForNodes(page, (ns) => typed(ns) === 'Ab太郎', 5000);
+  assert.equal(typed(after || await dump(page)), 'Ab太郎');
   await shot(page, 'phone-text-box');
   await page.keyboard.press('Enter');
-  await settle(page);
-  // Editing ended: the hidden field gave up the focus (phones hide their keyboard).
+  // Editing ended: the hidden field gives up the focus (phones hide their keyboard).
+  await page.waitForFunction(() => !(document.activeElement && document.activeElement.id === 'text'), null,
+                             {timeout: 5000}).catch(() => {});
   assert.notEqual(await page.evaluate(() => document.activeElement && document.activeElement.id), 'text');
   await ctx.close();
 });
