@@ -5,9 +5,11 @@
 #   xvfb_start "$work"            # a free display; exports DISPLAY, sets xpid
 #   game_start "$work" GAME ARGS  # fresh data folder; sets gpid and win
 #   window_focus                  # the keyboard's focus on $win
+#   window_layout; expect_screen WHAT X Y R G B   # a screen by its colours
 #   trap 'xvfb_cleanup "$work"' EXIT
 #
 # Each returns non-zero with a line on standard output when it fails.
+# XVFB_KEEP_SHOT=FILE keeps the screenshot that failed an expect_screen.
 #
 # Nothing here sleeps for a fixed time and hopes: each step waits for what it
 # needs (a display that answers, a window that is mapped, the focus) and
