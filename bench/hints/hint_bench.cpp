@@ -21,11 +21,7 @@
 
 namespace {
 
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using playfix::threadCpuMs;
 
 double median(std::vector<double>& v) {
     if (v.empty()) return 0;

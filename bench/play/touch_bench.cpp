@@ -38,13 +38,9 @@
 
 namespace {
 
-using engine::Vec2;
+using playfix::threadCpuMs;
 
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using engine::Vec2;
 
 // Median of per-iteration CPU times, kept without allocating in the loop.
 struct PerIteration {

@@ -19,6 +19,9 @@ extern const char* const kSparseSolution;
 
 // Starts the engine once per process, then gives a fresh store, `g` and a
 // bare bottom scene (the screen that opened the puzzle).
+// CPU time of the calling thread in milliseconds, for per-frame figures.
+double threadCpuMs();
+
 void reset();
 // Pushes the puzzle screen for `puzzle` as pack question 0 and runs a frame.
 GameLayer* openPuzzle(const char* puzzle);
