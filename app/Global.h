@@ -90,6 +90,9 @@ extern std::mt19937 g_mt;
 // load-time seeding does, so a run can be repeated.
 void seedRandomForTests(uint32_t seed);
 
+// The background of every screen (also the hint panel and the house ads).
+inline constexpr engine::Color4B g_bgColor{220, 237, 200, 255};
+
 // Colours of the puzzle screen.
 inline constexpr engine::Color4B g_curColor{255, 255, 128, 255};           // squares behind the cells
 inline constexpr engine::Color4B g_cellCurColor{179, 245, 252, 255};       // the selected cell

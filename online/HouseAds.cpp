@@ -17,7 +17,6 @@ namespace {
 
 // The game's palette (the screens' background and title bar, the board's
 // digits and shading).
-constexpr Color4B kBackground{220, 237, 200, 255};
 constexpr Color3B kBar{0, 184, 148};
 constexpr Color3B kBarDark{0, 120, 96};
 constexpr Color3B kShade{224, 224, 224};
@@ -183,12 +182,12 @@ void HouseAds::drawBannerPromo() {
     bannerTurnMicros_ = now() + static_cast<int64_t>(kBannerTurnSeconds * 1e6);
     const Promo& p = kPromos[bannerPromo_];
     banner_->addChild(engine::ColorLayer::create(Color4B(kBar), 800, HouseAds::kBannerHeight), 0);
-    banner_->addChild(engine::ColorLayer::create(kBackground, 800, 3), 1)->setPosition(0, HouseAds::kBannerHeight - 3);
+    banner_->addChild(engine::ColorLayer::create(g_bgColor, 800, 3), 1)->setPosition(0, HouseAds::kBannerHeight - 3);
     addBlock(banner_, Vec2(60, 39), 60, 9, 1);
     addBoldLabel(banner_, promoTitle(p), Vec2(110, 53), Color3B::white(), 30, 1, Vec2(0, 0.5f));
-    addLabelLeft(banner_, promoLine(p), Vec2(110, 22), Color3B(kBackground.rgb()), 22, 1);
+    addLabelLeft(banner_, promoLine(p), Vec2(110, 22), g_bgColor.rgb(), 22, 1);
     // The badge that tells an ad from the game.
-    addRectSprite(banner_, kBackground.rgb(), Vec2(760, 58), 56, 26, 1);
+    addRectSprite(banner_, g_bgColor.rgb(), Vec2(760, 58), 56, 26, 1);
     addLabel(banner_, adBadge(), Vec2(760, 58), kBarDark, 18, 2);
     // Dots: which of the promotions this is.
     for (int i = 0; i < kPromoCount; ++i)
@@ -264,7 +263,7 @@ void HouseAds::showInterstitial() {
     constexpr float kCardW = 640, kCardH = 860, kCardY = 720;
     float top = kCardY + kCardH / 2;
     addRectSprite(n, Color3B::white(), Vec2(400, kCardY), kCardW + 8, kCardH + 8, 1);
-    addRectSprite(n, kBackground.rgb(), Vec2(400, kCardY), kCardW, kCardH, 1);
+    addRectSprite(n, g_bgColor.rgb(), Vec2(400, kCardY), kCardW, kCardH, 1);
     addRectSprite(n, kBar, Vec2(400, top - 50), kCardW, 100, 2);
     addLabel(n, gameName(), Vec2(400, top - 50), Color3B::white(), 44, 3);
     addRectSprite(n, Color3B::white(), Vec2(400 + kCardW / 2 - 44, top - 120), 56, 26, 2);
@@ -283,10 +282,10 @@ void HouseAds::showClip() {
     engine::Node* n = openFullScreen(kRewardedAd);
     clipPaid_ = false;
     clipDigitsShown_ = 0;
-    n->addChild(engine::ColorLayer::create(kBackground, 800, 1400), 0);
+    n->addChild(engine::ColorLayer::create(g_bgColor, 800, 1400), 0);
     n->addChild(engine::ColorLayer::create(Color4B(kBar), 800, 120), 1)->setPosition(0, 1280);
     addLabel(n, gameName(), Vec2(400, 1340), Color3B::white(), 44, 2);
-    addRectSprite(n, kBackground.rgb(), Vec2(60, 1340), 56, 26, 2);
+    addRectSprite(n, g_bgColor.rgb(), Vec2(60, 1340), 56, 26, 2);
     addLabel(n, adBadge(), Vec2(60, 1340), kBarDark, 18, 3);
     // The close button, top right: closing before the end pays nothing.
     addSprite(n, "close_outline_gray.png", Vec2(740, 1340), 64, 64, 2);
@@ -334,7 +333,7 @@ void HouseAds::finishClip() {
     engine::Node* n = full_;
     n->addChild(engine::ColorLayer::create(Color4B(0, 0, 0, 150), 800, 1400), 10);
     addRectSprite(n, Color3B::white(), Vec2(400, 760), 568, 428, 11);
-    addRectSprite(n, kBackground.rgb(), Vec2(400, 760), 560, 420, 11);
+    addRectSprite(n, g_bgColor.rgb(), Vec2(400, 760), 560, 420, 11);
     addSprite(n, "circle_outline_black.png", Vec2(400, 840), 150, 150, 12);
     addBoldLabel(n, "+5", Vec2(400, 840), Color3B::black(), 56, 13);
     addBoldLabel(n, g.langJpn ? "コイン5枚ゲット！" : "You got 5 coins!", Vec2(400, 700), kInk, 44, 12);

@@ -29,10 +29,10 @@ const float kHintRowY = 295;
 void GameLayer::buildHintPanel() {
     auto panel = Node::create();
     panel->setVisible(false);
-    addRectSprite(panel.get(), Color3B(220, 237, 200), Vec2(400, 300), 780, 360, 0);
+    addRectSprite(panel.get(), g_bgColor.rgb(), Vec2(400, 300), 780, 360, 0);
     // The captions of the lowest command row hang a few points below the
     // panel ("p" of "help"): a strip of the same colour hides them.
-    addRectSprite(panel.get(), Color3B(220, 237, 200), Vec2(400, 114), 780, 12, 0);
+    addRectSprite(panel.get(), g_bgColor.rgb(), Vec2(400, 114), 780, 12, 0);
     addSprite(panel.get(), "hint_black.png", Vec2(43.33f, kHintRowY), 86.67f, 86.67f, 0);
     hintPageLabel_ = addLabel(panel.get(), "", Vec2(400, kHintRowY), Color3B::black(), 36, 0);
     hintText_ = addLabelTopMiddle(panel.get(), "ここにヒントが\n表示される。", Vec2(390, 230), Color3B::black(), 36, 0);

@@ -90,7 +90,7 @@ bool DailyLayer::init() {
     rollStreaks();
 
     bool jpn = japanese();
-    screens::addBackground(this, screens::kScreenBackground, -2);
+    screens::addBackground(this, g_bgColor, -2);
     titleLabel = screens::addTitleBar(this, screens::kTitleBarGreen, jpn ? "毎日の問題" : "Daily Questions", 1);
 
     for (int line = 0; line < 6; ++line) {

@@ -60,7 +60,7 @@ bool LevelLayer::init() {
     g.qix = keys::qixAt(g.qixKey).get();
     page = g.qix / QListLayer::kPerPage;
 
-    screens::addBackground(this, screens::kScreenBackground, -2);
+    screens::addBackground(this, g_bgColor, -2);
     titleLabel = screens::addTitleBar(this, screens::kTitleBarGreen, g.title, 1);
     float titleBottom = 1360 - (titleLabel ? titleLabel->contentSize().height / 2 : 0);
     float t = (titleBottom + kGridTop) / 2;

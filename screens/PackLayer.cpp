@@ -42,7 +42,7 @@ bool PackLayer::init() {
     g.packLayer = this;
     screens::onBackKey(this, [] { director().popScene(); });
 
-    screens::addBackground(this, screens::kScreenBackground, -2);
+    screens::addBackground(this, g_bgColor, -2);
     titleLabel = screens::addTitleBar(this, screens::kTitleBarGreen, " ", 1);
     updateTitleString();
 

@@ -47,7 +47,7 @@ bool RandomLayer::init() {
     confirm = nullptr;
     bool jpn = g.langJpn;
 
-    screens::addBackground(this, screens::kScreenBackground, -2);
+    screens::addBackground(this, g_bgColor, -2);
     titleLabel = screens::addTitleBar(this, screens::kTitleBarGreen, jpn ? "ランダム" : "Random", 1);
 
     screens::addHeaderMenu(this, 2, [this] { menuBackCallback(); }, [this] { menuSettingsCallback(); });

@@ -13,7 +13,6 @@
 
 namespace screens {
 
-constexpr engine::Color4B kScreenBackground{220, 237, 200, 255};
 constexpr engine::Color4B kTitleBarGreen{0, 184, 148, 255};
 
 // Background colour layer, 800 x 1400, at z-order `z`.

@@ -28,7 +28,6 @@ using engine::Color4B;
 using engine::Vec2;
 
 namespace {
-constexpr Color4B kBackground{220, 237, 200, 255};
 constexpr Color3B kTitleColor{66, 0, 0};
 constexpr Color3B kGrey{128, 128, 128};
 constexpr float kTitleY = 1200;
@@ -153,7 +152,7 @@ void TopLayer::buildLayout() {
     // The text buttons built after this (the confirmation's Yes and No) use it.
     engine::TextButton::setDefaultFontSize(36.0f / 400 * visible.width);
 
-    addChild(engine::ColorLayer::create(kBackground), -1);
+    addChild(engine::ColorLayer::create(g_bgColor), -1);
 
     titleLabel = addLabel(this, titleText(), Vec2(midX, kTitleY), kTitleColor, 64, 1);
     float titleH = titleLabel->contentSize().height;
@@ -313,7 +312,7 @@ void TopLayer::updateDailyChallenge() {
     dcReward->setString(std::to_string(dailyChallengeCoins(g.dcIX)));
     if (dcTitlePatch) dcTitlePatch->removeFromParent();
     engine::Size ts = dcTitleLabel->contentSize();
-    dcTitlePatch = addRectSprite(this, Color3B(kBackground.r, kBackground.g, kBackground.b), dcTitleLabel->position(),
+    dcTitlePatch = addRectSprite(this, g_bgColor.rgb(), dcTitleLabel->position(),
                                  ts.width + 20, ts.height, 2);
     bool cleared = g.dcCleared;
     dcText->setTextColor(cleared ? Color4B(kGrey) : Color4B(0, 0, 0, 255));
