@@ -92,6 +92,8 @@ void seedRandomForTests(uint32_t seed);
 
 // The background of every screen (also the hint panel and the house ads).
 inline constexpr engine::Color4B g_bgColor{220, 237, 200, 255};
+// The green title bar across the top of the screens.
+inline constexpr engine::Color4B g_titleBarColor{0, 184, 148, 255};
 
 // Colours of the puzzle screen.
 inline constexpr engine::Color4B g_curColor{255, 255, 128, 255};           // squares behind the cells

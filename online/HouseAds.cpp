@@ -17,7 +17,6 @@ namespace {
 
 // The game's palette (the screens' background and title bar, the board's
 // digits and shading).
-constexpr Color3B kBar{0, 184, 148};
 constexpr Color3B kBarDark{0, 120, 96};
 constexpr Color3B kShade{224, 224, 224};
 constexpr Color3B kInk{66, 0, 0};
@@ -181,7 +180,7 @@ void HouseAds::drawBannerPromo() {
     bannerJpn_ = g.langJpn;
     bannerTurnMicros_ = now() + static_cast<int64_t>(kBannerTurnSeconds * 1e6);
     const Promo& p = kPromos[bannerPromo_];
-    banner_->addChild(engine::ColorLayer::create(Color4B(kBar), 800, HouseAds::kBannerHeight), 0);
+    banner_->addChild(engine::ColorLayer::create(g_titleBarColor, 800, HouseAds::kBannerHeight), 0);
     banner_->addChild(engine::ColorLayer::create(g_bgColor, 800, 3), 1)->setPosition(0, HouseAds::kBannerHeight - 3);
     addBlock(banner_, Vec2(60, 39), 60, 9, 1);
     addBoldLabel(banner_, promoTitle(p), Vec2(110, 53), Color3B::white(), 30, 1, Vec2(0, 0.5f));
@@ -264,14 +263,14 @@ void HouseAds::showInterstitial() {
     float top = kCardY + kCardH / 2;
     addRectSprite(n, Color3B::white(), Vec2(400, kCardY), kCardW + 8, kCardH + 8, 1);
     addRectSprite(n, g_bgColor.rgb(), Vec2(400, kCardY), kCardW, kCardH, 1);
-    addRectSprite(n, kBar, Vec2(400, top - 50), kCardW, 100, 2);
+    addRectSprite(n, g_titleBarColor.rgb(), Vec2(400, top - 50), kCardW, 100, 2);
     addLabel(n, gameName(), Vec2(400, top - 50), Color3B::white(), 44, 3);
     addRectSprite(n, Color3B::white(), Vec2(400 + kCardW / 2 - 44, top - 120), 56, 26, 2);
     addLabel(n, adBadge(), Vec2(400 + kCardW / 2 - 44, top - 120), kBarDark, 18, 3);
     addBlock(n, Vec2(400, kCardY + 90), 300, 9, 2);
     addBoldLabel(n, promoTitle(p), Vec2(400, kCardY - 140), kInk, 48, 2);
     addLabel(n, promoLine(p), Vec2(400, kCardY - 200), Color3B::black(), 30, 2);
-    addRectSprite(n, kBar, Vec2(400, kCardY - kCardH / 2 + 70), 400, 80, 2);
+    addRectSprite(n, g_titleBarColor.rgb(), Vec2(400, kCardY - kCardH / 2 + 70), 400, 80, 2);
     addLabel(n, g.langJpn ? "タップして閉じる" : "Tap to close", Vec2(400, kCardY - kCardH / 2 + 70), Color3B::white(),
              32, 3);
     closesIn_ = addLabel(n, "", Vec2(400, kCardY - kCardH / 2 - 40), Color3B::white(), 26, 2);
@@ -283,7 +282,7 @@ void HouseAds::showClip() {
     clipPaid_ = false;
     clipDigitsShown_ = 0;
     n->addChild(engine::ColorLayer::create(g_bgColor, 800, 1400), 0);
-    n->addChild(engine::ColorLayer::create(Color4B(kBar), 800, 120), 1)->setPosition(0, 1280);
+    n->addChild(engine::ColorLayer::create(g_titleBarColor, 800, 120), 1)->setPosition(0, 1280);
     addLabel(n, gameName(), Vec2(400, 1340), Color3B::white(), 44, 2);
     addRectSprite(n, g_bgColor.rgb(), Vec2(60, 1340), 56, 26, 2);
     addLabel(n, adBadge(), Vec2(60, 1340), kBarDark, 18, 3);
@@ -296,7 +295,7 @@ void HouseAds::showClip() {
     countdown_ = addBoldLabel(n, std::to_string(kClipSeconds), Vec2(400, 330), Color3B::black(), 64, 3);
     // A bar that fills as the clip plays.
     n->addChild(engine::ColorLayer::create(Color4B(kShade), kProgressWidth, 12), 2)->setPosition(400 - kProgressWidth / 2, 180);
-    clipProgress_ = n->addChild(engine::ColorLayer::create(Color4B(kBar), kProgressWidth, 12), 3); // sized by updateClip
+    clipProgress_ = n->addChild(engine::ColorLayer::create(g_titleBarColor, kProgressWidth, 12), 3); // sized by updateClip
     clipProgress_->setPosition(400 - kProgressWidth / 2, 180);
     updateClip(now());
 }

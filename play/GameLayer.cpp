@@ -149,7 +149,7 @@ bool GameLayer::init() {
 
 void GameLayer::buildContent() {
     addChild(ColorLayer::create(g_bgColor, 800, 1400), -2);
-    auto* bar = addChild(ColorLayer::create(Color4B(0, 184, 148, 255), 800, 80), 1);
+    auto* bar = addChild(ColorLayer::create(g_titleBarColor, 800, 80), 1);
     bar->setPosition(0, 1320);
     addSprite(this, "dropshadow2.png", Vec2(400, 1330), 800, 0, 0);
 

@@ -91,7 +91,7 @@ bool DailyLayer::init() {
 
     bool jpn = japanese();
     screens::addBackground(this, g_bgColor, -2);
-    titleLabel = screens::addTitleBar(this, screens::kTitleBarGreen, jpn ? "毎日の問題" : "Daily Questions", 1);
+    titleLabel = screens::addTitleBar(this, g_titleBarColor, jpn ? "毎日の問題" : "Daily Questions", 1);
 
     for (int line = 0; line < 6; ++line) {
         captions[line] = addLabelRight(this, captionText(line, jpn), Vec2(400, kStatY[line]), Color3B::black(), 32, 1);

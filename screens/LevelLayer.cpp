@@ -61,7 +61,7 @@ bool LevelLayer::init() {
     page = g.qix / QListLayer::kPerPage;
 
     screens::addBackground(this, g_bgColor, -2);
-    titleLabel = screens::addTitleBar(this, screens::kTitleBarGreen, g.title, 1);
+    titleLabel = screens::addTitleBar(this, g_titleBarColor, g.title, 1);
     float titleBottom = 1360 - (titleLabel ? titleLabel->contentSize().height / 2 : 0);
     float t = (titleBottom + kGridTop) / 2;
     progressLabel = addLabel(this, "0 / 100", Vec2(kW / 2, t), Color3B::black(), 32, 1);

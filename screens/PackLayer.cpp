@@ -43,7 +43,7 @@ bool PackLayer::init() {
     screens::onBackKey(this, [] { director().popScene(); });
 
     screens::addBackground(this, g_bgColor, -2);
-    titleLabel = screens::addTitleBar(this, screens::kTitleBarGreen, " ", 1);
+    titleLabel = screens::addTitleBar(this, g_titleBarColor, " ", 1);
     updateTitleString();
 
     pageLabel = addLabel(this, "1 / " + std::to_string(kPages), Vec2(400, 1256), Color3B::black(), 32, 1);

@@ -48,7 +48,7 @@ bool RandomLayer::init() {
     bool jpn = g.langJpn;
 
     screens::addBackground(this, g_bgColor, -2);
-    titleLabel = screens::addTitleBar(this, screens::kTitleBarGreen, jpn ? "ランダム" : "Random", 1);
+    titleLabel = screens::addTitleBar(this, g_titleBarColor, jpn ? "ランダム" : "Random", 1);
 
     screens::addHeaderMenu(this, 2, [this] { menuBackCallback(); }, [this] { menuSettingsCallback(); });
 

@@ -13,8 +13,6 @@
 
 namespace screens {
 
-constexpr engine::Color4B kTitleBarGreen{0, 184, 148, 255};
-
 // Background colour layer, 800 x 1400, at z-order `z`.
 void addBackground(engine::Node* layer, engine::Color4B colour, int z);
 // "dropshadow2.png" 800 wide at (400, 1330), the 800 x 80 bar at (0, 1320)

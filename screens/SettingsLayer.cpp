@@ -44,7 +44,7 @@ bool SettingsLayer::init() {
         shadow->setPosition(400, 1330);
         addChild(std::move(shadow), 0);
     }
-    auto* bar = addChild(ColorLayer::create(Color4B(0, 184, 148, 255), 800, 80), 1);
+    auto* bar = addChild(ColorLayer::create(g_titleBarColor, 800, 80), 1);
     bar->setPosition(0, 1320);
     auto title = Label::createWithSystemFont(jpn ? "設定" : "Settings", "Arial", 48);
     title->setPosition(v.width / 2, 1360);
