@@ -15,8 +15,8 @@ using engine::Vec2;
 
 namespace {
 
-// The game's palette (the screens' background and title bar, the board's
-// digits and shading).
+// More of the game's palette (the background and title bar colours come from
+// app/Global.h): a darker bar green, the board's shading and the title ink.
 constexpr Color3B kBarDark{0, 120, 96};
 constexpr Color3B kShade{224, 224, 224};
 constexpr Color3B kInk{66, 0, 0};
