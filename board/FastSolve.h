@@ -45,9 +45,9 @@
 //   The search branches on the lowest open cell, lowest digit first, until it meets
 //   its first solution: propagation never changes which solutions exist, so that one is
 //   the lexicographically smallest. From then on (looking for a second one) it branches
-//   on the choice with the fewest options: a cell with two candidates, else the cell
-//   with the fewest candidates or the house with the fewest places for a digit it must
-//   hold. A board that needs more than 20 positions before its first solution (and
+//   on the choice with the fewest options: a cell with two candidates (the one with the
+//   most open peers), else the cell with the fewest candidates or the house with the
+//   fewest places for a digit it must hold. A board that needs more than 20 positions before its first solution (and
 //   every board with fewer than 20 clues) is counted with the fewest-options order from
 //   the start, with locked candidates added to the propagation; when it has several
 //   solutions the smallest one is then found cell by cell, each cell taking the lowest

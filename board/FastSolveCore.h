@@ -308,8 +308,8 @@ struct Branch {
     uint32_t places[3];
 };
 
-// The cell to branch on. Cell order: the lowest open cell. Otherwise the first cell
-// with two candidates when there is one (done = true: nothing can be better), else the
+// The cell to branch on. Cell order: the lowest open cell. Otherwise a cell with two
+// candidates when there is one (done = true: nothing can be better), else the
 // cell with the fewest candidates, their number in `best`.
 inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) {
     Branch br{-1, 0, {0, 0, 0}};
@@ -322,9 +322,13 @@ inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) 
             }
         }
     }
-    // First cell with exactly two candidates, from "at least two / three" counts.
+    // The cells with exactly two candidates, from "at least two / three" counts (every
+    // open cell has two or more here). Of those, the one with the most open peers: its
+    // two branches remove the most candidates, and on hard boards that halves the
+    // positions against taking the first pair. A cell with 14 open peers or more is
+    // seldom beaten and is taken at once, which keeps the choice cheap on open boards.
+    uint32_t pairs[3];
     for (int b = 0; b < 3; ++b) {
-        if (!g.open[b]) continue;
         uint32_t one = 0, two = 0, three = 0;
         for (int d = 0; d < 9; ++d) {
             const uint32_t x = g.cand[d][b];
@@ -332,12 +336,22 @@ inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) 
             two |= one & x;
             one |= x;
         }
-        const uint32_t pairs = g.open[b] & ~three;  // every open cell has two or more here
-        if (pairs) {
-            br.cell = 27 * b + lowIndex(pairs);
-            return br;
+        pairs[b] = g.open[b] & ~three;
+    }
+    int mostPeers = -1;
+    for (int b = 0; b < 3; ++b) {
+        for (uint32_t x = pairs[b]; x; x &= x - 1) {
+            const int ix = 27 * b + lowIndex(x);
+            const int n = popCount(kPeers.band[ix][0] & g.open[0]) + popCount(kPeers.band[ix][1] & g.open[1]) +
+                          popCount(kPeers.band[ix][2] & g.open[2]);
+            if (n > mostPeers) {
+                mostPeers = n;
+                br.cell = ix;
+                if (n >= 14) return br;
+            }
         }
     }
+    if (mostPeers >= 0) return br;
     done = false;
     best = 10;
     for (int b = 0; b < 3; ++b) {
