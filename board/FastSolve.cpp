@@ -151,51 +151,101 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
     return true;
 }
 
+// Locked candidates of three lines crossing three boxes (the rows and blocks of a band,
+// or the columns of a stack and its blocks), from which of the nine crossings hold a
+// place: bit 3 * line + box. A line with all its places in one box clears the box's
+// other crossings; a box with all its places on one line clears the line's other
+// crossings. kLocked.off[m]: the crossings cleared for occupancy m.
+struct LockedTable {
+    uint16_t off[512];
+};
+
+constexpr LockedTable makeLockedTable() {
+    LockedTable t{};
+    for (int m = 0; m < 512; ++m) {
+        uint16_t off = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int boxes = (m >> (3 * i)) & 7;
+            if (boxes == 1 || boxes == 2 || boxes == 4) {
+                const int j = boxes == 1 ? 0 : boxes == 2 ? 1 : 2;
+                for (int o = 0; o < 3; ++o)
+                    if (o != i) off = static_cast<uint16_t>(off | (1u << (3 * o + j)));
+            }
+        }
+        for (int j = 0; j < 3; ++j) {
+            const int lines = ((m >> j) & 1) | ((m >> (2 + j)) & 2) | ((m >> (4 + j)) & 4);
+            if (lines == 1 || lines == 2 || lines == 4) {
+                const int i = lines == 1 ? 0 : lines == 2 ? 1 : 2;
+                for (int o = 0; o < 3; ++o)
+                    if (o != j) off = static_cast<uint16_t>(off | (1u << (3 * i + o)));
+            }
+        }
+        t.off[m] = off;
+    }
+    return t;
+}
+
+inline constexpr LockedTable kLocked = makeLockedTable();
+
+// The crossings of a band's rows and blocks as cells: bit 3 * row + block becomes the
+// three cells of that row in that block.
+struct BandCrossings {
+    uint32_t cells[512];
+};
+
+constexpr BandCrossings makeBandCrossings() {
+    BandCrossings t{};
+    for (int m = 0; m < 512; ++m) {
+        uint32_t c = 0;
+        for (int k = 0; k < 9; ++k)
+            if ((m >> k) & 1) c |= 0x7u << (9 * (k / 3) + 3 * (k % 3));
+        t.cells[m] = c;
+    }
+    return t;
+}
+
+inline constexpr BandCrossings kBandCrossings = makeBandCrossings();
+
+// Bits 0, 3, 6 of v as bits 0, 1, 2 (the product's bits 4, 5, 6 come from them alone).
+inline uint32_t gather3(uint32_t v) { return (((v & 0x49u) * 0x15u) >> 4) & 7u; }
+// Bits 0, 1, 2 of v as bits 0, 3, 6.
+inline uint32_t spread3(uint32_t v) {
+    v &= 7u;
+    return (v | (v << 2) | (v << 4)) & 0x49u;
+}
+
 // Locked candidates on every digit and house (see lockedCandidates in FastSolveCore.h
 // for what they are), with every house of a digit tested at once from its places before
 // the pass: each elimination holds for the planes as they were, so also for the planes
-// after earlier eliminations.
+// after earlier eliminations. Per band and per stack, the places give which of the nine
+// line-block crossings are occupied and a table the crossings that lose the digit,
+// without a branch on the board.
 //
 // Only the digits in `digits` are looked at (the others' planes have not changed since
 // they were looked at and gave nothing); returns the digits that lost a candidate.
 uint32_t lockedCandidatesEveryHouse(Grid& g, uint32_t digits) {
-    constexpr uint32_t kSegmentLow = 0x1249249u;  // bit 0 of each three-cell row segment
     uint32_t changed = 0;
     for (; digits; digits &= digits - 1) {
         const int d = lowIndex(digits);
         uint32_t* p = g.cand[d];
-        uint32_t off[3] = {0, 0, 0};
-        uint32_t bandCols[3];  // columns with an open place, per band
+        uint32_t x[3], cols[3], off[3];
         for (int b = 0; b < 3; ++b) {
-            const uint32_t x = p[b] & g.open[b];
-            bandCols[b] = (x | (x >> 9) | (x >> 18)) & kRow0;
-            if (!x) continue;
-            const uint32_t seg = (x | (x >> 1) | (x >> 2)) & kSegmentLow;  // non-empty segments
-            for (int j = 0; j < 3; ++j) {
-                // Row j of the band with its places in one block: the block's other rows.
-                const uint32_t rowSegs = (seg >> (9 * j)) & 0x49u;
-                if (oneBit(rowSegs)) off[b] |= (kBlock0 << (3 * (lowIndex(rowSegs) / 3))) & ~(kRow0 << (9 * j));
-                // Block j with its places in one row: that row outside the block; in one
-                // column: that column in the other bands.
-                const uint32_t blkRows = (seg >> (3 * j)) & 0x40201u;
-                if (oneBit(blkRows)) off[b] |= (kRow0 << (9 * (lowIndex(blkRows) / 9))) & ~(kBlock0 << (3 * j));
-                const uint32_t blkCols = bandCols[b] & (0x7u << (3 * j));
-                if (oneBit(blkCols)) {
-                    const uint32_t col = 0x40201u << lowIndex(blkCols);
-                    for (int o = 0; o < 3; ++o) off[o] |= o == b ? 0u : col;
-                }
-            }
+            x[b] = p[b] & g.open[b];
+            cols[b] = (x[b] | (x[b] >> 9) | (x[b] >> 18)) & kRow0;  // columns with a place
+            // Rows and blocks: bit 3 * row + block.
+            const uint32_t seg = x[b] | (x[b] >> 1) | (x[b] >> 2);
+            const uint32_t m = gather3(seg) | gather3(seg >> 9) << 3 | gather3(seg >> 18) << 6;
+            off[b] = kBandCrossings.cells[kLocked.off[m]];
         }
-        // Columns with their places in one band (so in one block): the block's other
-        // columns.
-        for (int b = 0; b < 3; ++b) {
-            for (uint32_t only = bandCols[b] & ~bandCols[(b + 1) % 3] & ~bandCols[(b + 2) % 3]; only; only &= only - 1) {
-                const int c = lowIndex(only);
-                off[b] |= (kBlock0 << (3 * (c / 3))) & ~(0x40201u << c);
-            }
+        for (int t = 0; t < 3; ++t) {
+            // Columns of stack t and its blocks: bit 3 * column + band.
+            const uint32_t m = spread3(cols[0] >> (3 * t)) | spread3(cols[1] >> (3 * t)) << 1 |
+                               spread3(cols[2] >> (3 * t)) << 2;
+            const uint32_t o = kLocked.off[m];
+            for (int b = 0; b < 3; ++b) off[b] |= (gather3(o >> b) << (3 * t)) * 0x40201u;
         }
         for (int b = 0; b < 3; ++b) {
-            const uint32_t rm = off[b] & p[b] & g.open[b];
+            const uint32_t rm = off[b] & x[b];
             if (rm) {
                 p[b] &= ~rm;
                 changed |= 1u << d;

@@ -139,9 +139,8 @@ inline uint16_t cellDigits(const Grid& g, int ix) {
 }
 
 // One pass of naked singles over the three bands: every open cell with one candidate
-// left gets it. False on a contradiction (an open cell without candidates). Singles are
-// taken digit by digit: such a cell is in its digit's plane only, so placing it only
-// clears its peers from that plane.
+// left gets it. False on a contradiction (an open cell without candidates). Such a cell
+// is in its digit's plane only, so placing it only clears its peers from that plane.
 inline bool nakedSinglesPass(Grid& g, bool& progress) {
     // Bit-sliced count of the candidates of every cell, the three bands side by side in
     // the lanes of one vector (lane 3 holds whatever follows and is ignored), taken before
@@ -182,20 +181,22 @@ inline bool nakedSinglesPass(Grid& g, bool& progress) {
         const uint32_t singles = singlesOf[b] & g.open[b];
         if (!singles) continue;
         progress = true;
-        for (int d = 0; d < 9; ++d) {
-            for (uint32_t x = singles & g.cand[d][b]; x; x &= x - 1) {
-                const int i = lowIndex(x);
-                // An earlier single of this batch, a peer with the same digit, may have
-                // taken its only digit.
-                if (!(g.cand[d][b] & (1u << i))) return false;
-                const int ix = 27 * b + i;
-                g.cand[d][0] &= ~kPeers.band[ix][0];
-                g.cand[d][1] &= ~kPeers.band[ix][1];
-                g.cand[d][2] &= ~kPeers.band[ix][2];
-                g.open[b] &= ~(1u << i);
-                g.touched |= 1u << d;
-            }
+        for (uint32_t x = singles; x; x &= x - 1) {
+            const int i = lowIndex(x);
+            // The cell's digit, gathered from the nine planes without a branch (a loop
+            // over the digits mispredicts). None left: an earlier single of this batch,
+            // a peer, took it.
+            uint32_t m = 0;
+            for (int e = 0; e < 9; ++e) m |= ((g.cand[e][b] >> i) & 1u) << e;
+            if (!m) return false;
+            const int d = lowIndex(m);
+            const int ix = 27 * b + i;
+            g.cand[d][0] &= ~kPeers.band[ix][0];
+            g.cand[d][1] &= ~kPeers.band[ix][1];
+            g.cand[d][2] &= ~kPeers.band[ix][2];
+            g.touched |= m;
         }
+        g.open[b] &= ~singles;
     }
     return true;
 }
