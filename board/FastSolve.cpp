@@ -155,56 +155,37 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
 // or the columns of a stack and its blocks), from which of the nine crossings hold a
 // place: bit 3 * line + box. A line with all its places in one box clears the box's
 // other crossings; a box with all its places on one line clears the line's other
-// crossings. kLocked.off[m]: the crossings cleared for occupancy m.
+// crossings. off[m]: the crossings cleared for occupancy m. bandCells[m]: crossings m
+// of a band's rows and blocks as cells (bit 3 * row + block: that row's three cells in
+// that block).
 struct LockedTable {
     uint16_t off[512];
+    uint32_t bandCells[512];
 };
 
 constexpr LockedTable makeLockedTable() {
     LockedTable t{};
     for (int m = 0; m < 512; ++m) {
         uint16_t off = 0;
+        uint32_t cells = 0;
         for (int i = 0; i < 3; ++i) {
             const int boxes = (m >> (3 * i)) & 7;
-            if (boxes == 1 || boxes == 2 || boxes == 4) {
-                const int j = boxes == 1 ? 0 : boxes == 2 ? 1 : 2;
-                for (int o = 0; o < 3; ++o)
-                    if (o != i) off = static_cast<uint16_t>(off | (1u << (3 * o + j)));
-            }
-        }
-        for (int j = 0; j < 3; ++j) {
-            const int lines = ((m >> j) & 1) | ((m >> (2 + j)) & 2) | ((m >> (4 + j)) & 4);
-            if (lines == 1 || lines == 2 || lines == 4) {
-                const int i = lines == 1 ? 0 : lines == 2 ? 1 : 2;
-                for (int o = 0; o < 3; ++o)
-                    if (o != j) off = static_cast<uint16_t>(off | (1u << (3 * i + o)));
+            const int lines = ((m >> i) & 1) | ((m >> (2 + i)) & 2) | ((m >> (4 + i)) & 4);  // of box i
+            for (int o = 0; o < 3; ++o) {
+                if (boxes == 1 << o)  // line i only in box o
+                    off = static_cast<uint16_t>(off | (0x49u << o & ~(1u << (3 * i + o))));
+                if (lines == 1 << o)  // box i only on line o
+                    off = static_cast<uint16_t>(off | (0x7u << (3 * o) & ~(1u << (3 * o + i))));
+                if ((m >> (3 * i + o)) & 1) cells |= 0x7u << (9 * i + 3 * o);
             }
         }
         t.off[m] = off;
+        t.bandCells[m] = cells;
     }
     return t;
 }
 
 inline constexpr LockedTable kLocked = makeLockedTable();
-
-// The crossings of a band's rows and blocks as cells: bit 3 * row + block becomes the
-// three cells of that row in that block.
-struct BandCrossings {
-    uint32_t cells[512];
-};
-
-constexpr BandCrossings makeBandCrossings() {
-    BandCrossings t{};
-    for (int m = 0; m < 512; ++m) {
-        uint32_t c = 0;
-        for (int k = 0; k < 9; ++k)
-            if ((m >> k) & 1) c |= 0x7u << (9 * (k / 3) + 3 * (k % 3));
-        t.cells[m] = c;
-    }
-    return t;
-}
-
-inline constexpr BandCrossings kBandCrossings = makeBandCrossings();
 
 // Bits 0, 3, 6 of v as bits 0, 1, 2 (the product's bits 4, 5, 6 come from them alone).
 inline uint32_t gather3(uint32_t v) { return (((v & 0x49u) * 0x15u) >> 4) & 7u; }
@@ -235,7 +216,7 @@ uint32_t lockedCandidatesEveryHouse(Grid& g, uint32_t digits) {
             // Rows and blocks: bit 3 * row + block.
             const uint32_t seg = x[b] | (x[b] >> 1) | (x[b] >> 2);
             const uint32_t m = gather3(seg) | gather3(seg >> 9) << 3 | gather3(seg >> 18) << 6;
-            off[b] = kBandCrossings.cells[kLocked.off[m]];
+            off[b] = kLocked.bandCells[kLocked.off[m]];
         }
         for (int t = 0; t < 3; ++t) {
             // Columns of stack t and its blocks: bit 3 * column + band.
