@@ -62,6 +62,54 @@ bool fillFrom(BBoard99& b, int depth, HouseDigits* h) {
     return false;
 }
 
+// genQuest(0) on an empty grid, the same draws and the same grid, as a loop over the
+// cells with each cell's shuffled digits in a local table instead of m_candStack (which
+// the caller leaves empty anyway): the random grid is made once per attempt, and the
+// recursion with its vector was a tenth of the generator's time.
+void fillEmptyGrid(BBoard99& b) {
+    HouseDigits h{};
+    uint16_t digits[N_CELLS][9];
+    int count[N_CELLS], next[N_CELLS];
+    int depth = 0;
+    bool fresh = true;  // depth has just been entered (else its last digit failed)
+    for (;;) {
+        const int r = depth / 9, c = depth % 9, k = 3 * (r / 3) + c / 3;
+        if (fresh) {
+            const uint32_t cand = ALL_CANDIDATES & ~(h.row[r] | h.col[c] | h.block[k]);
+            if (!cand) {
+                --depth;
+                fresh = false;
+                continue;
+            }
+            int n = 0;
+            for (uint32_t x = cand; x; x &= x - 1) digits[depth][n++] = static_cast<uint16_t>(x & (0u - x));
+            b.m_random->shuffle(digits[depth], n);
+            count[depth] = n;
+            next[depth] = 0;
+        } else {
+            const uint16_t e = digits[depth][next[depth]++];
+            h.row[r] &= static_cast<uint16_t>(~e);
+            h.col[c] &= static_cast<uint16_t>(~e);
+            h.block[k] &= static_cast<uint16_t>(~e);
+        }
+        if (next[depth] == count[depth]) {
+            // Every digit failed: the cell empties and the one before tries its next.
+            b.m_cell[depth] = 0;
+            --depth;
+            fresh = false;
+            continue;
+        }
+        const uint16_t e = digits[depth][next[depth]];
+        b.m_cell[depth] = e;
+        h.row[r] |= e;
+        h.col[c] |= e;
+        h.block[k] |= e;
+        if (depth == N_CELLS - 1) return;
+        ++depth;
+        fresh = true;
+    }
+}
+
 }  // namespace
 
 bool BBoard99::genQuest(int depth) {
@@ -87,9 +135,7 @@ namespace {
 void startFromRandomGrid(BBoard99& b) {
     for (int i = 0; i < N_CELLS; ++i) b.m_cell[i] = 0;
     b.m_candStack.clear();
-    if (b.m_candStack.capacity() < 81 * 9) b.m_candStack.reserve(81 * 9);
-    b.genQuest(0);
-    b.m_candStack.clear();  // the finished grid no longer needs its digits
+    fillEmptyGrid(b);
     std::memcpy(b.m_quest, b.m_cell, sizeof b.m_quest);
     std::memcpy(b.m_ans, b.m_cell, sizeof b.m_ans);
 }

@@ -467,7 +467,9 @@ void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out) {
         for (int r2 = r1 + 1; r2 < 9; ++r2)
             for (int c1 = 0; c1 < 9; ++c1) {
                 const int c2 = colOf[lowIndex(solution[9 * r2 + c1])];
-                if (c2 <= c1 || solution[9 * r2 + c2] != solution[9 * r1 + c1]) continue;
+                // Rarely true, so tested as one predictable branch (c2 > c1 alone is a
+                // coin toss).
+                if (!((solution[9 * r2 + c2] == solution[9 * r1 + c1]) & (c2 > c1))) continue;
                 if ((r1 / 3 == r2 / 3) == (c1 / 3 == c2 / 3)) continue;
                 addSet(out, {9 * r1 + c1, 9 * r1 + c2, 9 * r2 + c1, 9 * r2 + c2});
             }
@@ -489,21 +491,19 @@ void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out) {
                         next[from] = lowIndex(solution[cell(z, k)]);
                         at[from] = k;
                     }
-                    uint32_t seen = 0;
+                    // Each cycle of three or four once, from its lowest digit, which the
+                    // walk of four steps tells without a loop of unknown length.
                     for (int d = 0; d < 9; ++d) {
-                        if (seen & (1u << d)) continue;
-                        int len = 0, ks[9];
-                        for (int e = d; !(seen & (1u << e)); e = next[e]) {
-                            seen |= 1u << e;
-                            ks[len++] = at[e];
-                        }
-                        if (len < 3 || len > 4) continue;
-                        if (len == 3)
-                            addSet(out, {cell(a, ks[0]), cell(z, ks[0]), cell(a, ks[1]), cell(z, ks[1]), cell(a, ks[2]),
-                                         cell(z, ks[2])});
+                        const int e1 = next[d], e2 = next[e1], e3 = next[e2], e4 = next[e3];
+                        const bool three = (e3 == d) & (d < e1) & (d < e2);
+                        const bool four = (e4 == d) & (e2 != d) & (d < e1) & (d < e2) & (d < e3);
+                        if (!(three | four)) continue;
+                        if (three)
+                            addSet(out, {cell(a, at[d]), cell(z, at[d]), cell(a, at[e1]), cell(z, at[e1]),
+                                         cell(a, at[e2]), cell(z, at[e2])});
                         else
-                            addSet(out, {cell(a, ks[0]), cell(z, ks[0]), cell(a, ks[1]), cell(z, ks[1]), cell(a, ks[2]),
-                                         cell(z, ks[2]), cell(a, ks[3]), cell(z, ks[3])});
+                            addSet(out, {cell(a, at[d]), cell(z, at[d]), cell(a, at[e1]), cell(z, at[e1]),
+                                         cell(a, at[e2]), cell(z, at[e2]), cell(a, at[e3]), cell(z, at[e3])});
                     }
                 }
     // Two columns whose three cells in one band hold the same digits (or two rows in one
