@@ -34,7 +34,7 @@ std::string yesterdayStr(const engine::Clock& clock) {
     return dateOf(y, "/");
 }
 
-std::string yesterdayStr() { return getNDaysAgoStr(1, "/"); }
+std::string yesterdayStr() { return yesterdayStr(engine::engine().clock()); }
 
 std::string to_string0(int value, int width) {
     bool negative = value < 0;

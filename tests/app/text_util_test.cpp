@@ -82,6 +82,10 @@ TEST(Dates, YesterdayIsTheCalendarDayBeforeAcrossClockChanges) {
         c.setLocal(2025, k.m, k.d, k.hh, k.mm);
         EXPECT_EQ(todayStr(c, "/"), k.today);
         EXPECT_EQ(yesterdayStr(c), k.yesterday) << k.today << " " << k.hh << ":" << k.mm;
+        // The form the daily screen calls reads the engine's clock.
+        engine::engine().setClock(&c);
+        EXPECT_EQ(yesterdayStr(), k.yesterday) << k.today << " " << k.hh << ":" << k.mm;
+        engine::engine().setClock(nullptr);
     }
 }
 
