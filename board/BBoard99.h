@@ -73,8 +73,8 @@
 // ---------------------------------------------------------------------------------
 // Random draws
 //
-//   One MT19937 (std::mt19937, whose outputs and seeding the C++ standard fixes bit
-//   for bit) in an EngineRandom (EngineRandom.h). Every instance draws from the shared
+//   One MT19937 (the outputs and seeding of std::mt19937, which the C++ standard fixes
+//   bit for bit) in an EngineRandom (EngineRandom.h). Every instance draws from the shared
 //   one, seeded once from std::random_device and reseeded by setSeed(), unless
 //   useRandom() gives it one of its own (generation on another thread). The draws are defined here, never taken from
 //   <random>'s distributions, so a seed yields the same puzzle with every compiler:
@@ -292,7 +292,7 @@ public:
     bool tryRemove1SymX2(std::vector<uint8_t>& list);
 
     // The shared engine generator and its three draws.
-    static std::mt19937& engineRandom();
+    static EngineRandom& engineRandom();
     static bool randCoin();                  // true on the odd side
     static uint32_t randUniform(uint32_t d); // uniform in [0, d]
     static void randShuffle(uint16_t* a, int n);

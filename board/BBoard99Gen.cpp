@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-std::mt19937& BBoard99::engineRandom() { return EngineRandom::shared().mt(); }
+EngineRandom& BBoard99::engineRandom() { return EngineRandom::shared(); }
 
 // std::mt19937::seed(v) is the standard initialisation: state[0] = v, state[i] =
 // 1812433253 * (state[i-1] ^ (state[i-1] >> 30)) + i, fresh twist next.

@@ -1,7 +1,8 @@
 // EngineRandom: the board engine's random source, one MT19937 with the engine's three
 // draws (see "Random draws" in BBoard99.h). Every draw is spelled out here so that one
-// seed gives the same puzzle with every standard library: std::mt19937 itself is fixed
-// bit for bit by the C++ standard, its distributions are not and are never used.
+// seed gives the same puzzle with every standard library: MT19937 is fixed bit for bit
+// by the C++ standard (its outputs are std::mt19937's), its distributions are not and
+// are never used.
 //
 // A board draws from the generator it is given with useRandom(); by default that is
 // the shared one (EngineRandom::shared()), which BBoard99::setSeed() reseeds, so
@@ -11,19 +12,30 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 
 class EngineRandom {
 public:
+    using result_type = uint32_t;
+
     // Seeded from std::random_device.
     EngineRandom();
     explicit EngineRandom(uint32_t seed);
 
     // The standard MT19937 initialisation: state[0] = seed, state[i] = 1812433253 *
     // (state[i-1] ^ (state[i-1] >> 30)) + i, fresh twist next.
-    void seed(uint32_t seed) { m_mt.seed(seed); }
+    void seed(uint32_t seed);
 
-    bool coin() { return (m_mt() & 1u) != 0; }  // true on the odd side
+    // The next MT19937 output, exactly std::mt19937's. The outputs are made 624 at a
+    // time (one twist of the state, then the tempering of all of them, four lanes at
+    // once with SSE2) and handed out from that block: a generator attempt draws about
+    // 500 of them, and std::mt19937 (64-bit words, one output at a time) cost a tenth
+    // of the generator's time.
+    uint32_t operator()() {
+        if (m_next == kN) refill();
+        return m_out[m_next++];
+    }
+
+    bool coin() { return ((*this)() & 1u) != 0; }  // true on the odd side
     // Uniform in [0, d]: the low w bits of one output, w the bit length of d (the fewest
     // bits with 2^w >= d + 1), drawn again while above d.
     uint32_t uniform(uint32_t d) {
@@ -31,7 +43,7 @@ public:
         const int w = 32 - __builtin_clz(d);
         const uint32_t mask = w >= 32 ? 0xFFFFFFFFu : ((1u << w) - 1u);
         for (;;) {
-            const uint32_t x = static_cast<uint32_t>(m_mt()) & mask;
+            const uint32_t x = (*this)() & mask;
             if (x <= d) return x;
         }
     }
@@ -48,12 +60,15 @@ public:
         }
     }
 
-    std::mt19937& mt() { return m_mt; }
-
     // The generator every board uses unless given another; seeded once from the random
     // device when the program starts.
     static EngineRandom& shared();
 
 private:
-    std::mt19937 m_mt;
+    static constexpr int kN = 624;
+    void refill();  // twists the state and tempers it into m_out
+
+    uint32_t m_state[kN];
+    uint32_t m_out[kN];
+    int m_next;  // index of the next output in m_out; kN: none left
 };
