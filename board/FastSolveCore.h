@@ -146,31 +146,42 @@ inline bool nakedSinglesPass(Grid& g, bool& progress) {
     // the lanes of one vector (lane 3 holds whatever follows and is ignored), taken before
     // the pass's placements: a single that a placement in another band has emptied since
     // is found by the next pass, which follows whenever something was placed.
-    uint32_t empty[3], singlesOf[3];
+    // Also the digit of every cell with one candidate, in binary: bit k of digit index d
+    // (0..8) is set in code[k] at the cells of every plane d with that bit.
+    uint32_t empty[3], singlesOf[3], code[4][3];
 #if defined(__SSE2__)
     {
         __m128i one = _mm_setzero_si128(), two = _mm_setzero_si128();
+        __m128i c[4] = {one, one, one, one};
         for (int d = 0; d < 9; ++d) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[d]));
             two = _mm_or_si128(two, _mm_and_si128(one, x));
             one = _mm_or_si128(one, x);
+            if (d & 1) c[0] = _mm_or_si128(c[0], x);
+            if (d & 2) c[1] = _mm_or_si128(c[1], x);
+            if (d & 4) c[2] = _mm_or_si128(c[2], x);
+            if (d & 8) c[3] = _mm_or_si128(c[3], x);
         }
         const __m128i open = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.open));
-        alignas(16) uint32_t e[4], t[4];
+        alignas(16) uint32_t e[4], t[4], k[4][4];
         _mm_store_si128(reinterpret_cast<__m128i*>(e), _mm_andnot_si128(one, open));
         _mm_store_si128(reinterpret_cast<__m128i*>(t), _mm_andnot_si128(two, open));
+        for (int j = 0; j < 4; ++j) _mm_store_si128(reinterpret_cast<__m128i*>(k[j]), c[j]);
         for (int b = 0; b < 3; ++b) {
             empty[b] = e[b];
             singlesOf[b] = t[b];
+            for (int j = 0; j < 4; ++j) code[j][b] = k[j][b];
         }
     }
 #else
     for (int b = 0; b < 3; ++b) {
         uint32_t one = 0, two = 0;
+        for (int j = 0; j < 4; ++j) code[j][b] = 0;
         for (int d = 0; d < 9; ++d) {
             const uint32_t x = g.cand[d][b];
             two |= one & x;
             one |= x;
+            for (int j = 0; j < 4; ++j) code[j][b] |= (d >> j) & 1 ? x : 0u;
         }
         empty[b] = g.open[b] & ~one;
         singlesOf[b] = g.open[b] & ~two;
@@ -183,18 +194,17 @@ inline bool nakedSinglesPass(Grid& g, bool& progress) {
         progress = true;
         for (uint32_t x = singles; x; x &= x - 1) {
             const int i = lowIndex(x);
-            // The cell's digit, gathered from the nine planes without a branch (a loop
-            // over the digits mispredicts). None left: an earlier single of this batch,
-            // a peer, took it.
-            uint32_t m = 0;
-            for (int e = 0; e < 9; ++e) m |= ((g.cand[e][b] >> i) & 1u) << e;
-            if (!m) return false;
-            const int d = lowIndex(m);
+            // The cell's digit, read from its binary code without a branch (a loop over
+            // the digits mispredicts). Gone from its plane: an earlier single of this
+            // batch, a peer, took it.
+            const int d = static_cast<int>(((code[0][b] >> i) & 1u) | ((code[1][b] >> i) & 1u) << 1 |
+                                           ((code[2][b] >> i) & 1u) << 2 | ((code[3][b] >> i) & 1u) << 3);
+            if (!(g.cand[d][b] & (1u << i))) return false;
             const int ix = 27 * b + i;
             g.cand[d][0] &= ~kPeers.band[ix][0];
             g.cand[d][1] &= ~kPeers.band[ix][1];
             g.cand[d][2] &= ~kPeers.band[ix][2];
-            g.touched |= m;
+            g.touched |= 1u << d;
         }
         g.open[b] &= ~singles;
     }
