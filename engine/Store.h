@@ -86,8 +86,9 @@ public:
 
     // The format this build reads and writes. Version 1: one table
     // settings(key TEXT PRIMARY KEY, type INTEGER, value) WITHOUT ROWID,
-    // application_id "VSUD". A later format raises it and adds one step to
-    // migrate() (run inside the same transaction as the earlier steps).
+    // application_id "VSUD". A later format raises it and adds its step to
+    // the upgrade in SqliteStore::open, which runs every step in one
+    // transaction so a crash leaves the old format whole.
     static constexpr int kFormatVersion = 1;
 
     // Why the values of this run are not kept on disk.

@@ -363,7 +363,11 @@ void GameLayer::initBoard(const uint8_t q[81]) {
 }
 
 void GameLayer::doSave() {
-    if (bs.histPos == 0 || solved) {
+    // Nothing worth keeping: no change since the puzzle was loaded (or every
+    // change undone). Candidates filled in or cleared by command join the
+    // history only with the next change, so a board that differs from the
+    // first snapshot is kept even at position 0.
+    if ((bs.histPos == 0 && (bs.hist.empty() || bs.cell == bs.hist[0])) || solved) {
         keys::saveData.set("");
         return;
     }
@@ -603,6 +607,7 @@ void GameLayer::menuRemoveCandidatesCallback() {
     hideMainMenu();
     if (paused) return;
     bs.apply(Move::of(Move::RemoveCandidates));
+    doSave();
     updateNSPCLabel();
     updateView();
 }

@@ -129,6 +129,8 @@ void GameLayer::doHint() {
 void GameLayer::doCandidatesSub() {
     changeCoins(-1);
     bs.apply(Move::of(Move::AutoCandidates));
+    // The coin is stored at once; so are the candidates it paid for.
+    doSave();
     updateNSPCLabel();
     updateView();
 }

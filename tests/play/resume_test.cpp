@@ -76,6 +76,29 @@ TEST(Resume, APackQuestionContinuesWhereItWasLeft) {
     EXPECT_EQ(gl->elapsedSec, seconds + 1);
 }
 
+TEST(Resume, CandidatesByCommandAreKeptAtOnce) {
+    // Filled in by the paid command as the first thing, then the game is
+    // killed: the record stored at that moment brings them back.
+    Harness h;
+    h.setPack({kPuzzle.c_str(), kPuzzle2.c_str()}, "==", 0);
+    GameLayer* gl = h.open();
+    const int coins = g.nCoin;
+    ASSERT_GE(coins, 1);
+    h.pressCommand("autoCnd");
+    ASSERT_EQ(g.nCoin, coins - 1);
+    ASSERT_EQ(gl->bs.histPos, 0);
+    ASSERT_NE(gl->bs.cell, gl->bs.hist[0]);
+    const std::string atKill = keys::saveData.get();
+    ASSERT_FALSE(atKill.empty());
+    const play::Board filled = gl->bs.cell;
+    h.pressCommand("back");
+
+    keys::saveData.set(atKill);
+    gl = h.open();
+    EXPECT_EQ(gl->bs.cell, filled);
+    h.pressCommand("back");
+}
+
 TEST(Resume, AnotherPuzzleADamagedRecordOrASolvedBoardStartFresh) {
     Harness h;
     h.setPack({kPuzzle.c_str(), kPuzzle2.c_str()}, "==", 0);
