@@ -213,6 +213,14 @@ int BBoard99::calcDifficulty(bool verbose) {
     for (;;) {
         if (m_verbose) std::cout << textDB(m_cell) << "\n" << candText9() << "\n";
         if (!searchTech()) break;
+        // A single placed in an empty cell changes the grid for sure (most steps): no
+        // copy to compare with.
+        const bool single = m_tech == TECH_FULL_HOUSE || m_tech == TECH_HIDDEN_SINGLE || m_tech == TECH_NAKED_SINGLE;
+        if (single && m_hintIX >= 0 && m_hintIX < N_CELLS && m_hintNum >= 1 && m_hintNum <= 9 &&
+            m_cell[m_hintIX] == 0) {
+            applyTech();
+            continue;
+        }
         uint16_t cellBefore[81], candBefore[81];
         std::memcpy(cellBefore, m_cell, sizeof cellBefore);
         std::memcpy(candBefore, m_cand, sizeof candBefore);

@@ -42,12 +42,13 @@ bool BBoard99::searchFullHouse() {
     for (int b = 0; b < 3; ++b) {
         const uint32_t empty = ~filled[b] & 0x7FFFFFFu;
         for (int j = 0; j < 3; ++j) {
+            // "Exactly one" as arithmetic, not branches the processor cannot predict.
             const uint32_t row = (empty >> (9 * j)) & 0x1FFu;
-            if (row && !(row & (row - 1))) one |= 1u << (3 * b + j);
+            one |= static_cast<uint32_t>((row != 0) & ((row & (row - 1)) == 0)) << (3 * b + j);
             colTwice |= colOnce & row;
             colOnce |= row;
             const uint32_t blk = (empty >> (3 * j)) & 0x1C0E07u;  // block 3b + j
-            if (blk && !(blk & (blk - 1))) one |= 1u << (18 + 3 * b + j);
+            one |= static_cast<uint32_t>((blk != 0) & ((blk & (blk - 1)) == 0)) << (18 + 3 * b + j);
         }
     }
     one |= (colOnce & ~colTwice) << 9;
@@ -76,34 +77,82 @@ bool BBoard99::searchFullHouse() {
     return false;
 }
 
+namespace {
+
+// The digits held by exactly one cell of a house, from "once" and "twice" masks.
+inline unsigned onlyOnce(unsigned once, unsigned twice) { return once & ~twice & ALL_CANDIDATES; }
+
+// Column by column over three rows of m_cand (a band): the digits in at least one and
+// in at least two of the three cells, eight columns at a time with SSE2.
+void bandColumns(const uint16_t* cand, int band, uint16_t once[9], uint16_t twice[9]) {
+    const uint16_t* r = cand + 27 * band;
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + 9));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + 18));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(once), _mm_or_si128(_mm_or_si128(a, b), c));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(twice),
+                     _mm_or_si128(_mm_or_si128(_mm_and_si128(a, b), _mm_and_si128(a, c)), _mm_and_si128(b, c)));
+    const int from = 8;
+#else
+    const int from = 0;
+#endif
+    for (int x = from; x < 9; ++x) {
+        const uint16_t p = r[x], q = r[x + 9], t = r[x + 18];
+        once[x] = p | q | t;
+        twice[x] = (p & q) | (p & t) | (q & t);
+    }
+}
+
+}  // namespace
+
 bool BBoard99::searchHiddenSingle() {
     m_tech = TECH_HIDDEN_SINGLE;
-    // Blocks first, then rows, then columns.
-    static const int kindOrder[3] = {TYPE_BLOCK, TYPE_HORZ, TYPE_VERT};
-    for (int kind : kindOrder) {
-        for (int h = 0; h < 9; ++h) {
-            const int base = kind == TYPE_HORZ ? 9 * h : kind == TYPE_VERT ? h : kBlockBase[h];
-            const int* dix = kind == TYPE_HORZ ? g_horzDIX : kind == TYPE_VERT ? g_vertDIX : g_blockDIX;
-            // once: digits seen in at least one cell; twice: in two or more.
-            unsigned once = 0, twice = 0;
-            for (int k = 0; k < 9; ++k) {
-                const unsigned c = m_cand[base + dix[k]];
-                twice |= once & c;
-                once |= c;
-            }
-            const unsigned single = once & ~twice & ALL_CANDIDATES;
-            if (!single) continue;
-            const int d = 32 - __builtin_clz(single);  // highest digit wins
-            const unsigned b = 1u << (d - 1);
-            for (int k = 0; k < 9; ++k) {
-                const int ix = base + dix[k];
-                if (m_cand[ix] & b) {
-                    m_hintEmpType = kind;
-                    m_hintIX = ix;
-                    m_hintNum = d;
-                    m_hintEmpIX0 = base;
-                    return true;
-                }
+    // Blocks first, then rows, then columns; in a house the highest digit held by one
+    // cell only, in the first cell holding it. The blocks and columns come from the
+    // column counts of each band's three rows.
+    uint16_t once[3][9], twice[3][9];
+    for (int band = 0; band < 3; ++band) bandColumns(m_cand, band, once[band], twice[band]);
+    int kind = -1, base = 0;
+    unsigned single = 0;
+    for (int h = 0; h < 9 && !single; ++h) {
+        const uint16_t* o = once[h / 3] + 3 * (h % 3);
+        const uint16_t* t = twice[h / 3] + 3 * (h % 3);
+        const unsigned tw = t[0] | t[1] | t[2] | (o[0] & o[1]) | (o[0] & o[2]) | (o[1] & o[2]);
+        single = onlyOnce(o[0] | o[1] | o[2], tw);
+        kind = TYPE_BLOCK;
+        base = kBlockBase[h];
+    }
+    for (int h = 0; h < 9 && !single; ++h) {
+        unsigned on = 0, tw = 0;
+        for (int k = 0; k < 9; ++k) {
+            const unsigned c = m_cand[9 * h + k];
+            tw |= on & c;
+            on |= c;
+        }
+        single = onlyOnce(on, tw);
+        kind = TYPE_HORZ;
+        base = 9 * h;
+    }
+    for (int h = 0; h < 9 && !single; ++h) {
+        const unsigned o0 = once[0][h], o1 = once[1][h], o2 = once[2][h];
+        const unsigned tw = twice[0][h] | twice[1][h] | twice[2][h] | (o0 & o1) | (o0 & o2) | (o1 & o2);
+        single = onlyOnce(o0 | o1 | o2, tw);
+        kind = TYPE_VERT;
+        base = h;
+    }
+    if (single) {
+        const int* dix = kind == TYPE_HORZ ? g_horzDIX : kind == TYPE_VERT ? g_vertDIX : g_blockDIX;
+        const int d = 32 - __builtin_clz(single);  // highest digit wins
+        const unsigned b = 1u << (d - 1);
+        for (int k = 0; k < 9; ++k) {
+            const int ix = base + dix[k];
+            if (m_cand[ix] & b) {
+                m_hintEmpType = kind;
+                m_hintIX = ix;
+                m_hintNum = d;
+                m_hintEmpIX0 = base;
+                return true;
             }
         }
     }
