@@ -5,6 +5,10 @@
 
 #include <cmath>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace engine::mixer {
 
 namespace {
@@ -14,7 +18,30 @@ int toMixVolume(float v) {
 }
 } // namespace
 
+#if defined(__linux__)
+extern "C" void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// libasound prints its own errors to stderr, eight lines of them when there is
+// no sound card, before SDL reports the one failure we pass on. SDL loads the
+// library at run time; loading it first (the same instance SDL gets) lets us
+// turn that printer off. Without libasound there is nothing to quieten.
+void quietenAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(quietAlsaError);
+    // Kept loaded for the run: the handler must stay set while SDL uses it.
+}
+#else
+void quietenAlsa() {}
+#endif
+
 bool openDevice(std::string& error) {
+    quietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
