@@ -106,10 +106,10 @@ TEST(VirtualClockTest, LocalCalendarAndDaysAgo) {
 TEST_F(TimingTest, PlatformRecordsUrlsAndReportsTheChosenLanguage) {
     Platform& p = Engine::instance().platform();
     p.takeOpenedUrls();
-    p.openURL("https://velvane.example.com/sudoku/ranking");
+    p.openURL("https://velvane.example/sudoku/ranking");
     p.openURL("market://details?id=x");
     // Headless runs record and open nothing in a browser.
-    EXPECT_EQ(p.takeOpenedUrls(), (std::vector<std::string>{"https://velvane.example.com/sudoku/ranking", "market://details?id=x"}));
+    EXPECT_EQ(p.takeOpenedUrls(), (std::vector<std::string>{"https://velvane.example/sudoku/ranking", "market://details?id=x"}));
     EXPECT_TRUE(p.takeOpenedUrls().empty());
     p.setLanguage("ja");
     EXPECT_EQ(p.deviceLanguage(), "ja");

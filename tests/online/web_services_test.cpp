@@ -81,8 +81,18 @@ TEST(RankForm, FieldsInTheirOrder) {
 TEST_F(WebServicesTest, AddressesComeFromTheBuildUnlessTheEnvironmentNamesOthers) {
     unsetenv("VELVANE_WEB_BASE");
     unsetenv("VELVANE_STORE_URL");
-    EXPECT_NE(online::webBase().find(".example"), std::string::npos) << online::webBase();
-    EXPECT_NE(online::storeUrl().find(".example"), std::string::npos) << online::storeUrl();
+    // The defaults' hosts are under the reserved top-level domain, which
+    // never resolves (example.com, say, is a registered domain).
+    auto host = [](const std::string& url) {
+        std::string::size_type from = url.find("://") + 3, to = url.find('/', from);
+        return url.substr(from, to - from);
+    };
+    auto reserved = [&](const std::string& url) {
+        const std::string h = host(url), tld = ".example";
+        return h.size() > tld.size() && h.compare(h.size() - tld.size(), tld.size(), tld) == 0;
+    };
+    EXPECT_TRUE(reserved(online::webBase())) << online::webBase();
+    EXPECT_TRUE(reserved(online::storeUrl())) << online::storeUrl();
     setenv("VELVANE_WEB_BASE", "http://127.0.0.1:9/w", 1); // a missing '/' is added
     setenv("VELVANE_STORE_URL", "http://127.0.0.1:9/store", 1);
     EXPECT_EQ(online::infoTxtUrl(), "http://127.0.0.1:9/w/games/Sudoku/info.txt?from=A1.236");

@@ -273,7 +273,7 @@ test('phone: a damaged stored entry is dropped and logged, an unreachable server
   // The game's server cannot be reached from the test: its request fails
   // (the game answers it as status 0, and says nothing in a window).
   const serverFailed = page.waitForEvent('requestfailed', {
-    predicate: (r) => r.url().startsWith('https://velvane.example.com/'), timeout: 20000});
+    predicate: (r) => r.url().startsWith('https://velvane.example/'), timeout: 20000});
   await open(page, site.url);
   await serverFailed;
   assert.ok(log.some((l) => /damaged setting "nCoin"/.test(l)), log.join('\n'));
