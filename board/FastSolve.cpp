@@ -29,17 +29,19 @@ inline uint32_t groupAny(uint32_t y) { return (y | (y >> 1) | (y >> 2)) & kGroup
 
 inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
     // Per band: the open places x, the rows and blocks with one place (and d not yet
-    // placed there), a house without any (a contradiction), and the column counts, all
-    // taken before this pass's placements (placeFound sorts out what they outdate; what
-    // they make new is found by the next pass, which follows every placement).
-    uint32_t xs[3], rowOnes[3], blkOnes[3], colsOf[3], colsManyOf[3], doneColsOf[3];
+    // placed there); the columns with one place; a house without any (a contradiction);
+    // all taken before this pass's placements (placeFound sorts out what they outdate;
+    // what they make new is found by the next pass, which follows every placement).
+    uint32_t xs[3], rowOnes[3], blkOnes[3], colOnes;
 #if defined(__SSE2__)
     {
-        // The three bands in the lanes of one vector (lane 3 is ignored).
+        // The three bands in the lanes of one vector (lane 3 holds whatever follows and
+        // is left out).
         const __m128i low8 = _mm_set1_epi32(static_cast<int>(kFieldLow8));
         const __m128i top = _mm_set1_epi32(static_cast<int>(kFieldTop));
         const __m128i base = _mm_set1_epi32(static_cast<int>(kGroupBase));
         const __m128i row0 = _mm_set1_epi32(static_cast<int>(kRow0));
+        const __m128i bands = _mm_setr_epi32(-1, -1, -1, 0);
         const auto field = [&](__m128i v) {
             return _mm_and_si128(_mm_or_si128(_mm_add_epi32(_mm_and_si128(v, low8), low8), v), top);
         };
@@ -49,7 +51,10 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
         const auto fold = [&](__m128i v) {
             return _mm_and_si128(_mm_or_si128(_mm_or_si128(v, _mm_srli_epi32(v, 9)), _mm_srli_epi32(v, 18)), row0);
         };
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[d]));
+        // The three band lanes rotated by one and by two, lane 3 kept.
+        const auto rot1 = [](__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 0, 2, 1)); };
+        const auto rot2 = [](__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 0, 2)); };
+        const __m128i w = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[d])), bands);
         const __m128i open = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.open));
         const __m128i x = _mm_and_si128(w, open);
         const __m128i done = _mm_andnot_si128(open, w);
@@ -66,27 +71,41 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
             _mm_and_si128(_mm_and_si128(cols, _mm_srli_epi32(cols, 1)), _mm_set1_epi32(0xDB)),
             _mm_and_si128(_mm_and_si128(cols, _mm_srli_epi32(cols, 2)), base));
         const __m128i blkMany = group(_mm_or_si128(pairs, colsMany));
-        const __m128i bad = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(rowAny, rowDone), top),
-                                         _mm_andnot_si128(_mm_or_si128(blkAny, blkDone), base));
-        alignas(16) uint32_t v[8][4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(v[0]), bad);
-        _mm_store_si128(reinterpret_cast<__m128i*>(v[1]), x);
-        _mm_store_si128(reinterpret_cast<__m128i*>(v[2]), _mm_andnot_si128(_mm_or_si128(rowMany, rowDone), rowAny));
-        _mm_store_si128(reinterpret_cast<__m128i*>(v[3]), _mm_andnot_si128(_mm_or_si128(blkMany, blkDone), blkAny));
-        _mm_store_si128(reinterpret_cast<__m128i*>(v[4]), cols);
-        _mm_store_si128(reinterpret_cast<__m128i*>(v[5]), colsMany);
-        _mm_store_si128(reinterpret_cast<__m128i*>(v[6]), doneCols);
-        if (v[0][0] | v[0][1] | v[0][2]) return false;
+        // Columns over the three bands, the same in every band lane: "once", "twice",
+        // placed.
+        const __m128i c1 = rot1(cols), c2 = rot2(cols);
+        const __m128i once = _mm_or_si128(_mm_or_si128(cols, c1), c2);
+        const __m128i twice = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(cols, c1), _mm_and_si128(cols, c2)), _mm_and_si128(c1, c2)),
+            _mm_or_si128(_mm_or_si128(colsMany, rot1(colsMany)), rot2(colsMany)));
+        const __m128i colDone = _mm_or_si128(_mm_or_si128(doneCols, rot1(doneCols)), rot2(doneCols));
+        const __m128i bad = _mm_and_si128(
+            _mm_or_si128(_mm_or_si128(_mm_andnot_si128(_mm_or_si128(rowAny, rowDone), top),
+                                      _mm_andnot_si128(_mm_or_si128(blkAny, blkDone), base)),
+                         _mm_andnot_si128(_mm_or_si128(once, colDone), row0)),
+            bands);
+        const __m128i rowOne = _mm_andnot_si128(_mm_or_si128(rowMany, rowDone), rowAny);
+        const __m128i blkOne = _mm_andnot_si128(_mm_or_si128(blkMany, blkDone), blkAny);
+        const __m128i colOne = _mm_andnot_si128(_mm_or_si128(twice, colDone), once);
+        const __m128i zero = _mm_setzero_si128();
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(bad, zero)) != 0xFFFF) return false;
+        // Most digits have no hidden single: done without leaving the vector unit.
+        const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(rowOne, blkOne), colOne), bands);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) return true;
+        alignas(16) uint32_t v[4][4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(v[0]), x);
+        _mm_store_si128(reinterpret_cast<__m128i*>(v[1]), rowOne);
+        _mm_store_si128(reinterpret_cast<__m128i*>(v[2]), blkOne);
+        _mm_store_si128(reinterpret_cast<__m128i*>(v[3]), colOne);
         for (int b = 0; b < 3; ++b) {
-            xs[b] = v[1][b];
-            rowOnes[b] = v[2][b];
-            blkOnes[b] = v[3][b];
-            colsOf[b] = v[4][b];
-            colsManyOf[b] = v[5][b];
-            doneColsOf[b] = v[6][b];
+            xs[b] = v[0][b];
+            rowOnes[b] = v[1][b];
+            blkOnes[b] = v[2][b];
         }
+        colOnes = v[3][0];
     }
 #else
+    uint32_t colsOf[3], colsManyOf[3], doneColsOf[3];
     for (int b = 0; b < 3; ++b) {
         const uint32_t w = g.cand[d][b];
         const uint32_t x = w & g.open[b];
@@ -111,6 +130,14 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
         colsManyOf[b] = colsMany;
         doneColsOf[b] = doneCols;
     }
+    // Columns: the nine row fields counted bit-sliced.
+    const uint32_t once = colsOf[0] | colsOf[1] | colsOf[2];
+    const uint32_t twice = (colsOf[0] & colsOf[1]) | (colsOf[0] & colsOf[2]) | (colsOf[1] & colsOf[2]) |
+                           colsManyOf[0] | colsManyOf[1] | colsManyOf[2];
+    const uint32_t colDone = doneColsOf[0] | doneColsOf[1] | doneColsOf[2];
+    // Columns with no place are impossible.
+    if (~(once | colDone) & kRow0) return false;
+    colOnes = once & ~twice & ~colDone;
 #endif
     for (int b = 0; b < 3; ++b) {
         const uint32_t x = xs[b];
@@ -127,14 +154,7 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
             progress |= r > 0;
         }
     }
-    // Columns: the nine row fields counted bit-sliced.
-    const uint32_t once = colsOf[0] | colsOf[1] | colsOf[2];
-    const uint32_t twice = (colsOf[0] & colsOf[1]) | (colsOf[0] & colsOf[2]) | (colsOf[1] & colsOf[2]) |
-                           colsManyOf[0] | colsManyOf[1] | colsManyOf[2];
-    const uint32_t colDone = doneColsOf[0] | doneColsOf[1] | doneColsOf[2];
-    // Columns with no place are impossible, whatever was placed since the counts.
-    if (~(once | colDone) & kRow0) return false;
-    for (uint32_t ones = once & ~twice & ~colDone; ones; ones &= ones - 1) {
+    for (uint32_t ones = colOnes; ones; ones &= ones - 1) {
         // The counts were taken before this pass's placements: the single place may
         // have been filled with d meanwhile (fine) or lost (a contradiction).
         const uint32_t col = 0x40201u << lowIndex(ones);
