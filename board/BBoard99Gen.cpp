@@ -62,18 +62,56 @@ bool fillFrom(BBoard99& b, int depth, HouseDigits* h) {
     return false;
 }
 
+// Per 9-bit mask: nibble i (i = 0..8) the index of its i-th lowest set bit, bits 36-39
+// the number of set bits.
+struct DigitLists {
+    uint64_t packed[512];
+};
+
+constexpr DigitLists makeDigitLists() {
+    DigitLists t{};
+    for (int m = 0; m < 512; ++m) {
+        uint64_t p = 0;
+        int n = 0;
+        for (int k = 0; k < 9; ++k)
+            if ((m >> k) & 1) p |= static_cast<uint64_t>(k) << (4 * n++);
+        t.packed[m] = p | static_cast<uint64_t>(n) << 36;
+    }
+    return t;
+}
+
+constexpr DigitLists kDigitLists = makeDigitLists();
+
+// Row, column and block of every cell.
+struct CellHouse {
+    uint8_t row[N_CELLS], col[N_CELLS], block[N_CELLS];
+};
+
+constexpr CellHouse makeCellHouse() {
+    CellHouse t{};
+    for (int i = 0; i < N_CELLS; ++i) {
+        t.row[i] = static_cast<uint8_t>(i / 9);
+        t.col[i] = static_cast<uint8_t>(i % 9);
+        t.block[i] = static_cast<uint8_t>(3 * (i / 27) + (i % 9) / 3);
+    }
+    return t;
+}
+
+constexpr CellHouse kCellHouse = makeCellHouse();
+
 // genQuest(0) on an empty grid, the same draws and the same grid, as a loop over the
-// cells with each cell's shuffled digits in a local table instead of m_candStack (which
-// the caller leaves empty anyway): the random grid is made once per attempt, and the
-// recursion with its vector was a tenth of the generator's time.
+// cells with each cell's shuffled digits (as indices 0..8, taken from a table in
+// increasing order) in a local table instead of m_candStack (which the caller leaves
+// empty anyway): the random grid is made once per attempt, and the recursion with its
+// vector was a tenth of the generator's time.
 void fillEmptyGrid(BBoard99& b) {
     HouseDigits h{};
-    uint16_t digits[N_CELLS][9];
+    uint8_t digits[N_CELLS][9];
     int count[N_CELLS], next[N_CELLS];
     int depth = 0;
     bool fresh = true;  // depth has just been entered (else its last digit failed)
     for (;;) {
-        const int r = depth / 9, c = depth % 9, k = 3 * (r / 3) + c / 3;
+        const int r = kCellHouse.row[depth], c = kCellHouse.col[depth], k = kCellHouse.block[depth];
         if (fresh) {
             const uint32_t cand = ALL_CANDIDATES & ~(h.row[r] | h.col[c] | h.block[k]);
             if (!cand) {
@@ -81,13 +119,14 @@ void fillEmptyGrid(BBoard99& b) {
                 fresh = false;
                 continue;
             }
-            int n = 0;
-            for (uint32_t x = cand; x; x &= x - 1) digits[depth][n++] = static_cast<uint16_t>(x & (0u - x));
+            const uint64_t list = kDigitLists.packed[cand];
+            const int n = static_cast<int>(list >> 36);
+            for (int i = 0; i < 9; ++i) digits[depth][i] = static_cast<uint8_t>((list >> (4 * i)) & 15u);
             b.m_random->shuffle(digits[depth], n);
             count[depth] = n;
             next[depth] = 0;
         } else {
-            const uint16_t e = digits[depth][next[depth]++];
+            const uint16_t e = static_cast<uint16_t>(1u << digits[depth][next[depth]++]);
             h.row[r] &= static_cast<uint16_t>(~e);
             h.col[c] &= static_cast<uint16_t>(~e);
             h.block[k] &= static_cast<uint16_t>(~e);
@@ -99,7 +138,7 @@ void fillEmptyGrid(BBoard99& b) {
             fresh = false;
             continue;
         }
-        const uint16_t e = digits[depth][next[depth]];
+        const uint16_t e = static_cast<uint16_t>(1u << digits[depth][next[depth]]);
         b.m_cell[depth] = e;
         h.row[r] |= e;
         h.col[c] |= e;

@@ -51,12 +51,11 @@ public:
     template <typename T>
     void shuffle(T* a, int n) {
         for (int i = 0; i <= n - 2; ++i) {
+            // Swapped also when j is 0 (a no-op then): no branch to mispredict.
             const uint32_t j = uniform(static_cast<uint32_t>(n - 1 - i));
-            if (j != 0) {
-                const T t = a[i];
-                a[i] = a[i + j];
-                a[i + j] = t;
-            }
+            const T t = a[i];
+            a[i] = a[i + j];
+            a[i + j] = t;
         }
     }
 
