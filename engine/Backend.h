@@ -72,7 +72,15 @@ public:
 
     // Resources.
     virtual std::shared_ptr<Image> loadImage(const std::string& path) = 0;
+    // Starts decoding these files ahead of use, off the frame path where the
+    // platform can; loadImage of one of them then finds it ready (or waits
+    // for the decode under way).
+    virtual void preloadImages(const std::vector<std::string>& paths) = 0;
     virtual bool fontUsable(const std::string& path) = 0;
+    // Gets the glyphs of `utf8` in this font and size ready ahead of use
+    // (measured and rendered off the frame path where the platform can), so
+    // the first label that shows them does not wait for them.
+    virtual void preloadGlyphs(const std::string& fontPath, float size, const std::string& utf8) = 0;
     // Width in points of one line of text; line height of the font.
     virtual float textWidth(const std::string& fontPath, float size, const std::string& utf8) = 0;
     virtual float lineHeight(const std::string& fontPath, float size) = 0;

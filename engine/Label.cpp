@@ -75,6 +75,10 @@ const std::string& resolveFont(const std::string& font, const std::string& text)
     return c.emplace(font, resolveFontUncached(font, jp)).first->second;
 }
 
+void preloadText(const std::string& font, float size, const std::string& text) {
+    if (Backend* b = Engine::instance().backend()) b->preloadGlyphs(resolveFont(font, text), size, text);
+}
+
 // ----- text layout -----
 
 namespace {

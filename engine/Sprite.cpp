@@ -1,6 +1,10 @@
 #include "engine/Sprite.h"
 
+#include <dirent.h>
+
 #include <map>
+#include <set>
+#include <vector>
 
 #include "engine/Backend.h"
 #include "engine/Engine.h"
@@ -30,6 +34,29 @@ std::shared_ptr<Image> loadImageFile(const std::string& file) {
     if (!img) e.platform().log("image could not be read: " + path + " (" + e.backend()->lastError() + ")");
     else found.emplace(file, img);
     return img;
+}
+
+void preloadImages() {
+    Engine& e = Engine::instance();
+    if (!e.backend()) return;
+    // Names as sprites ask for them, each found where a sprite would find it
+    // (the first search folder that holds it).
+    std::set<std::string> names;
+    for (const std::string& folder : e.files().searchFolders()) {
+        DIR* d = opendir(folder.c_str());
+        if (!d) continue;
+        while (dirent* ent = readdir(d)) {
+            std::string n = ent->d_name;
+            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".png") == 0) names.insert(n);
+        }
+        closedir(d);
+    }
+    std::vector<std::string> paths;
+    for (const std::string& n : names) {
+        std::string p = e.files().fullPathFor(n);
+        if (!p.empty()) paths.push_back(std::move(p));
+    }
+    e.backend()->preloadImages(paths);
 }
 
 std::unique_ptr<Sprite> Sprite::create(const std::string& file) {

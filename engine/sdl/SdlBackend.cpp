@@ -12,12 +12,14 @@
 #include <cstring>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
 #include "engine/Backend.h"
 #include "engine/Engine.h"
 #include "engine/sdl/Canvas.h"
+#include "engine/sdl/Preloader.h"
 
 namespace engine {
 
@@ -108,11 +110,15 @@ public:
     }
 
     void quit() override {
+        preloader_.stop();
         for (Image* i : g_images) i->dropTextures();
-        for (auto& f : fonts_)
-            if (f.second) TTF_CloseFont(f.second);
-        fonts_.clear();
-        lastFont_ = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(ttfMutex_);
+            for (auto& f : fonts_)
+                if (f.second) TTF_CloseFont(f.second);
+            fonts_.clear();
+            lastFont_ = nullptr;
+        }
         if (offRenderer_) SDL_DestroyRenderer(offRenderer_);
         offRenderer_ = nullptr;
         if (offSurface_) SDL_FreeSurface(offSurface_);
@@ -403,36 +409,93 @@ public:
         auto it = images_.find(path);
         if (it != images_.end()) return it->second;
         ensureLibs();
-        std::shared_ptr<Image> img = wrapSurface(IMG_Load(path.c_str()));
-        if (img) images_[path] = img;
-        else error_ = IMG_GetError();
+        Preloader::Decoded d;
+        if (!preloader_.takeImage(path, &d)) d = Preloader::decode(path, false);
+        std::shared_ptr<Image> img = wrapSurface(d.surface);
+        if (!img) {
+            error_ = d.error;
+            return nullptr;
+        }
+        img->opaque = d.opaque;
+        images_[path] = img;
         return img;
     }
 
-    TTF_Font* font(const std::string& path, float size) {
-        ensureLibs();
-        int pt = std::max(1, static_cast<int>(std::lround(size)));
-        // Labels ask for the same font many times in a row: no key building.
-        if (lastFont_ && pt == lastPt_ && path == lastPath_) return lastFont_;
+    void preloadImages(const std::vector<std::string>& paths) override {
+        ensureLibs(); // the image loader is set up here, not on the worker
+        std::vector<std::string> wanted;
+        for (const std::string& p : paths)
+            if (!images_.count(p)) wanted.push_back(p);
+        preloader_.addImages(wanted);
+    }
+
+    static int pointSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+
+    // The font at a point size, opened on first use. The caller holds
+    // ttfMutex_. Null (with `error` set) when the file cannot be opened.
+    TTF_Font* openFont(const std::string& path, int pt, std::string* error) {
         auto key = std::make_pair(path, pt);
         auto it = fonts_.find(key);
-        TTF_Font* f = nullptr;
-        if (it != fonts_.end()) {
-            f = it->second;
-        } else {
-            f = TTF_OpenFont(path.c_str(), pt);
-            if (!f) error_ = TTF_GetError();
-            fonts_[key] = f;
-        }
+        if (it != fonts_.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(path.c_str(), pt);
+        if (!f && error) *error = TTF_GetError();
+        fonts_[key] = f;
+        return f;
+    }
+
+    // The main thread's way to a font; the caller holds ttfMutex_.
+    TTF_Font* font(const std::string& path, float size) {
+        ensureLibs();
+        int pt = pointSize(size);
+        // Labels ask for the same font many times in a row: no key building.
+        if (lastFont_ && pt == lastPt_ && path == lastPath_) return lastFont_;
+        TTF_Font* f = openFont(path, pt, &error_);
         lastFont_ = f;
         lastPt_ = pt;
         lastPath_ = path;
         return f;
     }
 
-    bool fontUsable(const std::string& path) override { return font(path, 12) != nullptr; }
+    bool fontUsable(const std::string& path) override {
+        std::lock_guard<std::mutex> lock(ttfMutex_);
+        return font(path, 12) != nullptr;
+    }
+
+    void preloadGlyphs(const std::string& fontPath, float size, const std::string& text) override {
+        ensureLibs(); // the font library is set up here, not on the worker
+        // Pieces of a few characters: the main thread waits for the font
+        // lock at most one piece's measuring and rendering.
+        std::vector<std::string> pieces;
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t j = i;
+            for (int n = 0; n < 8 && j < text.size(); ++n) {
+                unsigned char c = static_cast<unsigned char>(text[j]);
+                j += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            }
+            pieces.push_back(text.substr(i, j - i));
+            i = j;
+        }
+        int pt = pointSize(size);
+        std::size_t next = 0;
+        auto task = [this, fontPath, pt, pieces = std::move(pieces), next]() mutable {
+            if (next >= pieces.size()) return false;
+            std::lock_guard<std::mutex> lock(ttfMutex_);
+            TTF_Font* f = openFont(fontPath, pt, nullptr);
+            if (!f) return false;
+            // Measuring loads the glyphs' metrics, rendering their pixels:
+            // both stay in the font's glyph cache for the labels to come.
+            const std::string& piece = pieces[next++];
+            int w = 0, h = 0;
+            TTF_SizeUTF8(f, piece.c_str(), &w, &h);
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, piece.c_str(), SDL_Color{255, 255, 255, 255}))
+                SDL_FreeSurface(s);
+            return next < pieces.size();
+        };
+        preloader_.addTask(std::move(task));
+    }
 
     float textWidth(const std::string& fontPath, float size, const std::string& utf8) override {
+        std::lock_guard<std::mutex> lock(ttfMutex_);
         TTF_Font* f = font(fontPath, size);
         if (!f || utf8.empty()) return 0;
         int w = 0, h = 0;
@@ -441,11 +504,13 @@ public:
     }
 
     float lineHeight(const std::string& fontPath, float size) override {
+        std::lock_guard<std::mutex> lock(ttfMutex_);
         TTF_Font* f = font(fontPath, size);
         return f ? static_cast<float>(TTF_FontLineSkip(f)) : size;
     }
 
     float glyphHeight(const std::string& fontPath, float size) override {
+        std::lock_guard<std::mutex> lock(ttfMutex_);
         TTF_Font* f = font(fontPath, size);
         return f ? static_cast<float>(TTF_FontHeight(f)) : size;
     }
@@ -453,6 +518,7 @@ public:
     std::shared_ptr<Image> renderText(const std::string& fontPath, float size, const std::vector<std::string>& lines,
                                       const std::vector<float>& xs, float lh, int width, int height,
                                       std::shared_ptr<Image> reuse) override {
+        std::lock_guard<std::mutex> lock(ttfMutex_);
         TTF_Font* f = font(fontPath, size);
         width = std::max(1, width);
         height = std::max(1, height);
@@ -791,6 +857,9 @@ private:
     Canvas canvas_;
     std::vector<Rect> clips_;
     std::map<std::string, std::shared_ptr<Image>> images_;
+    // The fonts and their glyph caches are shared with the preloader's
+    // worker: every SDL_ttf call on either thread holds ttfMutex_.
+    std::mutex ttfMutex_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     TTF_Font* lastFont_ = nullptr;
     int lastPt_ = 0;
@@ -798,6 +867,8 @@ private:
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;
     bool mouseDown_ = false;
+    // Last: destroyed first, so its worker has stopped before the fonts go.
+    Preloader preloader_;
 };
 
 } // namespace

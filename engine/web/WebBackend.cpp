@@ -164,6 +164,14 @@ public:
         return img;
     }
 
+    // The browser decodes pictures away from the page's main thread already
+    // (createImageBitmap in vw_load_image), so the frame that first shows one
+    // does not wait for it; each file is read when first shown.
+    void preloadImages(const std::vector<std::string>&) override {}
+
+    // The browser keeps its own glyph caches for the canvas' text.
+    void preloadGlyphs(const std::string&, float, const std::string&) override {}
+
     bool fontUsable(const std::string& path) override { return vw_font_ready(path.c_str()) != 0; }
 
     float textWidth(const std::string& fontPath, float size, const std::string& utf8) override {

@@ -1,0 +1,111 @@
+#include "engine/sdl/Preloader.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/sdl/Canvas.h"
+
+namespace engine {
+
+Preloader::Decoded Preloader::decode(const std::string& path, bool findOpaque) {
+    Decoded d;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        s = conv;
+    }
+    if (!s) {
+        // SDL keeps its error text per thread: read it on this one.
+        d.error = IMG_GetError();
+        return d;
+    }
+    d.surface = s;
+    if (findOpaque) d.opaque = allOpaque({static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4}) ? 1 : 0;
+    return d;
+}
+
+void Preloader::startLocked() {
+    if (!worker_.joinable()) {
+        stopping_ = false;
+        worker_ = std::thread([this] { run(); });
+    }
+    wake_.notify_one();
+}
+
+void Preloader::addImages(const std::vector<std::string>& paths) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::string& p : paths) {
+        if (p == busy_ || done_.count(p) || std::find(queue_.begin(), queue_.end(), p) != queue_.end()) continue;
+        queue_.push_back(p);
+    }
+    if (!queue_.empty()) startLocked();
+}
+
+void Preloader::addTask(std::function<bool()> step) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasks_.push_back(std::move(step));
+    startLocked();
+}
+
+bool Preloader::takeImage(const std::string& path, Decoded* out) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto q = std::find(queue_.begin(), queue_.end(), path);
+    if (q != queue_.end()) {
+        // Not started: decoding it here is quicker than waiting for the queue.
+        queue_.erase(q);
+        return false;
+    }
+    ready_.wait(lock, [&] { return busy_ != path; });
+    auto it = done_.find(path);
+    if (it == done_.end()) return false;
+    *out = std::move(it->second);
+    done_.erase(it);
+    return true;
+}
+
+void Preloader::stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+        tasks_.clear();
+    }
+    wake_.notify_one();
+    if (worker_.joinable()) worker_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& d : done_)
+        if (d.second.surface) SDL_FreeSurface(d.second.surface);
+    done_.clear();
+}
+
+void Preloader::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || !tasks_.empty(); });
+        if (stopping_) return;
+        if (!queue_.empty()) {
+            busy_ = queue_.front();
+            queue_.pop_front();
+            std::string path = busy_;
+            lock.unlock();
+            Decoded d = decode(path, true);
+            lock.lock();
+            done_[path] = std::move(d);
+            busy_.clear();
+            ready_.notify_all();
+            continue;
+        }
+        // One step of the first task, without the lock: the task guards
+        // what it shares.
+        std::function<bool()> step = std::move(tasks_.front());
+        tasks_.pop_front();
+        lock.unlock();
+        bool more = step();
+        lock.lock();
+        if (more && !stopping_) tasks_.push_front(std::move(step));
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,77 @@
+// Internal: a worker thread that gets pictures and fonts ready ahead of use,
+// so the frame that first shows them does not stop to prepare them.
+//
+// Pictures: the main thread queues paths with addImages() and collects a
+// picture with takeImage() when a sprite asks for it. A picture the worker
+// has not started is left to the caller (takeImage() returns false and drops
+// it from the queue), so nothing waits behind the rest of the queue; one the
+// worker is busy with is waited for. Only the image loader and SDL surface
+// calls run on the worker; textures are made on the main thread, when an
+// image is first drawn to a window.
+//
+// Tasks: work done in short steps after the queued pictures (the glyphs of a
+// font); each step is a call that returns true while more remains. Whatever
+// a step shares with the main thread it guards itself.
+#pragma once
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class Preloader {
+public:
+    // ARGB8888 pixels, straight alpha; `opaque`: every pixel has alpha 255
+    // (1), not (0), not looked at (-1).
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        int opaque = -1;
+        std::string error; // why surface is null
+    };
+
+    Preloader() = default;
+    Preloader(const Preloader&) = delete;
+    Preloader& operator=(const Preloader&) = delete;
+    ~Preloader() { stop(); }
+
+    // Queues the paths not queued or decoded yet; starts the worker if needed.
+    void addImages(const std::vector<std::string>& paths);
+    // The decoded picture of a queued path (waiting while the worker is on
+    // it). False when the path is not queued or not yet started: the caller
+    // decodes it itself.
+    bool takeImage(const std::string& path, Decoded* out);
+    // Queues a task run in steps once no picture is waiting.
+    void addTask(std::function<bool()> step);
+    // Ends the worker after the step or picture it is on, drops what is
+    // queued and frees what was decoded and never taken. Adding work starts
+    // a new worker.
+    void stop();
+
+    // What the worker does for one file; the main thread decodes with it
+    // too, leaving `opaque` to the first drawing that needs it.
+    static Decoded decode(const std::string& path, bool findOpaque);
+
+private:
+    void startLocked();
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;  // the worker: work queued, or stop
+    std::condition_variable ready_; // takeImage(): the busy picture is done
+    std::deque<std::string> queue_;
+    std::deque<std::function<bool()>> tasks_;
+    std::map<std::string, Decoded> done_;
+    std::string busy_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace engine

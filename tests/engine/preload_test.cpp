@@ -1,0 +1,134 @@
+// Pictures and letters got ready ahead of use by the backend's worker thread:
+// what it prepares draws exactly as what the main thread prepares on demand,
+// and a file it cannot read fails as it always did.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "engine_fixture.h"
+
+namespace enginetest {
+
+using namespace engine;
+
+class PreloadTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        char tmpl[] = "/tmp/velvane-preload-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        Files& f = Engine::instance().files();
+        savedPaths_ = f.searchPaths();
+        f.setSearchPaths({dir_, "fonts"});
+    }
+    void TearDown() override {
+        Engine::instance().files().setSearchPaths(savedPaths_);
+        for (const std::string& n : written_) std::remove((dir_ + "/" + n).c_str());
+        rmdir(dir_.c_str());
+        EngineTest::TearDown();
+    }
+    void copyPicture(const std::string& from, const std::string& name) {
+        std::ifstream in(std::string(VELVANE_CONTENT_DIR) + "/images/" + from, std::ios::binary);
+        std::ofstream out(dir_ + "/" + name, std::ios::binary);
+        out << in.rdbuf();
+        written_.push_back(name);
+    }
+    void writeFile(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+        written_.push_back(name);
+    }
+    // Time for the worker to reach what was queued (without it the main
+    // thread decodes on demand, and the tests still hold).
+    static void letTheWorkerRun() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
+
+    std::string dir_;
+    std::vector<std::string> savedPaths_, written_;
+};
+
+// The RGB of a w x h block of the frame whose lower left corner is at design (x, y).
+std::vector<uint8_t> block(const std::vector<uint8_t>& px, int frameW, int frameH, int x, int y, int w, int h) {
+    std::vector<uint8_t> out;
+    for (int row = frameH - y - h; row < frameH - y; ++row)
+        for (int col = x; col < x + w; ++col)
+            for (int c = 0; c < 3; ++c) out.push_back(px[(static_cast<std::size_t>(row) * frameW + col) * 4 + c]);
+    return out;
+}
+
+TEST_F(PreloadTest, PicturesDecodedAheadDrawAsPicturesDecodedOnDemand) {
+    // A picture with transparent parts over red: a wrong "every pixel
+    // opaque" answer from the worker would show its transparent pixels.
+    copyPicture("lock_black.png", "ahead.png");
+    preloadImages();
+    letTheWorkerRun();
+    copyPicture("lock_black.png", "on-demand.png"); // after the listing: not preloaded
+    scene()->addChild(ColorLayer::create(Color4B(255, 0, 0, 255)));
+    Sprite* sprites[4] = {};
+    const char* names[2] = {"ahead.png", "on-demand.png"};
+    for (int i = 0; i < 4; ++i) {
+        auto s = Sprite::create(names[i % 2]);
+        ASSERT_NE(s, nullptr) << names[i % 2];
+        s->setAnchorPoint({0, 0});
+        s->setPosition(100 + 300 * (i % 2), 200 + 500 * (i / 2));
+        // The second row drawn at 1.5 times: the resized copy's path.
+        if (i >= 2) s->setScale(1.5f);
+        sprites[i] = scene()->addChild(std::move(s));
+    }
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = Engine::instance().renderPixels(&w, &h);
+    for (int r = 0; r < 2; ++r) {
+        Sprite* a = sprites[2 * r];
+        int bw = static_cast<int>(a->contentSize().width * a->scale()), bh = static_cast<int>(a->contentSize().height * a->scale());
+        ASSERT_GT(bw, 0);
+        auto ahead = block(px, w, h, 100, 200 + 500 * r, bw, bh);
+        auto onDemand = block(px, w, h, 400, 200 + 500 * r, bw, bh);
+        EXPECT_EQ(ahead, onDemand) << "row " << r;
+        // Both the picture's ink and the red behind it show.
+        int red = 0, dark = 0;
+        for (std::size_t i = 0; i < ahead.size(); i += 3) {
+            red += ahead[i] == 255 && ahead[i + 1] == 0 ? 1 : 0;
+            dark += ahead[i] < 64 ? 1 : 0;
+        }
+        EXPECT_GT(red, 0) << "row " << r;
+        EXPECT_GT(dark, 0) << "row " << r;
+    }
+}
+
+TEST_F(PreloadTest, AFileThatIsNoPictureStillFailsToLoad) {
+    writeFile("broken.png", "not a picture at all");
+    preloadImages();
+    letTheWorkerRun();
+    EXPECT_EQ(Sprite::create("broken.png"), nullptr);
+    EXPECT_EQ(Sprite::create("broken.png"), nullptr) << "a failure is not kept as a picture";
+}
+
+TEST_F(PreloadTest, LettersPreparedWhileLabelsDrawMatchLettersPreparedOnDemand) {
+    // Labels measured and drawn while the worker renders the same font's
+    // glyphs (both hold the font lock), then again once it has finished.
+    const std::string text = "Pack Questions 12/100 ave: 3:45";
+    std::string latin;
+    for (char c = ' '; c <= '~'; ++c) latin += c;
+    preloadText("Arial", 41, latin);
+    preloadText("Arial", 43, latin);
+    auto render = [&](float size) {
+        scene()->removeAllChildren();
+        scene()->addChild(ColorLayer::create(Color4B(255, 255, 255, 255)));
+        auto* l = scene()->addChild(Label::createWithSystemFont(text, "Arial", size));
+        l->setAnchorPoint({0, 0});
+        l->setPosition(20, 600);
+        l->setColor(Color3B(0, 0, 0));
+        int w = 0, h = 0;
+        std::vector<uint8_t> px = Engine::instance().renderPixels(&w, &h);
+        return block(px, w, h, 20, 600, static_cast<int>(l->contentSize().width), static_cast<int>(l->contentSize().height));
+    };
+    auto during41 = render(41), during43 = render(43);
+    letTheWorkerRun();
+    EXPECT_EQ(render(41), during41);
+    EXPECT_EQ(render(43), during43);
+    EXPECT_NE(during41, during43);
+}
+
+} // namespace enginetest
