@@ -3,12 +3,30 @@
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "engine/Engine.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "play/CustomPuzzle.h"
 
 using namespace engine;
 
 namespace screens {
+
+void preloadScreens() {
+    engine::preloadImages();
+    // The printable ASCII characters, in which every English text is written.
+    std::string latin;
+    for (char c = ' '; c <= '~'; ++c) latin += c;
+    // The text sizes of the pack list (36, 24, 32), the help pages (30), the
+    // level screen (24, 32), the daily screen (32, 28), the random screen
+    // (36, 27, 37.5), the message boxes (34, 28, 24, 40, 48) and the settings
+    // (48, 36), then the top screen's own (44, 20, 64, and 31, a size the
+    // challenge text is fitted to), in about the order a player meets them.
+    const float sizes[] = {36, 24, 32, 30, 28, 27, 37.5f, 34, 40, 48, 44, 20, 64, 31};
+    for (float size : sizes) engine::preloadText("Arial", size, latin);
+    // The help page titles stand in brackets that only the Japanese font has,
+    // so the English ones are drawn in it too.
+    engine::preloadText("Arial", 30, "【】" + latin);
+}
 
 void addBackground(Node* layer, Color4B colour, int z) { layer->addChild(ColorLayer::create(colour, 800, 1400), z); }
 

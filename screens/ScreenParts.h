@@ -47,4 +47,10 @@ void onBackKey(engine::Node* layer, std::function<void()> fn);
 // nothing and its message goes to `tell` (the screen's message box).
 void onPasteKey(engine::Node* layer, std::function<bool()> idle, std::function<void(const std::string&)> tell);
 
+// Starts getting the other screens ready in the background (the top screen
+// calls it once it is built): every picture is decoded, and the letters of
+// every text size the screens and their dialogs use are rendered, so the
+// frame that opens a screen or a dialog only builds and draws it.
+void preloadScreens();
+
 }  // namespace screens

@@ -119,6 +119,7 @@ bool TopLayer::init() {
     updateSaveNotice();
     scheduleUpdate([this](float dt) { update(dt); });
     online::reportScreen("Sudoku.TopLayer");
+    screens::preloadScreens();
     return true;
 }
 
