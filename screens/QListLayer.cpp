@@ -24,20 +24,14 @@ bool QListLayer::init() {
         page->setPosition(800 * p + kGridX, kGridY);
         pages.push_back(addChild(std::move(page)));
     }
-    const float side = kCellW * 0.75f, s = side / 9;
+    givensMade.assign(pageCount, false);
+    const float side = kCellW * 0.75f;
     for (int q = 0; q < shown; ++q) {
         Node* page = pageOf(q);
         Vec2 c = centreOf(q);
         Question& e = questions[q];
         e.square = addSprite(page, "rect_white.png", c, side, side, 0);
         if (e.square) e.square->setKeyTarget(true);  // Tab and Enter reach the question too
-        if (const char* puzzle = question(q)) {
-            for (int i = 0; i < 81 && puzzle[i]; ++i) {
-                if (puzzle[i] < '1' || puzzle[i] > '9') continue;
-                int row = i / 9, col = i % 9;
-                addSprite(page, "round_rect_gray.png", Vec2(c.x + s * (col - 4), c.y + s * (row - 4)), s, s, 1);
-            }
-        }
         updateStars(q);
         e.number = addLabel(page, "#" + std::to_string(q + 1), Vec2(c.x, c.y + kCellH / 2), Color3B::black(), 24, 4);
     }
@@ -52,7 +46,28 @@ Vec2 QListLayer::centreOf(int q) const {
 }
 
 void QListLayer::setPageVisible(int page, bool on) {
-    if (page >= 0 && page < numPages()) pages[page]->setVisible(on);
+    if (page < 0 || page >= numPages()) return;
+    if (on) makeGivens(page);
+    pages[page]->setVisible(on);
+}
+
+// A page's givens are some five hundred sprites: they are made when the page
+// is first shown, so opening the level screen makes one page of them, not all.
+void QListLayer::makeGivens(int page) {
+    if (givensMade[page]) return;
+    givensMade[page] = true;
+    const float s = kCellW * 0.75f / 9;
+    int end = std::min<int>(static_cast<int>(questions.size()), (page + 1) * kPerPage);
+    for (int q = page * kPerPage; q < end; ++q) {
+        const char* puzzle = question(q);
+        if (!puzzle) continue;
+        Vec2 c = centreOf(q);
+        for (int i = 0; i < 81 && puzzle[i]; ++i) {
+            if (puzzle[i] < '1' || puzzle[i] > '9') continue;
+            int row = i / 9, col = i % 9;
+            addSprite(pages[page], "round_rect_gray.png", Vec2(c.x + s * (col - 4), c.y + s * (row - 4)), s, s, 1);
+        }
+    }
 }
 
 void QListLayer::addLock(int q) {

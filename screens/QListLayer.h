@@ -1,7 +1,8 @@
 // The thumbnails of the level screen: one page node per twenty questions of
 // the active pack, side by side 800 points apart. Each question shows its
 // givens as small grey squares on a white square, its number above, a
-// padlock while it is locked and a check mark once it is solved.
+// padlock while it is locked and a check mark once it is solved. The givens
+// of a page are made when the page is first shown (setPageVisible).
 #pragma once
 
 #include <memory>
@@ -45,6 +46,9 @@ private:
     bool init();
     void addLock(int q);
     void addCheck(int q);
+    void makeGivens(int page);
     engine::Node* pageOf(int q) const;
     engine::Vec2 centreOf(int q) const;
+
+    std::vector<bool> givensMade; // by page
 };
