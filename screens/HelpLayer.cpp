@@ -113,17 +113,34 @@ bool HelpLayer::init() {
 void HelpLayer::buildPage(int i, bool jpn) {
     const HelpPage& page = kHelpPages[i];
     float x = kPageW * i + 400;
-    addLabel(strip, jpn ? page.titleJa : page.titleEn, Vec2(x, 1270), Color3B::black(), 30, 1);
+    Node* node = pages[i] = strip->addChild(Node::create());
+    node->setPosition(0, 0);
+    addLabel(node, jpn ? page.titleJa : page.titleEn, Vec2(x, 1270), Color3B::black(), 30, 1);
     const char* text = jpn ? page.textJa : page.textEn;
     bool picture = page.picture && page.picture[0];
     float wrap = picture ? 720 : 640;
     auto label = Label::createWithSystemFont(text, "Arial", 30, Size(wrap, 0), TextAlign::Left);
     label->setTextColor(Color4B(0, 0, 0, 255));
     label->setPosition(x, picture ? 286 : 700);
-    strip->addChild(std::move(label), 1);
+    node->addChild(std::move(label), 1);
     if (!picture) return;
-    addRectSprite(strip, Color3B(166, 166, 166), Vec2(x, 799), 484, 820, 0);
-    addSprite(strip, page.picture, Vec2(x, 800), 480, 816, 1);
+    addRectSprite(node, Color3B(166, 166, 166), Vec2(x, 799), 484, 820, 0);
+    addSprite(node, page.picture, Vec2(x, 800), 480, 816, 1);
+}
+
+// Page i covers [800 i, 800 (i + 1)) of the strip; it is on the screen when
+// that span, moved by the strip's x, meets [0, 800).
+void HelpLayer::showPagesAt(float stripX) {
+    for (int i = 0; i < kPages; ++i)
+        pages[i]->setVisible(kPageW * i + stripX < kPageW && kPageW * (i + 1) + stripX > 0);
+}
+
+// Shows every page the strip passes over between the two places (hiding
+// none): the pages come into view before the frame that draws them.
+void HelpLayer::revealPages(float fromX, float toX) {
+    float lo = std::min(fromX, toX), hi = std::max(fromX, toX);
+    for (int i = 0; i < kPages; ++i)
+        if (kPageW * i + lo < kPageW && kPageW * (i + 1) + hi > 0) pages[i]->setVisible(true);
 }
 
 // The row of dots is centred on the screen whatever the number of pages.
@@ -145,7 +162,9 @@ void HelpLayer::updatePrevNextButton() {
 
 void HelpLayer::moveStripTo(int page) {
     strip->stopAllActions();
-    strip->runAction(MoveTo::create(kMoveSeconds, Vec2(-kPageW * page, 0)));
+    revealPages(strip->position().x, -kPageW * page);
+    strip->runAction(Sequence::create(MoveTo::create(kMoveSeconds, Vec2(-kPageW * page, 0)),
+                                      CallFunc::create([this] { showPagesAt(strip->position().x); })));
 }
 
 void HelpLayer::doScrollTo(int page, bool immediately) {
@@ -153,8 +172,12 @@ void HelpLayer::doScrollTo(int page, bool immediately) {
     currentPage = page;
     if (currentDot) currentDot->setPosition(dotPosition(page));
     strip->stopAllActions();
-    if (immediately) strip->setPosition(-kPageW * page, 0);
-    else moveStripTo(page);
+    if (immediately) {
+        strip->setPosition(-kPageW * page, 0);
+        showPagesAt(strip->position().x);
+    } else {
+        moveStripTo(page);
+    }
     updatePrevNextButton();
 }
 
@@ -185,7 +208,9 @@ bool HelpLayer::onTouchBegan(Vec2 p) {
 
 void HelpLayer::onTouchMoved(Vec2 p) {
     if (!touchActive) return;
-    strip->setPosition(stripStartX + (p.x - touchStartX), 0);
+    float x = stripStartX + (p.x - touchStartX);
+    revealPages(x, x);
+    strip->setPosition(x, 0);
 }
 
 void HelpLayer::onTouchEnded(Vec2 p) {

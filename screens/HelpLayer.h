@@ -48,4 +48,10 @@ private:
     bool init();
     void buildPage(int i, bool jpn);
     void moveStripTo(int page);
+    // Only the pages on the screen are shown, so opening the help draws
+    // (and renders the texts of) one page, not eight.
+    void showPagesAt(float stripX);
+    void revealPages(float fromX, float toX);
+
+    engine::Node* pages[kPages] = {};
 };

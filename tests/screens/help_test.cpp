@@ -105,3 +105,48 @@ TEST_F(Help, DotsAndButtons) {
     tap(40, 1360);
     EXPECT_EQ(scenes(), 1u);
 }
+
+// Only the pages on the screen are drawn, and at every frame of a jump across
+// the strip or of a drag each page that reaches into the screen is shown.
+TEST_F(Help, EveryPageThatReachesIntoTheScreenIsShown) {
+    HelpLayer* help = open(0);
+    const auto& pages = help->strip->children();
+    ASSERT_EQ(pages.size(), static_cast<std::size_t>(HelpLayer::kPages));
+    int shown = 0;
+    auto check = [&](const char* when) {
+        float x = help->strip->position().x;
+        shown = 0;
+        for (int i = 0; i < HelpLayer::kPages; ++i) {
+            bool onScreen = 800.0f * i + x < 800 && 800.0f * (i + 1) + x > 0;
+            if (onScreen) {
+                EXPECT_TRUE(pages[i]->isVisible()) << when << ": page " << i << " at strip x " << x;
+            }
+            shown += pages[i]->isVisible() ? 1 : 0;
+        }
+    };
+    check("opened");
+    EXPECT_EQ(shown, 1);
+
+    tap(HelpLayer::dotPosition(6)); // six pages in one move
+    for (int n = 0; n < 25; ++n) {
+        frame();
+        check("jump");
+    }
+    EXPECT_FLOAT_EQ(help->strip->position().x, -4800);
+    EXPECT_EQ(shown, 1) << "at rest only the page in view";
+    EXPECT_TRUE(pages[6]->isVisible());
+
+    // A drag both ways: each neighbour shows from the first move that reveals it.
+    down(Vec2(400, 900));
+    for (float dx : {-30.0f, -250.0f, 10.0f, 300.0f, 790.0f}) {
+        move(Vec2(400 + dx, 900));
+        check("drag");
+    }
+    up(Vec2(400 + 790, 900));
+    for (int n = 0; n < 25; ++n) {
+        frame();
+        check("settle");
+    }
+    EXPECT_EQ(help->currentPage, 5);
+    EXPECT_EQ(shown, 1);
+}
