@@ -4,6 +4,7 @@
 
 #include "app/Keys.h"
 #include "play/GameLayer.h"
+#include "puzzles/Packs.h"
 #include "screens/LevelLayer.h"
 #include "screens/PackLayer.h"
 #include "screens/RandomLayer.h"
@@ -129,6 +130,39 @@ TEST_F(Lists, ExtremePackOfEightyOneHasFivePagesAndShowsItsCount) {
     EXPECT_EQ(level->dots.size(), 5u);
     EXPECT_EQ(level->qList->questions.size(), 81u);
     EXPECT_TRUE(shows("81 / 81"));
+}
+
+// Each thumbnail shows its question's givens as grey squares, on the page
+// shown at opening and on a neighbour from the first frame a drag reveals it.
+TEST_F(Lists, ThumbnailsShowTheGivensOfTheirQuestions) {
+    LevelLayer* level = openPack(0, 0);
+    ASSERT_NE(level, nullptr);
+    auto squaresOn = [&](int p) {
+        int n = 0;
+        for (const auto& c : level->qList->pages[p]->children()) n += c->debugImage() == "round_rect_gray.png" ? 1 : 0;
+        return n;
+    };
+    auto givensOf = [](int p) {
+        int n = 0;
+        for (int q = p * QListLayer::kPerPage; q < (p + 1) * QListLayer::kPerPage; ++q)
+            for (const char* c = question(q); c && *c; ++c) n += *c >= '1' && *c <= '9' ? 1 : 0;
+        return n;
+    };
+    ASSERT_GT(givensOf(0), 0);
+    EXPECT_EQ(squaresOn(0), givensOf(0));
+    down(thumb(5));
+    move(thumb(5) + Vec2(-100, 0));
+    EXPECT_TRUE(level->qList->pages[1]->isVisible());
+    EXPECT_EQ(squaresOn(1), givensOf(1));
+    up(thumb(5) + Vec2(-100, 0));
+    wait(0.6);
+    // Shown again later, a page keeps one set of squares.
+    tap(LevelLayer::dotPosition(0, 5));
+    wait(0.6);
+    tap(LevelLayer::dotPosition(1, 5));
+    wait(0.6);
+    EXPECT_EQ(level->page, 1);
+    EXPECT_EQ(squaresOn(1), givensOf(1));
 }
 
 TEST_F(Lists, LevelScreenTapsDragsAndDots) {
