@@ -30,8 +30,9 @@ struct Image;
 
 // Gets the characters of `text` in this font (chosen as a label with that
 // text would choose it) and size ready ahead of use: on the desktop a worker
-// thread measures and renders them into the font's glyph cache, so the frame
-// that opens a screen does not rasterise its letters.
+// thread measures and renders them into the font's glyph cache (from the end
+// of the first drawn frame on), so the frame that opens a screen does not
+// rasterise its letters.
 void preloadText(const std::string& font, float size, const std::string& text);
 
 enum class TextAlign { Left, Center, Right };

@@ -16,8 +16,9 @@ struct Image; // decoded pixels, shared between the nodes that show them
 
 // Starts decoding every picture (.png) of the search folders ahead of use, so
 // the frame that opens a screen does not decode that screen's pictures. On
-// the desktop a worker thread decodes them while the game runs; a picture
-// asked for before the worker reached it is decoded at once as before.
+// the desktop a worker thread decodes them from the end of the first drawn
+// frame on; a picture asked for before the worker reached it is decoded at
+// once as before.
 void preloadImages();
 
 class Sprite : public Node {

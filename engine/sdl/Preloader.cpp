@@ -26,7 +26,14 @@ Preloader::Decoded Preloader::decode(const std::string& path, bool findOpaque) {
     return d;
 }
 
+void Preloader::allowStart() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    allowed_ = true;
+    if (!queue_.empty() || !tasks_.empty()) startLocked();
+}
+
 void Preloader::startLocked() {
+    if (!allowed_) return;
     if (!worker_.joinable()) {
         stopping_ = false;
         worker_ = std::thread([this] { run(); });

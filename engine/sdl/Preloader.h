@@ -50,6 +50,11 @@ public:
     bool takeImage(const std::string& path, Decoded* out);
     // Queues a task run in steps once no picture is waiting.
     void addTask(std::function<bool()> step);
+    // The worker starts only from this call on (the backend calls it once the
+    // first frame is drawn, so starting the game does not share the processor
+    // with it); until then queued work waits and takeImage() leaves every
+    // picture to the caller.
+    void allowStart();
     // Ends the worker after the step or picture it is on, drops what is
     // queued and frees what was decoded and never taken. Adding work starts
     // a new worker.
@@ -71,6 +76,7 @@ private:
     std::map<std::string, Decoded> done_;
     std::string busy_;
     bool stopping_ = false;
+    bool allowed_ = false;
     std::thread worker_;
 };
 

@@ -741,6 +741,10 @@ public:
     }
 
     void endFrame() override {
+        if (!preloadAllowed_) {
+            preloadAllowed_ = true;
+            preloader_.allowStart();
+        }
         if (soft_) canvas_.finish();
         soft_ = false;
         if (!cur_) return;
@@ -869,6 +873,7 @@ private:
     bool mouseDown_ = false;
     // Last: destroyed first, so its worker has stopped before the fonts go.
     Preloader preloader_;
+    bool preloadAllowed_ = false; // set at the end of the first drawn frame
 };
 
 } // namespace

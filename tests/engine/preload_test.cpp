@@ -24,6 +24,8 @@ protected:
         Files& f = Engine::instance().files();
         savedPaths_ = f.searchPaths();
         f.setSearchPaths({dir_, "fonts"});
+        // The worker starts once a frame has been drawn.
+        Engine::instance().renderPixels();
     }
     void TearDown() override {
         Engine::instance().files().setSearchPaths(savedPaths_);
