@@ -297,10 +297,32 @@ inline int subsetBase(int type, int h) { return type == TYPE_HORZ ? 9 * h : type
 
 // P[d] (d = 1..9): bit j set when the cell at offset j has candidate d.
 inline void positionMasks(const uint16_t* cand, int ix0, const int dix[9], unsigned P[10]) {
+#if defined(__SSE2__)
+    // The first eight cells in the lanes of a vector: candidate d moved to each lane's
+    // sign bit, packed to bytes and gathered, for all nine digits without a branch.
+    const __m128i v = _mm_setr_epi16(
+        static_cast<short>(cand[ix0 + dix[0]]), static_cast<short>(cand[ix0 + dix[1]]),
+        static_cast<short>(cand[ix0 + dix[2]]), static_cast<short>(cand[ix0 + dix[3]]),
+        static_cast<short>(cand[ix0 + dix[4]]), static_cast<short>(cand[ix0 + dix[5]]),
+        static_cast<short>(cand[ix0 + dix[6]]), static_cast<short>(cand[ix0 + dix[7]]));
+    const unsigned last = cand[ix0 + dix[8]];
+    const auto lanes = [](__m128i x) { return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(x, x))) & 0xFFu; };
+    P[0] = 0;
+    P[1] = lanes(_mm_slli_epi16(v, 15)) | (last & 1u) << 8;
+    P[2] = lanes(_mm_slli_epi16(v, 14)) | (last >> 1 & 1u) << 8;
+    P[3] = lanes(_mm_slli_epi16(v, 13)) | (last >> 2 & 1u) << 8;
+    P[4] = lanes(_mm_slli_epi16(v, 12)) | (last >> 3 & 1u) << 8;
+    P[5] = lanes(_mm_slli_epi16(v, 11)) | (last >> 4 & 1u) << 8;
+    P[6] = lanes(_mm_slli_epi16(v, 10)) | (last >> 5 & 1u) << 8;
+    P[7] = lanes(_mm_slli_epi16(v, 9)) | (last >> 6 & 1u) << 8;
+    P[8] = lanes(_mm_slli_epi16(v, 8)) | (last >> 7 & 1u) << 8;
+    P[9] = lanes(_mm_slli_epi16(v, 7)) | (last >> 8 & 1u) << 8;
+#else
     for (int d = 0; d <= 9; ++d) P[d] = 0;
     for (int j = 0; j < 9; ++j)
         for (unsigned c = cand[ix0 + dix[j]] & ALL_CANDIDATES; c; c &= c - 1)  // each digit bit
             P[__builtin_ctz(c) + 1] |= 1u << j;
+#endif
 }
 }  // namespace
 
