@@ -261,12 +261,19 @@ struct RegularRules {
     // changes. False on a contradiction: an open cell without candidates, or a house
     // without a place for a digit (every house must hold every digit: fixed cells are
     // single digits that never repeat in a house, and each keeps its digit's bit).
-    bool propagate(Grid& g, bool strong) const {
+    //
+    // until (may be null): cells (band words) whose decision is all that is wanted;
+    // propagation stops as soon as none of them is open, short of its end.
+    bool propagate(Grid& g, bool strong, const uint32_t* until = nullptr) const {
         uint32_t lockedTodo = 0;  // digits whose planes changed since locked candidates ran
         for (;;) {
             bool progress = false;
             if (!nakedSinglesPass(g, progress)) return false;
-            if (progress) continue;
+            if (progress) {
+                if (until && !((g.open[0] & until[0]) | (g.open[1] & until[1]) | (g.open[2] & until[2])))
+                    return true;
+                continue;
+            }
             // Only planes that lost places since they were last looked at can show a
             // new hidden single or an empty house.
             uint32_t todo = g.touched & 0x1FFu;
@@ -589,8 +596,11 @@ bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const i
     if (!left) return true;
     RegularRules rules;
     // Propagation keeps every solution, so a removed cell it decides holds the
-    // solution's digit in all of them; often it decides them all.
-    if (!rules.propagate(start, false)) return false;  // cannot happen: the solution holds
+    // solution's digit in all of them; often it decides them all, and it stops once it
+    // has (the searches below propagate the rest when they are needed).
+    uint32_t removed[3] = {0, 0, 0};
+    for (int i = 0; i < n; ++i) removed[cells[i] / 27] |= 1u << (cells[i] % 27);
+    if (!rules.propagate(start, false, removed)) return false;  // cannot happen: the solution holds
     Counter<RegularRules> counter{rules, s};
     for (int i = 0; i < n; ++i) {
         const int ix = cells[i];
