@@ -1,7 +1,9 @@
-// Random and rank puzzles are made off the main thread (puzzles/PuzzleJob.h):
-// the screen keeps drawing and answering while the search runs, and Back
-// stops it. Half a second into the search a card on the board says that a
-// puzzle is being made; its dots move so the screen is seen to be alive.
+// Random and rank puzzles are made away from the frame (puzzles/PuzzleJob.h):
+// on a thread of their own on the desktop, a few attempts a frame in the
+// browser build. The screen keeps drawing and answering while the search
+// runs, and Back stops it. Half a second into the search a card on the board
+// says that a puzzle is being made; its dots move so the screen is seen to be
+// alive.
 #include <chrono>
 #include <thread>
 
@@ -18,6 +20,9 @@ namespace {
 
 constexpr int64_t kCueAfterMicros = 500000;
 constexpr int64_t kDotMicros = 400000;
+// A job that runs in steps gets this much of each frame: the frame's own
+// work stays well within a 60 Hz refresh beside it.
+constexpr int64_t kStepMicros = 6000;
 
 std::string makingText(int dots) {
     std::string d(static_cast<std::size_t>(dots), '.');
@@ -51,13 +56,16 @@ void GameLayer::waitWhileMaking(int maxMillis) {
     for (int k = 0; k < 2 * maxMillis; ++k) {
         GameLayer* gl = live();
         if (!gl || !gl->making() || gl->madeYet()) return;
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        if (gl->job_->runs() == PuzzleJob::Runs::InSteps)
+            gl->job_->step(500);
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
 }
 
 void GameLayer::updateMaking() {
     int64_t waited = nowMicros() - makingSince_;
-    if (job_->ready()) {
+    if (job_->step(kStepMicros)) {
         std::string puzzle = job_->puzzle();
         stopMaking();
         initBoard(puzzle);

@@ -2,7 +2,7 @@
 // the program exits with status 1. In the browser build main() returns at
 // once and the page goes on calling the game's frames.
 //
-//   velvane [--ads none|house|scripted] [--puzzle PUZZLE]
+//   velvane [--ads none|house|scripted] [--puzzle PUZZLE] [--seed N]
 //   velvane --help | --version
 //
 // --ads chooses the ads provider: the game's own ads (house, the default),
@@ -10,9 +10,12 @@
 // unless a test says so). --puzzle opens PUZZLE (81 cells: 1-9, and . or
 // 0 for a blank) as a custom game over the top screen; a text that is no
 // puzzle, or one without exactly one solution, is refused with its message
-// and exit status 2. --help and --version answer on standard output
-// without opening a window. Exit status 2 for an option not understood.
+// and exit status 2. --seed makes the game's random draws repeatable, as
+// velvane-drive --seed does (the browser tests give it as ?seed=N). --help
+// and --version answer on standard output without opening a window. Exit
+// status 2 for an option not understood.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/Global.h"
@@ -54,6 +57,8 @@ int main(int argc, char** argv) {
                              text::oneLine(play::puzzleCheckMessage(c, false)).c_str());
                 return 2;
             }
+        } else if (a == "--seed" && i + 1 < argc) {
+            seedRandomForTests(static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10)));
         } else {
             std::fprintf(stderr,
                          "velvane: %s not understood\nusage: velvane [--ads %s] [--puzzle PUZZLE] | --help | --version\n",

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "puzzles_fixture.h"
@@ -172,21 +173,64 @@ TEST_F(Makers, FilledEntriesStayAndDrawNothing) {
 
 }  // namespace
 
-// Made on a thread of its own, a puzzle is the one the main thread makes
-// from the same seed; a job dropped at once stops without a puzzle.
-TEST_F(Makers, APuzzleMadeOffTheMainThreadIsTheSamePuzzle) {
+// Made on a thread of its own or in steps on the caller's thread (the
+// browser build's way), a puzzle is the one the main thread makes from the
+// same seed; a job dropped at once stops without a puzzle.
+TEST_F(Makers, APuzzleMadeAwayFromTheFrameIsTheSamePuzzle) {
     BBoard99 board;
-    for (int difficulty : {1, 3, 4})
-        for (uint32_t seed : {5u, 123456u}) {
-            PuzzleJob job(difficulty, seed);
-            const std::string here = makeRandomQuestion(board, difficulty, seed);
-            while (!job.ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            EXPECT_EQ(job.puzzle(), here) << difficulty << " " << seed;
+    for (PuzzleJob::Runs runs : {PuzzleJob::Runs::OnThread, PuzzleJob::Runs::InSteps})
+        for (int difficulty : {1, 3, 4})
+            for (uint32_t seed : {5u, 123456u}) {
+                PuzzleJob job(difficulty, seed, runs);
+                const std::string here = makeRandomQuestion(board, difficulty, seed);
+                int steps = 0;
+                while (!job.step(200)) {
+                    ++steps;
+                    if (runs == PuzzleJob::Runs::OnThread) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                EXPECT_EQ(job.puzzle(), here) << difficulty << " " << seed << " after " << steps << " steps";
+            }
+    for (PuzzleJob::Runs runs : {PuzzleJob::Runs::OnThread, PuzzleJob::Runs::InSteps}) {
+        {
+            PuzzleJob dropped(5, 99, runs);
+            dropped.cancel();
+            dropped.step(100000);
+        }  // joins: the search stopped after the attempt in hand
+        PuzzleJob waiting(5, 99, runs);
+        EXPECT_EQ(waiting.ready() ? 81u : 0u, waiting.puzzle().size()) << "no puzzle before it is ready";
+    }
+}
+
+// A list of rows gives fillDailyQuestions' puzzles, kept entries included,
+// and each entry can be read as soon as it is made.
+TEST_F(Makers, AListMadeAwayFromTheFrameIsTheDailyList) {
+    std::vector<std::string> fresh(10);
+    fillDailyQuestions(fresh, 752974);
+    std::vector<std::string> partial(10);
+    partial[0] = "kept";
+    partial[6] = "also kept";
+    std::vector<std::string> expected = partial;
+    fillDailyQuestions(expected, 752974);
+    const std::vector<GenParams> rows(std::begin(g_gqTable), std::end(g_gqTable));
+    for (PuzzleJob::Runs runs : {PuzzleJob::Runs::OnThread, PuzzleJob::Runs::InSteps})
+        for (const auto& [start, want] : {std::make_pair(std::vector<std::string>(), fresh),
+                                          std::make_pair(partial, expected)}) {
+            PuzzleJob job(rows, 752974, start, runs);
+            EXPECT_EQ(job.size(), 10);
+            EXPECT_EQ(job.puzzle(6), start.empty() ? "" : "also kept") << "a kept entry is there at once";
+            std::vector<std::string> seen(10);
+            while (!job.step(300)) {
+                for (int i = 0; i < 10; ++i)
+                    if (job.has(i)) {
+                        if (seen[i].empty()) seen[i] = job.puzzle(i);
+                        EXPECT_EQ(job.puzzle(i), want[i]) << i << " changed after it was there";
+                    }
+                if (runs == PuzzleJob::Runs::OnThread) std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+            for (int i = 0; i < 10; ++i) EXPECT_EQ(job.puzzle(i), want[i]) << i;
+            if (runs == PuzzleJob::Runs::InSteps) {
+                EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](const std::string& q) { return !q.empty(); }), 0)
+                    << "no entry was there before the last step";
+            }
         }
-    {
-        PuzzleJob dropped(5, 99);
-        dropped.cancel();
-    }  // joins: the search stopped after the attempt in hand
-    PuzzleJob waiting(5, 99);
-    EXPECT_EQ(waiting.ready() ? 81u : 0u, waiting.puzzle().size()) << "no puzzle before it is ready";
 }

@@ -232,6 +232,74 @@ test('phone: the ten daily questions are those of velvane-engine daily for the d
   assert.deepEqual(got, expected);
 });
 
+// The puzzle on the board: each cell's digit, or '.'.
+function boardText(nodes) {
+  let s = '';
+  for (let i = 0; i < 81; ++i) {
+    const n = digitOnCell(nodes, i);
+    s += n ? n.text : '.';
+  }
+  return s;
+}
+
+test('phone: a Random and a Rank game opened by taps get the desktop\'s puzzles for the same seed', async (t) => {
+  const drive = tool('VELVANE_DRIVE', 'build/tools/drive/velvane-drive');
+  if (!drive) return t.skip('no velvane-drive built');
+  const SEED = 4711;
+  const ctx = await newContext('phone');
+  const page = await ctx.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (/the game stopped/.test(m.text())) errors.push(m.text()); });
+  await open(page, site.url + '?seed=' + SEED);
+  // Every tap is played again on the desktop, at the same design point.
+  const script = ['frames 60'];
+  const tap = async (node) => {
+    const x = node.x + node.w / 2, y = node.y + node.h / 2;
+    script.push(`tap ${x} ${y}`, 'frames 60');
+    await tapAt(page, x, y, true);
+  };
+  const title = (ns, text) => ns.some((n) => n.kind === 'label' && n.text === text && n.y > 1300);
+  const made = (ns) => ns.some((n) => n.kind === 'label' && /^Grade: \S/.test(n.text || ''));
+  const got = [];
+  for (const [item, heading] of [['Extreme', 'Random Extreme'], ['Rank', 'Rank']]) {
+    if (!got.length) await tap(await waitForText(page, 'Random Questions', 3000));
+    const list = await waitForNodes(page, (ns) => title(ns, 'Random') && findText(ns, item));
+    assert.ok(list, `no "${item}" on the random screen`);
+    await tap(findText(list, item));
+    // Made in steps between frames: the board fills while the page goes on.
+    const board = await waitForNodes(page, (ns) => title(ns, heading) && made(ns), 20000);
+    assert.ok(board, `no ${heading} puzzle: ${errors.join(' / ')}\n` + (await dump(page)).map((n) => n.line).join('\n'));
+    got.push([board.find((n) => /^Grade: /.test(n.text || '')).text, boardText(board)]);
+    if (got.length === 1) await shot(page, 'phone-random-extreme');
+    await page.keyboard.press('Escape'); // back to the random screen
+    script.push('key back', 'frames 60');
+  }
+  assert.deepEqual(errors, []);
+  await ctx.close();
+  for (const [, text] of got) assert.ok(text.replace(/\./g, '').length >= 17, 'too few givens read: ' + text);
+
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velvane-web-'));
+  try {
+    // The same taps from the same seed; the board dumped where the browser read it.
+    const lines = [];
+    for (const l of script) {
+      lines.push(l);
+      if (l === 'key back') lines.splice(lines.length - 1, 0, 'dump', 'echo ---');
+    }
+    const out = execFileSync(drive, ['--store', path.join(dir, 'store.db'), '--date', DAY, '--time', '10:00:00',
+                                     '--lang', 'en', '--seed', String(SEED), '-'],
+                             {input: lines.join('\n') + '\n', encoding: 'utf8'});
+    const desk = out.split('---\n').slice(0, 2).map((part) => {
+      const nodes = parseDump(part);
+      return [nodes.find((n) => /^Grade: /.test(n.text || '')).text, boardText(nodes)];
+    });
+    assert.deepEqual(got, desk);
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+});
+
 test('phone: the text box takes typed and composed (Japanese) text through the page\'s hidden field', async () => {
   const ctx = await newContext('phone');
   const page = await ctx.newPage();
