@@ -449,14 +449,38 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
 namespace fastsolve {
 namespace {
 
-// Whether cell ix can only hold digit d: d is its last candidate, or the last place for
-// d in one of its houses.
-inline bool forced(const Grid& g, int ix, int d) {
+// The cells with two candidates or more, as band words (the bit-sliced count of the
+// nine planes, the three bands in the lanes of one vector with SSE2).
+inline void manyCandidates(const Grid& g, uint32_t out[3]) {
+#if defined(__SSE2__)
+    __m128i one = _mm_setzero_si128(), two = _mm_setzero_si128();
+    for (int d = 0; d < 9; ++d) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[d]));
+        two = _mm_or_si128(two, _mm_and_si128(one, x));
+        one = _mm_or_si128(one, x);
+    }
+    alignas(16) uint32_t t[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(t), two);
+    for (int b = 0; b < 3; ++b) out[b] = t[b];
+#else
+    for (int b = 0; b < 3; ++b) {
+        uint32_t one = 0, two = 0;
+        for (int d = 0; d < 9; ++d) {
+            two |= one & g.cand[d][b];
+            one |= g.cand[d][b];
+        }
+        out[b] = two;
+    }
+#endif
+}
+
+// Whether cell ix can only hold digit d, which it still may: d is its last candidate
+// (it is not in `many`, counted earlier: a cell counted as single stays one), or the
+// last place for d in one of its houses.
+inline bool forced(const Grid& g, const uint32_t many[3], int ix, int d) {
     const int b = ix / 27, i = ix % 27;
     const uint32_t bit = 1u << i;
-    uint32_t others = 0;
-    for (int e = 0; e < 9; ++e) others |= e == d ? 0u : g.cand[e][b];
-    if (!(others & bit)) return true;
+    if (!(many[b] & bit)) return true;
     const uint32_t* p = g.cand[d];
     const uint32_t row = kRow0 << (9 * (i / 9));
     const uint32_t blk = kBlock0 << (3 * ((i % 9) / 3));
@@ -585,9 +609,11 @@ bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const i
     int left = n;
     for (bool changed = true; changed && left;) {
         changed = false;
+        uint32_t many[3];
+        manyCandidates(start, many);
         for (int i = 0; i < n; ++i) {
             const int ix = cells[i], d = lowIndex(solution[ix]);
-            if (!(start.open[ix / 27] & (1u << (ix % 27))) || !forced(start, ix, d)) continue;
+            if (!(start.open[ix / 27] & (1u << (ix % 27))) || !forced(start, many, ix, d)) continue;
             assign(start, ix, d);
             changed = true;
             --left;
