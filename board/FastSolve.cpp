@@ -581,7 +581,7 @@ bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const i
     using namespace fastsolve;
     const uint16_t* solution = known.cells;
     Grid start;
-    Search s{1, 0, false, 0, false, quest, {0, 0, 0}, nullptr, false};
+    Search s{1, 0, false, 0, false, quest, {0, 0, 0}, nullptr, false, true};
     // The position after the clues, from the grid's planes: the clues of digit d are its
     // cells that are clues here, and each bans d from its row, column and block (field
     // arithmetic on the three bands at once instead of a pass over the clues).

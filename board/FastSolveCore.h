@@ -298,6 +298,10 @@ struct Search {
     uint32_t blanks[3];  // cells that are blank in quest
     uint16_t* first;     // receives the first solution seen, may be nullptr
     bool strong;         // also apply locked candidates (hard boards)
+    // Take the first cell with two candidates rather than the one with the most open
+    // peers: cheaper to choose, and for the generator's tests, which mostly look for a
+    // second solution that is there, faster overall (2% of generation).
+    bool firstPair = false;
 };
 
 inline void writeSolution(const Search& s, const Grid& g) {
@@ -358,7 +362,7 @@ inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) 
             if (n > mostPeers) {
                 mostPeers = n;
                 br.cell = ix;
-                if (n >= 14) return br;
+                if (n >= 14 || s.firstPair) return br;
             }
         }
     }
