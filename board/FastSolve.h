@@ -35,23 +35,26 @@
 //
 //   so a row is a 9-bit field, a column is bits c, c+9, c+18 of each band and a block
 //   is 0x1C0E07 shifted by 3 * (block column). Naked singles of all cells come from
-//   counting the planes bit-sliced ("at least one / two / three" words); hidden singles
-//   test the three rows and three blocks of a band at once with field arithmetic, and
-//   the columns bit-sliced over the nine rows. With SSE2 the three bands are the lanes
-//   of one vector for both. Propagation looks again only at the planes that lost places
-//   since it last looked. Branching copies the 124-byte position instead of keeping an
-//   undo log; the search recursion depth is at most 81.
+//   counting the planes bit-sliced ("at least one / two / three" words, and the digit
+//   of a single in binary); hidden singles test the three rows and three blocks of a
+//   band at once with field arithmetic, and the columns bit-sliced over the nine rows.
+//   With SSE2 the three bands are the lanes of one vector for both. Locked candidates
+//   look up, per band and per stack, which of the nine line-block crossings lose the
+//   digit from which of them hold a place. Propagation looks again only at the planes
+//   that lost places since it last looked. Branching copies the 124-byte position
+//   instead of keeping an undo log; the search recursion depth is at most 81.
 //
 //   The search branches on the lowest open cell, lowest digit first, until it meets
 //   its first solution: propagation never changes which solutions exist, so that one is
 //   the lexicographically smallest. From then on (looking for a second one) it branches
 //   on the choice with the fewest options: a cell with two candidates (the one with the
-//   most open peers), else the cell with the fewest candidates or the house with the
-//   fewest places for a digit it must hold. A board that needs more than 20 positions before its first solution (and
-//   every board with fewer than 20 clues) is counted with the fewest-options order from
-//   the start, with locked candidates added to the propagation; when it has several
-//   solutions the smallest one is then found cell by cell, each cell taking the lowest
-//   digit that still has a solution.
+//   most open peers: on the hardest puzzles that needs two thirds of the positions the
+//   first such cell does), else the cell with the fewest candidates or the house with
+//   the fewest places for a digit it must hold. A board that needs more than 20
+//   positions before its first solution (and every board with fewer than 20 clues) is
+//   counted with the fewest-options order from the start, with locked candidates added
+//   to the propagation; when it has several solutions the smallest one is then found
+//   cell by cell, each cell taking the lowest digit that still has a solution.
 //
 //   Hidden singles assume that every house ends up holding each digit once. Boards whose
 //   fixed cells repeat a digit in a house (or hold anything but one digit) use them only
@@ -73,8 +76,9 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
 // case: every puzzle it keeps has its starting grid as only solution). A second solution
 // must differ from `solution` in one of those cells, since agreeing on them all it would
 // solve the earlier puzzle; so for each cell in turn one solution is looked for with that
-// cell's digit forbidden and the earlier cells' digits kept. quest must be regular and
-// the cells distinct.
+// cell's digit forbidden and the earlier cells' digits kept (propagation first, which
+// stops once it has decided all the cells; the searches take the first cell with two
+// candidates). quest must be regular and the cells distinct.
 // The solution is given in the counter's form, made once per grid by fastSolvedGrid.
 struct SolvedGrid {
     uint16_t cells[81];      // the grid's masks
