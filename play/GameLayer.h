@@ -144,7 +144,8 @@ public:
     // For tests and the driver, whose frames run on a virtual clock: waits
     // (in real time, at most `maxMillis`) while the live puzzle screen makes
     // a puzzle that is not there yet, so the next frame loads it whatever
-    // the machine's speed.
+    // the machine's speed; today's daily questions being made are finished
+    // first, so the daily screen shows them all at its next frame.
     static void waitWhileMaking(int maxMillis = 30000);
     void loadFirstPuzzle();
     // Continues the saved game when it is the chosen puzzle's (play/GameResume.cpp).

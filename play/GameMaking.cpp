@@ -11,6 +11,7 @@
 #include "app/Keys.h"
 #include "engine/Engine.h"
 #include "play/GameLayer.h"
+#include "puzzles/DailyQuestions.h"
 #include "puzzles/PuzzleJob.h"
 
 using namespace engine;
@@ -20,9 +21,6 @@ namespace {
 
 constexpr int64_t kCueAfterMicros = 500000;
 constexpr int64_t kDotMicros = 400000;
-// A job that runs in steps gets this much of each frame: the frame's own
-// work stays well within a 60 Hz refresh beside it.
-constexpr int64_t kStepMicros = 6000;
 
 std::string makingText(int dots) {
     std::string d(static_cast<std::size_t>(dots), '.');
@@ -53,6 +51,7 @@ void GameLayer::nextRandQuestion() {
 bool GameLayer::madeYet() const { return job_ && job_->ready(); }
 
 void GameLayer::waitWhileMaking(int maxMillis) {
+    finishDailyQuestions();
     for (int k = 0; k < 2 * maxMillis; ++k) {
         GameLayer* gl = live();
         if (!gl || !gl->making() || gl->madeYet()) return;
@@ -65,7 +64,7 @@ void GameLayer::waitWhileMaking(int maxMillis) {
 
 void GameLayer::updateMaking() {
     int64_t waited = nowMicros() - makingSince_;
-    if (job_->step(kStepMicros)) {
+    if (job_->step(PuzzleJob::kFrameStepMicros)) {
         std::string puzzle = job_->puzzle();
         stopMaking();
         initBoard(puzzle);

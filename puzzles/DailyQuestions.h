@@ -6,6 +6,7 @@
 // genDailyQuestionsIfEmpty() at the end.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,24 @@ inline void fillDailyQuestions(std::vector<std::string>& questions, int seed) {
 void genDailyQuestionsIfEmpty(const engine::Clock& clock, engine::Store& store,
                               std::vector<std::string>& questions);
 void genDailyQuestionsIfEmpty();
+
+// The same away from the frame, for the daily screen: the empty entries of
+// g_dailyQuestions are made by a PuzzleJob (a worker thread on the desktop,
+// steps on the main loop in the browser build), the same puzzles as above.
+// There is one job for the process: it goes on when the screen is left and
+// is picked up at the next opening. The store takes the ten, and `day` under
+// "today", only once all ten are made, so until then it holds the earlier
+// day whole, and a game ended meanwhile makes the day's questions again.
+//
+// Starts the job for today's date unless the job in hand is today's; with
+// no empty entry, stores the ten and `day` at once. Returns at once.
+void startDailyQuestions(const std::string& day);
+// Steps the job (browser build), copies the entries made so far into
+// g_dailyQuestions and, once all ten are there, stores them and ends the
+// job. True while the job goes on.
+bool pumpDailyQuestions(int64_t stepMicros);
+// The same, waiting until all ten are there (tools and tests).
+void finishDailyQuestions();
 
 // Today's question i from g_dailyQuestions; empty when there is none.
 std::string dailyQuestion(int i);

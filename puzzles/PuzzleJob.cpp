@@ -11,7 +11,7 @@ PuzzleJob::PuzzleJob(std::vector<GenParams> rows, uint32_t seed, std::vector<std
     for (const std::string& p : puzzles_) kept_.push_back(!p.empty());
     board_.useRandom(random_);
     publish(0);
-    if (runs == Runs::OnThread && !ready()) thread_ = std::thread([this] { runThread(); });
+    if (runs == Runs::OnThread && !ready()) thread_ = std::thread([this] { runAll(); });
 }
 
 PuzzleJob::~PuzzleJob() {
@@ -38,7 +38,7 @@ bool PuzzleJob::attempt() {
     return next_ < size();
 }
 
-void PuzzleJob::runThread() {
+void PuzzleJob::runAll() {
     while (!cancel_.load(std::memory_order_relaxed) && attempt()) {
     }
 }
@@ -50,4 +50,12 @@ bool PuzzleJob::step(int64_t budgetMicros) {
     while (!cancel_.load(std::memory_order_relaxed) && attempt() && Clock::now() < end) {
     }
     return ready();
+}
+
+void PuzzleJob::finish() {
+    if (runs_ == Runs::OnThread) {
+        if (thread_.joinable()) thread_.join();
+        return;
+    }
+    runAll();
 }

@@ -11,7 +11,7 @@
 // seed) for a list of rows.
 //
 //     PuzzleJob job(difficulty, g_rd());
-//     ... each frame: job.step(kStepMicros); if (job.ready()) initBoard(job.puzzle());
+//     ... each frame: if (job.step(PuzzleJob::kFrameStepMicros)) initBoard(job.puzzle());
 //
 // cancel() (and the destructor) stops the search after the attempt in
 // hand, at most a few milliseconds; the destructor waits for the thread.
@@ -35,6 +35,9 @@ public:
 #else
     static constexpr Runs kThisBuild = Runs::OnThread;
 #endif
+    // What a screen that waits gives step() each frame: the frame's own
+    // work stays well within a 60 Hz refresh beside it.
+    static constexpr int64_t kFrameStepMicros = 6000;
 
     // One puzzle of the random mode's `difficulty` (genParamsFor).
     PuzzleJob(int difficulty, uint32_t seed, Runs runs = kThisBuild);
@@ -58,9 +61,13 @@ public:
     // a thread does nothing here. Returns ready().
     bool step(int64_t budgetMicros);
     Runs runs() const { return runs_; }
+    // Waits for the job to be done (runs the steps here when it runs in
+    // steps); for tools and tests, never a frame.
+    void finish();
 
 private:
-    void runThread();
+    // Attempts until done or cancelled.
+    void runAll();
     // One attempt at the first entry not yet there; false when none is left.
     bool attempt();
     void publish(int from);

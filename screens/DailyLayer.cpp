@@ -1,5 +1,7 @@
 #include "screens/DailyLayer.h"
 
+#include <algorithm>
+
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "app/Keys.h"
@@ -11,6 +13,7 @@
 #include "online/IMListener.h"
 #include "play/OpenPuzzle.h"
 #include "puzzles/DailyQuestions.h"
+#include "puzzles/PuzzleJob.h"
 #include "screens/ScreenParts.h"
 
 using namespace engine;
@@ -39,13 +42,14 @@ std::unique_ptr<DailyLayer> DailyLayer::create() {
     return layer;
 }
 
-bool DailyLayer::openTodaysSet() {
+bool DailyLayer::openTodaysSet(bool wait) {
+    pumpDailyQuestions(0);  // a set made since the last opening is stored first
     g.recKey = keys::recDaily.name();
     if (keys::UserName.get().empty()) keys::UserName.set(keys::kDefaultUserName);
     std::string today = todayStr("/");
     if (keys::today.get() != today) {
-        // A new day: yesterday's questions, times and marks go.
-        keys::today.set(today);
+        // A new day: yesterday's questions, times and marks go. "today" is
+        // stored with the new questions, once all ten are made.
         g_dailyQuestions.assign(kQuestions, std::string());
         for (int i = 0; i < kQuestions; ++i) keys::solvingTime(i).set(0);
         g.packRec = std::string(kQuestions, '-');
@@ -55,7 +59,8 @@ bool DailyLayer::openTodaysSet() {
         g.packRec = keys::recDaily.get();
         if (g.packRec.empty()) g.packRec = std::string(kQuestions, '-');
     }
-    genDailyQuestionsIfEmpty();
+    startDailyQuestions(today);
+    if (wait) finishDailyQuestions();
     keys::recDaily.set(g.packRec);
     keys::store().flush();
     for (const std::string& p : g_dailyQuestions)
@@ -86,7 +91,7 @@ void DailyLayer::setUpQuestion(int i) {
 }
 
 bool DailyLayer::init() {
-    openTodaysSet();
+    openTodaysSet(false);
     rollStreaks();
 
     bool jpn = japanese();
@@ -105,6 +110,7 @@ bool DailyLayer::init() {
     if (auto b = screens::iconButton("rank.png", "rank-pushed.png", 533.3f, 200, 114.3f, [this] { doRank(); }))
         rankBtn = menu->addButton(std::move(b));
     for (int i = 0; i < kQuestions; ++i) buildQuestion(menu, i);
+    showArrivedQuestions();  // those of an earlier opening today; the rest as they are made
 
     totalLabel = addLabelLeft(this, "", Vec2(50, 400.6f), Color3B::black(), 28, 1);
 
@@ -132,18 +138,29 @@ void DailyLayer::buildQuestion(ButtonGroup* menu, int i) {
     if (!b) return;
     b->setScale(1.38125f);
     b->setPosition(at);
-    const std::string& puzzle = g_dailyQuestions[i];
-    for (int cell = 0; cell < 81 && cell < static_cast<int>(puzzle.size()); ++cell) {
-        if (puzzle[cell] < '1' || puzzle[cell] > '9') continue;
-        int r = cell / 9, c = cell % 9;
-        addRectSprite(b.get(), kGivenGrey, Vec2(5.33f + kMiniCell * c, kMiniCell * (r + 0.5f)), kMiniSquare, kMiniSquare,
-                      1);
-    }
     questionBtns[i] = menu->addButton(std::move(b));
     checks[i] = addSprite(this, "check_black_white.png", at, 156, 156, 3);
     if (checks[i]) checks[i]->setVisible(false);
     timeLabels[i] = addLabel(this, "#" + std::to_string(i + 1) + ":  00:00", Vec2(at.x, at.y + 88), Color3B::black(),
                              28, 1);
+}
+
+void DailyLayer::showArrivedQuestions() {
+    for (int i = 0; i < kQuestions; ++i) {
+        if (shown_[i] || !questionBtns[i] || dailyQuestion(i).size() != 81) continue;
+        shown_[i] = true;
+        const std::string puzzle = dailyQuestion(i);
+        for (int cell = 0; cell < 81; ++cell) {
+            if (puzzle[cell] < '1' || puzzle[cell] > '9') continue;
+            int r = cell / 9, c = cell % 9;
+            addRectSprite(questionBtns[i], kGivenGrey, Vec2(5.33f + kMiniCell * c, kMiniCell * (r + 0.5f)), kMiniSquare,
+                          kMiniSquare, 1);
+        }
+    }
+}
+
+bool DailyLayer::allShown() const {
+    return std::all_of(shown_.begin(), shown_.end(), [](bool b) { return b; });
 }
 
 void DailyLayer::updateStatistics() {
@@ -194,6 +211,9 @@ void DailyLayer::updateCheckMarks() {
 }
 
 void DailyLayer::onItemClicked(int i) {
+    // Only the whole set is stored, with its day: until then a question
+    // played would count for no day.
+    if (!allShown()) return;
     setUpQuestion(i);
     play::pushPuzzleScreen();
 }
@@ -208,4 +228,10 @@ void DailyLayer::doBack() { director().popScene(); }
 
 void DailyLayer::onEntranceFinished() { updateCheckMarks(); }
 
-void DailyLayer::update(float) { showBannerWhenReady(); }
+void DailyLayer::update(float) {
+    if (!allShown()) {
+        pumpDailyQuestions(PuzzleJob::kFrameStepMicros);
+        showArrivedQuestions();
+    }
+    showBannerWhenReady();
+}

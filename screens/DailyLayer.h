@@ -24,9 +24,11 @@ public:
     static std::unique_ptr<DailyLayer> create();
 
     // Today's set as the screen opens it: g.recKey "recDaily", "UserName"
-    // defaulted, a new day's reset, generation of missing questions, the
-    // record stored and flushed. False when a question could not be made.
-    static bool openTodaysSet();
+    // defaulted, a new day's reset, generation of missing questions started
+    // (startDailyQuestions), the record stored and flushed. With wait, the
+    // questions are all made before it returns (tools and tests; the screen
+    // shows them as they arrive). False when a question is not there.
+    static bool openTodaysSet(bool wait = true);
     // The streak roll-over when "CurStreakDate" is not today.
     static void rollStreaks();
     // g as a daily question i is started from this screen.
@@ -55,4 +57,8 @@ public:
 private:
     bool init();
     void buildQuestion(engine::ButtonGroup* menu, int i);
+    // The miniatures of the questions made since the last look.
+    void showArrivedQuestions();
+    bool allShown() const;
+    std::array<bool, kQuestions> shown_{};
 };

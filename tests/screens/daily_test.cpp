@@ -2,7 +2,11 @@
 // streaks over several days, the name box.
 #include "screens_fixture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/Keys.h"
+#include "puzzles/DailyQuestions.h"
 #include "engine/Director.h"
 #include "engine/TextBox.h"
 #include "screens/DailyLayer.h"
@@ -56,6 +60,35 @@ TEST_F(Daily, FirstOpeningMakesTenQuestionsAndShowsNoStatistics) {
     EXPECT_EQ(daily->values[5]->string(), "N/A");
     EXPECT_EQ(daily->totalLabel->string(), "Total time: 0:00");
     EXPECT_EQ(daily->nameBox->text(), "human");
+}
+
+// The day's ten are made away from the frame. Until all ten are there the
+// store keeps the earlier day whole (a game ended meanwhile makes them
+// again); a player who leaves meanwhile finds them at the next opening, the
+// same ten as made in place, each drawn in miniature.
+TEST_F(Daily, ANewDaysQuestionsAreStoredWithTheirDayOnceAllTenAreMade) {
+    std::vector<std::string> yesterday(10), today(10);
+    fillDailyQuestions(yesterday, dailySeed(2025, 1, 14));
+    fillDailyQuestions(today, dailySeed(2025, 1, 15));
+    keys::today.set("2025/01/14");
+    for (int i = 0; i < 10; ++i) keys::todayQ(i).set(yesterday[i]);
+
+    EXPECT_FALSE(DailyLayer::openTodaysSet(false)) << "the ten were made in place";
+    EXPECT_EQ(keys::today.get(), "2025/01/14");
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(keys::todayQ(i).get(), yesterday[i]) << i;
+
+    DailyLayer* daily = open();  // the frames wait for the job, as the driver's do
+    ASSERT_NE(daily, nullptr);
+    EXPECT_EQ(keys::today.get(), "2025/01/15");
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(keys::todayQ(i).get(), today[i]) << i;
+        const auto givens = std::count_if(today[i].begin(), today[i].end(), [](char c) { return c != '.'; });
+        EXPECT_EQ(static_cast<long>(daily->questionBtns[i]->children().size()), givens) << i;
+    }
+    // The next opening the same day shows the stored ten at once.
+    key(engine::Key::Back);
+    EXPECT_TRUE(DailyLayer::openTodaysSet(false));
+    EXPECT_EQ(g_dailyQuestions, today);
 }
 
 TEST_F(Daily, NineSolvedKeepTheStreakTheTenthCountsTheDayOnce) {
