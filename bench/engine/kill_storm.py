@@ -33,6 +33,11 @@ def stored(db_file, key):
     con = sqlite3.connect(db_file)
     try:
         check = con.execute("PRAGMA integrity_check").fetchone()[0]
+        # A game killed between creating the file and its first commit leaves
+        # a file without the table, which the next game takes as a fresh
+        # store: nothing is kept, and any acknowledged value counts as lost.
+        if not con.execute("SELECT 1 FROM sqlite_master WHERE name = 'settings'").fetchone():
+            return check, 0
         row = con.execute("SELECT value FROM settings WHERE key = ?", (key,)).fetchone()
         return check, (row[0] if row else 0)
     finally:
