@@ -7,6 +7,29 @@
   var started = performance.now();
   var frames = {count: 0, busyMs: 0, longestMs: 0, t0: 0};
 
+  // One game per store: the page asks for the Web Lock named after the
+  // store's prefix in localStorage (engine/web/WebStore.cpp) and holds it for
+  // its whole life; the browser lets it go when the tab closes, reloads or
+  // crashes. A second tab of the game on this site is refused it, and its
+  // store opens as in use. Module.storeLock says how it went (read by
+  // vw_store_lock): state 'held', 'in use', or 'none' with the reason.
+  var storeLock = {name: 'velvane-sudoku/', state: 'none', why: ''};
+  var lockAsked = new Promise(function(resolve) {
+    if (!navigator.locks || !navigator.locks.request) {
+      storeLock.why = 'this browser has no Web Locks' + (window.isSecureContext ? '' : ' on a page not served over https');
+      resolve();
+      return;
+    }
+    navigator.locks.request(storeLock.name, {mode: 'exclusive', ifAvailable: true}, function(lock) {
+      storeLock.state = lock ? 'held' : 'in use';
+      resolve();
+      if (lock) return new Promise(function() {}); // kept until the page goes away
+    }).catch(function(e) {
+      storeLock.why = 'the browser refused the Web Lock (' + ((e && e.message) || e) + ')';
+      resolve();
+    });
+  });
+
   var Module = {
     canvas: document.getElementById('canvas'),
     noInitialRun: true, // main() waits for the fonts
@@ -23,7 +46,7 @@
     },
     onRuntimeInitialized: function() {
       performance.mark('velvane-runtime'); // the wasm and the content package are in
-      Module.VW.loadFonts('/content/fonts').then(function() {
+      Promise.all([Module.VW.loadFonts('/content/fonts'), lockAsked]).then(function() {
         performance.mark('velvane-fonts');
         // ?seed=N makes the random draws repeatable (the browser tests).
         var seed = new URLSearchParams(location.search).get('seed');
@@ -33,6 +56,7 @@
     },
     onAbort: function(what) { console.error('the game stopped: ' + what); },
   };
+  Module.storeLock = storeLock;
   window.Module = Module;
 
   // For tests and probes only.
@@ -52,6 +76,8 @@
     audioState: function() { var a = Module.VW && Module.VW.audio; return a ? a.ctx.state : 'none'; },
     musicPlaying: function() { var a = Module.VW && Module.VW.audio; return !!(a && a.music); },
     startedAt: started,
+    // 'held', 'in use' or 'none': the page's lock on the store.
+    storeLock: function() { return storeLock.state; },
   };
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {

@@ -52,6 +52,9 @@ char* vw_store_key(const char* prefix, int i); // malloc'ed, without the prefix;
 char* vw_store_get(const char* fullKey);    // malloc'ed; null when absent
 int vw_store_set(const char* fullKey, const char* value); // 0 when the browser refused (quota, privacy mode)
 void vw_store_remove(const char* fullKey);
+// The page's exclusive Web Lock on the store under `prefix`: 1 held by this
+// page, 0 held by another page of the site, -1 none (why, up to size bytes).
+int vw_store_lock(const char* prefix, char* why, int size);
 
 // ----- web requests (fetch) -----
 // The answer comes back through velvane_web_fetch_done(id, ...).

@@ -98,6 +98,17 @@ bool Store::open(const std::string& prefix) {
         log("no storage prefix; progress is kept in memory for this run only");
         return false;
     }
+    // Another tab of the game holds the store: as on the desktop, nothing is
+    // read or written, and the caller ends and says why.
+    char why[200] = {0};
+    int held = vw_store_lock(prefix.c_str(), why, sizeof why);
+    if (held == 0) {
+        limit_ = Limit::InUse;
+        return false;
+    }
+    if (held < 0)
+        log("no lock on the store " + prefix + " (" + why +
+            "); a second tab of the game could overwrite this one's progress");
     loadEntries(prefix, values_, true, [this](const std::string& l) { log(l); });
     db_ = std::make_unique<Db>();
     db_->prefix = prefix;

@@ -606,6 +606,18 @@ mergeInto(LibraryManager.library, {
   vw_store_remove: function(key) {
     try { localStorage.removeItem(UTF8ToString(key)); } catch (e) {}
   },
+  // The page's Web Lock on the store (web/velvane.js takes it before main):
+  // 1 held, 0 held by another tab, -1 none (the reason written to `why`).
+  vw_store_lock: function(prefix, why, size) {
+    var l = Module['storeLock'], p = UTF8ToString(prefix), text;
+    if (l && l.name === p && l.state === 'held') return 1;
+    if (l && l.name === p && l.state === 'in use') return 0;
+    if (!l) text = 'the page takes no Web Lock';
+    else if (l.name !== p) text = 'the page locks "' + l.name + '", not this store';
+    else text = l.why || 'the page has no Web Lock';
+    stringToUTF8(text, why, size);
+    return -1;
+  },
 
   // ----- web requests -----
 
