@@ -5,6 +5,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { before, after } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -34,6 +35,21 @@ export async function serveSite(dir = siteDir) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {server, url: `http://127.0.0.1:${server.address().port}/`};
+}
+
+// For a test file: the site served and chromium started before its tests,
+// both closed after them. The returned object gets `site` and `browser`.
+export function siteForTests() {
+  const shared = {site: null, browser: null};
+  before(async () => {
+    shared.site = await serveSite();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    if (shared.browser) await shared.browser.close();
+    if (shared.site) shared.site.server.close();
+  });
+  return shared;
 }
 
 export function chromiumPath() {
