@@ -5,7 +5,7 @@
   'use strict';
 
   var started = performance.now();
-  var frames = {count: 0, busyMs: 0, longestMs: 0, t0: 0};
+  var frames = {count: 0, busyMs: 0, t0: 0};
 
   // One game per store: the page asks for the Web Lock named after the
   // store's prefix in localStorage (engine/web/WebStore.cpp) and holds it for
@@ -39,9 +39,7 @@
     // canvas calls), for the probes.
     preMainLoop: function() { frames.t0 = performance.now(); },
     postMainLoop: function() {
-      var ms = performance.now() - frames.t0;
-      frames.busyMs += ms;
-      frames.longestMs = Math.max(frames.longestMs, ms);
+      frames.busyMs += performance.now() - frames.t0;
       frames.count++;
     },
     onRuntimeInitialized: function() {
@@ -66,12 +64,10 @@
     ready: function() { return Module.VW && Module.VW.stats.firstCompleteFrameMs >= 0; },
     // Milliseconds from navigation to the first frame with every picture drawn.
     firstFrameMs: function() { return Module.VW ? Module.VW.stats.firstCompleteFrameMs : -1; },
-    // The longest frame is counted from the last resetLongestFrame().
     frameStats: function() {
-      return {count: frames.count, busyMs: frames.busyMs, longestMs: frames.longestMs,
-              sent: Module._velvane_web_frames_sent(), skipped: Module._velvane_web_frames_skipped()};
+      return {count: frames.count, busyMs: frames.busyMs, sent: Module._velvane_web_frames_sent(),
+              skipped: Module._velvane_web_frames_skipped()};
     },
-    resetLongestFrame: function() { frames.longestMs = 0; },
     sounds: function() { var a = Module.VW && Module.VW.audio; return a ? a.log.slice() : []; },
     audioState: function() { var a = Module.VW && Module.VW.audio; return a ? a.ctx.state : 'none'; },
     musicPlaying: function() { var a = Module.VW && Module.VW.audio; return !!(a && a.music); },

@@ -7,11 +7,15 @@
 //   emscripten's pre- and post-main-loop hooks) and the renderer's main-
 //   thread time per frame from the DevTools metrics, idle and while a finger
 //   is followed over the board;
+// - the longest frame of the game (as above) from a tap to the screen it
+//   opens, for the day's first opening of the daily screen (its ten
+//   questions made) and for a Random Extreme game (its puzzle made), each
+//   in a fresh context, on a few dates and seeds;
 // - the script and wasm compressed (gzip -9) and the whole site.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { serveSite, launch, devices, open, waitForText, tapNode, settle, pagePoint, siteDir } from './site.mjs';
+import { serveSite, launch, devices, open, dump, waitForText, tapNode, settle, pagePoint, siteDir } from './site.mjs';
 
 const RUNS = +(process.env.RUNS || 7);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -85,10 +89,54 @@ const follow = await perFrame(page, cdp, async () => {
 });
 console.log(`finger followed over the board: ${follow.frames} frames, game ${follow.gameMs.toFixed(3)} ms/frame, renderer main thread ${follow.taskMs.toFixed(3)} ms/frame, ${follow.sent} frames drawn`);
 await ctx.close();
+
+// 3. The longest frame from a tap until `shown(dump)` holds and the screen
+// has settled. The frames are timed by wrapping the page's hooks, so older
+// builds are measured alike.
+async function longestFrameAfterTap(page, node, shown) {
+  await page.evaluate(() => {
+    const M = window.Module, pre = M.preMainLoop, post = M.postMainLoop;
+    let t0 = 0;
+    window.probeLongest = 0;
+    M.preMainLoop = () => { t0 = performance.now(); pre(); };
+    M.postMainLoop = () => { post(); window.probeLongest = Math.max(window.probeLongest, performance.now() - t0); };
+  });
+  await tapNode(page, node, true);
+  const end = Date.now() + 20000;
+  while (!shown(await dump(page)) && Date.now() < end) await page.waitForTimeout(20);
+  await settle(page);
+  return page.evaluate(() => window.probeLongest);
+}
+const grey = (ns) => ns.filter((n) => n.kind === 'sprite' && n.color === '160,160,160,255').length;
+for (const day of (process.env.DATES || '2024-01-15,2024-06-01,2026-03-14').split(',')) {
+  const c = await browser.newContext({...devices.phone, locale: 'en-US', timezoneId: 'UTC'});
+  await c.clock.setSystemTime(new Date(day + 'T10:00:00Z'));
+  const p = await c.newPage();
+  await open(p, site.url);
+  const daily = await waitForText(p, 'Daily Questions', 3000);
+  await p.waitForTimeout(1500);
+  await settle(p);
+  // Ten miniatures of at least 17 givens each, under the daily screen's title.
+  const ms = await longestFrameAfterTap(p, daily, (ns) => grey(ns) >= 170 && ns.some((n) => n.text === 'Daily Questions' && n.y > 1300));
+  console.log(`daily screen, first opening on ${day}: longest frame ${ms.toFixed(1)} ms`);
+  await c.close();
+}
+for (const seed of [1, 2, 3]) {
+  const c = await browser.newContext({...devices.phone, locale: 'en-US'});
+  const p = await c.newPage();
+  await open(p, site.url + '?seed=' + seed);
+  await tapNode(p, await waitForText(p, 'Random Questions', 3000), true);
+  await waitForText(p, 'Extreme', 3000);
+  await settle(p);
+  const ms = await longestFrameAfterTap(p, await waitForText(p, 'Extreme', 1000),
+                                        (ns) => ns.some((n) => /^Grade: \S/.test(n.text || '')));
+  console.log(`Random Extreme, seed ${seed}: longest frame ${ms.toFixed(1)} ms (the puzzle screen's first frame included)`);
+  await c.close();
+}
 await browser.close();
 site.server.close();
 
-// 3. Sizes.
+// 4. Sizes.
 const size = (f) => fs.statSync(path.join(siteDir, f)).size;
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(siteDir, f)), {level: 9}).length;
 const kb = (n) => (n / 1024).toFixed(1) + ' KiB';
