@@ -82,6 +82,18 @@ differ() {
   [[ "$n" =~ ^[0-9.e+]+$ ]] || { echo "FAIL: comparing $1 with $2: $n"; exit 1; }
   greater "$n" "$3"
 }
+# A screen that a pop (back, Escape) shows comes without a transition, so
+# it takes input from its first frame: one sighting of its colour will do.
+_shows() { got=$(design_rgb "$1" "$2") && rgb_near "$got" "$3" "$4" "$5" 12; }
+expect_shown() { # expect_shown WHAT X Y R G B
+  local what="$1" got
+  shift
+  wait_until "$XVFB_WAIT" _shows "$@" && { echo "ok: $what ($got at design $1, $2)"; return 0; }
+  echo "FAIL: $what: design ($1, $2) shows $got, expected $3,$4,$5 (waited ${XVFB_WAIT} s)"
+  [ -n "${XVFB_KEEP_SHOT:-}" ] && cp "$shot" "$XVFB_KEEP_SHOT"
+  return 1
+}
+
 # A road that goes wrong leaves the game on some other screen: the roads after
 # it are not walked.
 road() {
@@ -98,9 +110,9 @@ road_pack() {
   click 400 1150
   expect_screen "level screen: the current page's orange dot" 200 210 253 161 38 || return 1
   escape
-  expect_screen "pack list again" 4 1340 0 184 148 || return 1
+  expect_shown "pack list again: its first line, at the left end" 20 1150 253 253 253 || return 1
   escape
-  expect_screen "top screen again" 200 1340 220 237 200
+  expect_shown "top screen again" 200 1340 220 237 200
 }
 
 # Help: the eight pages on one strip, the current one's dot orange. A swipe
@@ -108,9 +120,18 @@ road_pack() {
 # the page before. What the strip shows (title, picture, text) must change
 # with the page; pages 0 and 1 have the same picture.
 dot_x() { awk -v k="$1" 'BEGIN { printf "%.2f", 400 + (k - 3.5) * 800 / 11 }'; }
-help_page() { # help_page K WHAT: the dot of page K is the orange one
-  expect_screen "help page $1 ($2): its dot orange" "$(dot_x "$1")" 180 253 161 38 || return 1
+# Pages change without a scene transition: the dot moves at once, the strip
+# slides for 0.3 s; the page is kept once two screenshots in a row show the
+# strip in the same place.
+strip_still() { # strip_still K
+  mv -f "$work/page$1.png" "$work/before-page$1.png" 2>/dev/null
   crop_to "$work/page$1.png" 80 220 720 1300
+  [ -f "$work/before-page$1.png" ] && ! differ "$work/before-page$1.png" "$work/page$1.png" 0
+}
+help_page() { # help_page K WHAT: the dot of page K is the orange one, the strip still
+  expect_shown "help page $1 ($2): its dot orange" "$(dot_x "$1")" 180 253 161 38 || return 1
+  rm -f "$work/page$1.png"
+  wait_until "$XVFB_WAIT" strip_still "$1" || bad "help page $1: the strip does not come to rest" || return 1
 }
 pages_differ() { differ "$work/page$1.png" "$work/page$2.png" 1000 || bad "help page $2 shows what page $1 showed"; }
 road_help() {
@@ -124,7 +145,7 @@ road_help() {
   drag 300 600 900
   help_page 4 "a swipe to the right" && pages_differ 5 4 || return 1
   escape
-  expect_screen "top screen after help" 200 1340 220 237 200
+  expect_shown "top screen after help" 200 1340 220 237 200
 }
 
 # Random: Normal, solved by taps. The puzzle is made when the screen opens, so
@@ -168,12 +189,12 @@ road_random() {
   wait_until "$XVFB_WAIT" random_counted || bad "the Normal solve was not counted (nGameRN '$(value nGameRN)')" || return 1
   echo "ok: Random Normal solved by taps ($puzzle)"
   click 40 1360
-  expect_screen "random screen again, its title bar's left end" 4 1340 0 184 148 || return 1
+  expect_shown "random screen again: the background above its lines" 400 1100 220 237 200 || return 1
   wait_until "$XVFB_WAIT" normal_line_shows_solve || bad "the Normal line still shows N: 0" || return 1
   greater "$(row_text 900)" 0 && { bad "the Easy line changed too"; return 1; }
   echo "ok: the Normal line shows the solve, the Easy line does not (RN: $(value nGameRN) in $(value totalSecRN) s)"
   escape
-  expect_screen "top screen after the random screen" 200 1340 220 237 200
+  expect_shown "top screen after the random screen" 200 1340 220 237 200
 }
 
 # Daily: questions solved by taps (a number button, then its cells), read
@@ -260,7 +281,7 @@ road_daily() {
     echo "ok: ${#solve[@]} of ten solved: no streak yet"
   fi
   escape
-  expect_screen "top screen after the daily screen" 200 1340 220 237 200
+  expect_shown "top screen after the daily screen" 200 1340 220 237 200
 }
 
 # Escape on the top screen asks; Yes ends the program by itself, with status 0.
