@@ -42,7 +42,7 @@ def taps(order, puzzle, solution, held, win, s, ox, oy):
     def tap(point):
         # A press and a release with no pause: xdotool's "click" waits a
         # tenth of a second after each.
-        out.extend(["mousemove", "--window", win] + point + ["mousedown", "1", "mouseup", "1", "sleep", "0.02"])
+        out.extend(["mousemove", "--window", win] + point + ["mousedown", "1", "mouseup", "1", "sleep", "0.005"])
 
     todo = [i for i in range(81) if puzzle[i] not in "123456789" and held[i] != solution[i]]
     if order == "cell":

@@ -7,8 +7,9 @@
 #           move between the help pages -> back;
 #   random  Random Questions -> Normal -> the puzzle solved by taps (a cell,
 #           then its number button) -> back: the Normal line shows the solve;
-#   daily   Daily Questions -> questions solved by taps (a number button, then
-#           its cells) -> back: their check marks and times;
+#   daily   Daily Questions -> a question solved by taps (a number button,
+#           then its cells) -> back: its check mark and time (all ten and the
+#           streak with XVFB_DAILY_ALL=1);
 #   exit    Escape and Yes, which ends the game.
 #
 #   xvfb_roads_test.sh GAME ENGINE [ROAD...]
@@ -177,7 +178,7 @@ road_random() {
     done
     [ "$r" -lt 8 ] && keys+=(Up)
   done
-  xdotool key --delay 8 "${keys[@]}"
+  xdotool key --delay 3 "${keys[@]}"
   wait_until "$XVFB_WAIT" givens_saved || bad "no game record after typing (saveData: '$(value saveData | head -c 200)')" || return 1
   local puzzle solution
   puzzle=$(value saveData | sed -n 's/^cell0=//p')
@@ -198,10 +199,10 @@ road_random() {
 }
 
 # Daily: questions solved by taps (a number button, then its cells), read
-# from the store the daily screen fills when it opens. Each question costs some
-# four seconds, so the test solves two of them (the first of each row) unless
-# XVFB_DAILY_ALL=1 asks for all ten: then the day is cleared, streak 1 and
-# clear count 1; with two of ten it is not (streak 0).
+# from the store the daily screen fills when it opens. Each question costs
+# four to six seconds, so the test solves one of them (#7, in the second row)
+# unless XVFB_DAILY_ALL=1 asks for all ten: then the day is cleared, streak 1
+# and clear count 1; with fewer it is not (streak 0).
 mini() { # mini I: the centre of question I's miniature
   echo $((88 + 156 * ($1 % 5))) $((775 - 215 * ($1 / 5)))
 }
@@ -233,7 +234,7 @@ label_shots() { # label_shots NAME
 changed() { differ "$work/before-$1.png" "$work/after-$1.png" 20; }
 road_daily() {
   local questions=() solve i x y puzzle solution started total=0 t
-  if [ "${XVFB_DAILY_ALL:-0}" = 1 ]; then solve=(0 1 2 3 4 5 6 7 8 9); else solve=(0 5); fi
+  if [ "${XVFB_DAILY_ALL:-0}" = 1 ]; then solve=(0 1 2 3 4 5 6 7 8 9); else solve=(6); fi
   click 400 800
   expect_screen "daily screen title bar, at its left end" 4 1340 0 184 148 || return 1
   wait_until "$XVFB_WAIT" questions_stored || bad "the store holds no ten questions for today" || return 1
