@@ -12,7 +12,11 @@
 //   BM_LevelDrag     a drag of the level screen's thumbnails to the next page
 //                    and back, until the scroll has ended
 // and reports frames (how many), over_4ms (frames above 4 ms of CPU) and
-// max_ms (the longest frame).
+// max_ms (the longest frame). BM_ScreenPushJa/N, BM_PageSwipeJa and
+// BM_LevelDragJa walk the same in Japanese (a device set to Japanese on its
+// first launch). They come after the English ones, which therefore meet no
+// Japanese glyph already drawn; run them alone (--benchmark_filter=Ja) for a
+// process that has drawn no English either.
 //
 // BM_RandomTapToPuzzle/D: from the tap on a line of the random screen (1..5
 // the levels, 6 Rank) to the end of the first frame that shows the puzzle
@@ -21,12 +25,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
 #include "app/Global.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
+#include "engine/Platform.h"
 #include "play/GameLayer.h"
 #include "play_fixture.h"
 #include "screens/TopLayer.h"
@@ -87,12 +93,15 @@ void back(FrameTimes& f) {
 }
 
 // A fresh game at its top screen, drawn each frame, with today's daily
-// questions made already (the first opening of a day makes them).
+// questions made already (the first opening of a day makes them). The store
+// is new, so the top screen takes the device's language: Japanese if `jpn`.
 // Returns the longest frame of that first daily opening.
-double startAtTop() {
+double startAtTop(bool jpn) {
     playfix::reset();
+    engine::engine().platform().setLanguage(jpn ? "ja" : "en");
     g = Global();
     engine::director().runWithScene(TopLayer::createScene());
+    if (g.langJpn != jpn) std::abort(); // the top screen did not take the device's language
     playfix::setDrawFrames(true);
     FrameTimes warm;
     warm.frames(5);
@@ -104,13 +113,13 @@ double startAtTop() {
 }
 
 // 0 daily, 1 pack list, 2 level screen (over the pack list), 3 random, 4 help.
-void BM_ScreenPush(benchmark::State& state) {
+void screenPush(benchmark::State& state, bool jpn) {
     int which = static_cast<int>(state.range(0));
     const Vec2 modes[] = {{400, 800}, {400, 675}, {400, 675}, {400, 550}, {750, 1200}};
     FrameTimes f;
     double firstMax = 0, laterMax = 0, dayOpening = 0;
     for (auto _ : state) {
-        dayOpening = startAtTop();
+        dayOpening = startAtTop(jpn);
         for (int round = 0; round < 5; ++round) {
             FrameTimes warm, push;
             FrameTimes& pushFrames = which == 2 ? warm : push;
@@ -134,12 +143,11 @@ void BM_ScreenPush(benchmark::State& state) {
     // The first daily opening of a day, which makes the ten questions.
     if (which == 0) state.counters["day_first_open_ms"] = dayOpening;
 }
-BENCHMARK(BM_ScreenPush)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_PageSwipe(benchmark::State& state) {
+void pageSwipe(benchmark::State& state, bool jpn) {
     FrameTimes f;
     for (auto _ : state) {
-        startAtTop();
+        startAtTop(jpn);
         FrameTimes warm;
         tap(warm, Vec2(400, 675));
         warm.frames(40);
@@ -155,12 +163,11 @@ void BM_PageSwipe(benchmark::State& state) {
     }
     f.report(state);
 }
-BENCHMARK(BM_PageSwipe)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_LevelDrag(benchmark::State& state) {
+void levelDrag(benchmark::State& state, bool jpn) {
     FrameTimes f;
     for (auto _ : state) {
-        startAtTop();
+        startAtTop(jpn);
         FrameTimes warm;
         tap(warm, Vec2(400, 675));
         warm.frames(40);
@@ -174,13 +181,22 @@ void BM_LevelDrag(benchmark::State& state) {
     }
     f.report(state);
 }
+
+void BM_ScreenPush(benchmark::State& state) { screenPush(state, false); }
+void BM_PageSwipe(benchmark::State& state) { pageSwipe(state, false); }
+void BM_LevelDrag(benchmark::State& state) { levelDrag(state, false); }
+void BM_ScreenPushJa(benchmark::State& state) { screenPush(state, true); }
+void BM_PageSwipeJa(benchmark::State& state) { pageSwipe(state, true); }
+void BM_LevelDragJa(benchmark::State& state) { levelDrag(state, true); }
+BENCHMARK(BM_ScreenPush)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageSwipe)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelDrag)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_RandomTapToPuzzle(benchmark::State& state) {
     int line = static_cast<int>(state.range(0));
     Vec2 entry(400, 1100 - 100.0f * line); // Beginner at 1000 .. Rank at 500
     std::vector<double> ms;
-    startAtTop();
+    startAtTop(false);
     FrameTimes f;
     tap(f, Vec2(400, 550));
     f.frames(40);
@@ -205,6 +221,9 @@ void BM_RandomTapToPuzzle(benchmark::State& state) {
 }
 BENCHMARK(BM_RandomTapToPuzzle)->DenseRange(1, 4)->Arg(6)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomTapToPuzzle)->Arg(5)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenPushJa)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageSwipeJa)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelDragJa)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
