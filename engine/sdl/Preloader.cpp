@@ -2,6 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "engine/sdl/Canvas.h"
@@ -113,6 +118,33 @@ void Preloader::run() {
         lock.lock();
         if (more && !stopping_) tasks_.push_front(std::move(step));
     }
+}
+
+FontFiles::~FontFiles() {
+    for (auto& f : files_)
+        if (f.second.data) munmap(f.second.data, f.second.size);
+}
+
+SDL_RWops* FontFiles::open(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = files_.find(path);
+    if (it == files_.end()) {
+        Mapping m;
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                m.data = p;
+                m.size = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        if (fd >= 0) close(fd);
+        // A file that cannot be mapped is not tried again.
+        it = files_.emplace(path, m).first;
+    }
+    if (!it->second.data) return nullptr;
+    return SDL_RWFromConstMem(it->second.data, static_cast<int>(it->second.size));
 }
 
 } // namespace engine

@@ -9,6 +9,8 @@
 // calls run on the worker; textures are made on the main thread, when an
 // image is first drawn to a window.
 //
+// Font files: FontFiles maps each one into memory once, for all its sizes.
+//
 // Tasks: work done in short steps after the queued pictures (the glyphs of a
 // font); each step is a call that returns true while more remains. Whatever
 // a step shares with the main thread it guards itself.
@@ -78,6 +80,33 @@ private:
     bool stopping_ = false;
     bool allowed_ = false;
     std::thread worker_;
+};
+
+// Font files read from memory. FreeType reads a glyph's outline and hinting
+// program at every load of it, and SDL_ttf loads a glyph again whenever its
+// cache lost it (the cache keeps one glyph per glyph index modulo 256, so two
+// characters of one Japanese text can keep pushing each other out). Through a
+// file stream each of those reads costs a seek and a read call; from memory
+// they are copies, three to four times quicker in all. The files are mapped,
+// not read: only the pages FreeType touches take memory.
+class FontFiles {
+public:
+    FontFiles() = default;
+    FontFiles(const FontFiles&) = delete;
+    FontFiles& operator=(const FontFiles&) = delete;
+    // Unmaps the files: close every font opened from them first.
+    ~FontFiles();
+    // A stream over the bytes of the file, for TTF_OpenFontRW (which closes
+    // the stream, not the mapping). Null when the file cannot be mapped.
+    SDL_RWops* open(const std::string& path);
+
+private:
+    struct Mapping {
+        void* data = nullptr;
+        std::size_t size = 0;
+    };
+    std::mutex mutex_;
+    std::map<std::string, Mapping> files_;
 };
 
 } // namespace engine

@@ -437,7 +437,8 @@ public:
         auto key = std::make_pair(path, pt);
         auto it = fonts_.find(key);
         if (it != fonts_.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(path.c_str(), pt);
+        SDL_RWops* file = fontFiles_.open(path);
+        TTF_Font* f = file ? TTF_OpenFontRW(file, 1, pt) : TTF_OpenFont(path.c_str(), pt);
         if (!f && error) *error = TTF_GetError();
         fonts_[key] = f;
         return f;
@@ -864,6 +865,7 @@ private:
     // The fonts and their glyph caches are shared with the preloader's
     // worker: every SDL_ttf call on either thread holds ttfMutex_.
     std::mutex ttfMutex_;
+    FontFiles fontFiles_; // before fonts_: it outlives them
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     TTF_Font* lastFont_ = nullptr;
     int lastPt_ = 0;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "engine/Backend.h"
 #include "engine_fixture.h"
 
 namespace enginetest {
@@ -131,6 +132,31 @@ TEST_F(PreloadTest, LettersPreparedWhileLabelsDrawMatchLettersPreparedOnDemand) 
     EXPECT_EQ(render(41), during41);
     EXPECT_EQ(render(43), during43);
     EXPECT_NE(during41, during43);
+}
+
+TEST_F(PreloadTest, FontFilesReadFromMemoryOpenOnlyWhenTheyAreFonts) {
+    Backend* b = Engine::instance().backend();
+    writeFile("bogus.ttf", "not a font at all");
+    writeFile("empty.ttf", "");
+    EXPECT_FALSE(b->fontUsable(dir_ + "/bogus.ttf"));
+    EXPECT_FALSE(b->fontUsable(dir_ + "/empty.ttf"));
+    EXPECT_FALSE(b->fontUsable(dir_ + "/missing.ttf"));
+    // The Japanese font, mapped once for all its sizes, draws at two sizes.
+    for (float size : {30.f, 36.f}) {
+        scene()->removeAllChildren();
+        scene()->addChild(ColorLayer::create(Color4B(255, 255, 255, 255)));
+        auto* l = scene()->addChild(Label::createWithSystemFont("上級パック", "Arial", size));
+        l->setAnchorPoint({0, 0});
+        l->setPosition(20, 600);
+        l->setColor(Color3B(0, 0, 0));
+        EXPECT_GT(l->contentSize().width, 4 * size) << size;
+        int w = 0, h = 0;
+        std::vector<uint8_t> px = Engine::instance().renderPixels(&w, &h);
+        auto ink = block(px, w, h, 20, 600, static_cast<int>(l->contentSize().width), static_cast<int>(l->contentSize().height));
+        int dark = 0;
+        for (std::size_t i = 0; i < ink.size(); i += 3) dark += ink[i] < 64 ? 1 : 0;
+        EXPECT_GT(dark, 100) << size;
+    }
 }
 
 } // namespace enginetest
