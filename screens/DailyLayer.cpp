@@ -22,6 +22,11 @@ namespace {
 constexpr Color3B kGivenGrey{160, 160, 160};
 constexpr float kStatY[6] = {1200, 1150, 1100, 1050, 1000, 950};
 constexpr float kMiniCell = 10.67f, kMiniSquare = 8.53f;
+constexpr float kStatSize = 32, kTotalSize = 28;
+
+const char* titleText(bool jpn) { return jpn ? "毎日の問題" : "Daily Questions"; }
+std::string daysText(int n, bool jpn) { return std::to_string(n) + (jpn ? "日" : " days"); }
+const char* totalPrefix(bool jpn) { return jpn ? "合計タイム: " : "Total time: "; }
 
 const char* captionText(int line, bool jpn) {
     static const char* const ja[6] = {"現在の連続記録: ", "昨日時点の連続記録: ", "最長連続記録: ",
@@ -90,17 +95,25 @@ void DailyLayer::setUpQuestion(int i) {
     g.qix = i;
 }
 
+void DailyLayer::addTexts(screens::TextSet& set, bool jpn) {
+    set.add(screens::kTitleSize, titleText(jpn));
+    for (int line = 0; line < 6; ++line) set.add(kStatSize, captionText(line, jpn));
+    set.add(kStatSize, daysText(0, jpn) + screens::kNumberChars);
+    set.add(kTotalSize, totalPrefix(jpn) + std::string(screens::kNumberChars));
+}
+
 bool DailyLayer::init() {
     openTodaysSet(false);
     rollStreaks();
 
     bool jpn = japanese();
     screens::addBackground(this, g_bgColor, -2);
-    titleLabel = screens::addTitleBar(this, g_titleBarColor, jpn ? "毎日の問題" : "Daily Questions", 1);
+    titleLabel = screens::addTitleBar(this, g_titleBarColor, titleText(jpn), 1);
 
     for (int line = 0; line < 6; ++line) {
-        captions[line] = addLabelRight(this, captionText(line, jpn), Vec2(400, kStatY[line]), Color3B::black(), 32, 1);
-        values[line] = addLabelLeft(this, "", Vec2(400, kStatY[line]), Color3B::black(), 32, 1);
+        captions[line] =
+            addLabelRight(this, captionText(line, jpn), Vec2(400, kStatY[line]), Color3B::black(), kStatSize, 1);
+        values[line] = addLabelLeft(this, "", Vec2(400, kStatY[line]), Color3B::black(), kStatSize, 1);
     }
 
     auto* menu = addChild(ButtonGroup::create(), 2);
@@ -112,7 +125,7 @@ bool DailyLayer::init() {
     for (int i = 0; i < kQuestions; ++i) buildQuestion(menu, i);
     showArrivedQuestions();  // those of an earlier opening today; the rest as they are made
 
-    totalLabel = addLabelLeft(this, "", Vec2(50, 400.6f), Color3B::black(), 28, 1);
+    totalLabel = addLabelLeft(this, "", Vec2(50, 400.6f), Color3B::black(), kTotalSize, 1);
 
     updateStatistics();
 
@@ -165,7 +178,7 @@ bool DailyLayer::allShown() const {
 
 void DailyLayer::updateStatistics() {
     bool jpn = japanese();
-    auto days = [jpn](int n) { return std::to_string(n) + (jpn ? "日" : " days"); };
+    auto days = [jpn](int n) { return daysText(n, jpn); };
     values[0]->setString(days(keys::CurStreakDays.get()));
     values[1]->setString(days(keys::YesterdayStreakDays.get()));
     values[2]->setString(days(keys::MaxStreakDays.get()));
@@ -193,7 +206,7 @@ void DailyLayer::updateCheckMarks() {
         timeLabels[i]->setString("#" + std::to_string(i + 1) + ":  " + secToMinSecString(t));
         total += t;
     }
-    totalLabel->setString((japanese() ? "合計タイム: " : "Total time: ") + secToMinSecString(total));
+    totalLabel->setString(totalPrefix(japanese()) + secToMinSecString(total));
 
     std::string today = todayStr("/");
     if (solved == kQuestions && keys::CurStreakDate.get() != today) {

@@ -16,6 +16,10 @@
 #include "engine/Sprite.h"
 #include "engine/TextBox.h"
 
+namespace screens {
+class TextSet;
+}
+
 class DailyLayer : public engine::Layer {
 public:
     static constexpr int kQuestions = 10;
@@ -33,6 +37,8 @@ public:
     static void rollStreaks();
     // g as a daily question i is started from this screen.
     static void setUpQuestion(int i);
+    // Adds the texts this screen shows in that language, at their sizes.
+    static void addTexts(screens::TextSet& set, bool jpn);
 
     void updateCheckMarks();
     void updateStatistics();

@@ -60,8 +60,16 @@ const HelpPage kHelpPages[HelpLayer::kPages] = {
 
 constexpr float kPageW = 800;
 constexpr float kMoveSeconds = 0.3f;
+constexpr float kTextSize = 30; // the titles' and the texts'
 
 } // namespace
+
+void HelpLayer::addTexts(screens::TextSet& set, bool jpn) {
+    for (const HelpPage& page : kHelpPages) {
+        set.add(kTextSize, jpn ? page.titleJa : page.titleEn);
+        set.add(kTextSize, jpn ? page.textJa : page.textEn);
+    }
+}
 
 std::unique_ptr<Scene> HelpLayer::createScene() { return screens::sceneWith<HelpLayer>(); }
 
@@ -115,11 +123,11 @@ void HelpLayer::buildPage(int i, bool jpn) {
     float x = kPageW * i + 400;
     Node* node = pages[i] = strip->addChild(Node::create());
     node->setPosition(0, 0);
-    addLabel(node, jpn ? page.titleJa : page.titleEn, Vec2(x, 1270), Color3B::black(), 30, 1);
+    addLabel(node, jpn ? page.titleJa : page.titleEn, Vec2(x, 1270), Color3B::black(), kTextSize, 1);
     const char* text = jpn ? page.textJa : page.textEn;
     bool picture = page.picture && page.picture[0];
     float wrap = picture ? 720 : 640;
-    auto label = Label::createWithSystemFont(text, "Arial", 30, Size(wrap, 0), TextAlign::Left);
+    auto label = Label::createWithSystemFont(text, "Arial", kTextSize, Size(wrap, 0), TextAlign::Left);
     label->setTextColor(Color4B(0, 0, 0, 255));
     label->setPosition(x, picture ? 286 : 700);
     node->addChild(std::move(label), 1);

@@ -12,6 +12,10 @@
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 
+namespace screens {
+class TextSet;
+}
+
 class HelpLayer : public engine::Layer {
 public:
     static constexpr int kPages = 8;
@@ -20,6 +24,8 @@ public:
 
     static std::unique_ptr<engine::Scene> createScene();
     static std::unique_ptr<HelpLayer> create();
+    // Adds the texts this screen shows in that language, at their sizes.
+    static void addTexts(screens::TextSet& set, bool jpn);
 
     void doScrollTo(int page, bool immediately);
     void doPrev();

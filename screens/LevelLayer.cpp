@@ -50,6 +50,11 @@ LevelLayer::~LevelLayer() {
     if (g.levelLayer == static_cast<LevelView*>(this)) g.levelLayer = nullptr;
 }
 
+void LevelLayer::addTexts(screens::TextSet& set, bool jpn) {
+    // The title is the pack's (enterPack sets g.title).
+    for (int k = 0; k < kNumPacks && g_packItems[k].packNo != 0; ++k) set.add(screens::kTitleSize, packTitle(k, jpn));
+}
+
 bool LevelLayer::init() {
     g.levelLayer = this;
     g.qix = 0;

@@ -18,6 +18,10 @@
 
 class CMessageBox;
 
+namespace screens {
+class TextSet;
+}
+
 class LevelLayer : public engine::Layer, public LevelView {
 public:
     static constexpr float kTapRadius = QListLayer::kCellW / 8; // 20 points
@@ -26,6 +30,8 @@ public:
 
     static std::unique_ptr<engine::Scene> createScene();
     static std::unique_ptr<LevelLayer> create();
+    // Adds the texts this screen shows in that language, at their sizes.
+    static void addTexts(screens::TextSet& set, bool jpn);
     ~LevelLayer() override;
 
     void updateProgress() override;

@@ -24,7 +24,15 @@ constexpr Color3B kGrey{128, 128, 128};
 constexpr float kViewY = 100;
 constexpr Size kViewSize{800, 1200};
 constexpr Size kInnerSize{8000, 1200};
+constexpr float kItemSize = 36;
+
+const char* titleText(bool jpn) { return jpn ? "パック リスト" : "Pack List"; }
 } // namespace
+
+void PackLayer::addTexts(screens::TextSet& set, bool jpn) {
+    set.add(screens::kTitleSize, titleText(jpn));
+    for (int k = 0; k < kNumPacks && g_packItems[k].packNo != 0; ++k) set.add(kItemSize, packTitle(k, jpn));
+}
 
 std::unique_ptr<Scene> PackLayer::createScene() { return screens::sceneWith<PackLayer>(); }
 
@@ -89,13 +97,13 @@ std::unique_ptr<ImageButton> PackLayer::createMenuItem(const std::string& label,
     });
     if (!b) return nullptr;
     Size s = b->contentSize();
-    Label* text = addLabel(b.get(), label, Vec2(0, s.height / 2), Color3B::black(), 36, 1);
+    Label* text = addLabel(b.get(), label, Vec2(0, s.height / 2), Color3B::black(), kItemSize, 1);
     text->setPositionX(text->contentSize().width / 2 + 42);
     return b;
 }
 
 void PackLayer::updateTitleString() {
-    if (titleLabel) titleLabel->setString(g.langJpn ? "パック リスト" : "Pack List");
+    if (titleLabel) titleLabel->setString(titleText(g.langJpn));
 }
 
 void PackLayer::updateProgress() {

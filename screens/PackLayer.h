@@ -16,6 +16,10 @@
 #include "engine/ScrollView.h"
 #include "puzzles/Packs.h"
 
+namespace screens {
+class TextSet;
+}
+
 class PackLayer : public engine::Layer, public PackView {
 public:
     static constexpr int kPages = 10;
@@ -23,6 +27,8 @@ public:
 
     static std::unique_ptr<engine::Scene> createScene();
     static std::unique_ptr<PackLayer> create();
+    // Adds the texts this screen shows in that language, at their sizes.
+    static void addTexts(screens::TextSet& set, bool jpn);
     ~PackLayer() override;
 
     std::unique_ptr<engine::ImageButton> createMenuItem(const std::string& label, std::function<void()> callback);

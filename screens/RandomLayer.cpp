@@ -28,7 +28,21 @@ const char* entryText(int entry, bool jpn) {
     static const char* const en[7] = {"Beginner", "Easy", "Normal", "Hard", "Extreme", "Rank", "Clear All Statistics"};
     return jpn ? ja[entry] : en[entry];
 }
+
+constexpr float kEntrySize = 36, kInfoSize = 27, kClearSize = 37.5f;
+
+const char* titleText(bool jpn) { return jpn ? "ランダム" : "Random"; }
+std::string rankInfoText(int r, bool jpn) {
+    return std::string("Rank-") + static_cast<char>('A' + r) + play::rankString(r, jpn);
+}
 } // namespace
+
+void RandomLayer::addTexts(screens::TextSet& set, bool jpn) {
+    set.add(screens::kTitleSize, titleText(jpn));
+    for (int e = kBeginner; e <= kRank; ++e) set.add(kEntrySize, entryText(e, jpn));
+    set.add(kClearSize, entryText(kClearStat, jpn));
+    for (int r = 0; r <= 25; ++r) set.add(kInfoSize, rankInfoText(r, jpn));
+}
 
 std::unique_ptr<Scene> RandomLayer::createScene() { return screens::sceneWith<RandomLayer>(); }
 
@@ -48,7 +62,7 @@ bool RandomLayer::init() {
     bool jpn = g.langJpn;
 
     screens::addBackground(this, g_bgColor, -2);
-    titleLabel = screens::addTitleBar(this, g_titleBarColor, jpn ? "ランダム" : "Random", 1);
+    titleLabel = screens::addTitleBar(this, g_titleBarColor, titleText(jpn), 1);
 
     screens::addHeaderMenu(this, 2, [this] { menuBackCallback(); }, [this] { menuSettingsCallback(); });
 
@@ -61,7 +75,7 @@ bool RandomLayer::init() {
                                      [this](Button*) { menuClearStatCallback(); });
     if (clear) {
         Size s = clear->contentSize();
-        Label* text = addLabel(clear.get(), entryText(kClearStat, jpn), Vec2(0, s.height / 2), Color3B::black(), 37.5f, 1);
+        Label* text = addLabel(clear.get(), entryText(kClearStat, jpn), Vec2(0, s.height / 2), Color3B::black(), kClearSize, 1);
         text->setPositionX(s.width - text->contentSize().width / 2 - 30);
         items[kClearStat] = entries_->addButton(std::move(clear));
     }
@@ -93,9 +107,9 @@ ImageButton* RandomLayer::createMenuItem(const std::string& text, Label** infoLa
     });
     if (!b) return nullptr;
     Size s = b->contentSize();
-    Label* label = addLabel(b.get(), text, Vec2(0, s.height / 2), Color3B::black(), 36, 1);
+    Label* label = addLabel(b.get(), text, Vec2(0, s.height / 2), Color3B::black(), kEntrySize, 1);
     label->setPositionX(label->contentSize().width / 2 + 42);
-    Label* info = addLabel(b.get(), "", Vec2(0, s.height / 2), kGrey, 27, 1);
+    Label* info = addLabel(b.get(), "", Vec2(0, s.height / 2), kGrey, kInfoSize, 1);
     if (infoLabel) *infoLabel = info;
     return entries_->addButton(std::move(b));
 }
@@ -126,7 +140,7 @@ void RandomLayer::updateRank() {
     int r = keys::rank.get();
     if (r < 0) r = 0;
     if (r > 25) r = 25;
-    info->setString(std::string("Rank-") + static_cast<char>('A' + r) + play::rankString(r, keys::langJpn.get() != 0));
+    info->setString(rankInfoText(r, keys::langJpn.get() != 0));
     placeInfo(items[kRank], info);
 }
 

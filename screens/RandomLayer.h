@@ -18,12 +18,18 @@
 class CMessageBox;
 class ConfirmLayer;
 
+namespace screens {
+class TextSet;
+}
+
 class RandomLayer : public engine::Layer, public RandomView {
 public:
     enum Entry { kBeginner, kEasy, kNormal, kHard, kExtreme, kRank, kClearStat, kEntries };
 
     static std::unique_ptr<engine::Scene> createScene();
     static std::unique_ptr<RandomLayer> create();
+    // Adds the texts this screen shows in that language, at their sizes.
+    static void addTexts(screens::TextSet& set, bool jpn);
     ~RandomLayer() override;
 
     engine::ImageButton* createMenuItem(const std::string& text, engine::Label** infoLabel,

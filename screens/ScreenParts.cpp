@@ -6,6 +6,12 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "play/CustomPuzzle.h"
+#include "screens/DailyLayer.h"
+#include "screens/HelpLayer.h"
+#include "screens/LevelLayer.h"
+#include "screens/PackLayer.h"
+#include "screens/RandomLayer.h"
+#include "screens/SettingsLayer.h"
 
 using namespace engine;
 
@@ -23,9 +29,41 @@ void preloadScreens() {
     // challenge text is fitted to), in about the order a player meets them.
     const float sizes[] = {36, 24, 32, 30, 28, 27, 37.5f, 34, 40, 48, 44, 20, 64, 31};
     for (float size : sizes) engine::preloadText("Arial", size, latin);
-    // The help page titles stand in brackets that only the Japanese font has,
-    // so the English ones are drawn in it too.
-    engine::preloadText("Arial", 30, "【】" + latin);
+    preloadTexts(g.langJpn);
+}
+
+void TextSet::add(float size, const std::string& text) {
+    bool ascii = true;
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) return;
+    auto it = sizes_.begin();
+    while (it != sizes_.end() && it->first != size) ++it;
+    if (it == sizes_.end()) it = sizes_.insert(sizes_.end(), {size, std::string()});
+    std::string& chars = it->second;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        std::string one = text.substr(i, n);
+        if (one != "\n" && chars.find(one) == std::string::npos) chars += one;
+        i += n;
+    }
+}
+
+TextSet screenTexts(bool jpn) {
+    // In about the order a player meets the screens.
+    TextSet set;
+    DailyLayer::addTexts(set, jpn);
+    PackLayer::addTexts(set, jpn);
+    LevelLayer::addTexts(set, jpn);
+    RandomLayer::addTexts(set, jpn);
+    HelpLayer::addTexts(set, jpn);
+    SettingsLayer::addTexts(set, jpn);
+    return set;
+}
+
+void preloadTexts(bool jpn) {
+    TextSet set = screenTexts(jpn);
+    for (const auto& s : set.sizes()) engine::preloadText("Arial", s.first, s.second);
 }
 
 void addBackground(Node* layer, Color4B colour, int z) { layer->addChild(ColorLayer::create(colour, 800, 1400), z); }
@@ -36,7 +74,7 @@ Label* addTitleBar(Node* layer, Color4B barColour, const std::string& title, int
     bar->setPosition(0, 1320);
     if (title.empty()) return nullptr;
     float midX = engine::engine().platform().visibleSize().width / 2;
-    return addLabel(layer, title, Vec2(midX, 1360), Color3B::white(), 48, barZ);
+    return addLabel(layer, title, Vec2(midX, 1360), Color3B::white(), kTitleSize, barZ);
 }
 
 std::unique_ptr<ImageButton> iconButton(const std::string& normal, const std::string& pushed, float x, float y,

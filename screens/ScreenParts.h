@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -13,10 +15,32 @@
 
 namespace screens {
 
+// The size of a title bar's title.
+constexpr float kTitleSize = 48;
+
+// The digits and signs that numbers, times and counts add to a text.
+constexpr const char* kNumberChars = "0123456789:/- ";
+
+// The texts the screens draw, by text size, gathered so that their glyphs
+// can be rendered ahead of the screens' opening (preloadScreens). Each screen
+// adds what its labels show, from the same functions and at the same sizes.
+// Only texts with a character outside ASCII are kept: ASCII is drawn in the
+// Latin font, whose glyphs are preloaded at every size anyway; the others are
+// drawn in the Japanese font.
+class TextSet {
+public:
+    void add(float size, const std::string& text);
+    // The characters of each size, each once, in the order first added.
+    const std::vector<std::pair<float, std::string>>& sizes() const { return sizes_; }
+
+private:
+    std::vector<std::pair<float, std::string>> sizes_;
+};
+
 // Background colour layer, 800 x 1400, at z-order `z`.
 void addBackground(engine::Node* layer, engine::Color4B colour, int z);
 // "dropshadow2.png" 800 wide at (400, 1330), the 800 x 80 bar at (0, 1320)
-// (z-order barZ) and, unless `title` is empty, the title in "Arial" 48,
+// (z-order barZ) and, unless `title` is empty, the title in "Arial" kTitleSize,
 // white, centred at (visible width / 2, 1360) (z-order barZ). Returns the title.
 engine::Label* addTitleBar(engine::Node* layer, engine::Color4B barColour, const std::string& title, int barZ);
 // An image button scaled to `width` points wide and centred on (x, y).
@@ -50,7 +74,15 @@ void onPasteKey(engine::Node* layer, std::function<bool()> idle, std::function<v
 // Starts getting the other screens ready in the background (the top screen
 // calls it once it is built): every picture is decoded, and the letters of
 // every text size the screens and their dialogs use are rendered, so the
-// frame that opens a screen or a dialog only builds and draws it.
+// frame that opens a screen or a dialog only builds and draws it. The
+// characters of the screens' texts in the language shown are rendered too
+// (preloadTexts).
 void preloadScreens();
+// Renders ahead the characters of the texts the pushed screens show in that
+// language (TextSet) that are not ASCII; the top screen calls it again when
+// the player changes the language.
+void preloadTexts(bool jpn);
+// What preloadTexts renders: the texts of every pushed screen.
+TextSet screenTexts(bool jpn);
 
 }  // namespace screens

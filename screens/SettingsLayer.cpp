@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
+#include "screens/ScreenParts.h"
 
 using namespace engine;
 
@@ -20,7 +21,38 @@ int flip(const keys::IntSetting& key) {
     return v;
 }
 
+constexpr float kEntrySize = 36;
+
+const char* titleText(bool jpn) { return jpn ? "設定" : "Settings"; }
+const char* numHLText(bool on, bool jpn) {
+    return jpn ? (on ? "選択数字ハイライト ON" : "選択数字ハイライト OFF")
+               : (on ? "Highlight selected Numbers ON" : "Highlight selected Numbers OFF");
+}
+const char* houseHLText(bool on, bool jpn) {
+    return jpn ? (on ? "行列ブロック ハイライト ON" : "行列ブロック ハイライト OFF")
+               : (on ? "Highlight House ON" : "Highlight House OFF");
+}
+const char* numberBtn2Text(bool on, bool jpn) {
+    return jpn ? (on ? "数字ボタン２回タッチ：選択解除" : "数字ボタン２回タッチ：選択維持")
+               : (on ? "touch Number Button twice : clear selection" : "touch Number Button twice : keep selection");
+}
+const char* bgmText(bool on) { return on ? "BGM ON" : "BGM OFF"; }
+const char* soundEffectText(bool on, bool jpn) {
+    return jpn ? (on ? "効果音 ON" : "効果音 OFF") : (on ? "Sound Effect ON" : "Sound Effect OFF");
+}
+
 }  // namespace
+
+void SettingsLayer::addTexts(screens::TextSet& set, bool jpn) {
+    set.add(screens::kTitleSize, titleText(jpn));
+    for (bool on : {true, false}) {
+        set.add(kEntrySize, numHLText(on, jpn));
+        set.add(kEntrySize, houseHLText(on, jpn));
+        set.add(kEntrySize, numberBtn2Text(on, jpn));
+        set.add(kEntrySize, bgmText(on));
+        set.add(kEntrySize, soundEffectText(on, jpn));
+    }
+}
 
 std::unique_ptr<Scene> SettingsLayer::createScene() {
     auto scene = Scene::create();
@@ -46,7 +78,7 @@ bool SettingsLayer::init() {
     }
     auto* bar = addChild(ColorLayer::create(g_titleBarColor, 800, 80), 1);
     bar->setPosition(0, 1320);
-    auto title = Label::createWithSystemFont(jpn ? "設定" : "Settings", "Arial", 48);
+    auto title = Label::createWithSystemFont(titleText(jpn), "Arial", screens::kTitleSize);
     title->setPosition(v.width / 2, 1360);
     addChild(std::move(title), 1);
 
@@ -94,7 +126,7 @@ ImageButton* SettingsLayer::createMenuItem(const std::string& text, Label** labe
     auto b = ImageButton::create("white-800x90.png", "white-800x90-pushed.png",
                                  [callback](Button*) { callback(); });
     if (!b) return nullptr;
-    auto lb = Label::createWithSystemFont(text, "Arial", 36);
+    auto lb = Label::createWithSystemFont(text, "Arial", kEntrySize);
     lb->setColor(Color3B::black());
     Label* raw = b->addChild(std::move(lb), 1);
     if (label) *label = raw;
@@ -110,30 +142,20 @@ void SettingsLayer::setEntryText(Label* label, const std::string& text) {
     label->setPosition(label->contentSize().width / 2 + 42, h / 2);
 }
 
-void SettingsLayer::updateLabelNumHL() {
-    bool on = keys::numHighlight.get() != 0, jpn = japanese();
-    setEntryText(labelNumHL, jpn ? (on ? "選択数字ハイライト ON" : "選択数字ハイライト OFF")
-                                 : (on ? "Highlight selected Numbers ON" : "Highlight selected Numbers OFF"));
-}
+void SettingsLayer::updateLabelNumHL() { setEntryText(labelNumHL, numHLText(keys::numHighlight.get() != 0, japanese())); }
 
 void SettingsLayer::updateLabelHouseHL() {
-    bool on = keys::houseHighlight.get() != 0, jpn = japanese();
-    setEntryText(labelHouseHL, jpn ? (on ? "行列ブロック ハイライト ON" : "行列ブロック ハイライト OFF")
-                                   : (on ? "Highlight House ON" : "Highlight House OFF"));
+    setEntryText(labelHouseHL, houseHLText(keys::houseHighlight.get() != 0, japanese()));
 }
 
 void SettingsLayer::updateLabelNumberBtn2() {
-    bool on = keys::numberBtn2.get() != 0, jpn = japanese();
-    setEntryText(labelNumberBtn2,
-                 jpn ? (on ? "数字ボタン２回タッチ：選択解除" : "数字ボタン２回タッチ：選択維持")
-                     : (on ? "touch Number Button twice : clear selection" : "touch Number Button twice : keep selection"));
+    setEntryText(labelNumberBtn2, numberBtn2Text(keys::numberBtn2.get() != 0, japanese()));
 }
 
-void SettingsLayer::updateLabelBGM() { setEntryText(labelBGM, keys::BGM.get() != 0 ? "BGM ON" : "BGM OFF"); }
+void SettingsLayer::updateLabelBGM() { setEntryText(labelBGM, bgmText(keys::BGM.get() != 0)); }
 
 void SettingsLayer::updateLabelSoundEffect() {
-    bool on = keys::SoundEffect.get() != 0, jpn = japanese();
-    setEntryText(labelSoundEffect, jpn ? (on ? "効果音 ON" : "効果音 OFF") : (on ? "Sound Effect ON" : "Sound Effect OFF"));
+    setEntryText(labelSoundEffect, soundEffectText(keys::SoundEffect.get() != 0, japanese()));
 }
 
 void SettingsLayer::menuNumHLCallback() {

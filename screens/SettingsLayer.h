@@ -12,10 +12,16 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 
+namespace screens {
+class TextSet;
+}
+
 class SettingsLayer : public engine::Layer {
 public:
     static std::unique_ptr<engine::Scene> createScene();
     static std::unique_ptr<SettingsLayer> create();
+    // Adds the texts this screen shows in that language, at their sizes.
+    static void addTexts(screens::TextSet& set, bool jpn);
 
     engine::ImageButton* createMenuItem(const std::string& text, engine::Label** label,
                                         std::function<void()> callback);

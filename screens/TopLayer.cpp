@@ -441,6 +441,8 @@ void TopLayer::menuLanguageCallback() {
     }
     setLangJpn(!g.langJpn);
     keys::store().flush();
+    // The other screens will open in the new language: their letters too.
+    screens::preloadTexts(g.langJpn);
     if (langSwitch) langSwitch->setSelectedIndex(g.langJpn ? 0 : 1);
     updateMenuString();
     updateTitleString();
