@@ -41,7 +41,12 @@ void Preloader::startLocked() {
     if (!allowed_) return;
     if (!worker_.joinable()) {
         stopping_ = false;
-        worker_ = std::thread([this] { run(); });
+        worker_ = std::thread([this] {
+            run();
+            // SDL keeps per-thread data (the error text of a failed decode)
+            // that it frees by itself only for threads it started.
+            SDL_TLSCleanup();
+        });
     }
     wake_.notify_one();
 }
