@@ -1,5 +1,6 @@
 // Making a day's ten daily questions from ten empty entries (what the daily
-// screen blocks on at the first visit of a day), over every date of 2024.
+// screen's worker makes at the first visit of a day, while the screen goes on
+// drawing), over every date of 2024.
 //
 //   puzzles_bench --benchmark_filter=DailyQuestions2024
 //
