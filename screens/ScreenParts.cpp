@@ -62,8 +62,24 @@ TextSet screenTexts(bool jpn) {
 }
 
 void preloadTexts(bool jpn) {
+    // The glyph cache of a font size keeps one glyph for each glyph index
+    // modulo 256: of two characters that meet there, the one drawn last
+    // stays. The characters are drawn last met first, so the screens a player
+    // opens first keep theirs (at 36, "初" of the pack names and "回" of
+    // the settings share a place).
     TextSet set = screenTexts(jpn);
-    for (const auto& s : set.sizes()) engine::preloadText("Arial", s.first, s.second);
+    for (const auto& s : set.sizes()) {
+        std::vector<std::string> chars;
+        for (std::size_t i = 0; i < s.second.size();) {
+            unsigned char c = static_cast<unsigned char>(s.second[i]);
+            std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            chars.push_back(s.second.substr(i, n));
+            i += n;
+        }
+        std::string reversed;
+        for (auto it = chars.rbegin(); it != chars.rend(); ++it) reversed += *it;
+        engine::preloadText("Arial", s.first, reversed);
+    }
 }
 
 void addBackground(Node* layer, Color4B colour, int z) { layer->addChild(ColorLayer::create(colour, 800, 1400), z); }
