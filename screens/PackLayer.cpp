@@ -64,18 +64,6 @@ bool PackLayer::init() {
     view->jumpToPercentHorizontal(0);
     scrollView = addChild(std::move(view), 0);
 
-    bool jpn = g.langJpn;
-    for (int p = 0; p * 10 < kNumPacks && g_packItems[p * 10].packNo != 0; ++p) {
-        auto menu = ScrollMenu::create();
-        for (int k = p * 10; k < p * 10 + 10 && g_packItems[k].packNo != 0; ++k) {
-            auto item = createMenuItem(packTitle(k, jpn), [this, k] { toLevelScene(k); });
-            if (item) packButtons[k] = menu->addButton(std::move(item));
-        }
-        menu->alignItemsVertically(10);
-        menu->setPosition((p + 0.5f) * 800, 600);
-        pageMenus_[p] = scrollView->innerContainer()->addChild(std::move(menu));
-    }
-
     auto* header = screens::addHeaderMenu(this, 2, [this] { menuBackCallback(); }, [this] { menuSettingsCallback(); });
     if (auto b = screens::scaledButton("arrow_left.png", "arrow_left_gray.png", "arrow_left_gray.png", 40, 160, 0.625f,
                                        [this] { menuPrevCallback(); }))
@@ -84,11 +72,25 @@ bool PackLayer::init() {
                                        0.625f, [this] { menuNextCallback(); }))
         nextBtn = header->addButton(std::move(b));
 
-    updateProgress();
+    // The pages are built as they come near the view (update).
     update(0);
     scheduleUpdate([this](float dt) { update(dt); });
     online::reportScreen("Sudoku.PackLayer");
     return true;
+}
+
+void PackLayer::buildPage(int p) {
+    if (p < 0 || p >= kPages || pageMenus_[p] || g_packItems[p * 10].packNo == 0) return;
+    bool jpn = g.langJpn;
+    auto menu = ScrollMenu::create();
+    for (int k = p * 10; k < p * 10 + 10 && g_packItems[k].packNo != 0; ++k) {
+        auto item = createMenuItem(packTitle(k, jpn), [this, k] { toLevelScene(k); });
+        if (item) packButtons[k] = menu->addButton(std::move(item));
+    }
+    menu->alignItemsVertically(10);
+    menu->setPosition((p + 0.5f) * 800, 600);
+    pageMenus_[p] = scrollView->innerContainer()->addChild(std::move(menu));
+    for (int k = p * 10; k < p * 10 + 10 && k < kNumPacks; ++k) updateProgress(k);
 }
 
 std::unique_ptr<ImageButton> PackLayer::createMenuItem(const std::string& label, std::function<void()> callback) {
@@ -107,11 +109,13 @@ void PackLayer::updateTitleString() {
 }
 
 void PackLayer::updateProgress() {
-    for (int i = 0; i < kNumPacks; ++i) {
-        if (!packButtons[i]) continue;
-        std::string recKey = keys::rec(packStem(i)).name();
-        updateProgress(packButtons[i], countLabels[i], timeLabels[i], recKey, packStatPostFix(i), 100);
-    }
+    for (int i = 0; i < kNumPacks; ++i) updateProgress(i);
+}
+
+void PackLayer::updateProgress(int i) {
+    if (!packButtons[i]) return;
+    std::string recKey = keys::rec(packStem(i)).name();
+    updateProgress(packButtons[i], countLabels[i], timeLabels[i], recKey, packStatPostFix(i), 100);
 }
 
 void PackLayer::updateProgress(ImageButton* item, Label*& countLabel, Label*& timeLabel, const std::string& recKey,
@@ -179,12 +183,16 @@ void PackLayer::update(float) {
         pageLabel->setString(std::to_string(shown + 1) + " / " + std::to_string(kPages));
     }
     // Only the pages in view and their neighbours are shown: the others are
-    // neither drawn nor have their labels rendered until the list nears them.
-    // (This runs before the scroll view moves in the frame, so half a page of
-    // margin covers a fast glide.)
+    // neither drawn nor have their labels rendered until the list nears them,
+    // and a page is built the first time it comes that near. (This runs
+    // before the scroll view moves in the frame, so half a page of margin
+    // covers a fast glide.)
     float at = p / kPagePercent;
-    for (int page = 0; page < kPages; ++page)
-        if (pageMenus_[page]) pageMenus_[page]->setVisible(page > at - 1.5f && page < at + 1.5f);
+    for (int page = 0; page < kPages; ++page) {
+        bool near = page > at - 1.5f && page < at + 1.5f;
+        if (near) buildPage(page);
+        if (pageMenus_[page]) pageMenus_[page]->setVisible(near);
+    }
     if (!scrollView->isDragging() && !scrollView->isAutoScrolling() && a != static_cast<float>(b))
         scrollView->scrollToPercentHorizontal(b * kPagePercent, 0.3f);
     // A page reached by a timed scroll may read a hair off 0 or 100.

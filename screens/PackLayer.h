@@ -33,8 +33,10 @@ public:
 
     std::unique_ptr<engine::ImageButton> createMenuItem(const std::string& label, std::function<void()> callback);
     void updateTitleString();
-    // The labels of all 100 buttons (at creation and when the level screen is left).
+    // The labels of the buttons built so far (when the level screen is left),
+    // and of pack i's button if it is built.
     void updateProgress() override;
+    void updateProgress(int i);
     void updateProgress(engine::ImageButton* item, engine::Label*& countLabel, engine::Label*& timeLabel,
                         const std::string& recKey, const std::string& statSuffix, int total);
     void toLevelScene(int packIndex);
@@ -58,6 +60,8 @@ public:
 
 private:
     bool init();
+    // Builds page p's buttons with their labels, unless built already.
+    void buildPage(int p);
     int shownPage_ = -1;
     std::array<engine::Node*, kPages> pageMenus_{};
 };

@@ -121,6 +121,14 @@ TEST_F(Lists, ExtremePackOfEightyOneHasFivePagesAndShowsItsCount) {
     keys::rec("ExtremePack3").set(std::string(81, '0'));
     PackLayer* packs = openPackList();
     ASSERT_NE(packs, nullptr);
+    // Page 3 is built as the list comes near it.
+    EXPECT_EQ(packs->packButtons[29], nullptr);
+    for (int p = 0; p < 2; ++p) {
+        tap(760, 160);
+        wait(0.8);
+    }
+    ASSERT_NE(packs->countLabels[29], nullptr);
+    EXPECT_TRUE(packs->packButtons[29]->isShown());
     EXPECT_EQ(packs->countLabels[29]->string(), " 81/100");
     key(engine::Key::Back);
     LevelLayer* level = openPack(2, 9);
