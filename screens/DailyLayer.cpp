@@ -23,6 +23,14 @@ constexpr Color3B kGivenGrey{160, 160, 160};
 constexpr float kStatY[6] = {1200, 1150, 1100, 1050, 1000, 950};
 constexpr float kMiniCell = 10.67f, kMiniSquare = 8.53f;
 constexpr float kStatSize = 32, kTotalSize = 28;
+constexpr const char* kBackIcon = "arrow_back_black.png";
+constexpr const char* kBackIconPushed = "arrow_back_gray.png";
+constexpr const char* kRankIcon = "rank.png";
+constexpr const char* kRankIconPushed = "rank-pushed.png";
+constexpr const char* kQuestionFrame = "rect_white.png";
+constexpr const char* kQuestionFramePushed = "rect_gray.png";
+constexpr const char* kCheckMark = "check_black_white.png";
+constexpr const char* kNameBox = "input.png";
 
 const char* titleText(bool jpn) { return jpn ? "毎日の問題" : "Daily Questions"; }
 std::string daysText(int n, bool jpn) { return std::to_string(n) + (jpn ? "日" : " days"); }
@@ -102,6 +110,12 @@ void DailyLayer::addTexts(screens::TextSet& set, bool jpn) {
     set.add(kTotalSize, totalPrefix(jpn) + std::string(screens::kNumberChars));
 }
 
+void DailyLayer::addPictures(std::vector<std::string>& names) {
+    for (const char* n : {kBackIcon, kBackIconPushed, kRankIcon, kRankIconPushed, kQuestionFrame, kQuestionFramePushed,
+                          kCheckMark, kNameBox})
+        names.push_back(n);
+}
+
 bool DailyLayer::init() {
     openTodaysSet(false);
     rollStreaks();
@@ -118,9 +132,9 @@ bool DailyLayer::init() {
 
     auto* menu = addChild(ButtonGroup::create(), 2);
     menu->setPosition(0, 0);
-    if (auto b = screens::iconButton("arrow_back_black.png", "arrow_back_gray.png", 40, 1360, 60, [this] { doBack(); }))
+    if (auto b = screens::iconButton(kBackIcon, kBackIconPushed, 40, 1360, 60, [this] { doBack(); }))
         menu->addButton(std::move(b));
-    if (auto b = screens::iconButton("rank.png", "rank-pushed.png", 533.3f, 200, 114.3f, [this] { doRank(); }))
+    if (auto b = screens::iconButton(kRankIcon, kRankIconPushed, 533.3f, 200, 114.3f, [this] { doRank(); }))
         rankBtn = menu->addButton(std::move(b));
     for (int i = 0; i < kQuestions; ++i) buildQuestion(menu, i);
     showArrivedQuestions();  // those of an earlier opening today; the rest as they are made
@@ -129,7 +143,7 @@ bool DailyLayer::init() {
 
     updateStatistics();
 
-    if (auto box = TextBox::create(Size(266.7f, 72), "input.png")) {
+    if (auto box = TextBox::create(Size(266.7f, 72), kNameBox)) {
         box->setFont("Arial", 32);
         box->setFontColor(Color3B::black());
         box->setText(keys::UserName.get());
@@ -147,12 +161,12 @@ bool DailyLayer::init() {
 void DailyLayer::buildQuestion(ButtonGroup* menu, int i) {
     int j = i / 5, k = i % 5;
     Vec2 at(88 + 156.0f * k, 775 - 215.0f * j);
-    auto b = ImageButton::create("rect_white.png", "rect_gray.png", [this, i](Button*) { onItemClicked(i); });
+    auto b = ImageButton::create(kQuestionFrame, kQuestionFramePushed, [this, i](Button*) { onItemClicked(i); });
     if (!b) return;
     b->setScale(1.38125f);
     b->setPosition(at);
     questionBtns[i] = menu->addButton(std::move(b));
-    checks[i] = addSprite(this, "check_black_white.png", at, 156, 156, 3);
+    checks[i] = addSprite(this, kCheckMark, at, 156, 156, 3);
     if (checks[i]) checks[i]->setVisible(false);
     timeLabels[i] = addLabel(this, "#" + std::to_string(i + 1) + ":  00:00", Vec2(at.x, at.y + 88), Color3B::black(),
                              28, 1);

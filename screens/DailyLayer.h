@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -39,6 +40,8 @@ public:
     static void setUpQuestion(int i);
     // Adds the texts this screen shows in that language, at their sizes.
     static void addTexts(screens::TextSet& set, bool jpn);
+    // Adds the names of the pictures this screen shows besides the title bar.
+    static void addPictures(std::vector<std::string>& names);
 
     void updateCheckMarks();
     void updateStatistics();

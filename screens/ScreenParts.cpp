@@ -2,7 +2,9 @@
 
 #include "app/Builders.h"
 #include "app/Global.h"
+#include "engine/Backend.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "play/CustomPuzzle.h"
@@ -17,7 +19,26 @@ using namespace engine;
 
 namespace screens {
 
+namespace {
+constexpr const char* kTitleShadow = "dropshadow2.png";
+}  // namespace
+
+std::vector<std::string> firstPictures() {
+    std::vector<std::string> names{kTitleShadow};
+    DailyLayer::addPictures(names);
+    return names;
+}
+
 void preloadScreens() {
+    // The daily screen's pictures are decoded first: the top screen's first
+    // button opens it, and a player can tap it as soon as the game shows.
+    Engine& e = Engine::instance();
+    if (e.backend()) {
+        std::vector<std::string> paths;
+        for (const std::string& n : firstPictures())
+            if (std::string p = e.files().fullPathFor(n); !p.empty()) paths.push_back(std::move(p));
+        e.backend()->preloadImages(paths);
+    }
     engine::preloadImages();
     // The printable ASCII characters, in which every English text is written.
     std::string latin;
@@ -85,7 +106,7 @@ void preloadTexts(bool jpn) {
 void addBackground(Node* layer, Color4B colour, int z) { layer->addChild(ColorLayer::create(colour, 800, 1400), z); }
 
 Label* addTitleBar(Node* layer, Color4B barColour, const std::string& title, int barZ) {
-    addSprite(layer, "dropshadow2.png", Vec2(400, 1330), 800, 0, barZ - 1);
+    addSprite(layer, kTitleShadow, Vec2(400, 1330), 800, 0, barZ - 1);
     auto* bar = layer->addChild(ColorLayer::create(barColour, 800, 80), barZ);
     bar->setPosition(0, 1320);
     if (title.empty()) return nullptr;

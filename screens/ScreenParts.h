@@ -78,6 +78,9 @@ void onPasteKey(engine::Node* layer, std::function<bool()> idle, std::function<v
 // characters of the screens' texts in the language shown are rendered too
 // (preloadTexts).
 void preloadScreens();
+// The pictures preloadScreens decodes before all others: the title bar's and
+// the daily screen's.
+std::vector<std::string> firstPictures();
 // Renders ahead the characters of the texts the pushed screens show in that
 // language (TextSet) that are not ASCII; the top screen calls it again when
 // the player changes the language.

@@ -3,11 +3,13 @@
 // must be in the set at the label's size, in both languages.
 #include "screens_fixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/Keys.h"
+#include "engine/Files.h"
 #include "engine/Store.h"
 #include "puzzles/Packs.h"
 #include "screens/DailyLayer.h"
@@ -116,4 +118,29 @@ TEST(TextSet, KeepsEachCharacterOnceBySizeAndLeavesAsciiOut) {
     EXPECT_EQ(set.sizes()[0].second, "【パック】ズル画面");
     EXPECT_EQ(set.sizes()[1].first, 36.f);
     EXPECT_EQ(set.sizes()[1].second, "パック-1");
+}
+
+namespace {
+void collectImages(const engine::Node* n, std::vector<std::string>& out) {
+    if (!n->debugImage().empty()) out.push_back(n->debugImage());
+    for (const auto& c : n->children()) collectImages(c.get(), out);
+}
+} // namespace
+
+// The pictures decoded ahead of all others are those the daily screen shows:
+// the tap on the top screen's first button may come before the rest.
+TEST_F(Texts, TheDailyScreensPicturesArePreloadedFirst) {
+    launch();
+    std::vector<std::string> first = screens::firstPictures();
+    for (const std::string& n : first)
+        EXPECT_FALSE(engine::engine().files().fullPathFor(n).empty()) << n;
+    engine::director().pushScene(DailyLayer::createScene());
+    frame();
+    std::vector<std::string> shown;
+    collectImages(engine::director().runningScene(), shown);
+    EXPECT_GT(shown.size(), 10u);
+    for (const std::string& n : shown)
+        EXPECT_NE(std::find(first.begin(), first.end(), n), first.end()) << n;
+    engine::director().popScene();
+    frame();
 }
