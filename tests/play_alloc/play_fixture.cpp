@@ -68,10 +68,13 @@ void reset() {
         if (!started) std::abort();
     }
     // A store in a file, as the game keeps it (every write goes to disk).
+    // The last run's store is closed first: it holds the file's lock, and a
+    // second store on a held file reads and writes nothing.
+    e.store().close();
     auto store = std::make_unique<Store>();
     static const std::string file = scratchStoreFile();
     std::remove(file.c_str());
-    store->open(file);
+    if (!store->open(file) || store->synchronousSetting() < 0) std::abort(); // every write must reach the file
     e.setStore(std::move(store));
     setContentPaths();
     // As in the windowed game: no record of the sounds played.
