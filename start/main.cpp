@@ -14,8 +14,8 @@
 // velvane-drive --seed does (the browser tests give it as ?seed=N). --help
 // and --version answer on standard output without opening a window. Exit
 // status 2 for an option not understood.
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/Global.h"
@@ -24,6 +24,20 @@
 #include "online/AdsKit.h"
 #include "play/CustomPuzzle.h"
 #include "start/AppDelegate.h"
+
+// A seed for --seed: decimal digits only, 0 to 4294967295 (as velvane-drive
+// takes it).
+static bool parseSeedOption(const char* text, uint32_t* seed) {
+    uint64_t v = 0;
+    if (!*text) return false;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(*p - '0');
+        if (v > 0xFFFFFFFFull) return false;
+    }
+    *seed = static_cast<uint32_t>(v);
+    return true;
+}
 
 int main(int argc, char** argv) {
     // The player's settings file, the real web, sound when there is a device.
@@ -34,13 +48,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
-            std::printf("usage: velvane [--ads %s] [--puzzle PUZZLE]\n"
+            std::printf("usage: velvane [--ads %s] [--puzzle PUZZLE] [--seed N]\n"
                         "       velvane --help | --version\n"
                         "Velvane Sudoku in a window. The player's progress is kept in\n"
                         "$XDG_DATA_HOME/Velvane/Sudoku/settings.db (~/.local/share when unset);\n"
                         "one copy of the game at a time uses it.\n"
                         "  --ads CHOICE     the ads provider: house (the default), none, scripted\n"
-                        "  --puzzle PUZZLE  start on this puzzle: 81 cells, 1-9 a clue, . or 0 a blank\n",
+                        "  --puzzle PUZZLE  start on this puzzle: 81 cells, 1-9 a clue, . or 0 a blank\n"
+                        "  --seed N         repeatable random draws (0..4294967295), for tests\n",
                         kAdsChoices);
             return 0;
         }
@@ -57,11 +72,12 @@ int main(int argc, char** argv) {
                              text::oneLine(play::puzzleCheckMessage(c, false)).c_str());
                 return 2;
             }
-        } else if (a == "--seed" && i + 1 < argc) {
-            seedRandomForTests(static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10)));
+        } else if (uint32_t seed = 0; a == "--seed" && i + 1 < argc && parseSeedOption(argv[i + 1], &seed)) {
+            ++i;
+            seedRandomForTests(seed);
         } else {
             std::fprintf(stderr,
-                         "velvane: %s not understood\nusage: velvane [--ads %s] [--puzzle PUZZLE] | --help | --version\n",
+                         "velvane: %s not understood\nusage: velvane [--ads %s] [--puzzle PUZZLE] [--seed N] | --help | --version\n",
                          text::oneLine(a).c_str(), kAdsChoices);
             return 2;
         }

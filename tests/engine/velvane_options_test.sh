@@ -11,7 +11,7 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$bin" --version); rc=$?
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$bin" --help); rc=$?
 [ $rc -eq 0 ] || fail "--help exit $rc"
 grep -q '^usage: velvane' <<<"$out" || fail "--help printed '$out'"
-for opt in --frobnicate -x --ads=house "--ads bogus" $'bad\nline'; do
+for opt in --frobnicate -x --ads=house "--ads bogus" $'bad\nline' --seed "--seed abc" "--seed -1" "--seed 4294967296"; do
   # shellcheck disable=SC2086
   err=$(env -u DISPLAY timeout 5 "$bin" $opt 2>&1 >/dev/null); rc=$?
   [ $rc -eq 2 ] || fail "'$opt' exit $rc"
