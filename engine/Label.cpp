@@ -75,6 +75,16 @@ const std::string& resolveFont(const std::string& font, const std::string& text)
     return c.emplace(font, resolveFontUncached(font, jp)).first->second;
 }
 
+std::vector<std::string> utf8Characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = static_cast<std::size_t>(utf8SeqLen(static_cast<unsigned char>(text[i])));
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
 void preloadText(const std::string& font, float size, const std::string& text) {
     if (Backend* b = Engine::instance().backend()) b->preloadGlyphs(resolveFont(font, text), size, text);
 }
@@ -83,16 +93,13 @@ void preloadText(const std::string& font, float size, const std::string& text) {
 
 namespace {
 
-// Byte length of the UTF-8 sequence starting with c.
-int seqLen(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
-
 // Ideographic text may break between any two characters.
 bool isWide(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s[i]) >= 0xE3; }
 
 // Whether the text starts with one of `chars` (UTF-8 characters, concatenated).
 bool startsWithOneOf(const std::string& text, const char* chars) {
     for (const char* c = chars; *c;) {
-        int n = seqLen(static_cast<unsigned char>(*c));
+        int n = utf8SeqLen(static_cast<unsigned char>(*c));
         if (text.compare(0, n, c, n) == 0) return true;
         c += n;
     }
@@ -129,9 +136,9 @@ void wrapParagraph(const std::string& para, float maxWidth, const std::function<
     while (i < para.size()) {
         std::size_t j = i;
         if (isWide(para, i)) {
-            j += seqLen(static_cast<unsigned char>(para[i]));
+            j += utf8SeqLen(static_cast<unsigned char>(para[i]));
         } else {
-            while (j < para.size() && para[j] != ' ' && !isWide(para, j)) j += seqLen(static_cast<unsigned char>(para[j]));
+            while (j < para.size() && para[j] != ' ' && !isWide(para, j)) j += utf8SeqLen(static_cast<unsigned char>(para[j]));
         }
         while (j < para.size() && para[j] == ' ') ++j;
         units.push_back(para.substr(i, j - i));
@@ -152,7 +159,7 @@ void wrapParagraph(const std::string& para, float maxWidth, const std::function<
             if (width(trimmed(line)) > maxWidth && line == u) {
                 std::string piece;
                 for (std::size_t k = 0; k < u.size();) {
-                    int n = seqLen(static_cast<unsigned char>(u[k]));
+                    int n = utf8SeqLen(static_cast<unsigned char>(u[k]));
                     std::string next = piece + u.substr(k, n);
                     if (!piece.empty() && width(trimmed(next)) > maxWidth) {
                         emitLine(out, count, trimmed(piece));

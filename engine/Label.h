@@ -28,6 +28,11 @@ namespace engine {
 
 struct Image;
 
+// Byte length of the UTF-8 sequence whose first byte is `lead`.
+inline int utf8SeqLen(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+// The UTF-8 characters of `text`, one string each, in order.
+std::vector<std::string> utf8Characters(const std::string& text);
+
 // Gets the characters of `text` in this font (chosen as a label with that
 // text would choose it) and size ready ahead of use: on the desktop a worker
 // thread measures and renders them into the font's glyph cache (from the end

@@ -61,13 +61,8 @@ void TextSet::add(float size, const std::string& text) {
     while (it != sizes_.end() && it->first != size) ++it;
     if (it == sizes_.end()) it = sizes_.insert(sizes_.end(), {size, std::string()});
     std::string& chars = it->second;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        std::string one = text.substr(i, n);
+    for (const std::string& one : utf8Characters(text))
         if (one != "\n" && chars.find(one) == std::string::npos) chars += one;
-        i += n;
-    }
 }
 
 TextSet screenTexts(bool jpn) {
@@ -90,13 +85,7 @@ void preloadTexts(bool jpn) {
     // the settings share a place).
     TextSet set = screenTexts(jpn);
     for (const auto& s : set.sizes()) {
-        std::vector<std::string> chars;
-        for (std::size_t i = 0; i < s.second.size();) {
-            unsigned char c = static_cast<unsigned char>(s.second[i]);
-            std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            chars.push_back(s.second.substr(i, n));
-            i += n;
-        }
+        std::vector<std::string> chars = utf8Characters(s.second);
         std::string reversed;
         for (auto it = chars.rbegin(); it != chars.rend(); ++it) reversed += *it;
         engine::preloadText("Arial", s.first, reversed);

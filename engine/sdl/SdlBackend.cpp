@@ -18,6 +18,7 @@
 
 #include "engine/Backend.h"
 #include "engine/Engine.h"
+#include "engine/Label.h"
 #include "engine/sdl/Canvas.h"
 #include "engine/sdl/Preloader.h"
 
@@ -470,8 +471,7 @@ public:
         for (std::size_t i = 0; i < text.size();) {
             std::size_t j = i;
             for (int n = 0; n < 8 && j < text.size(); ++n) {
-                unsigned char c = static_cast<unsigned char>(text[j]);
-                j += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                j += utf8SeqLen(static_cast<unsigned char>(text[j]));
             }
             pieces.push_back(text.substr(i, j - i));
             i = j;

@@ -29,17 +29,6 @@ void collectLabels(const engine::Node* n, std::vector<const engine::Label*>& out
     for (const auto& c : n->children()) collectLabels(c.get(), out);
 }
 
-// The UTF-8 characters of `text` (one string each).
-std::vector<std::string> characters(const std::string& text) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        out.push_back(text.substr(i, n));
-        i += n;
-    }
-    return out;
-}
 
 bool ascii(const std::string& s) {
     for (char c : s)
@@ -67,7 +56,7 @@ protected:
                 ADD_FAILURE() << name << ": no texts at size " << l->fontSize() << " for \"" << l->string() << "\"";
                 continue;
             }
-            for (const std::string& c : characters(l->string())) {
+            for (const std::string& c : engine::utf8Characters(l->string())) {
                 if (c == "\n") continue;
                 EXPECT_NE(chars->find(c), std::string::npos) << name << ": '" << c << "' of \"" << l->string() << "\"";
             }
