@@ -47,10 +47,6 @@ void genDailyQuestionsIfEmpty(const engine::Clock& clock, engine::Store& store,
     storeAll(store, questions);
 }
 
-void genDailyQuestionsIfEmpty() {
-    genDailyQuestionsIfEmpty(engine::engine().clock(), keys::store(), g_dailyQuestions);
-}
-
 void startDailyQuestions(const std::string& dayText) {
     PendingDay& day = pendingDay();
     const int seed = todaysSeed(engine::engine().clock());

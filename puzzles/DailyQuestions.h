@@ -3,7 +3,7 @@
 //
 // The core here needs only the board engine (the engine CLI uses it); the
 // game's side, with the clock, the store and g_dailyQuestions, is
-// genDailyQuestionsIfEmpty() at the end.
+// genDailyQuestionsIfEmpty() and the daily screen's job at the end.
 #pragma once
 
 #include <cstdint>
@@ -48,12 +48,10 @@ inline void fillDailyQuestions(std::vector<std::string>& questions, int seed) {
     }
 }
 
-// The daily screen's generation: fills the empty entries of `questions` from
-// today's date on `clock`, then stores all ten under "todayQ0".."todayQ9".
-// The overload uses the engine's clock and store and g_dailyQuestions.
+// Fills the empty entries of `questions` from today's date on `clock`, then
+// stores all ten under "todayQ0".."todayQ9", on the calling thread.
 void genDailyQuestionsIfEmpty(const engine::Clock& clock, engine::Store& store,
                               std::vector<std::string>& questions);
-void genDailyQuestionsIfEmpty();
 
 // The same away from the frame, for the daily screen: the empty entries of
 // g_dailyQuestions are made by a PuzzleJob (a worker thread on the desktop,
