@@ -74,7 +74,8 @@ _game_window_mapped() {
 }
 
 # A fresh settings folder, never the player's; the game's output goes to
-# $work/game.log.
+# $work/game.log. Sound goes to SDL's dummy driver unless XVFB_AUDIO names
+# another.
 game_start() {
   local work="$1" game="$2"
   shift 2
@@ -83,7 +84,7 @@ game_start() {
   # reports from an unloaded module, which no suppression can name. The
   # headless suite checks the game's own objects for leaks.
   ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
-    XDG_DATA_HOME="$work/data" HOME="$work" SDL_AUDIODRIVER=dummy "$game" "$@" >"$work/game.log" 2>&1 &
+    XDG_DATA_HOME="$work/data" HOME="$work" SDL_AUDIODRIVER="${XVFB_AUDIO:-dummy}" "$game" "$@" >"$work/game.log" 2>&1 &
   gpid=$!
   win=""
   local end=$((SECONDS + XVFB_WAIT)) rc
