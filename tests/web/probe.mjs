@@ -15,7 +15,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { serveSite, launch, devices, open, dump, waitForText, tapNode, settle, pagePoint, siteDir } from './site.mjs';
+import { serveSite, launch, devices, open, dump, waitForText, waitForNodes, tapNode, settle, pagePoint, siteDir } from './site.mjs';
 
 const RUNS = +(process.env.RUNS || 7);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -102,9 +102,7 @@ async function longestFrameAfterTap(page, node, shown) {
     M.postMainLoop = () => { post(); window.probeLongest = Math.max(window.probeLongest, performance.now() - t0); };
   });
   await tapNode(page, node, true);
-  const end = Date.now() + 20000;
-  while (!shown(await dump(page)) && Date.now() < end) await page.waitForTimeout(20);
-  await settle(page);
+  if (!(await waitForNodes(page, shown, 20000))) throw new Error('the screen did not open within 20 s');
   return page.evaluate(() => window.probeLongest);
 }
 const grey = (ns) => ns.filter((n) => n.kind === 'sprite' && n.color === '160,160,160,255').length;

@@ -7,14 +7,14 @@
 //   node --test tests/web/     (after bash scripts/web.sh build)
 // VELVANE_DRIVE / VELVANE_ENGINE name the desktop's velvane-drive and
 // velvane-engine, for the comparisons with the desktop build.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  serveSite, launch, devices, open, dump, parseDump, findText, waitForText, settle, tapAt, tapNode, shot, root,
+  siteForTests, devices, open, dump, parseDump, findText, waitForText, settle, tapAt, tapNode, shot, root,
   cellCentre, digitOnCell, waitForNodes,
 } from './site.mjs';
 
@@ -26,18 +26,10 @@ const NOW = new Date(DAY + 'T10:00:00Z');
 // the same one for the comparison.
 const CHALLENGE = {dcDate: DAY.replace(/-/g, '/'), dcIX: 5};
 
-let site, browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (site) site.server.close();
-});
+const shared = siteForTests();
 
 async function newContext(device, extra = {}, {challenge = false} = {}) {
-  const ctx = await browser.newContext({...devices[device], locale: 'en-US', timezoneId: 'UTC', ...extra});
+  const ctx = await shared.browser.newContext({...devices[device], locale: 'en-US', timezoneId: 'UTC', ...extra});
   await ctx.clock.setSystemTime(NOW);
   if (challenge) {
     await ctx.addInitScript((c) => {
@@ -55,21 +47,39 @@ function tool(envName, rel) {
   return fs.existsSync(p) ? p : null;
 }
 
-// The top screen as velvane-drive prints it, on the same day and language.
-function desktopDump(lang) {
-  const drive = tool('VELVANE_DRIVE', 'build/tools/drive/velvane-drive');
-  if (!drive) return null;
+// The desktop build's velvane-drive: each script in
+// turn on one scratch store, on the test's day and time; their outputs.
+function runDrive(drive, lang, scripts, extra = []) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velvane-web-'));
-  const run = (script) => execFileSync(drive, ['--store', path.join(dir, 'store.db'), '--date', DAY, '--time',
-                                               '10:00:00', '--lang', lang, '-'], {input: script, encoding: 'utf8'});
   try {
-    // The first run stores the challenge; the second starts with it.
-    run(`set dcDate string ${CHALLENGE.dcDate}\nset dcIX int ${CHALLENGE.dcIX}\n`);
-    return parseDump(run('frames 60\ndump\n'));
+    return scripts.map((script) => execFileSync(drive, ['--store', path.join(dir, 'store.db'), '--date', DAY, '--time',
+                                                        '10:00:00', '--lang', lang, ...extra, '-'],
+                                                {input: script, encoding: 'utf8'}));
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});
   }
 }
+
+// The top screen as velvane-drive prints it, on the same day and language.
+function desktopDump(lang) {
+  const drive = tool('VELVANE_DRIVE', 'build/tools/drive/velvane-drive');
+  if (!drive) return null;
+  // The first run stores the challenge; the second starts with it.
+  const [, top] = runDrive(drive, lang, [`set dcDate string ${CHALLENGE.dcDate}\nset dcIX int ${CHALLENGE.dcIX}\n`,
+                                         'frames 60\ndump\n']);
+  return parseDump(top);
+}
+
+// The puzzle on the board: each cell's digit, or '.'.
+function boardText(nodes) {
+  let s = '';
+  for (let i = 0; i < 81; ++i) {
+    const n = digitOnCell(nodes, i);
+    s += n ? n.text : '.';
+  }
+  return s;
+}
+
 
 // Same nodes, texts, pictures and colours; boxes within a point, except the
 // width of text, where the browser's glyph advances may differ from the
@@ -100,7 +110,7 @@ for (const device of ['phone', 'desktop']) {
       const page = await ctx.newPage();
       const errors = [];
       page.on('pageerror', (e) => errors.push(e.message));
-      await open(page, site.url);
+      await open(page, shared.site.url);
       // The dump of the desktop is taken after a second of the game's time,
       // when the house banner has come in (half a second after the start).
       await page.waitForTimeout(1200);
@@ -118,7 +128,7 @@ for (const device of ['phone', 'desktop']) {
   test(`${device}: a sound starts with the first tap`, async () => {
     const ctx = await newContext(device);
     const page = await ctx.newPage();
-    await open(page, site.url);
+    await open(page, shared.site.url);
     // The top screen asks for its music at once; a browser lets it sound
     // only from the player's first tap on (headless chromium may allow it
     // sooner), and it starts once decoded.
@@ -133,7 +143,7 @@ for (const device of ['phone', 'desktop']) {
   test(`${device}: taps reach a pack puzzle, digits are placed by touch, and progress survives a reload and a new context`, async (t) => {
     const ctx = await newContext(device);
     const page = await ctx.newPage();
-    await open(page, site.url);
+    await open(page, shared.site.url);
     const coinsAtStart = await page.evaluate(() => localStorage.getItem('velvane-sudoku/nCoin'));
     // An empty store starts with 10 coins and the first launch of the day adds 2.
     assert.equal(coinsAtStart, 'i:12');
@@ -186,7 +196,7 @@ for (const device of ['phone', 'desktop']) {
     await ctx.close();
     const ctx2 = await newContext(device, {storageState: state});
     const page2 = await ctx2.newPage();
-    await open(page2, site.url);
+    await open(page2, shared.site.url);
     for (const k of ['velvane-sudoku/nCoin', ...packRecords])
       assert.equal(await page2.evaluate((key) => localStorage.getItem(key), k), kept[k], k + ' in a new context');
     await shot(page2, `${device}-new-context`);
@@ -201,7 +211,7 @@ test('phone: the ten daily questions are those of velvane-engine daily for the d
   assert.equal(expected.length, 10);
   const ctx = await newContext('phone');
   const page = await ctx.newPage();
-  await open(page, site.url);
+  await open(page, shared.site.url);
   const daily = await waitForText(page, 'Daily Questions', 3000);
   if (!daily) {
     await ctx.close();
@@ -219,28 +229,13 @@ test('phone: the ten daily questions are those of velvane-engine daily for the d
     await tapNode(page, thumbnails(list)[q], true);
     const nodes = await waitForNodes(page, (ns) => ns.some((n) => n.kind === 'label' && n.text === `DailyQuestion #${q + 1}`));
     assert.ok(nodes, `question ${q + 1} did not open`);
-    let s = '';
-    for (let i = 0; i < 81; ++i) {
-      const n = digitOnCell(nodes, i);
-      s += n ? n.text : '.';
-    }
-    got.push(s);
+    got.push(boardText(nodes));
     if (q === 0) await shot(page, 'phone-daily-1');
     await page.keyboard.press('Escape'); // back to the list
   }
   await ctx.close();
   assert.deepEqual(got, expected);
 });
-
-// The puzzle on the board: each cell's digit, or '.'.
-function boardText(nodes) {
-  let s = '';
-  for (let i = 0; i < 81; ++i) {
-    const n = digitOnCell(nodes, i);
-    s += n ? n.text : '.';
-  }
-  return s;
-}
 
 test('phone: a Random and a Rank game opened by taps get the desktop\'s puzzles for the same seed', async (t) => {
   const drive = tool('VELVANE_DRIVE', 'build/tools/drive/velvane-drive');
@@ -251,7 +246,7 @@ test('phone: a Random and a Rank game opened by taps get the desktop\'s puzzles 
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (/the game stopped/.test(m.text())) errors.push(m.text()); });
-  await open(page, site.url + '?seed=' + SEED);
+  await open(page, shared.site.url + '?seed=' + SEED);
   // Every tap is played again on the desktop, at the same design point.
   const script = ['frames 60'];
   const tap = async (node) => {
@@ -279,31 +274,24 @@ test('phone: a Random and a Rank game opened by taps get the desktop\'s puzzles 
   await ctx.close();
   for (const [, text] of got) assert.ok(text.replace(/\./g, '').length >= 17, 'too few givens read: ' + text);
 
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velvane-web-'));
-  try {
-    // The same taps from the same seed; the board dumped where the browser read it.
-    const lines = [];
-    for (const l of script) {
-      lines.push(l);
-      if (l === 'key back') lines.splice(lines.length - 1, 0, 'dump', 'echo ---');
-    }
-    const out = execFileSync(drive, ['--store', path.join(dir, 'store.db'), '--date', DAY, '--time', '10:00:00',
-                                     '--lang', 'en', '--seed', String(SEED), '-'],
-                             {input: lines.join('\n') + '\n', encoding: 'utf8'});
-    const desk = out.split('---\n').slice(0, 2).map((part) => {
-      const nodes = parseDump(part);
-      return [nodes.find((n) => /^Grade: /.test(n.text || '')).text, boardText(nodes)];
-    });
-    assert.deepEqual(got, desk);
-  } finally {
-    fs.rmSync(dir, {recursive: true, force: true});
+  // The same taps from the same seed; the board dumped where the browser read it.
+  const lines = [];
+  for (const l of script) {
+    lines.push(l);
+    if (l === 'key back') lines.splice(lines.length - 1, 0, 'dump', 'echo ---');
   }
+  const [out] = runDrive(drive, 'en', [lines.join('\n') + '\n'], ['--seed', String(SEED)]);
+  const desk = out.split('---\n').slice(0, 2).map((part) => {
+    const nodes = parseDump(part);
+    return [nodes.find((n) => /^Grade: /.test(n.text || '')).text, boardText(nodes)];
+  });
+  assert.deepEqual(got, desk);
 });
 
 test('phone: the text box takes typed and composed (Japanese) text through the page\'s hidden field', async () => {
   const ctx = await newContext('phone');
   const page = await ctx.newPage();
-  await open(page, site.url);
+  await open(page, shared.site.url);
   await tapNode(page, await waitForText(page, 'Daily Questions', 3000), true);
   const daily = await waitForNodes(page, (ns) => ns.some((n) => n.kind === 'textbox'));
   assert.ok(daily, 'no text box on the daily screen:\n' + (await dump(page)).map((n) => n.line).join('\n'));
@@ -342,7 +330,7 @@ test('phone: a damaged stored entry is dropped and logged, an unreachable server
   // (the game answers it as status 0, and says nothing in a window).
   const serverFailed = page.waitForEvent('requestfailed', {
     predicate: (r) => r.url().startsWith('https://velvane.example/'), timeout: 20000});
-  await open(page, site.url);
+  await open(page, shared.site.url);
   await serverFailed;
   assert.ok(log.some((l) => /damaged setting "nCoin"/.test(l)), log.join('\n'));
   assert.ok(log.some((l) => /damaged setting "BGM"/.test(l)), log.join('\n'));
@@ -357,7 +345,7 @@ test('phone: a damaged stored entry is dropped and logged, an unreachable server
 test('phone: the site can be added to the home screen, and after the first visit it starts and plays offline', async () => {
   const ctx = await newContext('phone');
   const page = await ctx.newPage();
-  await open(page, site.url);
+  await open(page, shared.site.url);
   // The service worker has put every file of the site in its cache.
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
@@ -371,7 +359,7 @@ test('phone: the site can be added to the home screen, and after the first visit
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
   await ctx.setOffline(true);
-  site.server.closeAllConnections();
+  shared.site.server.closeAllConnections();
   await page.reload();
   await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 15000});
   assert.ok(await waitForText(page, 'Velvane Sudoku', 3000));
