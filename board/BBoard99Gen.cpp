@@ -9,8 +9,7 @@
 
 EngineRandom& BBoard99::engineRandom() { return EngineRandom::shared(); }
 
-// std::mt19937::seed(v) is the standard initialisation: state[0] = v, state[i] =
-// 1812433253 * (state[i-1] ^ (state[i-1] >> 30)) + i, fresh twist next.
+// The standard MT19937 initialisation (EngineRandom::seed).
 void BBoard99::setSeed(int seed) { EngineRandom::shared().seed(static_cast<uint32_t>(seed)); }
 
 bool BBoard99::randCoin() { return EngineRandom::shared().coin(); }

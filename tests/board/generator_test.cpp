@@ -124,6 +124,30 @@ TEST(Generator, RandomGridIsValid) {
     }
 }
 
+TEST(Generator, TheRemoversStartFromTheGridGenQuestFills) {
+    // The removers fill their random grid with a loop of their own; from the
+    // same seed it is the grid genQuest(0) fills. With a blank limit of 0 the
+    // attempt stops after its first removal (and the centre's): the rest are
+    // that grid's digits.
+    BBoard99 filled, removed;
+    for (int seed = 1; seed <= 200; ++seed) {
+        BBoard99::setSeed(seed);
+        for (int i = 0; i < 81; ++i) filled.m_cell[i] = 0;
+        filled.m_candStack.clear();
+        ASSERT_TRUE(filled.genQuest(0));
+        BBoard99::setSeed(seed);
+        ASSERT_TRUE(seed % 2 ? removed.genQuestGreedySym2(0) : removed.genQuestGreedySymX2(0));
+        const std::string puzzle = removed.qText(), grid = BBoard99::text(filled.m_cell);
+        int givens = 0;
+        for (int i = 0; i < 81; ++i) {
+            if (puzzle[i] == '.') continue;
+            ++givens;
+            ASSERT_EQ(puzzle[i], grid[i]) << "seed " << seed << " cell " << i;
+        }
+        EXPECT_GE(givens, 76) << "seed " << seed;  // one group of four and the centre at most
+    }
+}
+
 TEST(Generator, SameSeedSamePuzzlesAndOneSharedGenerator) {
     BBoard99 a, b, c;
     BBoard99::setSeed(123456);
