@@ -130,6 +130,9 @@ void Director::applySceneChanges() {
     while (!pending_.empty()) {
         Pending p = std::move(pending_.front());
         pending_.erase(pending_.begin());
+        // Every change of the stack shows another scene, a pop (which comes
+        // without a transition and may change no node at all) included.
+        noteVisualChange();
         if (transitionActive_) finishTransition();
         switch (p.type) {
         case Pending::Run: {

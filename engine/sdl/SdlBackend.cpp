@@ -301,6 +301,9 @@ public:
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_ENTER:
                     if (sink.redraw) sink.redraw();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
@@ -310,6 +313,9 @@ public:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
+                    // The window's contents may be gone (a compositor that
+                    // dropped them while it was hidden): it is drawn again.
+                    if (sink.redraw) sink.redraw();
                     sink.lifecycle(false);
                     break;
                 default:

@@ -217,6 +217,10 @@ TEST_F(KeyboardTest, AFrameIsDrawnOnlyWhenSomethingChanged) {
         auto next = Scene::create();
         dir().pushScene(std::move(next), Transition::moveInFromRight(0.5f));
     }, 60), 31u) << "a transition draws each of its frames and the one that ends it (the scene at its place)";
+    // A pop comes without a transition and changes no node of the scene
+    // below: its frame is drawn all the same, and only that one.
+    EXPECT_EQ(drawnAfter([&] { dir().popScene(); }, 30), 1u) << "a pop shows the scene below at its frame";
+    EXPECT_EQ(drawnAfter([&] { dir().pushScene(Scene::create()); }, 30), 1u) << "a push without a transition";
     dir().setDrawOnlyOnChange(false);
     dir().setDrawEachFrame(false);
 }
