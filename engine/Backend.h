@@ -38,7 +38,10 @@ public:
     virtual bool createWindow(const std::string& title, const SurfaceAttributes& a, Size design,
                               const WindowPlacement& place) = 0;
     virtual bool hasWindow() const = 0;
-    virtual bool createOffscreen(Size design) = 0;
+    // The offscreen surface shows the design area at `scale` pixels per
+    // point (1: design size); asked for again at another scale, it is made
+    // anew at that size.
+    virtual bool createOffscreen(Size design, float scale) = 0;
     virtual bool hasOffscreen() const = 0;
     virtual Letterbox windowLetterbox() const = 0;
 

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/Audio.h"
@@ -98,7 +99,7 @@ bool Engine::hasView() const { return headless_ ? backend_->hasOffscreen() : bac
 
 bool Engine::createView(const std::string& title) {
     if (hasView()) return true;
-    if (headless_) return backend_->createOffscreen(design_);
+    if (headless_) return backend_->createOffscreen(design_, 1);
     WindowPlacement place;
     if (store_) {
         // Where the window was when the game was last left.
@@ -310,27 +311,26 @@ void Engine::drawFrame() {
     backend_->endFrame();
 }
 
-void Engine::drawOffscreen() {
-    if (!backend_->hasOffscreen()) {
-        backend_->initVideo(true);
-        backend_->createOffscreen(design_);
-    }
+void Engine::drawOffscreen(float scale) {
+    if (!backend_->hasOffscreen()) backend_->initVideo(true);
+    if (!backend_->createOffscreen(design_, scale)) return;
     backend_->beginFrame(false);
     Letterbox lb;
-    lb.width = design_.width;
-    lb.height = design_.height;
+    lb.scale = scale;
+    lb.width = std::round(design_.width * scale);
+    lb.height = std::round(design_.height * scale);
     drawScenes(*director_, *backend_, lb, design_);
     backend_->endFrame();
 }
 
-std::vector<uint8_t> Engine::renderPixels(int* width, int* height) {
-    drawOffscreen();
+std::vector<uint8_t> Engine::renderPixels(int* width, int* height, float scale) {
+    drawOffscreen(scale);
     return backend_->readOffscreen(width, height);
 }
 
-bool Engine::saveScreenshot(const std::string& path) {
+bool Engine::saveScreenshot(const std::string& path, float scale) {
     int w = 0, h = 0;
-    std::vector<uint8_t> px = renderPixels(&w, &h);
+    std::vector<uint8_t> px = renderPixels(&w, &h, scale);
     if (px.empty()) return false;
     return backend_->writePNG(path, px, w, h);
 }

@@ -128,13 +128,15 @@ public:
     static constexpr const char* kWindowH = "windowH";
 
     // ----- test seams -----
-    // Draws the current scene(s) into a design-size image and writes a PNG.
-    bool saveScreenshot(const std::string& path);
-    // Draws the current scene(s) into the design-size offscreen surface.
-    void drawOffscreen();
+    // Draws the current scene(s) into an image (design size, or `scale`
+    // pixels per point) and writes a PNG.
+    bool saveScreenshot(const std::string& path, float scale = 1);
+    // Draws the current scene(s) into the offscreen surface, at the design
+    // size or at `scale` pixels per design point (a window of that scale).
+    void drawOffscreen(float scale = 1);
     void renderFrame() { drawOffscreen(); } // the same: a draw-only seam for benchmarks
     // The same drawing as RGBA bytes, row 0 at the top (width x height x 4).
-    std::vector<uint8_t> renderPixels(int* width = nullptr, int* height = nullptr);
+    std::vector<uint8_t> renderPixels(int* width = nullptr, int* height = nullptr, float scale = 1);
     // The first shown label whose whole text is `text`, or nullptr.
     Label* findLabel(const std::string& text) const;
     // Every shown node in drawing order (the driver's dump).

@@ -86,7 +86,10 @@ std::vector<std::string> utf8Characters(const std::string& text) {
 }
 
 void preloadText(const std::string& font, float size, const std::string& text) {
-    if (Backend* b = Engine::instance().backend()) b->preloadGlyphs(resolveFont(font, text), size, text);
+    // At the size the labels will render it: the design size times the
+    // window's scale (labels render at the scale they are shown).
+    float scale = std::min(4.0f, std::max(0.25f, Engine::instance().letterbox().scale));
+    if (Backend* b = Engine::instance().backend()) b->preloadGlyphs(resolveFont(font, text), size * scale, text);
 }
 
 // ----- text layout -----
@@ -303,21 +306,37 @@ void Label::relayout() {
 void Label::draw(DrawContext& ctx, const Affine& world) {
     if (lines_.empty() || opacity() == 0) return;
     Size cs = contentSize();
-    // On a window with more pixels than design points (high-DPI screens) the
-    // text is drawn at that resolution, so it stays sharp; offscreen and on
-    // smaller windows at the design size. Quarter steps keep a resized
-    // window from re-rendering at every size.
-    float scale = ctx.pixelScale > 1.0f ? std::min(4.0f, std::ceil(ctx.pixelScale * 4) / 4) : 1.0f;
+    // The text is rendered at the scale it is shown (pixels per design
+    // point), so it is as sharp as the screen allows, and measured again at
+    // that scale: fonts come in whole pixel sizes and their hinting makes a
+    // line at 1.25x more (or less) than 1.25 times as wide as at 1x. The
+    // image is made wide enough for the widest line at its own size, so no
+    // letter is ever cut off; a line wider than the content box overflows
+    // it on the side its alignment leaves open (centred: both sides).
+    float scale = std::min(4.0f, std::max(0.25f, ctx.pixelScale));
     if (imageDirty_ || scale != imageScale_) {
-        float textH = textBlockHeight();
+        Backend& b = *ctx.backend;
+        float px = size_ * scale;
+        float boxW = cs.width * scale;
+        float left = 0, right = boxW;
         xs_.clear();
-        for (float lw : lineWidths_) {
-            float x = align_ == TextAlign::Left ? 0 : align_ == TextAlign::Center ? (cs.width - lw) / 2 : cs.width - lw;
-            xs_.push_back(std::max(0.f, x) * scale);
+        for (const std::string& line : lines_) {
+            float lw = scale == 1.0f ? lineWidths_[xs_.size()] : b.textWidth(fontPath_, px, line);
+            float x = align_ == TextAlign::Left ? 0 : align_ == TextAlign::Center ? (boxW - lw) / 2 : boxW - lw;
+            // A line no wider than the box starts inside it, as it always has.
+            if (lw <= boxW) x = std::max(0.f, x);
+            xs_.push_back(x);
+            left = std::min(left, x);
+            right = std::max(right, x + lw);
         }
-        image_ = ctx.backend->renderText(fontPath_, size_ * scale, lines_, xs_, lineHeight_ * scale,
-                                         static_cast<int>(std::ceil(cs.width * scale)),
-                                         static_cast<int>(std::ceil(textH * scale)), std::move(image_));
+        imageLeft_ = std::floor(left);
+        for (float& x : xs_) x -= imageLeft_;
+        float glyphPx = scale == 1.0f ? glyphHeight_ : b.glyphHeight(fontPath_, px);
+        float lineStep = lineHeight_ * scale;
+        float textH = std::max(textBlockHeight() * scale,
+                               lineStep * static_cast<float>(lines_.size() - 1) + std::max(lineStep, glyphPx));
+        image_ = b.renderText(fontPath_, px, lines_, xs_, lineStep, static_cast<int>(std::ceil(right - imageLeft_)),
+                              static_cast<int>(std::ceil(textH)), std::move(image_));
         imageDirty_ = false;
         imageScale_ = scale;
         ++renderCount_;
@@ -328,7 +347,7 @@ void Label::draw(DrawContext& ctx, const Affine& world) {
     float y = 0;
     if (valign_ == VerticalAlign::Top) y = cs.height - is.height;
     else if (valign_ == VerticalAlign::Center) y = (cs.height - is.height) / 2;
-    Affine m = ctx.view * world * Affine::translation(0, y);
+    Affine m = ctx.view * world * Affine::translation(imageLeft_ / scale, y);
     if (scale == 1.0f) ctx.backend->drawImage(*image_, m, Color4B(color(), opacity()), false);
     else ctx.backend->drawImageRect(*image_, Rect({0, 0}, is), m, Color4B(color(), opacity()), false);
 }

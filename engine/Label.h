@@ -106,6 +106,7 @@ private:
     float glyphHeight_ = 0;
     std::shared_ptr<Image> image_;
     float imageScale_ = 1; // pixels per point the image was drawn at
+    float imageLeft_ = 0;  // where the image starts, in its pixels, left of the content box (<= 0)
     std::vector<float> xs_; // scratch of draw
     bool imageDirty_ = true;
     int renderCount_ = 0;

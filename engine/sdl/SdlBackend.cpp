@@ -206,12 +206,16 @@ public:
 
     bool hasWindow() const override { return renderer_ != nullptr; }
 
-    bool createOffscreen(Size design) override {
+    bool createOffscreen(Size design, float scale) override {
         design_ = design;
-        if (offRenderer_) return true;
+        int w = std::max(1, static_cast<int>(std::lround(design.width * scale)));
+        int h = std::max(1, static_cast<int>(std::lround(design.height * scale)));
+        if (offRenderer_ && offSurface_->w == w && offSurface_->h == h) return true;
+        if (offRenderer_) SDL_DestroyRenderer(offRenderer_);
+        offRenderer_ = nullptr;
+        if (offSurface_) SDL_FreeSurface(offSurface_);
         ensureLibs();
-        offSurface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(design.width),
-                                                     static_cast<int>(design.height), 32, SDL_PIXELFORMAT_ARGB8888);
+        offSurface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!offSurface_) {
             error_ = SDL_GetError();
             return false;

@@ -80,7 +80,7 @@ public:
     bool hasWindow() const override { return window_; }
     // Shots of the screen are taken by the browser itself; there is no
     // offscreen surface here.
-    bool createOffscreen(Size) override {
+    bool createOffscreen(Size, float) override {
         error_ = "the browser build draws only to its canvas";
         return false;
     }

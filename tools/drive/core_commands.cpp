@@ -155,6 +155,16 @@ const bool registered = [] {
                          return true;
                      },
                      false, "write DIR/NAME.png of the screen"});
+    registerCommand({"shot-at", {Arg::number("SCALE").in(0.25, 4), Arg::text("NAME")},
+                     [](Context& ctx, const Args& a) {
+                         std::string path = ctx.outDir() + "/" + a.str(1) + ".png";
+                         if (!engine::engine().saveScreenshot(path, static_cast<float>(a.number(0)))) {
+                             ctx.fail("shot-at: cannot write " + path);
+                             return false;
+                         }
+                         return true;
+                     },
+                     false, "write DIR/NAME.png of the screen as a window of SCALE pixels per point shows it"});
     registerCommand({"dump", {},
                      [](Context& ctx, const Args&) {
                          engine::dumpScene(ctx.out());
