@@ -27,8 +27,9 @@ ParticleFlower::ParticleFlower() {
 }
 ParticleFlower::~ParticleFlower() = default;
 
-std::unique_ptr<ParticleFlower> ParticleFlower::create(const std::string& textureFile) {
+std::unique_ptr<ParticleFlower> ParticleFlower::create(const std::string& textureFile, float seconds) {
     auto p = std::make_unique<ParticleFlower>();
+    p->seconds_ = std::max(0.f, seconds);
     p->image_ = loadImageFile(textureFile);
     if (!p->image_) return nullptr;
     p->file_ = textureFile;
@@ -44,8 +45,10 @@ float ParticleFlower::rnd() {
 }
 
 void ParticleFlower::tick(float dt) {
-    // A running effect changes every frame.
+    // A running effect changes every frame; its end is drawn once more
+    // (without petals), and then it asks for no frames at all.
     noteVisualChange();
+    elapsed_ += dt;
     // Age and move.
     for (Particle& p : particles_) {
         p.age += dt;
@@ -63,7 +66,13 @@ void ParticleFlower::tick(float dt) {
     }
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
                      particles_.end());
-    // Emit at the rate that keeps the pool full.
+    if (finished()) {
+        setWantsTick(false);
+        return;
+    }
+    // Emit at the rate that keeps the pool full, during the first half of
+    // the effect's time.
+    if (elapsed_ > seconds_ / 2) return;
     emitCarry_ += dt * kMaxParticles / kLife;
     while (emitCarry_ >= 1) {
         emitCarry_ -= 1;
@@ -75,7 +84,8 @@ void ParticleFlower::tick(float dt) {
         p.dir = {std::cos(angle) * speed, std::sin(angle) * speed};
         p.radialAccel = kRadialAccel;
         p.tangentialAccel = kTangentialAccel;
-        p.life = std::max(0.1f, kLife + kLifeVar * rnd());
+        // No petal outlives the effect: a late one fades the faster.
+        p.life = std::min(std::max(0.1f, kLife + kLifeVar * rnd()), std::max(0.1f, seconds_ - elapsed_));
         p.age = 0;
         p.size = std::max(1.f, kSize + kSizeVar * rnd());
         p.spin = 0;

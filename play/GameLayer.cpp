@@ -847,9 +847,12 @@ void GameLayer::showSolvedDisplay() {
     putOnCard(more);
     float x = 400 + more->contentSize().width / 2 + 8 + 58.33f;
     if (Sprite* s = addSprite(this, "edison.png", Vec2(x, 192.5f), 116.67f, 116.67f, 20)) s->setName("solved:edison");
-    if (auto p = ParticleFlower::create("stars.png")) {
+    // The star burst: for a few seconds, under the texts on their cards (the
+    // statistics, the message, the daily challenge's reward) so they stay
+    // readable; after it the solved screen asks for no frames.
+    if (auto p = ParticleFlower::create("stars.png", kStarBurstSeconds)) {
         p->setPosition(400, 880);
-        particles_ = addChild(std::move(p), 25);
+        particles_ = addChild(std::move(p), 22);
     }
     if (restartBtn2_) restartBtn2_->setVisible(true);
     if (nextBtn2_) nextBtn2_->setVisible(true);

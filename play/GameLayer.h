@@ -37,6 +37,9 @@ public:
     static GameLayer* live() { return static_cast<GameLayer*>(g.gameLayer); }
     ~GameLayer() override;
 
+    // How long the star burst of the solved screen runs.
+    static constexpr float kStarBurstSeconds = 4;
+
     // ---- board geometry ----------------------------------------------------
     static constexpr float kBoardX = 10, kBoardY = 490, kBoardSize = 780;
     static constexpr float kCell = kBoardSize / 9;

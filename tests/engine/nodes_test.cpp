@@ -241,7 +241,7 @@ TEST_F(NodesTest, DrawNodeLinesLandOnTheirPixels) {
 }
 
 TEST_F(NodesTest, FlowerParticlesEmitAndStayNearTheEmitter) {
-    auto* p = scene()->addChild(ParticleFlower::create("red96.png"));
+    auto* p = scene()->addChild(ParticleFlower::create("red96.png", 60));
     ASSERT_NE(p, nullptr);
     p->setPosition(400, 700);
     EXPECT_EQ(p->liveParticles(), 0);
@@ -250,4 +250,24 @@ TEST_F(NodesTest, FlowerParticlesEmitAndStayNearTheEmitter) {
     frames(600);
     EXPECT_LE(p->liveParticles(), 250);
     EXPECT_GT(p->liveParticles(), 150);
+}
+
+// The effect runs for its time and then is still: no petal left, nothing
+// drawn and no frame asked for, so a window showing it goes back to idle.
+TEST_F(NodesTest, FlowerParticlesEndWhenTheirTimeIsOver) {
+    auto* p = scene()->addChild(ParticleFlower::create("red96.png", 3));
+    ASSERT_NE(p, nullptr);
+    dir().setDrawEachFrame(true);
+    dir().setDrawOnlyOnChange(true);
+    frames(150); // 2.5 s: emitting has stopped, the last petals fade
+    EXPECT_GT(p->liveParticles(), 0);
+    EXPECT_FALSE(p->finished());
+    frames(31); // 3 s and one frame
+    EXPECT_EQ(p->liveParticles(), 0);
+    EXPECT_TRUE(p->finished());
+    uint64_t drawn = dir().framesDrawn();
+    frames(120);
+    EXPECT_EQ(dir().framesDrawn(), drawn) << "a finished effect still asks for frames";
+    dir().setDrawOnlyOnChange(false);
+    dir().setDrawEachFrame(false);
 }
