@@ -950,8 +950,11 @@ void GameLayer::updateTimer() {
 
 void GameLayer::updateView() {
     bool rank = rankGame();
-    bool numHLOn = !rank && keys::numHighlight.get() != 0;
-    bool houseHLOn = !rank && keys::houseHighlight.get() != 0;
+    // Under an open hint the highlighted digits and house are the
+    // explanation's own (the number a Hidden Single emphasises, the row of a
+    // Naked Single): drawn whatever the player's highlight settings.
+    bool numHLOn = hintShown || (!rank && keys::numHighlight.get() != 0);
+    bool houseHLOn = hintShown || (!rank && keys::houseHighlight.get() != 0);
     int cur = bs.curCell;
     for (int i = 0; i < 81; ++i) {
         uint32_t w = bs.cell[i];

@@ -215,6 +215,34 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
     }
 }
 
+// A hint's pages look the same whatever the player's highlight settings: the
+// digits it emphasises (a Hidden Single's number) and the house it shows (a
+// Naked Single's yellow row) are part of the explanation, not the player's
+// selection. Every page of every technique with both settings off is drawn
+// pixel for pixel as with both on.
+TEST(HintFlow, PagesLookTheSameWhateverTheHighlightSettings) {
+    for (const HintPosition& p : kPositions) {
+        SCOPED_TRACE(p.name);
+        std::vector<std::vector<uint8_t>> shots[2];
+        for (int on : {1, 0}) {
+            Harness h;
+            keys::numHighlight.set(on);
+            keys::houseHighlight.set(on);
+            keys::FallNumber.set(false);  // struck candidates fall at random: not part of the marks
+            GameLayer* gl = openAt(h, p);
+            h.tap(kHintBtn);
+            ASSERT_TRUE(gl->hintShown);
+            for (int k = 0; k < gl->hint().pageCount(); ++k) {
+                if (k > 0) h.tap(kNext);
+                shots[on].push_back(engine::Engine::instance().renderPixels());
+            }
+        }
+        ASSERT_EQ(shots[0].size(), shots[1].size());
+        for (size_t k = 0; k < shots[0].size(); ++k)
+            EXPECT_TRUE(shots[0][k] == shots[1][k]) << "page " << k + 1 << " differs with the highlight settings off";
+    }
+}
+
 // With the panel up nothing of the covered command row peeps out below it:
 // the strip from y = 108 to the panel's edge is the background colour only.
 TEST(HintFlow, NothingOfTheCoveredButtonsShowsBelowThePanel) {
