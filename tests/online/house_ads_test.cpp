@@ -6,6 +6,7 @@
 #include "app/Global.h"
 #include "engine/Label.h"
 #include "online/HouseAds.h"
+#include "tests/engine/label_ink.h"
 
 using namespace onlinetest;
 using engine::Vec2;
@@ -124,6 +125,25 @@ TEST_F(HouseAdsTest, BannerStaysAlongTheBottomAcrossScenesAndTakesNoTouches) {
     EXPECT_TRUE(shows("デイリー チャレンジ"));
     EXPECT_TRUE(shows("広告"));
     shot("banner_ja");
+}
+
+// The banner's three promotions in both languages, whole at window scales
+// from 0.6x to 2x.
+TEST_F(HouseAdsTest, BannerTextsAreWholeAtEveryWindowScale) {
+    load(kHomeBanner);
+    ads.show(kHomeBanner);
+    ASSERT_TRUE(ads.bannerShown());
+    for (bool jpn : {false, true}) {
+        g.langJpn = jpn;
+        for (int promo = 0; promo < 3; ++promo) {
+            SCOPED_TRACE(std::string(jpn ? "ja" : "en") + " promotion " + std::to_string(promo));
+            frames(1);
+            std::vector<engine::Label*> labels = labelink::shownLabels();
+            EXPECT_GE(labels.size(), 3u); // title, line, badge
+            for (float scale : labelink::kWindowScales) labelink::expectWholeAt(labels, scale);
+            seconds(HouseAds::kBannerTurnSeconds);
+        }
+    }
 }
 
 TEST_F(HouseAdsTest, InterstitialClosesOnATapOrByItself) {
