@@ -52,7 +52,7 @@ TEST(DriveProgress, EveryPuzzleLeftHalfDoneResumesAfterAKillAndContinueOpensTheL
 
     // Different times on the clocks: each puzzle stays open a few seconds
     // longer than the one before; the last is on show when the game dies.
-    std::string first;
+    std::string first = "wait 1\nexpect-no-text Continue\n";
     int wait = 3;
     for (const Left& l : left) {
         first += std::string(l.open) + "\nwait 1.5\nplay solve " + std::to_string(l.blanksLeft) + "\nwait " +
@@ -100,4 +100,12 @@ TEST(DriveProgress, EveryPuzzleLeftHalfDoneResumesAfterAKillAndContinueOpensTheL
         at = log2.find('\n', at) + 1;
         EXPECT_EQ(log2.substr(at, log2.find("\n\n", at) - at + 1), records[l.key]) << l.key;
     }
+
+    // The next day: the daily question's record goes with yesterday's set,
+    // the others stay for Continue, in the order the second run opened them.
+    const std::string third = "wait 1\nopen daily 0\nwait 1.5\nexpect-store progressDaily-0 string \"\"\nkey back\n"
+                              "wait 1\nexpect-text Continue\nexpect-store progressOrder string "
+                              "progressRandom progressBeginnerPack1-0 progressBeginnerPack1-1\n";
+    EXPECT_EQ(drivetest::runDrive("progress_3", third, "--seed 3 --date 2025-01-16 --store '" + store + "'"), 0)
+        << drivetest::driveLog("progress_3");
 }
