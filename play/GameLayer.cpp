@@ -740,7 +740,8 @@ void GameLayer::doNext() {
         int next = g.qix + 1;
         if (next >= (int)g.packRec.size() || next >= numQuestions() || g.packRec[next] == '-') return;
         g.qix = next;
-        initBoard(packQuestion(g.qix));
+        // A question left half-done earlier goes on where it was.
+        if (!resumeSavedGame()) initBoard(packQuestion(g.qix));
         keys::qixAt(g.qixKey).set(g.qix);
     } else if (g.mode == GameMode::Daily) {
         g.qix += 1;
@@ -749,7 +750,7 @@ void GameLayer::doNext() {
             leaveScreen();  // as Back does; the sound has played above
             return;
         }
-        initBoard(::dailyQuestion(g.qix));
+        if (!resumeSavedGame()) initBoard(::dailyQuestion(g.qix));
     } else if (g.mode == GameMode::Custom) {
         return;  // one puzzle: nothing follows it
     } else {

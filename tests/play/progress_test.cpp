@@ -163,6 +163,40 @@ TEST(Progress, ARecordGoesWhenSolvedRestartedOrUndoneToTheStart) {
     }
 }
 
+// Next after a solve goes on with the following question where it was left.
+TEST(Progress, NextContinuesAHalfDoneQuestion) {
+    struct Case {
+        const char* what;
+        std::function<void(Harness&, int)> choose;
+    } cases[] = {
+        {"pack", [](Harness&, int q) { play::preparePackQuestion(0, q); }},
+        {"daily", [](Harness& h, int q) {
+             setToday(h, q);
+             keys::todayQ(q + 1).set(g_dailyQuestions[q + 1]);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        c.choose(h, 1);
+        GameLayer* gl = h.open();
+        placeOne(h);
+        h.frames(5, 1000);
+        const play::Board left = gl->bs.cell;
+        const int seconds = gl->elapsedSec;
+        h.pressCommand("back");
+        c.choose(h, 0);
+        gl = h.open();
+        h.solveNumberFirst(h.solutionOfLoaded());
+        ASSERT_TRUE(gl->solved);
+        h.frames(90);
+        h.tap(engine::Vec2(530, 620));  // Next
+        ASSERT_EQ(g.qix, 1);
+        EXPECT_EQ(gl->bs.cell, left);
+        EXPECT_EQ(gl->elapsedSec, seconds);
+    }
+}
+
 // The last random game is the one moved in last: a game of another level
 // opened and left without a move leaves it alone.
 TEST(Progress, ARandomGameReplacesTheLastOneOnlyOnceMoved) {
