@@ -190,9 +190,9 @@ StringSetting progressAt(const std::string& key);  // by the full key
 // The keys of the records kept, the game played last first, one space
 // between them.
 extern const StringSetting progressOrder;
-// The record key of the puzzle on show, empty when no puzzle screen is;
-// still set at the next start when the game ended there (killed, a page
-// reloaded).
+// The record key of the puzzle on show once it has something to continue,
+// empty otherwise and when no puzzle screen is; still set at the next start
+// when the game ended there (killed, a page reloaded).
 extern const StringSetting puzzleOnShow;
 
 // ----- the catalogue, for tools (the driver's `store`) and tests -----

@@ -392,19 +392,22 @@ void GameLayer::doSave() {
     keys::saveData.set(saveBuf_);
     progress_.set(saveBuf_);
     progressOwned_ = true;
-    if (!progressNoted_) {
-        noteProgress(progress_.name());
-        progressNoted_ = true;
-    }
+    if (!progressNoted_) notePuzzleRecord();
 }
 
 void GameLayer::choosePuzzleRecord() {
     releasePuzzleRecord();
-    std::string key = chosenProgressKey();
-    progress_ = keys::progressAt(key);
+    progress_ = keys::progressAt(chosenProgressKey());
     progressOwned_ = false;
     progressNoted_ = false;
-    if (keys::puzzleOnShow.get() != key) keys::puzzleOnShow.set(key);
+    // A puzzle on show counts once it has something to continue.
+    if (!keys::puzzleOnShow.get().empty()) keys::puzzleOnShow.set("");
+}
+
+void GameLayer::notePuzzleRecord() {
+    noteProgress(progress_.name());
+    keys::puzzleOnShow.set(progress_.name());
+    progressNoted_ = true;
 }
 
 void GameLayer::releasePuzzleRecord() {

@@ -287,12 +287,15 @@ private:
     play::HintState hint_;
     std::string saveBuf_ = std::string(16384, '\0');  // the saved record, built in place
     // The loaded puzzle's own record (play/Progress.h); owned once this game
-    // has written it or continued from it, noted once it leads the order.
+    // has written it or continued from it, noted once it leads the order
+    // and names the puzzle on show.
     keys::StringSetting progress_ = keys::progressAt("");
     bool progressOwned_ = false;
     bool progressNoted_ = false;
-    // The record of the puzzle loaded from g, and the puzzle on show.
+    // The record of the puzzle loaded from g.
     void choosePuzzleRecord();
+    // The record leads the order and names the puzzle on show.
+    void notePuzzleRecord();
     // The puzzle is let go: its record goes when it was emptied.
     void releasePuzzleRecord();
 };

@@ -45,10 +45,9 @@ bool GameLayer::resumeSavedGame() {
         return false;
     initBoard(s.cell0.data());
     // The record is this game's: emptied when its moves are all undone,
-    // and it is the game played last.
+    // and it is the game played last, on show.
     progressOwned_ = true;
-    noteProgress(progress_.name());
-    progressNoted_ = true;
+    notePuzzleRecord();
     bs.cell = s.cell;
     bs.hist = std::move(s.hist);
     if (bs.hist.capacity() < 200) bs.hist.reserve(200);

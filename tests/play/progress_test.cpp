@@ -92,7 +92,9 @@ TEST(Progress, EachPuzzleKeepsItsOwnRecordAndReopensOnIt) {
         c.choose(h);
         GameLayer* gl = h.open();
         ASSERT_NE(gl, nullptr);
+        EXPECT_EQ(keys::puzzleOnShow.get(), "") << "nothing on show to continue yet";
         placeOne(h);
+        EXPECT_EQ(keys::puzzleOnShow.get(), c.key);
         h.frames(seconds++, 1000);
         h.pressCommand("back");
         ASSERT_EQ(g.gameLayer, nullptr);
