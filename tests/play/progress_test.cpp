@@ -96,10 +96,10 @@ TEST(Progress, EachPuzzleKeepsItsOwnRecordAndReopensOnIt) {
         placeOne(h);
         EXPECT_EQ(keys::puzzleOnShow.get(), c.key);
         h.frames(seconds++, 1000);
+        kept.push_back({gl->bs.cell, gl->elapsedSec});
         h.pressCommand("back");
         ASSERT_EQ(g.gameLayer, nullptr);
         EXPECT_EQ(keys::progressAt(c.key).get(), keys::saveData.get()) << "the game in progress is its record";
-        kept.push_back({gl->bs.cell, gl->elapsedSec});
         order = order.empty() ? c.key : c.key + (" " + order);
         EXPECT_EQ(keys::progressOrder.get(), order);
         EXPECT_EQ(keys::puzzleOnShow.get(), "") << "no puzzle on show after Back";
