@@ -102,10 +102,12 @@ TEST(DriveProgress, EveryPuzzleLeftHalfDoneResumesAfterAKillAndContinueOpensTheL
     }
 
     // The next day: the daily question's record goes with yesterday's set,
-    // the others stay for Continue, in the order the second run opened them.
+    // the others stay for Continue, in the order the second run opened them;
+    // the language switch turns its caption into Japanese.
     const std::string third = "wait 1\nopen daily 0\nwait 1.5\nexpect-store progressDaily-0 string \"\"\nkey back\n"
                               "wait 1\nexpect-text Continue\nexpect-store progressOrder string "
-                              "progressRandom progressBeginnerPack1-0 progressBeginnerPack1-1\n";
+                              "progressRandom progressBeginnerPack1-0 progressBeginnerPack1-1\n"
+                              "tap 400 1360\nexpect-text 続きから\n";
     EXPECT_EQ(drivetest::runDrive("progress_3", third, "--seed 3 --date 2025-01-16 --store '" + store + "'"), 0)
         << drivetest::driveLog("progress_3");
 }
