@@ -13,6 +13,14 @@ namespace {
 
 const char kRecPrefix[] = "rec";
 
+// A key of the family keys::progress (a damaged order or puzzleOnShow may
+// name any key: only these are ever dropped).
+bool isProgressKey(const std::string& key) {
+    static const std::string prefix = keys::progress("").name();
+    return key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0 &&
+           key != keys::progressOrder.name();
+}
+
 // The keys of the order, in order.
 std::vector<std::string> orderKeys() {
     std::vector<std::string> out;
@@ -109,7 +117,7 @@ void noteProgress(const std::string& key) {
 }
 
 void dropProgress(const std::string& key) {
-    keys::store().remove(key);
+    if (isProgressKey(key)) keys::store().remove(key);
     std::vector<std::string> list = orderKeys(), out;
     for (std::string& k : list)
         if (k != key) out.push_back(std::move(k));

@@ -257,22 +257,23 @@ TEST(Progress, TheLastKeptGameIsTheFirstThatStillFits) {
     struct Stale {
         const char* why;
         std::string key, record;
-        bool dailyOfAnotherDay = false;
     } stale[] = {
         {"listed without a record", "progressBeginnerPack1-7", ""},
         {"damaged", "progressBeginnerPack1-3", good.substr(0, good.size() / 2)},
         {"under another puzzle's key", "progressBeginnerPack1-5", good},
         {"givens not the bank's", "progressBeginnerPack1-2", packRecord(2, kPuzzle)},
         {"solved", "progressBeginnerPack1-1", solvedRecord},
-        {"a daily question of another day", "progressDaily-4", dailyRecord, true},
+        {"a daily question of another day", "progressDaily-4", dailyRecord},
     };
+    // A damaged order may name any key: it leaves the order, the key stays.
+    keys::nCoin.set(7);
     std::string order;
     for (const Stale& s : stale) {
         if (!s.record.empty()) keys::progressAt(s.key).set(s.record);
         order += s.key + " ";
     }
     keys::progressAt("progressBeginnerPack1-0").set(good);
-    keys::progressOrder.set(order + "progressBeginnerPack1-0");
+    keys::progressOrder.set("nCoin " + order + "progressBeginnerPack1-0");
     keys::today.set("2025/01/14");
 
     play::KeptGame last;
@@ -282,6 +283,7 @@ TEST(Progress, TheLastKeptGameIsTheFirstThatStillFits) {
     EXPECT_EQ(last.game.seconds, 42);
     for (const Stale& s : stale) EXPECT_FALSE(stored(s.key)) << s.why;
     EXPECT_EQ(keys::progressOrder.get(), "progressBeginnerPack1-0");
+    EXPECT_EQ(keys::nCoin.get(), 7);
 
     // The same daily record on its own day fits.
     keys::today.set(todayStr("/"));
