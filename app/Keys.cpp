@@ -62,6 +62,11 @@ const IntSetting nStart{"nStart", 0, 0, INT32_MAX};
 const IntSetting NeverEval{"NeverEval", 0, 0, 1};
 const StringSetting saveData{"saveData", ""};
 
+StringSetting progress(const std::string& puzzle) { return progressAt("progress" + puzzle); }
+StringSetting progressAt(const std::string& key) { return {key, ""}; }
+const StringSetting progressOrder{"progressOrder", ""};
+const StringSetting puzzleOnShow{"puzzleOnShow", ""};
+
 namespace {
 
 KeyInfo info(const IntSetting& s) {
@@ -91,6 +96,7 @@ std::vector<KeyInfo> makeCatalogue() {
         info(MaxStreakDays), info(CountDQSolved), info(TotalDQTime), info(BestDQTime),
         info(UserName), info(userID),
         info(nStart), info(NeverEval), info(saveData),
+        info(progressOrder), info(puzzleOnShow),
     };
     const std::string x = "X";
     c.push_back(familyInfo(nGame(x), x));
@@ -101,6 +107,7 @@ std::vector<KeyInfo> makeCatalogue() {
     c.push_back(familyInfo(qix(x), x));
     c.push_back(familyInfo(todayQ(0), "0"));
     c.push_back(familyInfo(solvingTime(0), "0"));
+    c.push_back(familyInfo(progress(x), x));
     return c;
 }
 

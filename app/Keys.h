@@ -180,6 +180,21 @@ extern const IntSetting nStart;        // number of launches
 extern const IntSetting NeverEval;     // 1 once the rating request was answered
 extern const StringSetting saveData;   // the game in progress, or empty
 
+// ----- progress kept per puzzle (play/Progress.h) -----
+// "progress" + the puzzle's name: "progressHardPack7-12" (pack stem, "-",
+// question 0..), "progressDaily-3" (today's question 3), "progressRandom"
+// (the last random game), "progressRank", "progressCustom". The value is a
+// record of saveData's form; empty or missing: nothing kept.
+StringSetting progress(const std::string& puzzle);
+StringSetting progressAt(const std::string& key);  // by the full key
+// The keys of the records kept, the game played last first, one space
+// between them.
+extern const StringSetting progressOrder;
+// The record key of the puzzle on show once it has something to continue,
+// empty otherwise and when no puzzle screen is; still set at the next start
+// when the game ended there (killed, a page reloaded).
+extern const StringSetting puzzleOnShow;
+
 // ----- the catalogue, for tools (the driver's `store`) and tests -----
 struct KeyInfo {
     std::string name;     // the key, or the family's prefix

@@ -67,6 +67,13 @@ void Store::write(const std::string& key, Type type, const std::string& text) {
     if (db_) persist(key, type, text);
 }
 
+void Store::remove(const std::string& key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    if (db_) persistRemove(key);
+}
+
 void Store::setBool(const std::string& key, bool value) { write(key, Type::Bool, boolText(value)); }
 
 void Store::setInt(const std::string& key, int32_t value) {

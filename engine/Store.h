@@ -150,6 +150,9 @@ public:
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int32_t value);
     void setString(const std::string& key, const std::string& value);
+    // Drops the key and its value: a later read gets the reader's default.
+    // Durable as a write is; a key that is not there is left alone.
+    void remove(const std::string& key);
 
     // Writes are durable when they return; flush() additionally folds the
     // write-ahead log into the main file (a checkpoint). Cheap to call.
@@ -180,6 +183,7 @@ private:
     void write(const std::string& key, Type type, const std::string& text);
     // The backend's half of a write: the value to the file (db_ is set).
     void persist(const std::string& key, Type type, const std::string& text);
+    void persistRemove(const std::string& key);
     Outcome attempt(const std::string& file, std::string& why);
     bool lock(const std::string& file);
     bool readCopy(const std::string& file);

@@ -15,6 +15,7 @@
 #include "engine/Store.h"
 #include "play/GameLinks.h"
 #include "play/GameTexts.h"
+#include "play/Progress.h"
 #include "puzzles/PuzzleJob.h"
 #include "play/SaveRecord.h"
 #include "play/SolveBook.h"
@@ -339,6 +340,7 @@ void GameLayer::initBoard(const std::string& puzzle) {
 
 void GameLayer::initBoard(const uint8_t q[81]) {
     if (hintShown) doCloseHint();  // the after-solve buttons can load a puzzle under an open hint
+    choosePuzzleRecord();
     bs.initBoard(q);
     for (int i = 0; i < 81; ++i) {
         cells_[i]->setClue(bs.cell0[i] != 0);
@@ -369,6 +371,9 @@ void GameLayer::doSave() {
     // first snapshot is kept even at position 0.
     if ((bs.histPos == 0 && (bs.hist.empty() || bs.cell == bs.hist[0])) || solved) {
         keys::saveData.set("");
+        // Emptied in place (no allocation on this path); the key goes when
+        // the puzzle is let go.
+        if (progressOwned_) progress_.set("");
         return;
     }
     SaveInfo info;
@@ -385,6 +390,28 @@ void GameLayer::doSave() {
     appendSaveRecord(saveBuf_, info, bs.cell0, bs.cell, elapsedSec);
     appendSaveHistory(saveBuf_, saveHistoryOf(bs, hintUsed));
     keys::saveData.set(saveBuf_);
+    progress_.set(saveBuf_);
+    progressOwned_ = true;
+    if (!progressNoted_) notePuzzleRecord();
+}
+
+void GameLayer::choosePuzzleRecord() {
+    releasePuzzleRecord();
+    progress_ = keys::progressAt(chosenProgressKey());
+    progressOwned_ = false;
+    progressNoted_ = false;
+    // A puzzle on show counts once it has something to continue.
+    if (!keys::puzzleOnShow.get().empty()) keys::puzzleOnShow.set("");
+}
+
+void GameLayer::notePuzzleRecord() {
+    noteProgress(progress_.name());
+    keys::puzzleOnShow.set(progress_.name());
+    progressNoted_ = true;
+}
+
+void GameLayer::releasePuzzleRecord() {
+    if (!progress_.name().empty() && progress_.isSet() && progress_.get().empty()) dropProgress(progress_.name());
 }
 
 // =============================================================================
@@ -552,6 +579,7 @@ void GameLayer::doBack() {
         stopMaking();
         playEffect(kButtonSound);
         refreshRandomScreen(false);
+        keys::puzzleOnShow.set("");
         g.gameLayer = nullptr;
         Engine::instance().director().popScene();
         return;
@@ -569,6 +597,8 @@ void GameLayer::doBack() {
 // this screen.
 void GameLayer::leaveScreen() {
     doSave();
+    releasePuzzleRecord();
+    keys::puzzleOnShow.set("");
     refreshLevelScreenOnBack();
     if (g.mode != GameMode::Pack) refreshRandomScreen(false);
     g.gameLayer = nullptr;
@@ -693,6 +723,10 @@ void GameLayer::doRestart2() {
         closeMessageBox();
         if (result == CMessageBox::kResultYes) {
             initBoard(bs.cell0.data());
+            // The same puzzle from its start: what was kept of it goes now,
+            // so a game ended before the next move does not bring it back.
+            progressOwned_ = true;
+            doSave();
             playEffect(kButtonSound);
         }
     };
@@ -709,7 +743,8 @@ void GameLayer::doNext() {
         int next = g.qix + 1;
         if (next >= (int)g.packRec.size() || next >= numQuestions() || g.packRec[next] == '-') return;
         g.qix = next;
-        initBoard(packQuestion(g.qix));
+        // A question left half-done earlier goes on where it was.
+        if (!resumeSavedGame()) initBoard(packQuestion(g.qix));
         keys::qixAt(g.qixKey).set(g.qix);
     } else if (g.mode == GameMode::Daily) {
         g.qix += 1;
@@ -718,7 +753,7 @@ void GameLayer::doNext() {
             leaveScreen();  // as Back does; the sound has played above
             return;
         }
-        initBoard(::dailyQuestion(g.qix));
+        if (!resumeSavedGame()) initBoard(::dailyQuestion(g.qix));
     } else if (g.mode == GameMode::Custom) {
         return;  // one puzzle: nothing follows it
     } else {
@@ -883,6 +918,8 @@ void GameLayer::onSolved() {
     inteAdDue = true;
     solvedMicros = nowMicros();
     SolveOutcome out = recordSolve({elapsedSec, hintUsed, bs.usedUndo, bs.usedCandidates, bs.lastNumber});
+    dropProgress(progress_.name());
+    progressOwned_ = false;
     bestUpdated = out.bestUpdated;
     rankPromoted = out.rankPromoted;
     statisticsText = out.statisticsText;

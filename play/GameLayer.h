@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/Global.h"
+#include "app/Keys.h"
 #include "app/ScreenLinks.h"
 #include "board/BBoard99.h"
 #include "engine/Button.h"
@@ -288,4 +289,16 @@ private:
     void stopMaking();
     play::HintState hint_;
     std::string saveBuf_ = std::string(16384, '\0');  // the saved record, built in place
+    // The loaded puzzle's own record (play/Progress.h); owned once this game
+    // has written it or continued from it, noted once it leads the order
+    // and names the puzzle on show.
+    keys::StringSetting progress_ = keys::progressAt("");
+    bool progressOwned_ = false;
+    bool progressNoted_ = false;
+    // The record of the puzzle loaded from g.
+    void choosePuzzleRecord();
+    // The record leads the order and names the puzzle on show.
+    void notePuzzleRecord();
+    // The puzzle is let go: its record goes when it was emptied.
+    void releasePuzzleRecord();
 };

@@ -1,5 +1,6 @@
-// Reopening a game left in progress. The saved record (play/SaveRecord.h)
-// continues the puzzle only when it is the one the calling screen chose: the
+// Reopening a game left half-done. The puzzle's own record (play/Progress.h)
+// continues it, or else the game in progress under "saveData" when it is
+// the chosen puzzle's (a store from before the records per puzzle): the
 // same pack question with the same givens, today's daily question with the
 // same givens, or a random or rank game of the same set (its puzzle is the
 // record's, so it is not generated again). A damaged record, one of another
@@ -8,6 +9,7 @@
 #include "app/TextUtil.h"
 #include "play/GameLayer.h"
 #include "play/GameLinks.h"
+#include "play/Progress.h"
 #include "play/SaveRecord.h"
 #include "puzzles/DailyQuestions.h"
 #include "puzzles/RandomPuzzle.h"
@@ -17,20 +19,12 @@ using namespace play;
 
 namespace {
 
-bool sameGivens(const SavedGame& s, const std::string& puzzle) {
-    if (puzzle.size() < 81) return false;
-    unsigned char q[81];
-    questionBytes(puzzle, q);
-    for (int i = 0; i < 81; ++i)
-        if (s.cell0[i] != q[i]) return false;
-    return true;
-}
-
 bool isChosenPuzzle(const SavedGame& s) {
     if (s.mode != static_cast<int>(g.mode)) return false;
     switch (g.mode) {
         case GameMode::Pack:
-            return s.title == g.title && s.recKey == g.recKey && s.qix == g.qix && sameGivens(s, packQuestion(g.qix));
+            // The pack by its record key: its title is in the language of the day it was saved.
+            return s.recKey == g.recKey && s.qix == g.qix && sameGivens(s, packQuestion(g.qix));
         case GameMode::Daily: return s.qix == g.qix && sameGivens(s, ::dailyQuestion(g.qix));
         case GameMode::Random:
         case GameMode::Rank: return s.difficulty == g.difficulty && s.statPostFix == g.statPostFix;
@@ -39,19 +33,21 @@ bool isChosenPuzzle(const SavedGame& s) {
     return false;
 }
 
-bool boardSolved(const SavedGame& s) {
-    BoardState probe;
-    probe.initBoard(s.cell0.data());
-    probe.cell = s.cell;
-    return probe.isFull() && probe.isSolved();
+bool resumable(const std::string& record, SavedGame* s) {
+    return parseSaveRecord(record, s) && isChosenPuzzle(*s) && !savedBoardSolved(*s);
 }
 
 }  // namespace
 
 bool GameLayer::resumeSavedGame() {
     SavedGame s;
-    if (!parseSaveRecord(keys::saveData.get(), &s) || !isChosenPuzzle(s) || boardSolved(s)) return false;
+    if (!resumable(keys::progressAt(chosenProgressKey()).get(), &s) && !resumable(keys::saveData.get(), &s))
+        return false;
     initBoard(s.cell0.data());
+    // The record is this game's: emptied when its moves are all undone,
+    // and it is the game played last, on show.
+    progressOwned_ = true;
+    notePuzzleRecord();
     bs.cell = s.cell;
     bs.hist = std::move(s.hist);
     if (bs.hist.capacity() < 200) bs.hist.reserve(200);

@@ -12,6 +12,7 @@
 #include "online/WebServices.h"
 #include "online/IMListener.h"
 #include "play/OpenPuzzle.h"
+#include "play/Progress.h"
 #include "puzzles/DailyQuestions.h"
 #include "puzzles/PuzzleJob.h"
 #include "screens/ScreenParts.h"
@@ -65,6 +66,7 @@ bool DailyLayer::openTodaysSet(bool wait) {
         // stored with the new questions, once all ten are made.
         g_dailyQuestions.assign(kQuestions, std::string());
         for (int i = 0; i < kQuestions; ++i) keys::solvingTime(i).set(0);
+        play::dropDailyProgress();
         g.packRec = std::string(kQuestions, '-');
     } else {
         g_dailyQuestions.resize(kQuestions);

@@ -15,8 +15,10 @@
 #include "online/IMListener.h"
 #include "online/Rewarded.h"
 #include "online/WebServices.h"
+#include "play/Progress.h"
 #include "puzzles/DailyChallenge.h"
 #include "ui/CMessageBox.h"
+#include "screens/ContinueGame.h"
 #include "screens/DailyLayer.h"
 #include "screens/HelpLayer.h"
 #include "screens/PackLayer.h"
@@ -40,8 +42,11 @@ constexpr float kBottomX[5] = {116.7f, 258.3f, 400, 541.7f, 683.3f};
 constexpr float kSwitchIcon = 66.7f;
 constexpr float kSoundX = 53.3f, kMusicX = 746.7f, kSwitchY = 1346.7f, kSwitchLabelY = 1296.7f;
 constexpr const char kMusic[] = "brain-exercise.mp3";
-// Between the last mode button and the bottom row of icons.
-constexpr float kSaveNoticeY = 320;
+// Between the last mode button (its foot at 369) and the bottom row of icons
+// (their top at 261): "Continue", a mode button at 0.6 of its size, and
+// under it the notice that progress is not saved.
+constexpr float kContinueY = 322, kContinueScale = 0.6f, kContinueFont = 36;
+constexpr float kSaveNoticeY = 275;
 constexpr Color3B kSaveNoticeColor{183, 28, 28};
 
 const char* titleText() { return g.langJpn ? "Puzzora Sudoku" : "Velvane Sudoku"; }
@@ -51,6 +56,8 @@ const char* modeText(int i, bool jpn) {
     static const char* const en[4] = {"Daily Questions", "Pack Questions", "Random Questions", "Solving Tech chal."};
     return jpn ? ja[i] : en[i];
 }
+
+const char* continueText(bool jpn) { return jpn ? "続きから" : "Continue"; }
 
 const char* ratingText(bool jpn) {
     return jpn ? "このパズルをたくさん遊んでくれて\nありがとうございます。\nどうか、このアプリを評価して\nいただけないでしょうか？"
@@ -117,6 +124,7 @@ bool TopLayer::init() {
     // The ad listener and the three slots, once per launch.
     startAds();
     updateSaveNotice();
+    updateContinueButton();
     scheduleUpdate([this](float dt) { update(dt); });
     online::reportScreen("Sudoku.TopLayer");
     screens::preloadScreens();
@@ -189,6 +197,7 @@ void TopLayer::buildLayout() {
 
     buildSwitches(menu);
     buildBottomRow(menu);
+    buildContinueButton(menu);
 }
 
 void TopLayer::buildDailyChallenge(engine::ButtonGroup* menu, float y0) {
@@ -265,6 +274,19 @@ void TopLayer::buildBottomRow(engine::ButtonGroup* menu) {
     coinLabel = addLabel(this, std::to_string(g.nCoin), Vec2(kBottomX[3], kBottomY), Color3B::black(), 32, 3);
 }
 
+void TopLayer::buildContinueButton(engine::ButtonGroup* menu) {
+    float midX = engine::engine().platform().visibleSize().width / 2;
+    auto b = screens::scaledButton("menuBG2.png", "menuBG2-pushed.png", "", midX, kContinueY, kContinueScale,
+                                   [this] { menuContinueCallback(); });
+    if (!b) return;
+    b->setName("Continue");
+    engine::Size s = b->contentSize();
+    // Drawn at the button's scale: the font is set so the text shows at kContinueFont.
+    continueLabel = addLabel(b.get(), continueText(g.langJpn), Vec2(s.width / 2, s.height / 2), Color3B::white(),
+                             kContinueFont / kContinueScale, 1);
+    continueBtn = menu->addButton(std::move(b));
+}
+
 // ----- refreshers --------------------------------------------------------------
 
 void TopLayer::updateTitleString() {
@@ -321,6 +343,13 @@ void TopLayer::updateDailyChallenge() {
     if (dcCircle) dcCircle->setVisible(!cleared);
     if (dcCheck) dcCheck->setVisible(cleared);
     if (shuffleBtn) shuffleBtn->setEnabled(!cleared);
+}
+
+void TopLayer::updateContinueButton() {
+    if (!continueBtn) return;
+    play::KeptGame kept;
+    continueBtn->setVisible(play::lastKeptGame(&kept));
+    if (continueLabel) continueLabel->setString(continueText(g.langJpn));
 }
 
 void TopLayer::updateSaveNotice() {
@@ -427,6 +456,13 @@ void TopLayer::menuRandomCallback() {
     push(RandomLayer::createScene());
 }
 
+void TopLayer::menuContinueCallback() {
+    if (dialogOpen) return;
+    // Nothing left to continue (the game was solved in another way): the
+    // button goes.
+    if (!screens::continueLastGame()) updateContinueButton();
+}
+
 void TopLayer::menuHelpCallback(int page) {
     if (dialogOpen) return;
     g.helpIndex = page;
@@ -448,6 +484,7 @@ void TopLayer::menuLanguageCallback() {
     updateTitleString();
     updateDailyChallenge();
     updateSaveNotice();
+    updateContinueButton();
 }
 
 void TopLayer::menuSoundCallback(bool turnOn) {
@@ -479,6 +516,7 @@ void TopLayer::onEntranceFinished() {
     if (coinLabel) coinLabel->setString(std::to_string(g.nCoin));
     updateDailyChallenge();
     updateSoundIcon();
+    updateContinueButton();
 }
 
 void TopLayer::update(float) {

@@ -55,6 +55,10 @@ public:
     // language change, and by the per-frame update when the store's state
     // changes (a write that failed later in the run).
     void updateSaveNotice();
+    // Shows "Continue" while a game is left half-done, hides it otherwise.
+    // Called at creation, on a language change and each time the screen
+    // shows again.
+    void updateContinueButton();
 
     void onEntranceFinished() override;
     void update(float dt);
@@ -66,6 +70,10 @@ public:
     engine::Sprite* titleBox = nullptr; // the white box behind the title
     engine::Label* versionLabel = nullptr;
     engine::Label* saveNotice = nullptr; // null while progress is saved
+    // Between the last mode button and the bottom row: opens the last game
+    // left half-done.
+    engine::ImageButton* continueBtn = nullptr;
+    engine::Label* continueLabel = nullptr;
     engine::ToggleButton* langSwitch = nullptr;
     engine::Label* coinLabel = nullptr;
     engine::Label* dcTitleLabel = nullptr;
@@ -91,6 +99,7 @@ private:
     void buildModeButtons(engine::ButtonGroup* menu);
     void buildSwitches(engine::ButtonGroup* menu);
     void buildBottomRow(engine::ButtonGroup* menu);
+    void buildContinueButton(engine::ButtonGroup* menu);
     void askForRating();
     // Opens `box` as this screen's one dialog; `onClose` gets its answer
     // after the box is removed and the flag cleared.
@@ -99,6 +108,7 @@ private:
     void menuDailyCallback();
     void menuPackCallback();
     void menuRandomCallback();
+    void menuContinueCallback();
     void menuHelpCallback(int page);
     void menuLanguageCallback();
     void menuSoundCallback(bool turnOn);

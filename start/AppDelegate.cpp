@@ -11,9 +11,11 @@
 #include "engine/WebClient.h"
 #include "online/AdsKit.h"
 #include "app/Global.h"
+#include "app/Keys.h"
 #include "app/ScreenLinks.h"
 #include "engine/Director.h"
 #include "hints/HintFlow.h"
+#include "screens/ContinueGame.h"
 #include "screens/HelpLayer.h"
 #include "screens/SettingsLayer.h"
 #include "screens/TopLayer.h"
@@ -105,7 +107,12 @@ bool AppDelegate::onLaunched() {
     installScreenOpeners();
     hints::installHintFlow();
     engine::director().runWithScene(TopLayer::createScene());
-    if (services_ && !services_->startPuzzle.empty()) play::openCustomPuzzle(services_->startPuzzle, g.langJpn);
+    if (services_ && !services_->startPuzzle.empty()) {
+        play::openCustomPuzzle(services_->startPuzzle, g.langJpn);
+    } else if (services_ && services_->reopenPuzzleOnShow) {
+        const std::string onShow = keys::puzzleOnShow.get();
+        if (!onShow.empty() && !screens::continueGame(onShow)) keys::puzzleOnShow.set("");
+    }
     return true;
 }
 

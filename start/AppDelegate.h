@@ -37,6 +37,10 @@ struct ServiceOptions {
     // A puzzle (checked, 81 characters) the game opens over the top screen
     // at start (--puzzle); empty: none.
     std::string startPuzzle;
+    // A game that ended on the puzzle screen (a page reloaded, an app
+    // closed) opens on that puzzle again at start (the browser build);
+    // otherwise the top screen offers to continue it.
+    bool reopenPuzzleOnShow = false;
 };
 
 // Names the game to the engine (Engine::setProduct): window title "Velvane

@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
     options.recordSounds = false; // nobody reads the record in a window
     options.quietWeb = true;      // a normal run prints nothing
     options.ads = "house";
+#ifdef __EMSCRIPTEN__
+    // A reload or a new launch of the page goes on where the player was.
+    options.reopenPuzzleOnShow = true;
+#endif
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {

@@ -39,6 +39,8 @@ const char* const kUpsert =
     "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3)"
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
+const char* const kErase = "DELETE FROM settings WHERE key = ?1";
+
 std::string utcStamp() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -53,9 +55,11 @@ std::string utcStamp() {
 struct Store::Db {
     sqlite3* handle = nullptr;
     sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
 
     ~Db() {
         if (upsert) sqlite3_finalize(upsert);
+        if (erase) sqlite3_finalize(erase);
         if (handle) sqlite3_close(handle); // last connection: checkpoints, removes -wal
     }
     std::string error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
@@ -285,6 +289,8 @@ Store::Outcome Store::attempt(const std::string& file, std::string& why) {
     }
     rc = sqlite3_prepare_v2(db->handle, kUpsert, -1, &db->upsert, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_prepare_v2(db->handle, kErase, -1, &db->erase, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
 
     std::map<std::string, RawValue> loaded;
     sqlite3_stmt* st = nullptr;
@@ -480,6 +486,18 @@ void Store::persist(const std::string& key, Type type, const std::string& text) 
         // a file that went bad. Later writes are still tried.
         limit_ = Limit::WriteFailed;
         log("write of \"" + key + "\" failed: " + db_->error());
+    }
+    sqlite3_reset(st);
+}
+
+void Store::persistRemove(const std::string& key) {
+    sqlite3_stmt* st = db_->erase;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) != SQLITE_DONE) {
+        limit_ = Limit::WriteFailed;
+        log("removal of \"" + key + "\" failed: " + db_->error());
     }
     sqlite3_reset(st);
 }

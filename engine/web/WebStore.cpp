@@ -135,6 +135,8 @@ void Store::persist(const std::string& key, Type type, const std::string& text) 
     }
 }
 
+void Store::persistRemove(const std::string& key) { vw_store_remove((db_->prefix + key).c_str()); }
+
 // Every write is already in the browser's storage.
 void Store::flush() {}
 

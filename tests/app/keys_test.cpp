@@ -107,7 +107,7 @@ TEST_F(KeysTest, FamiliesBuildTheirKeys) {
 TEST_F(KeysTest, CatalogueHasEveryKeyOnceAndAnswersDefaults) {
     std::set<std::string> names;
     for (const keys::KeyInfo& k : keys::catalogue()) EXPECT_TRUE(names.insert(k.name).second) << k.name;
-    EXPECT_EQ(names.size(), 37u); // 29 keys and 8 families
+    EXPECT_EQ(names.size(), 40u); // 31 keys and 9 families
 
     using T = engine::Store::Type;
     struct Case {
@@ -125,6 +125,9 @@ TEST_F(KeysTest, CatalogueHasEveryKeyOnceAndAnswersDefaults) {
         {"recDaily", T::String, "", true},
         {"recHardPack7", T::String, "", true},
         {"todayQ4", T::String, "", true},
+        {"progressHardPack7-12", T::String, "", true},
+        {"progressOrder", T::String, "", true},
+        {"puzzleOnShow", T::String, "", true},
         {"today", T::String, "", true},
         {"rank", T::Int, "25", true},
         {"BestDQTime", T::Int, "0", true},

@@ -97,6 +97,38 @@ TEST_F(StoreTest, ValuesReadBackAtOnceAndAfterReopen) {
     EXPECT_TRUE(logLines.empty()) << logLines.front();
 }
 
+TEST_F(StoreTest, ARemovedKeyIsGoneAtOnceAndAfterReopen) {
+    const std::string nasty = "k' OR 1=1; --";
+    {
+        Store s;
+        ASSERT_TRUE(openLogged(s));
+        s.setString("kept", "a");
+        s.setString(nasty, "b");
+        s.setInt("earlier", 3);
+    }
+    {
+        Store s;
+        ASSERT_TRUE(openLogged(s));
+        s.remove(nasty);          // written in an earlier run
+        s.setString("fresh", "c");
+        s.remove("fresh");        // written in this one
+        s.remove("never stored"); // nothing to drop
+        EXPECT_FALSE(s.has(nasty));
+        EXPECT_EQ(s.getString("fresh", "default"), "default");
+        s.setInt("earlier", 4);   // the key can be written again after a removal
+        s.remove("earlier");
+        s.setInt("earlier", 5);
+    }
+    Store s;
+    ASSERT_TRUE(openLogged(s));
+    EXPECT_FALSE(s.has(nasty));
+    EXPECT_FALSE(s.has("fresh"));
+    EXPECT_EQ(s.getString("kept", ""), "a");
+    EXPECT_EQ(s.getInt("earlier", 0), 5);
+    EXPECT_EQ(s.all().size(), 2u);
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
 TEST_F(StoreTest, ReadingAnotherTypeConvertsOnlyWhenUnambiguous) {
     Store s;
     ASSERT_TRUE(openLogged(s));

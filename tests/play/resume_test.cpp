@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Keys.h"
+#include "play/Progress.h"
 #include "play/SaveRecord.h"
 #include "screen_harness.h"
 
@@ -116,7 +117,7 @@ TEST(Resume, AnotherPuzzleADamagedRecordOrASolvedBoardStartFresh) {
         {"a damaged record", saved.substr(0, saved.size() - 30), 0},
         {"a record of another pack", [&] {
              std::string s = saved;
-             s.replace(s.find("pack=") + 5, 4, "Easy");
+             s.replace(s.find("packRec=rec") + 11, 4, "Easy");
              return s;
          }(), 0},
         {"a solved board", [&] {
@@ -134,8 +135,10 @@ TEST(Resume, AnotherPuzzleADamagedRecordOrASolvedBoardStartFresh) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        keys::saveData.set(c.record);
         g.qix = c.qix;
+        // As the game in progress and as the chosen puzzle's own record.
+        keys::saveData.set(c.record);
+        keys::progressAt(play::chosenProgressKey()).set(c.record);
         gl = h.open();
         EXPECT_EQ(gl->bs.histPos, 0);
         EXPECT_EQ(gl->bs.hist.size(), 1u);

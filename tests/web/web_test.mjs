@@ -1,8 +1,8 @@
 // The browser build in Debian's headless chromium, as a phone (390 x 844,
 // 3 pixels a point, touch) and as a desktop window: the top screen, the way
-// by taps to a pack puzzle and digits placed there, what survives a reload
-// and a new browser context, sound after the first tap, the daily questions
-// and offline play. A screenshot of each state goes to build-web/shots/.
+// by taps to a pack puzzle and digits placed there, the puzzle reopened by
+// a reload, what survives a reload and a new browser context, sound after
+// the first tap, the daily questions and offline play. A screenshot of each state goes to build-web/shots/.
 //
 //   node --test tests/web/     (after bash scripts/web.sh build)
 // VELVANE_DRIVE / VELVANE_ENGINE name the desktop's velvane-drive and
@@ -171,6 +171,8 @@ for (const device of ['phone', 'desktop']) {
     for (let i = 0; i < 81 && cell < 0; ++i) if (!digitOnCell(board, i)) cell = i;
     assert.ok(cell >= 0, 'no empty cell');
     const at = cellCentre(cell);
+    // Two seconds on the clock before the move, which the reload below brings back.
+    await page.waitForTimeout(2000);
     await tapAt(page, at.x, at.y, touch);
     const tapped = await page.evaluate(() => performance.now());
     await tapAt(page, 399.33, 297.5, touch);
@@ -187,9 +189,22 @@ for (const device of ['phone', 'desktop']) {
     const packRecords = Object.keys(kept).filter((k) => /Pack\d*$|packRec/i.test(k));
     assert.ok(packRecords.length, 'no pack record stored: ' + Object.keys(kept).join(', '));
 
-    // A reload, then a new context with the same storage: same coins, same records.
+    // A reload in mid-puzzle opens that puzzle again, on its board and its
+    // clock (run on from the time its record holds); then a new context
+    // with the same storage: same coins, same records.
+    const reloaded = Date.now();
     await page.reload();
     await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 15000});
+    const again = await waitForNodes(page, shows5);
+    assert.ok(again, 'the reload does not reopen the puzzle with its 5:\n' + (await dump(page)).map((n) => n.line).join('\n'));
+    const record = await page.evaluate(() => localStorage.getItem('velvane-sudoku/progressBeginnerPack1-0')) || '';
+    const saved = Number((/\ntime=(\d+)\n/.exec(record) || [])[1]);
+    const clock = again.find((n) => n.kind === 'label' && /^\d+:\d\d$/.test(n.text || ''));
+    assert.ok(clock, 'no clock on the reopened puzzle');
+    const shown = clock.text.split(':').reduce((m, s) => 60 * Number(m) + Number(s));
+    assert.ok(saved >= 2 && shown >= saved && shown <= saved + Math.ceil((Date.now() - reloaded) / 1000) + 1,
+              `the clock shows ${clock.text} after a reload, its record ${saved} s`);
+    await shot(page, `${device}-reloaded`);
     for (const k of ['velvane-sudoku/nCoin', ...packRecords])
       assert.equal(await page.evaluate((key) => localStorage.getItem(key), k), kept[k], k + ' after a reload');
     const state = await ctx.storageState();
