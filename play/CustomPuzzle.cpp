@@ -45,6 +45,13 @@ std::string puzzleCheckMessage(PuzzleCheck c, bool jpn) {
     return "";
 }
 
+std::string flipRows(const std::string& puzzle) {
+    std::string out = puzzle;
+    if (puzzle.size() != 81) return out;
+    for (int r = 0; r < 9; ++r) out.replace(9 * r, 9, puzzle, 9 * (8 - r), 9);
+    return out;
+}
+
 void prepareCustom(const std::string& puzzle) {
     g.mode = GameMode::Custom;
     g.difficulty = 0;
@@ -58,7 +65,7 @@ std::string openCustomPuzzle(const std::string& text, bool jpn) {
     std::string puzzle;
     PuzzleCheck c = checkPuzzleText(text, &puzzle);
     if (c != PuzzleCheck::Ok) return puzzleCheckMessage(c, jpn);
-    prepareCustom(puzzle);
+    prepareCustom(flipRows(puzzle));
     pushPuzzleScreen();
     return "";
 }
@@ -67,7 +74,7 @@ std::string cluesText(const std::array<uint8_t, 81>& cell0) {
     std::string s(81, '.');
     for (int i = 0; i < 81; ++i)
         if (cell0[i] >= 1 && cell0[i] <= 9) s[i] = (char)('0' + cell0[i]);
-    return s;
+    return flipRows(s);
 }
 
 }  // namespace play

@@ -2,8 +2,12 @@
 // and random screens), given on the command line (--puzzle), and the loaded
 // puzzle copied out (Ctrl+C on the puzzle screen).
 //
-// A puzzle's text is 81 cells in the order of the puzzle strings (row 1
-// first): "1"-"9" a clue, "." or "0" a blank; spaces, tabs and line breaks
+// A puzzle's text from outside is 81 cells in the order books, sites and
+// other programs write them: the first nine are the top row, read left to
+// right. Inside the game (the bank, the generator, the daily questions, the
+// saved record, the engine's tools) the first nine cells are the bottom row,
+// so texts are turned over here, on their way in and out, and nowhere else.
+// "1"-"9" is a clue, "." or "0" a blank; spaces, tabs and line breaks
 // anywhere are ignored. It opens only when its clues repeat no digit in a
 // row, column or block and it has exactly one solution. A custom game keeps
 // its own statistics (suffix "RC") and counts for no pack, daily question,
@@ -24,18 +28,24 @@ enum class PuzzleCheck {
     ManySolutions,
 };
 
-// Checks `text`; on Ok, `puzzle` is its 81-character form ("." for blanks).
+// Checks `text`; on Ok, `puzzle` is its 81-character form ("." for blanks),
+// still in the order it came in.
 PuzzleCheck checkPuzzleText(const std::string& text, std::string* puzzle);
 // What the player is told when a puzzle is refused (empty for Ok).
 std::string puzzleCheckMessage(PuzzleCheck c, bool jpn);
 
-// `g` set for a custom game on `puzzle` (an Ok puzzle's 81 characters).
+// The same 81 cells with the rows in the other order: a text with its top
+// row first becomes one with its bottom row first, and back.
+std::string flipRows(const std::string& puzzle);
+
+// `g` set for a custom game on `puzzle` (an Ok puzzle's 81 characters, in
+// the game's order).
 void prepareCustom(const std::string& puzzle);
-// Checks the text and, when it is a puzzle, opens the puzzle screen on it over
+// Checks the text (top row first) and, when it is a puzzle, opens the puzzle screen on it over
 // the running screen. Otherwise returns the message to show, changing nothing.
 std::string openCustomPuzzle(const std::string& text, bool jpn);
 
-// The clues as 81 characters, "." for a blank.
+// The clues as 81 characters, "." for a blank, top row first.
 std::string cluesText(const std::array<uint8_t, 81>& cell0);
 
 }  // namespace play

@@ -7,8 +7,8 @@
 //
 // --ads chooses the ads provider: the game's own ads (house, the default),
 // none at all, or the scripted provider of the tests (no ad ever loads
-// unless a test says so). --puzzle opens PUZZLE (81 cells: 1-9, and . or
-// 0 for a blank) as a custom game over the top screen; a text that is no
+// unless a test says so). --puzzle opens PUZZLE (81 cells, top row first: 1-9,
+// and . or 0 for a blank) as a custom game over the top screen; a text that is no
 // puzzle, or one without exactly one solution, is refused with its message
 // and exit status 2. --seed makes the game's random draws repeatable, as
 // velvane-drive --seed does (the browser tests give it as ?seed=N). --help
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
                         "$XDG_DATA_HOME/Velvane/Sudoku/settings.db (~/.local/share when unset);\n"
                         "one copy of the game at a time uses it.\n"
                         "  --ads CHOICE     the ads provider: house (the default), none, scripted\n"
-                        "  --puzzle PUZZLE  start on this puzzle: 81 cells, 1-9 a clue, . or 0 a blank\n"
+                        "  --puzzle PUZZLE  start on this puzzle: 81 cells, top row first, 1-9 a clue, . or 0 a blank\n"
                         "  --seed N         repeatable random draws (0..4294967295), for tests\n",
                         kAdsChoices);
             return 0;
@@ -72,8 +72,11 @@ int main(int argc, char** argv) {
         } else if (a == "--puzzle" && i + 1 < argc) {
             play::PuzzleCheck c = play::checkPuzzleText(argv[++i], &options.startPuzzle);
             if (c != play::PuzzleCheck::Ok) {
-                std::fprintf(stderr, "velvane: --puzzle: %s\n",
-                             text::oneLine(play::puzzleCheckMessage(c, false)).c_str());
+                // The message box's lines, run together into one line.
+                std::string why = play::puzzleCheckMessage(c, false);
+                for (char& ch : why)
+                    if (ch == '\n') ch = ' ';
+                std::fprintf(stderr, "velvane: --puzzle: %s\n", text::oneLine(why).c_str());
                 return 2;
             }
         } else if (uint32_t seed = 0; a == "--seed" && i + 1 < argc && parseSeedOption(argv[i + 1], &seed)) {

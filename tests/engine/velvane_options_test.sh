@@ -26,5 +26,9 @@ for case in "123:81 cells" "${nosol}:no solution" "1$(printf '.%.0s' $(seq 80)):
   err=$(env -u DISPLAY timeout 5 "$bin" --puzzle "$arg" 2>&1 >/dev/null); rc=$?
   [ $rc -eq 2 ] || fail "--puzzle '$arg' exit $rc"
   grep -q "$want" <<<"$err" || fail "--puzzle '$arg' said '$err'"
+  # One readable line: the message's line breaks are spaces, not escapes.
+  [ "$(wc -l <<<"$err")" -eq 1 ] && ! grep -qF '\x' <<<"$err" || fail "--puzzle '$arg' said '$err'"
 done
+[ "$(env -u DISPLAY timeout 5 "$bin" --puzzle 123 2>&1)" = \
+  "velvane: --puzzle: A puzzle is 81 cells: the digits 1-9, and . or 0 for a blank cell." ] || fail "--puzzle 123 said something else"
 echo ok

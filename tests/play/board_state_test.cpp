@@ -525,8 +525,14 @@ TEST(CustomPuzzle, TextsInAndTheirVerdicts) {
         EXPECT_EQ(puzzleCheckMessage(c.want, false).empty(), c.want == PuzzleCheck::Ok) << c.why;
         EXPECT_EQ(puzzleCheckMessage(c.want, true).empty(), c.want == PuzzleCheck::Ok) << c.why;
     }
-    // Out again: the clues with "." blanks, the same text that went in.
+    // Turned over on the way in (the game keeps its first row at the
+    // bottom) and back on the way out: the clues with "." blanks, the same
+    // text that went in.
+    const std::string inside = flipRows(good);
+    EXPECT_EQ(inside.substr(0, 9), good.substr(72, 9));
+    EXPECT_EQ(inside.substr(72, 9), good.substr(0, 9));
+    EXPECT_EQ(flipRows(inside), good);
     BoardState b;
-    b.initBoard(good);
+    b.initBoard(inside);
     EXPECT_EQ(cluesText(b.cell0), good);
 }

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/Keys.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "play/CellNumber.h"
+#include "play/CustomPuzzle.h"
 #include "play/GameTexts.h"
 #include "online/IMListener.h"
 #include "online/Rewarded.h"
@@ -748,4 +751,45 @@ TEST(PuzzleScreen, RisingNotesOfARun) {
     EXPECT_EQ(h.sounds(), std::vector<std::string>{"button71.mp3"});
     h.tapCell(2);
     EXPECT_EQ(h.sounds(), std::vector<std::string>{"piano1_1do.mp3"});
+}
+
+// The board as the player sees it, top row first: the digit each cell node
+// shows, read off the cells' drawn places ("." for none).
+static std::string boardAsSeen(const GameLayer* gl) {
+    float minX = 1e9f, maxY = -1e9f;
+    for (int i = 0; i < 81; ++i) {
+        minX = std::min(minX, gl->cell(i)->worldBox().midX());
+        maxY = std::max(maxY, gl->cell(i)->worldBox().midY());
+    }
+    std::string seen(81, '?');
+    for (int i = 0; i < 81; ++i) {
+        const engine::Rect box = gl->cell(i)->worldBox();
+        int row = (int)std::lround((maxY - box.midY()) / CellNumber::kCellSize);
+        int col = (int)std::lround((box.midX() - minX) / CellNumber::kCellSize);
+        int n = gl->cell(i)->shownNumber();
+        seen[9 * row + col] = n >= 1 && n <= 9 ? (char)('0' + n) : '.';
+    }
+    return seen;
+}
+
+// A puzzle from outside reads as on its source, top row first, and goes out
+// as it came in; a bank puzzle's first nine cells stay the bottom row.
+TEST(PuzzleScreen, PastedPuzzlesShowTheirFirstRowOnTop) {
+    Harness h;
+    const std::string pasted = kPuzzle;
+    EXPECT_EQ(play::openCustomPuzzle(pasted, false), "");
+    h.frames(90);  // the screen's flip
+    GameLayer* gl = h.game();
+    ASSERT_NE(gl, nullptr);
+    EXPECT_EQ(boardAsSeen(gl), pasted);
+    h.press("ctrl+c");
+    EXPECT_EQ(engine::engine().platform().clipboardText(), pasted);
+
+    Harness bank;
+    bank.setPack({kPuzzle.c_str()}, "=", 0);
+    gl = bank.open();
+    ASSERT_NE(gl, nullptr);
+    EXPECT_EQ(boardAsSeen(gl), play::flipRows(kPuzzle));
+    bank.press("ctrl+c");
+    EXPECT_EQ(engine::engine().platform().clipboardText(), play::flipRows(kPuzzle));
 }
