@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/Utf8.h"
+
 namespace text {
 
 inline std::string oneLine(const std::string& s) {
@@ -32,26 +34,8 @@ inline std::string oneLine(const std::string& s) {
             ++i;
             continue;
         }
-        // The length of a well-formed UTF-8 sequence starting with c, and the
-        // range of its second byte (no overlong forms, no surrogates, <= U+10FFFF).
-        std::size_t n = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) n = 2;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            n = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        }
-        bool ok = n != 0 && i + n <= s.size();
-        for (std::size_t k = 1; ok && k < n; ++k) {
-            const unsigned char b = static_cast<unsigned char>(s[i + k]);
-            ok = k == 1 ? (b >= lo && b <= hi) : (b >= 0x80 && b <= 0xBF);
-        }
-        if (!ok) {
+        const std::size_t n = engine::utf8ValidLength(s, i);
+        if (n == 0) {
             hex(c);
             ++i;
             continue;

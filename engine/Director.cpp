@@ -481,6 +481,8 @@ void Director::dispatchKeyPress(const KeyPress& k) {
     if (editing_) {
         if (k.code == KeyCode::Backspace) editing_->deleteBackward();
         else if (k.code == KeyCode::Enter) editing_->endEditing(true);
+        else if (k.ctrl && k.code == KeyCode::Letter && k.letter == 'v')
+            editing_->insertText(Engine::instance().platform().clipboardText());
         return;
     }
     if (k.code == KeyCode::F11) {

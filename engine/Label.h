@@ -23,13 +23,12 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 
 struct Image;
 
-// Byte length of the UTF-8 sequence whose first byte is `lead`.
-inline int utf8SeqLen(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
 // The UTF-8 characters of `text`, one string each, in order.
 std::vector<std::string> utf8Characters(const std::string& text);
 

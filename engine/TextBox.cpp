@@ -1,6 +1,7 @@
 #include "engine/TextBox.h"
 
 #include "engine/Engine.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 
@@ -15,9 +16,9 @@ TextBox::TextBox() {
     addTouchListener(std::move(l));
 }
 
-TextBox::~TextBox() {
-    if (editing_) Engine::instance().director().setEditingTextBox(nullptr);
-}
+// The director forgets a box being edited when the node goes (Node's
+// destructor), and at exit, when the director itself is going, it is not asked.
+TextBox::~TextBox() = default;
 
 std::unique_ptr<TextBox> TextBox::create(Size size, const std::string& backgroundImage) {
     auto tb = std::make_unique<TextBox>();
@@ -90,7 +91,9 @@ std::size_t utf8Count(const std::string& s) {
 } // namespace
 
 void TextBox::insertText(const std::string& utf8) {
-    if (!editing_) return;
+    // One line of real letters: a piece with a control character (a line
+    // break, BEL, ESC...) or a byte that is no UTF-8 is refused whole.
+    if (!editing_ || utf8.empty() || !isPrintableUtf8(utf8)) return;
     std::string next = text_ + utf8;
     if (maxLength_ > 0 && utf8Count(next) > static_cast<std::size_t>(maxLength_)) return;
     text_ = next;

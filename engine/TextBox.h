@@ -1,6 +1,9 @@
 // A one-line text box: a background image with editable text on it.
 // A tap on it starts editing (the platform's text input is switched on);
-// typed text is appended, Backspace deletes the last character, Return ends
+// typed or pasted (Ctrl+V) text is appended when it is one line of
+// well-formed UTF-8 without control characters, up to the maximum length
+// (64 characters unless set), and refused whole otherwise; Backspace deletes
+// the last character, Return ends
 // editing and calls the return callback; a tap elsewhere ends editing too
 // (onEditingEnded without return). While editing a caret follows the text.
 // Text wider than the box is cut to fit: its end is shown while editing, its

@@ -258,6 +258,8 @@ mergeInto(LibraryManager.library, {
         if (e.isComposing || e.key === 'Process') return;
         var k = VW.keyPress(e);
         if (!k) return;
+        // A paste into the name box is the page's own, into the text field.
+        if (VW.textOn && (e.ctrlKey || e.metaKey) && k[0] === 2 && k[2] === 118) return;
         _velvane_web_keypress(k[0], k[1], k[2], e.ctrlKey || e.metaKey ? 1 : 0, e.shiftKey ? 1 : 0, k[3]);
         // Keys the page would act on itself: scrolling, moving the focus off
         // the canvas, going back, its own full screen, undo in the text field.

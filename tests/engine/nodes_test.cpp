@@ -223,6 +223,53 @@ TEST_F(NodesTest, TextBoxKeepsLongTextInsideAndShowsACaretWhileEditing) {
     EXPECT_EQ(tb->text(), whole);
 }
 
+// The name box takes one line of real letters, typed or pasted: a piece with
+// a control character or a byte that is no UTF-8 is refused whole and leaves
+// the text as it was; Japanese and emoji stay; 64 characters fit, no more.
+TEST_F(NodesTest, TextBoxTakesOneLineOfRealLetters) {
+    auto* tb = scene()->addChild(TextBox::create({266.7f, 72}, "btn_normal.png"));
+    ASSERT_NE(tb, nullptr);
+    tb->setPosition(266.7f, 200);
+    tb->setFont("Arial", 32);
+    tap({266.7f, 200});
+    ASSERT_TRUE(tb->isEditing());
+    struct Case {
+        const char* why;
+        std::string piece;
+        bool kept;
+    } cases[] = {
+        {"a line break", "a\nb", false},   {"a carriage return", "a\rb", false}, {"a tab", "\t", false},
+        {"BEL", "\a", false},              {"ESC", "\x1b[31m", false},         {"DEL", "\x7f", false},
+        {"C1 NEL", "\xc2\x85", false},      {"0xFF", "\xff", false},            {"a cut sequence", "\xe5\xb1", false},
+        {"an overlong slash", "\xc0\xaf", false}, {"a surrogate", "\xed\xa0\x80", false},
+        {"Japanese with a space", "山田 太郎", true}, {"an emoji", "🐱", true},  {"Latin-1", "é", true},
+    };
+    std::string want;
+    for (const Case& c : cases) {
+        for (bool paste : {false, true}) {
+            SCOPED_TRACE(std::string(c.why) + (paste ? ", pasted" : ", typed"));
+            if (paste) {
+                Engine::instance().platform().setClipboardText(c.piece);
+                KeyPress k;
+                ASSERT_TRUE(parseKeyName("ctrl+v", &k));
+                dir().queueKeyPress(k);
+            } else {
+                dir().queueTextInput(c.piece);
+            }
+            frames(1);
+            if (c.kept) want += c.piece;
+            EXPECT_EQ(tb->text(), want);
+            EXPECT_LE(tb->shownLabel()->lineCount(), 1);
+        }
+    }
+    // 64 characters of any width, one at a time; the 65th is refused.
+    tb->setText("");
+    for (int i = 0; i < 65; ++i) dir().queueTextInput(i % 2 ? "猫" : "🐱");
+    frames(1);
+    EXPECT_EQ(utf8Characters(tb->text()).size(), 64u);
+    EXPECT_LE(tb->shownLabel()->worldBox().maxX(), tb->worldBox().maxX()) << "the end shows inside the box";
+}
+
 TEST_F(NodesTest, DrawNodeLinesLandOnTheirPixels) {
     scene()->addChild(ColorLayer::create({255, 255, 255, 255}));
     auto* d = scene()->addChild(DrawNode::create());

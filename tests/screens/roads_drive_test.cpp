@@ -98,6 +98,9 @@ TEST(Roads, NameBoxAndRankButton) {
     EXPECT_NE(log.find("games/Sudoku/form/rank.php"), std::string::npos) << log;
     // Typing with no box being edited is the game not as expected.
     EXPECT_EQ(run("road_no_box", "wait 1\ntext hello\n"), 1);
+    // A line that fails while the box is being edited ends the run with 1,
+    // the box going with the screens at exit.
+    EXPECT_EQ(run("road_fail_editing", "wait 1\ntap 400 800\nwait 0.6\ntap 266.7 200\nexpect-text nothing\n"), 1);
     unsetenv("VELVANE_WEB_BASE");
 }
 
