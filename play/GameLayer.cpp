@@ -349,7 +349,7 @@ void GameLayer::initBoard(const uint8_t q[81]) {
     }
     bd.setQuest(q);
     difficulty = bd.calcDifficulty(false);
-    gradeLabel_->setString(gradeText(difficulty));
+    gradeLabel_->setString(gradeText(difficulty, jpn()));
     if (paused) setPaused(false);
     baseSec = 0;
     elapsedSec = 0;

@@ -6,7 +6,8 @@
 
 namespace play {
 
-std::string gradeText(int difficulty) {
+std::string gradeText(int difficulty, bool jpn) {
+    if (difficulty < 0) return jpn ? "Grade: ヒントの解法外" : "Grade: beyond the hints";
     double v = difficulty < 1 ? 0.0 : std::log10((double)difficulty);
     return "Grade: " + std::to_string(v).substr(0, 4);
 }

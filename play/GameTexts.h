@@ -9,8 +9,10 @@
 namespace play {
 
 // "Grade: " + decimal logarithm of the score (0 when the score is below 1),
-// cut to at most four characters ("Grade: 2.53").
-std::string gradeText(int difficulty);
+// cut to at most four characters ("Grade: 2.53"). A puzzle the hint
+// techniques cannot finish (score -1, only a puzzle from outside) says so
+// instead of showing a number, which would read as the easiest grade.
+std::string gradeText(int difficulty, bool jpn);
 
 // "#spc: " + cells without a digit + "/" + cells without a given.
 std::string spcText(int empty, int blanks);

@@ -793,3 +793,23 @@ TEST(PuzzleScreen, PastedPuzzlesShowTheirFirstRowOnTop) {
     bank.press("ctrl+c");
     EXPECT_EQ(engine::engine().platform().clipboardText(), play::flipRows(kPuzzle));
 }
+
+// A pasted puzzle the hint techniques cannot finish says so where the grade
+// goes, in both languages, clear of the remaining-cells label beside it.
+TEST(PuzzleScreen, PuzzleBeyondTheTechniquesSaysSoInsteadOfAGrade) {
+    const std::string hard = "8..........36......7..9.2...5...7.......457.....1...3...1....68..85...1..9....4..";
+    for (bool jpn : {false, true}) {
+        SCOPED_TRACE(jpn ? "ja" : "en");
+        Harness h;
+        setLangJpn(jpn);
+        EXPECT_EQ(play::openCustomPuzzle(hard, jpn), "");
+        h.frames(90);
+        GameLayer* gl = h.game();
+        ASSERT_NE(gl, nullptr);
+        EXPECT_EQ(gl->difficulty, -1);
+        EXPECT_EQ(gl->gradeLabel()->string(), play::gradeText(-1, jpn));
+        const engine::Label* spc = engine::engine().findLabel("#spc: 60/60");
+        ASSERT_NE(spc, nullptr);
+        EXPECT_LT(gl->gradeLabel()->worldBox().maxX(), spc->worldBox().minX());
+    }
+}

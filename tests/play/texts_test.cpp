@@ -28,10 +28,11 @@ TEST(GameTexts, StatisticsLineAndRank) {
 }
 
 TEST(GameTexts, GradeCheckAndMessages) {
-    EXPECT_EQ(gradeText(339), "Grade: 2.53");
-    EXPECT_EQ(gradeText(0), "Grade: 0.00");
-    EXPECT_EQ(gradeText(-1), "Grade: 0.00");
-    EXPECT_EQ(gradeText(10000), "Grade: 4.00");
+    EXPECT_EQ(gradeText(339, false), "Grade: 2.53");
+    EXPECT_EQ(gradeText(0, true), "Grade: 0.00");
+    EXPECT_EQ(gradeText(10000, false), "Grade: 4.00");
+    EXPECT_EQ(gradeText(-1, false), "Grade: beyond the hints");
+    EXPECT_EQ(gradeText(-1, true), "Grade: ヒントの解法外");
     EXPECT_EQ(spcText(51, 51), "#spc: 51/51");
     EXPECT_EQ(checkResultText(0, false), "There are no mistakes.");
     EXPECT_EQ(checkResultText(1, false), "There is one mistake.");
