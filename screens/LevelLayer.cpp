@@ -32,6 +32,10 @@ const char* unlockAllText(bool jpn) {
     return jpn ? "10コイン使ってこのパックの全問題をロック解除しますか？"
                : "Do you use 10 coins to unlock all the problems of this pack ?";
 }
+const char* unlockNoCoinsText(bool jpn) {
+    return jpn ? "コイン数が不足しているので、この問題の\nロックを解除できません。\n"
+               : "Since the number of coins is insufficient,\nthe problem can not be unlocked.\n";
+}
 const char* unlockAllNoCoinsText(bool jpn) {
     return jpn ? "全問題をロック解除するには10コイン必要です。" : "Ten coins are required to unlock all problems.";
 }
@@ -235,7 +239,11 @@ void LevelLayer::startQuestion(int q) {
         play::pushPuzzleScreen();
         return;
     }
-    if (g.nCoin <= 0) return;
+    if (g.nCoin <= 0) {
+        // No coin to unlock it with: the way to get some.
+        offerCoins(unlockNoCoinsText(g.langJpn));
+        return;
+    }
     unlockTarget = q;
     openDialog(CMessageBox::createWithMessage("Puzzora Sudoku", unlockOneText(g.langJpn), CMessageBox::kYesNo),
                &LevelLayer::onUnlockMBClosed);
@@ -322,7 +330,11 @@ void LevelLayer::onUnlockAllMBClosed(int result) {
 
 void LevelLayer::doCoin() {
     if (dialogOpen) return;
-    openDialog(createRewardedOffer("", g.langJpn), nullptr);
+    offerCoins("");
+}
+
+void LevelLayer::offerCoins(const std::string& reason) {
+    openDialog(createRewardedOffer(reason, g.langJpn), nullptr);
     if (msgBox_) {
         msgBox_->closeCallback = [this](int result) {
             closeDialog();

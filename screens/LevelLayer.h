@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/ScreenLinks.h"
@@ -43,6 +44,8 @@ public:
     void onUnlockMBClosed(int result);
     void onUnlockAllMBClosed(int result);
     void doCoin();
+    // The rewarded-video offer, after `reason` (may be empty).
+    void offerCoins(const std::string& reason);
     void onRewarded() override;
     void doBack();
     void menuSettingsCallback();

@@ -3,6 +3,7 @@
 #include "screens_fixture.h"
 
 #include "app/Keys.h"
+#include "online/Rewarded.h"
 #include "play/GameLayer.h"
 #include "puzzles/Packs.h"
 #include "screens/LevelLayer.h"
@@ -227,10 +228,26 @@ TEST_F(Lists, UnlockingFollowsTheCoins) {
     LevelLayer* level = openPack(0, 0);
     ASSERT_NE(level, nullptr);
 
-    // No coins: a locked puzzle does nothing.
+    // No coins: a locked puzzle offers the rewarded video, saying why; No
+    // leaves it locked, Yes plays the video, whose coins unlock nothing yet.
     setCoins(0);
     tap(thumb(1));
+    ASSERT_NE(level->messageBox(), nullptr);
+    EXPECT_EQ(level->messageBox()->messageLabel->string(),
+              std::string("Since the number of coins is insufficient,\nthe problem can not be unlocked.\n") +
+                  rewardedOfferText(false));
+    level->messageBox()->answer(CMessageBox::kResultNo);
+    frame();
     EXPECT_EQ(level->messageBox(), nullptr);
+    EXPECT_EQ(g.packRec.substr(0, 2), "=-");
+    ads_->load(kRewardedAd);
+    tap(thumb(1));
+    ASSERT_NE(level->messageBox(), nullptr);
+    level->messageBox()->answer(CMessageBox::kResultYes);
+    frame();
+    EXPECT_EQ(g.nCoin, kRewardCoins);
+    EXPECT_EQ(level->coinLabel->string(), std::to_string(kRewardCoins));
+    EXPECT_EQ(g.packRec.substr(0, 2), "=-");
 
     // One coin: asked, Yes opens #2 and leaves the others locked.
     setCoins(1);
