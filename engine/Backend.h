@@ -122,6 +122,8 @@ public:
     virtual bool openURL(const std::string& url) = 0;
     virtual std::string clipboardText() = 0;
     virtual bool setClipboardText(const std::string& text) = 0;
+    // Whether the clipboard is the system's, read by other programs.
+    virtual bool sharedClipboard() const { return true; }
 };
 
 // Per-draw state handed to Node::draw: the backend and the transform from

@@ -27,12 +27,18 @@ std::string Platform::clipboardText() const {
     return Engine::instance().backend()->clipboardText();
 }
 
-void Platform::setClipboardText(const std::string& text) {
+bool Platform::setClipboardText(const std::string& text) {
     if (Engine::instance().isHeadless()) {
         clipboard_ = text;
-        return;
+        return true;
     }
-    if (!Engine::instance().backend()->setClipboardText(text)) log("could not set the clipboard");
+    if (Engine::instance().backend()->setClipboardText(text)) return true;
+    log("could not set the clipboard");
+    return false;
+}
+
+bool Platform::clipboardShared() const {
+    return Engine::instance().isHeadless() || Engine::instance().backend()->sharedClipboard();
 }
 
 std::vector<std::string> Platform::takeOpenedUrls() { return urls_.take(); }

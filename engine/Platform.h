@@ -64,7 +64,12 @@ public:
     // runs keep a clipboard of their own, so tests and scripts can fill and
     // read it.
     std::string clipboardText() const;
-    void setClipboardText(const std::string& text);
+    // False when the text could not be put there.
+    bool setClipboardText(const std::string& text);
+    // Whether text put on the clipboard reaches other programs: the desktop's
+    // does (and the headless runs' stands for it); the browser build's
+    // clipboard is the game's own.
+    bool clipboardShared() const;
 
     // Debug log: to standard error unless a sink is set.
     void log(const std::string& line) const;

@@ -221,6 +221,7 @@ void GameLayer::buildContent() {
     // After-solve buttons.
     auto* after = addChild(ButtonGroup::create(), 21);
     after->setPosition(0, 0);
+    afterSolveBtns_ = after;
     if (auto b = createCmdMenuItem2("restart3.png", "restart3-pushed.png", 270, [this]() { doRestart2(); })) {
         b->setVisible(false);
         restartBtn2_ = after->addButton(std::move(b));
@@ -931,9 +932,16 @@ void GameLayer::onSolved() {
                                            Size(741, 0), TextAlign::Center);
     msg->setPosition(400, 1226.67f);
     messageLabel_ = addChild(std::move(msg), 23);
-    if (rankPromoted || bestUpdated) {
-        shareIcon_ = addSprite(this, "twitter-icon.png", Vec2(746.67f, 1226.67f), 0.8f * 86.67f, 0, 23);
-        keepMessageLeftOfShareIcon();
+    // Something worth telling: the share icon copies it for other programs
+    // (not shown where the clipboard is the game's own, in the browser).
+    if ((rankPromoted || bestUpdated) && engine::engine().platform().clipboardShared()) {
+        if (auto b = ImageButton::create("twitter-icon.png", "twitter-icon.png", [this](Button*) { doShare(); });
+            b && afterSolveBtns_) {
+            if (b->contentSize().width > 0) b->setScale(0.8f * 86.67f / b->contentSize().width);
+            b->setPosition(746.67f, 1226.67f);
+            shareIcon_ = afterSolveBtns_->addButton(std::move(b));
+            keepMessageLeftOfShareIcon();
+        }
     }
     putOnCard(messageLabel_);  // after the font is settled: the card takes the label's size
     if (pauseBtn_) pauseBtn_->setEnabled(false);
@@ -949,6 +957,13 @@ void GameLayer::onSolved() {
         rewardLabel_ = addChild(std::move(lb), 23);
         putOnCard(rewardLabel_);
     }
+}
+
+void GameLayer::doShare() {
+    if (msgBoxOpen || !solved) return;
+    const std::string text = shareText(titleText(g.title, g.mode == GameMode::Pack || g.mode == GameMode::Daily, g.qix),
+                                       elapsedSec, rankPromoted, bestUpdated, keys::rank.get(), jpn());
+    showMessageBox(engine::engine().platform().setClipboardText(text) ? sharedText(text, jpn()) : shareFailedText(jpn()));
 }
 
 // The centred message stays on one line clear of the share icon at its right:

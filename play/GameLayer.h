@@ -95,6 +95,8 @@ public:
     void doCandidates();
     void doRestart2();
     void doNext();
+    // The solved screen's share icon: the result's short text to the clipboard.
+    void doShare();
     void doHelp();
     void doCoin();
     // Hints (GameLayerHint.cpp): the command, the panel's page turning and closing.
@@ -199,7 +201,7 @@ public:
     const engine::ImageButton* autoCndButton() const { return autoCndBtn_; }
     // The solved display.
     const engine::Label* solvedMessageLabel() const { return messageLabel_; }
-    const engine::Sprite* shareIcon() const { return shareIcon_; }
+    const engine::ImageButton* shareIcon() const { return shareIcon_; }
 
 private:
     bool init();
@@ -262,7 +264,8 @@ private:
     engine::Node* solvedLayer_ = nullptr;     // the dark card and "more Puzzles:"
     engine::Label* statisticsLabel_ = nullptr;
     engine::Label* messageLabel_ = nullptr;
-    engine::Sprite* shareIcon_ = nullptr;
+    engine::ButtonGroup* afterSolveBtns_ = nullptr;  // restart, next, share
+    engine::ImageButton* shareIcon_ = nullptr;
     engine::Label* rewardLabel_ = nullptr;
     engine::Node* particles_ = nullptr;
     engine::Node* hintPanel_ = nullptr;

@@ -1,5 +1,6 @@
 #include "play/GameTexts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/TextUtil.h"
@@ -63,6 +64,28 @@ std::string solvedMessage(bool rankPromoted, bool bestUpdated, bool jpn) {
     if (rankPromoted) return jpn ? "素晴らしい、ランクが上がりました！" : "Excellent, Rank promoted !";
     if (bestUpdated) return jpn ? "素晴らしい、最短時間更新 ！" : "Excellent, best updated !";
     return jpn ? "グッジョブ！" : "good job !!!";
+}
+
+std::string shareText(const std::string& title, int sec, bool rankPromoted, bool bestUpdated, int rank, bool jpn) {
+    const std::string rankName = std::string("Rank-") + (char)('A' + std::clamp(rank, 0, 25)) + rankString(rank, jpn);
+    if (jpn) {
+        std::string s = title + "を" + secToMinSecString(sec) + "で解きました。";
+        if (rankPromoted) s += "ランクが" + rankName + "に上がりました！";
+        else if (bestUpdated) s += "最短時間更新！";
+        return s + " - Puzzora Sudoku";
+    }
+    std::string s = title + " solved in " + secToMinSecString(sec);
+    if (rankPromoted) s += ", promoted to " + rankName + " !";
+    else if (bestUpdated) s += ", best time updated !";
+    return s + " - Velvane Sudoku";
+}
+
+std::string sharedText(const std::string& copied, bool jpn) {
+    return (jpn ? "クリップボードにコピーしました：\n" : "Copied to the clipboard:\n") + copied;
+}
+
+const char* shareFailedText(bool jpn) {
+    return jpn ? "クリップボードにコピーできませんでした。" : "The result could not be copied to the clipboard.";
 }
 
 std::string titleText(const std::string& title, bool numbered, int qix) {

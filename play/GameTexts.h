@@ -31,6 +31,13 @@ std::string checkResultText(int wrong, bool jpn);
 // Message shown on a solve.
 std::string solvedMessage(bool rankPromoted, bool bestUpdated, bool jpn);
 
+// What the solved screen's share icon copies: the set (and number), the time,
+// what the solve achieved and the game's name, on one line.
+std::string shareText(const std::string& title, int sec, bool rankPromoted, bool bestUpdated, int rank, bool jpn);
+// The message box after the share icon: the copied text, or that it failed.
+std::string sharedText(const std::string& copied, bool jpn);
+const char* shareFailedText(bool jpn);
+
 // Title of the puzzle screen: `title` and, for pack and daily puzzles, " #" + (qix + 1).
 std::string titleText(const std::string& title, bool numbered, int qix);
 

@@ -315,6 +315,7 @@ public:
         clipboard_ = text;
         return true;
     }
+    bool sharedClipboard() const override { return false; }
 
     // Frames handed to the page and frames found unchanged, for the probes.
     int framesSent() const { return sent_; }

@@ -267,6 +267,27 @@ TEST(PuzzleScreen, SolvedMessageStaysClearOfTheShareIcon) {
     }
 }
 
+// The share icon of a solve worth telling copies its short result for other
+// programs and says what it copied.
+TEST(PuzzleScreen, ShareIconCopiesTheResultAndSaysSo) {
+    Harness h;
+    h.setRandom(1, true);
+    GameLayer* gl = h.open();
+    ASSERT_NE(gl, nullptr);
+    h.finishAt(h.solutionOfLoaded(), 75);
+    ASSERT_NE(gl->shareIcon(), nullptr);
+    const engine::Rect icon = gl->shareIcon()->worldBox();
+    h.tap(Vec2(icon.midX(), icon.midY()));
+    const std::string result = "Rank solved in 1:15, promoted to Rank-C (8-dan) ! - Velvane Sudoku";
+    EXPECT_EQ(engine::engine().platform().clipboardText(), result);
+    ASSERT_TRUE(h.boxOpen());
+    EXPECT_EQ(h.boxText(), "Copied to the clipboard:\n" + result);
+    h.answerBox(CMessageBox::kResultOK);
+    h.frame();
+    EXPECT_FALSE(h.boxOpen());
+    EXPECT_EQ(play::shareText("毎日の問題 #3", 200, false, true, 25, true), "毎日の問題 #3を3:20で解きました。最短時間更新！ - Puzzora Sudoku");
+}
+
 TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     Harness h;
     h.setPack({kPuzzle.c_str()}, "=", 0);
