@@ -109,6 +109,11 @@ engine::Node* HouseAds::overlayRoot() {
     overlay_ = d.overlay();
     root_ = overlay_->addChild(engine::Node::create());
     root_->scheduleUpdate([this](float) { tick(); });
+    // Just after a full-screen ad closed by itself, touches end here.
+    engine::TouchListener late;
+    late.swallow = true;
+    late.onBegan = [this](const engine::Touch&) { return !full_ && now() < takeTouchesUntilMicros_; };
+    root_->addTouchListener(late);
     return root_;
 }
 
@@ -158,7 +163,7 @@ void HouseAds::tick() {
 void HouseAds::updateInterstitial(int64_t t) {
     double shown = static_cast<double>(t - fullShownMicros_) / 1e6;
     if (shown >= kInterstitialSeconds) {
-        closeFullScreen();
+        closeFullScreen(true);
         return;
     }
     int left = static_cast<int>(std::ceil(kInterstitialSeconds - shown));
@@ -230,8 +235,9 @@ engine::Node* HouseAds::openFullScreen(const std::string& slot) {
     return full_;
 }
 
-void HouseAds::closeFullScreen() {
+void HouseAds::closeFullScreen(bool byItself) {
     if (!full_) return;
+    if (byItself) takeTouchesUntilMicros_ = now() + static_cast<int64_t>(kAfterCloseSeconds * 1e6);
     std::string slot = fullSlot_;
     if (listener_) listener_->adViewWillDismissScreen(slot);
     if (full_) full_->removeFromParent();
@@ -302,7 +308,7 @@ void HouseAds::showClip() {
 
 void HouseAds::updateClip(int64_t t) {
     if (clipPaid_) {
-        if (static_cast<double>(t - clipPaidMicros_) / 1e6 >= kEndCardSeconds) closeFullScreen();
+        if (static_cast<double>(t - clipPaidMicros_) / 1e6 >= kEndCardSeconds) closeFullScreen(true);
         return;
     }
     double shown = static_cast<double>(t - fullShownMicros_) / 1e6;

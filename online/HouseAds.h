@@ -13,6 +13,8 @@
 //               filling in; at its end the reward is sent once and a thank-you
 //               card shows until a tap (or kEndCardSeconds). The close button
 //               or the Back key before the end closes it with no reward.
+// An ad that closes by itself goes on taking the touches that begin within
+// kAfterCloseSeconds, so the tap meant for it presses nothing below.
 //
 // Events reach the listener on the main thread (from show() or the overlay's
 // per-frame update), in the order the phone kits send them:
@@ -46,6 +48,10 @@ public:
     static constexpr double kInterstitialSeconds = 5;
     static constexpr int kClipSeconds = 5;
     static constexpr double kEndCardSeconds = 2;
+    // A full-screen ad that closes by itself still takes the touches that
+    // begin this soon after: a tap meant to close it that lands just after it
+    // went does not press the button under it.
+    static constexpr double kAfterCloseSeconds = 0.5;
 
     ~HouseAds() override;
 
@@ -77,7 +83,7 @@ private:
     void showInterstitial();
     void showClip();
     engine::Node* openFullScreen(const std::string& slot);
-    void closeFullScreen();
+    void closeFullScreen(bool byItself = false);
     void onFullScreenTap(float x, float y);
     void updateInterstitial(int64_t now);
     void updateClip(int64_t now);
@@ -98,6 +104,7 @@ private:
     std::string fullSlot_;
     engine::Node* full_ = nullptr;
     int64_t fullShownMicros_ = 0;
+    int64_t takeTouchesUntilMicros_ = 0; // after a close by itself
     int interstitialPromo_ = 0;
     engine::Label* closesIn_ = nullptr;
 

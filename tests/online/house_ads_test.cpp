@@ -56,6 +56,16 @@ protected:
         };
         engine::director().runningScene()->addTouchListener(l);
     }
+    // The ad has just closed by itself: a tap now was meant for it and
+    // reaches nothing below; one a moment later reaches the screen.
+    void tapJustAfterItClosedItself(const int& touches) {
+        const int before = touches;
+        tap(Vec2(400, 700));
+        EXPECT_EQ(touches, before) << "a tap just after the ad closed itself";
+        seconds(HouseAds::kAfterCloseSeconds);
+        tap(Vec2(400, 700));
+        EXPECT_EQ(touches, before + 1);
+    }
     bool shows(const std::string& text) { return engine::engine().findLabel(text) != nullptr; }
     void shot(const std::string& name) {
         mkdir(ONLINE_SHOT_DIR, 0755);
@@ -185,6 +195,7 @@ TEST_F(HouseAdsTest, InterstitialClosesOnATapOrByItself) {
             EXPECT_EQ(touches, 0) << "the screen below hears nothing";
         } else {
             seconds(HouseAds::kInterstitialSeconds - 1);
+            tapJustAfterItClosedItself(touches);
         }
         EXPECT_EQ(listener.take(), (Events{"will-dismiss gameover", "did-dismiss gameover"}));
         EXPECT_EQ(ads.fullScreenSlot(), "");
@@ -230,9 +241,12 @@ TEST_F(HouseAdsTest, ClipWatchedToTheEndRewardsOnce) {
     // Left alone, the thank-you card closes by itself.
     load(kRewardedAd);
     ads.show(kRewardedAd);
+    int touches = 0;
+    countSceneTouches(&touches);
     seconds(HouseAds::kClipSeconds + HouseAds::kEndCardSeconds + 0.1);
     EXPECT_EQ(listener.take(),
               (Events{"present rewarded", "reward rewarded coins 5", "will-dismiss rewarded", "did-dismiss rewarded"}));
+    tapJustAfterItClosedItself(touches);
 }
 
 TEST_F(HouseAdsTest, ClipClosedEarlyPaysNothing) {
