@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Label.h"
+#include "engine/MixedLabel.h"
 #include "engine/Node.h"
 #include "engine/Particles.h"
 #include "engine/Platform.h"

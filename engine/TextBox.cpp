@@ -31,7 +31,7 @@ std::unique_ptr<TextBox> TextBox::create(Size size, const std::string& backgroun
         bg->setPosition(size.width / 2, size.height / 2);
         tb->background_ = tb->addChild(std::move(bg), -1);
     }
-    tb->label_ = tb->addChild(Label::createWithSystemFont("", tb->font_, tb->fontSize_), 1);
+    tb->label_ = tb->addChild(MixedLabel::create("", tb->font_, tb->fontSize_), 1);
     tb->label_->setAnchorPoint({0, 0.5f});
     tb->caret_ = tb->addChild(ColorLayer::create(Color4B(0, 0, 0, 255), 2, 2), 2);
     tb->refresh();
@@ -121,21 +121,21 @@ void TextBox::refresh() {
     // goes on, is shown; otherwise its start, with "..." for the rest.
     const float room = contentSize().width - 2 * kPad - (editing_ ? kPad : 0);
     std::string shown = empty ? placeholder_ : text_;
-    label_->setString(shown);
+    label_->setText(shown);
     if (label_->contentSize().width > room && !empty) {
         if (editing_) {
             std::size_t start = 0;
             while (start < text_.size() && label_->contentSize().width > room) {
                 do ++start;
                 while (start < text_.size() && isContinuation(text_[start]));
-                label_->setString(text_.substr(start));
+                label_->setText(text_.substr(start));
             }
         } else {
             std::size_t end = text_.size();
             while (end > 0 && label_->contentSize().width > room) {
                 do --end;
                 while (end > 0 && isContinuation(text_[end]));
-                label_->setString(text_.substr(0, end) + "...");
+                label_->setText(text_.substr(0, end) + "...");
             }
         }
     }

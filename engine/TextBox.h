@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Label.h"
+#include "engine/MixedLabel.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 
@@ -52,7 +52,7 @@ public:
     void deleteBackward();
 
     // What is drawn (tests): the text as shown and the caret.
-    const Label* shownLabel() const { return label_; }
+    const MixedLabel* shownLabel() const { return label_; }
     const Node* caret() const { return caret_; }
 
     const char* kind() const override { return "textbox"; }
@@ -62,7 +62,7 @@ public:
 private:
     void refresh();
     Sprite* background_ = nullptr;
-    Label* label_ = nullptr;
+    MixedLabel* label_ = nullptr; // Latin letters in the Latin face, the rest in the Japanese
     Node* caret_ = nullptr; // shown while editing
     std::string text_, placeholder_;
     std::string font_ = "Arial";

@@ -9,6 +9,7 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
+#include "engine/MixedLabel.h"
 #include "screens/ScreenParts.h"
 
 using namespace engine;
@@ -123,7 +124,11 @@ void HelpLayer::buildPage(int i, bool jpn) {
     float x = kPageW * i + 400;
     Node* node = pages[i] = strip->addChild(Node::create());
     node->setPosition(0, 0);
-    addLabel(node, jpn ? page.titleJa : page.titleEn, Vec2(x, 1270), Color3B::black(), kTextSize, 1);
+    // "【Top Scene】": the words in the Latin face, the brackets in the Japanese.
+    auto title = MixedLabel::create(jpn ? page.titleJa : page.titleEn, "Arial", kTextSize);
+    title->setColor(Color3B::black());
+    title->setPosition(x, 1270);
+    node->addChild(std::move(title), 1);
     const char* text = jpn ? page.textJa : page.textEn;
     bool picture = page.picture && page.picture[0];
     float wrap = picture ? 720 : 640;

@@ -270,6 +270,42 @@ TEST_F(NodesTest, TextBoxTakesOneLineOfRealLetters) {
     EXPECT_LE(tb->shownLabel()->worldBox().maxX(), tb->worldBox().maxX()) << "the end shows inside the box";
 }
 
+// A line mixing the scripts draws its Latin letters as a Latin text would be
+// drawn, the rest in the Japanese face, the runs side by side.
+TEST_F(NodesTest, MixedLabelDrawsLatinLettersInTheLatinFace) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> runs;
+    } cases[] = {
+        {"【Top Scene】", {"【", "Top Scene", "】"}},
+        {"Taro 山田 x", {"Taro ", "山田 ", "x"}},
+        {"Café 🐱", {"Café ", "🐱"}},
+        {"human", {"human"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto* l = scene()->addChild(MixedLabel::create(c.text, "Arial", 30));
+        EXPECT_EQ(l->string(), c.text);
+        ASSERT_EQ(l->runs().size(), c.runs.size());
+        float x = 0;
+        for (std::size_t i = 0; i < c.runs.size(); ++i) {
+            const Label* run = l->runs()[i];
+            EXPECT_EQ(run->string(), c.runs[i]);
+            auto alone = Label::createWithSystemFont(c.runs[i], "Arial", 30);
+            EXPECT_FLOAT_EQ(run->contentSize().width, alone->contentSize().width) << "drawn as it would be alone";
+            EXPECT_FLOAT_EQ(run->position().x, x);
+            x += run->contentSize().width;
+        }
+        EXPECT_FLOAT_EQ(l->contentSize().width, x);
+    }
+    // The Latin words are narrower in their own face than in the Japanese one
+    // a plain label of the whole title uses.
+    auto whole = Label::createWithSystemFont("【Top Scene】", "Arial", 30);
+    auto mixed = MixedLabel::create("【Top Scene】", "Arial", 30);
+    EXPECT_LT(mixed->contentSize().width, whole->contentSize().width);
+}
+
 TEST_F(NodesTest, DrawNodeLinesLandOnTheirPixels) {
     scene()->addChild(ColorLayer::create({255, 255, 255, 255}));
     auto* d = scene()->addChild(DrawNode::create());

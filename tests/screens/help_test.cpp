@@ -3,6 +3,7 @@
 #include "screens_fixture.h"
 
 #include "engine/Director.h"
+#include "engine/MixedLabel.h"
 #include "screens/HelpLayer.h"
 
 using namespace screenstest;
@@ -30,6 +31,9 @@ TEST_F(Help, OpensItsPageAtOnceWithTheButtonsForIt) {
     EXPECT_TRUE(help->nextBtn->isEnabled());
     EXPECT_TRUE(help->prevBtn->isEnabled());
     EXPECT_TRUE(shows("【Puzzle Scene】"));
+    auto* title = dynamic_cast<engine::MixedLabel*>(engine::engine().findLabel("【Puzzle Scene】"));
+    ASSERT_NE(title, nullptr) << "the words in the Latin face, the brackets in the Japanese";
+    EXPECT_EQ(title->runs().size(), 3u);
     key(engine::Key::Back);
     // The last page: the keys.
     help = open(HelpLayer::kPages - 1);
