@@ -2,7 +2,7 @@
 # The real game in a window on Xvfb started with --puzzle: the puzzle shows
 # as it is written, its first nine characters along the top row of the board
 # and its last nine along the bottom, read off a screenshot (which cells of
-# those rows hold a digit).
+# those rows hold a digit); Ctrl+C then puts the same text on the clipboard.
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are not installed.
 set -u
 GAME="$1"
@@ -40,3 +40,13 @@ top=$(row_seen 0); bottom=$(row_seen 8)
 [ "$top" = "$(pattern "${puzzle:0:9}")" ] || fail "top row shows $top, the puzzle's first nine are ${puzzle:0:9}"
 [ "$bottom" = "$(pattern "${puzzle:72:9}")" ] || fail "bottom row shows $bottom, the puzzle's last nine are ${puzzle:72:9}"
 echo "ok: top row $top, bottom row $bottom"
+
+# Ctrl+C hands other programs the text that came in (read back through Tk,
+# when python3 has it).
+python3 -c 'import tkinter' 2>/dev/null || { echo "ok (the clipboard not read: no tkinter)"; exit 0; }
+clipboard() { python3 -c 'import tkinter; r = tkinter.Tk(); r.withdraw(); print(r.clipboard_get())' 2>/dev/null; }
+copied() { [ "$(clipboard)" = "$puzzle" ]; }
+window_focus || exit 1
+xdotool key --window "$win" ctrl+c
+wait_until "$XVFB_WAIT" copied || fail "Ctrl+C put '$(clipboard)' on the clipboard, not $puzzle"
+echo "ok: Ctrl+C gives back $puzzle"
