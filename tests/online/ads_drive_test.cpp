@@ -137,7 +137,7 @@ TEST(HouseAdsDrive, InterstitialOneSecondAfterASolveClosesByATap) {
 }
 
 // Next within the second after a solve is used up by the interstitial: the
-// solved puzzle stays, and the next press goes on.
+// solved puzzle stays, and the next press goes on once the ad has gone.
 TEST(HouseAdsDrive, NextRightAfterASolveShowsTheInterstitialFirst) {
     EXPECT_EQ(runHouse("interstitial_next", "open pack 0 0\n"
                                             "wait 1\n"
@@ -149,6 +149,11 @@ TEST(HouseAdsDrive, NextRightAfterASolveShowsTheInterstitialFirst) {
                                             "wait 5\n"
                                             "expect-ad none\n"
                                             "expect-text BeginnerPack-1 #1\n"
+                                            // A tap at once would still be the ad's, which
+                                            // has just closed by itself.
+                                            "tap 530 620\n"
+                                            "expect-text BeginnerPack-1 #1\n"
+                                            "wait 0.5\n"
                                             "tap 530 620\n"
                                             "expect-text BeginnerPack-1 #2\n"
                                             "wait 2\n"
