@@ -16,6 +16,7 @@
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Label.h"
+#include "engine/MixedLabel.h"
 
 namespace labelink {
 
@@ -77,10 +78,12 @@ inline bool wholeOnScreen(const engine::Label* l) {
 }
 
 // The labels with text on show, whole on the screen: the running scene's
-// and the overlay's (the ads' banner).
+// and the overlay's (the ads' banner). A MixedLabel draws nothing itself:
+// its runs, labels of their own, are the ones taken.
 inline std::vector<engine::Label*> shownLabels() {
     std::vector<engine::Label*> labels;
     engine::engine().forEachShownNode([&](engine::Node* n, const engine::Rect&) {
+        if (dynamic_cast<engine::MixedLabel*>(n)) return;
         auto* l = dynamic_cast<engine::Label*>(n);
         if (l && l->opacity() > 0 && !l->string().empty() && wholeOnScreen(l)) labels.push_back(l);
     });

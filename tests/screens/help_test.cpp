@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/MixedLabel.h"
 #include "screens/HelpLayer.h"
+#include "tests/engine/label_ink.h"
 
 using namespace screenstest;
 using engine::Vec2;
@@ -34,6 +35,9 @@ TEST_F(Help, OpensItsPageAtOnceWithTheButtonsForIt) {
     auto* title = dynamic_cast<engine::MixedLabel*>(engine::engine().findLabel("【Puzzle Scene】"));
     ASSERT_NE(title, nullptr) << "the words in the Latin face, the brackets in the Japanese";
     EXPECT_EQ(title->runs().size(), 3u);
+    // Each run is drawn whole at every window scale.
+    std::vector<engine::Label*> runs(title->runs().begin(), title->runs().end());
+    for (float scale : labelink::kWindowScales) labelink::expectWholeAt(runs, scale);
     key(engine::Key::Back);
     // The last page: the keys.
     help = open(HelpLayer::kPages - 1);
