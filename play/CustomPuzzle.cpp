@@ -70,11 +70,13 @@ std::string openCustomPuzzle(const std::string& text, bool jpn) {
     return "";
 }
 
-std::string cluesText(const std::array<uint8_t, 81>& cell0) {
+std::string givensText(const std::array<uint8_t, 81>& cell0) {
     std::string s(81, '.');
     for (int i = 0; i < 81; ++i)
         if (cell0[i] >= 1 && cell0[i] <= 9) s[i] = (char)('0' + cell0[i]);
-    return flipRows(s);
+    return s;
 }
+
+std::string cluesText(const std::array<uint8_t, 81>& cell0) { return flipRows(givensText(cell0)); }
 
 }  // namespace play

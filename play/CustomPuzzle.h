@@ -45,7 +45,10 @@ void prepareCustom(const std::string& puzzle);
 // the running screen. Otherwise returns the message to show, changing nothing.
 std::string openCustomPuzzle(const std::string& text, bool jpn);
 
-// The clues as 81 characters, "." for a blank, top row first.
+// The clues as 81 characters, "." for a blank, in the game's order (bottom
+// row first): what prepareCustom takes back.
+std::string givensText(const std::array<uint8_t, 81>& cell0);
+// The clues as 81 characters, "." for a blank, top row first: for outside.
 std::string cluesText(const std::array<uint8_t, 81>& cell0);
 
 }  // namespace play

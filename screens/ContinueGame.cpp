@@ -23,7 +23,7 @@ Opened openKept(const play::KeptGame& k) {
             break;
         case GameMode::Random: play::prepareRandom(s.difficulty); break;
         case GameMode::Rank: play::prepareRank(); break;
-        case GameMode::Custom: play::prepareCustom(play::cluesText(s.cell0)); break;
+        case GameMode::Custom: play::prepareCustom(play::givensText(s.cell0)); break;
     }
     // A random or rank record of a set the game does not have.
     bool generated = g.mode == GameMode::Random || g.mode == GameMode::Rank;

@@ -124,10 +124,15 @@ TEST(DriveKeys, PuzzlesInOutAndInAgain) {
         if (c == '.') c = '0';
     std::string lines;
     for (int r = 0; r < 9; ++r) lines += puzzle.substr(9 * r, 9) + "\\n";
+    const long blanks = std::count(puzzle.begin(), puzzle.end(), '.');
     // In from the top screen (nine lines of digits and zeros), out with
     // Ctrl+C, in again from the random screen: the same puzzle each time.
     std::string script = "wait 1\nclipboard " + lines + "\nkey ctrl+v\nwait 1.5\n"
                          "expect-text Custom\n"
+                         "key ctrl+c\nexpect-clipboard " + puzzle + "\n"
+                         // Left half-done, it continues the same way up.
+                         "play solve 20\nkey back\nwait 1\ntap 400 322\nwait 1.5\n"
+                         "expect-text Custom\nexpect-text #spc: 20/" + std::to_string(blanks) + "\n"
                          "key ctrl+c\nexpect-clipboard " + puzzle + "\n"
                          "key back\nwait 1\n"
                          "tap 400 550\nwait 1\nexpect-text Random\n"
