@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Particles.h"
 #include "engine/Store.h"
+#include "play/EngineBoard.h"
 #include "play/GameLinks.h"
 #include "play/GameTexts.h"
 #include "play/Progress.h"
@@ -689,9 +690,7 @@ void GameLayer::doCheck() {
         return;
     }
     changeCoins(-2);
-    bd.setQuest(bs.cell0.data());
-    bd.checkCandPruDtm();
-    std::string ans = bd.ansText();
+    const std::string ans = solveGivens(bs, bd);
     updateView();
     int wrong = 0;
     for (int i = 0; i < 81; ++i) {
