@@ -363,7 +363,7 @@ void Director::dispatchTouch(const InputEvent& e) {
             InputEvent up{InputEvent::Cancel, e.id, old->location, Key::Back, {}};
             dispatchTouch(up);
         }
-        touches_.push_back({e.id, e.p, e.p, e.p});
+        touches_.push_back({e.id, e.p, e.p});
         Touch t = touches_.back();
         if (e.id != kKeyTapId) setFocus(nullptr); // the pointer is in use: the keyboard ring goes away
         if (editing_ && !(editing_->isShown() && editing_->worldBox().containsPoint(e.p)))
