@@ -123,7 +123,7 @@ TEST_F(Launch, ShellShowsBackgroundTitleAndVersion) {
     TopLayer* top = launch();
     ASSERT_NE(top, nullptr);
     EXPECT_NE(engine::engine().findLabel("Velvane Sudoku"), nullptr);
-    engine::Label* version = engine::engine().findLabel("version 1.236");
+    engine::Label* version = engine::engine().findLabel(std::string("version ") + kVersion);
     ASSERT_NE(version, nullptr);
     // The version sits just below the title: centred one title height lower.
     engine::Rect title = top->titleLabel->worldBox();
