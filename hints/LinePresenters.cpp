@@ -84,9 +84,9 @@ void doHintLockedCandidates(const Hint& hint, play::HintScreen& s) {
         }
     }
     if (column)
-        lockArrows(m, &Marker::drawVertArrow2, cellCentre(line).x + off.x, circles, crosses);
+        lockArrows(m, &Marker::drawColumnArrow, cellCentre(line).x + off.x, circles, crosses);
     else
-        lockArrows(m, &Marker::drawHorzArrow2, cellCentre(9 * line).y + off.y, circles, crosses);
+        lockArrows(m, &Marker::drawRowArrow, cellCentre(9 * line).y + off.y, circles, crosses);
 }
 
 void doHintXWing(const Hint& hint, play::HintScreen& s) {
