@@ -134,7 +134,9 @@ TEST(Drive, EndsWithinASecondOnSigtermOrSigint) {
             }
             close(fds[0]);
             const std::string first = "set nCoin int 40\nstore nCoin int\n";
-            if (interactive) ASSERT_EQ(write(fds[1], first.data(), first.size()), (ssize_t)first.size());
+            if (interactive) {
+                ASSERT_EQ(write(fds[1], first.data(), first.size()), (ssize_t)first.size());
+            }
             // Give it time to start and reach the wait (or the next read).
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
             const auto sent = std::chrono::steady_clock::now();
