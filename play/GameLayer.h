@@ -93,7 +93,7 @@ public:
     void doPause();
     void doCheck();
     void doCandidates();
-    void doRestart2();
+    void doRestart();
     void doNext();
     void doHelp();
     void doCoin();
