@@ -5,7 +5,7 @@
 #include "engine/Sprite.h"
 #include "hints/HintMarks.h"
 #include "play/HintScreen.h"
-#include "screen_harness.h"
+#include "marks_engine.h"
 
 using engine::Vec2;
 using namespace hints;
@@ -105,7 +105,7 @@ namespace {
 
 // A hint state with its own layers (the images need the running engine).
 struct Layers {
-    playtest::Harness h;
+    hinttest::MarksEngine engine;
     std::unique_ptr<engine::Node> exclusion = engine::Node::create();
     std::unique_ptr<engine::DrawNode> lines = engine::DrawNode::create();
     play::HintState hint;

@@ -14,7 +14,7 @@
 #include "hints/Presenters.h"
 #include "play/BoardState.h"
 #include "play/HintScreen.h"
-#include "screen_harness.h"
+#include "marks_engine.h"
 
 using engine::Vec2;
 
@@ -100,7 +100,7 @@ Hint lockedHint(int srcType, int dstType, int digit, int srcCell, int srcBase, i
 }  // namespace
 
 TEST(Presenters, HiddenSingleInARowCirclesColumnAndBlockNumbers) {
-    playtest::Harness h;
+    hinttest::MarksEngine engine;
     FakeScreen s;
     // Row 4 (cells 36..44): the 5 can only go to cell 40. Cells 36 and 44 are
     // open; a 5 in column 0 (cell 0, below) and one in column 8 (cell 80, above)
@@ -137,7 +137,7 @@ TEST(Presenters, HiddenSingleInARowCirclesColumnAndBlockNumbers) {
 }
 
 TEST(Presenters, LockedCandidatesFromABlockIntoAColumnWithCrossesOnBothSides) {
-    playtest::Harness h;
+    hinttest::MarksEngine engine;
     FakeScreen s;
     // Digit 4 confined to column 1 inside the middle-left block (rows 3..5);
     // other 4s in column 1 at rows 1 and 7.
@@ -161,7 +161,7 @@ TEST(Presenters, LockedCandidatesFromABlockIntoAColumnWithCrossesOnBothSides) {
 }
 
 TEST(Presenters, LockedCandidatesFromABlockIntoARowWithCrossesOnTheLeft) {
-    playtest::Harness h;
+    hinttest::MarksEngine engine;
     FakeScreen s;
     // Digit 7 in row 2 confined to the right block's columns 6 and 8; 7s left of it at columns 0 and 4.
     for (int c : {6, 8}) s.marks(18 + c, {7, 9});
@@ -176,7 +176,7 @@ TEST(Presenters, LockedCandidatesFromABlockIntoARowWithCrossesOnTheLeft) {
 }
 
 TEST(Presenters, LockedCandidatesFromARowIntoABlockHasNoArrows) {
-    playtest::Harness h;
+    hinttest::MarksEngine engine;
     FakeScreen s;
     // Row 0 keeps its 3s in the first block (cells 1, 2); the block's other 3s go.
     for (int c : {1, 2, 10, 20}) s.marks(c, {3, 5});
@@ -188,7 +188,7 @@ TEST(Presenters, LockedCandidatesFromARowIntoABlockHasNoArrows) {
 }
 
 TEST(Presenters, XWingCirclesItsCornersAndCrossesTheEngineList) {
-    playtest::Harness h;
+    hinttest::MarksEngine engine;
     FakeScreen s;
     Hint hint;
     XWingHint& xw = hint.xWing;
@@ -213,7 +213,7 @@ TEST(Presenters, XWingCirclesItsCornersAndCrossesTheEngineList) {
 }
 
 TEST(Presenters, HiddenPairAndHiddenTriple) {
-    playtest::Harness h;
+    hinttest::MarksEngine engine;
     {
         FakeScreen s;
         // Block 0: 3 and 8 only in cells 0 and 10, which also hold 1 and 5.
