@@ -53,8 +53,8 @@ struct House {
 // Full House, Hidden Single, Naked Single: `cell` gets number `digit`.
 struct SingleHint {
     int cell = 0;   // [m_hintIX]
-    int digit = 0;  // [m_hintNum] 1..9; a Full House whose eight numbers repeat one
-                    // names the lowest digit missing among them (0 if none is)
+    int digit = 0;  // [m_hintNum] 1..9; a Full House names the lowest digit the
+                    // house's other eight cells lack (0 if they lack none)
     House house;    // [m_hintEmpType, m_hintEmpIX0] Full House, Hidden Single: the
                     // house that proves it; a Naked Single has none
 };
