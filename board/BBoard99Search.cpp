@@ -210,7 +210,8 @@ bool BBoard99::findLockedBlock(Hint& found) const {
             const unsigned hit = seg & ~others & rest & ALL_CANDIDATES;
             if (!hit) continue;
             // The lowest digit; the block's base is 27k + x - p.
-            LockedHint& l = lockedHint(found, __builtin_ctz(hit) + 1, TYPE_BLOCK, TYPE_VERT, 27 * k + x - p, 27 * k + x);
+            LockedHint& l =
+                lockedHint(found, __builtin_ctz(hit) + 1, TYPE_BLOCK, TYPE_VERT, 27 * k + x - p, 27 * k + x);
             l.srcOrigin = l.srcBase + 18;
             l.dstLine = x;
             return true;
@@ -246,7 +247,8 @@ bool BBoard99::findLockedHorz(Hint& found) const {
             const unsigned others = rowSeg(m_cand, y + g_dx1[p], k) | rowSeg(m_cand, y + g_dx2[p], k);
             const unsigned hit = seg & ~rest & others & ALL_CANDIDATES;
             if (!hit) continue;
-            lockedHint(found, __builtin_ctz(hit) + 1, TYPE_HORZ, TYPE_BLOCK, 9 * y, 9 * y).dstBlock = 9 * (y - p) + 3 * k;
+            LockedHint& l = lockedHint(found, __builtin_ctz(hit) + 1, TYPE_HORZ, TYPE_BLOCK, 9 * y, 9 * y);
+            l.dstBlock = 9 * (y - p) + 3 * k;
             return true;
         }
     }
@@ -262,7 +264,8 @@ bool BBoard99::findLockedVert(Hint& found) const {
             const unsigned others = colSeg(m_cand, x + g_dx1[p], k) | colSeg(m_cand, x + g_dx2[p], k);
             const unsigned hit = seg & ~rest & others & ALL_CANDIDATES;
             if (!hit) continue;
-            lockedHint(found, __builtin_ctz(hit) + 1, TYPE_VERT, TYPE_BLOCK, x, x).dstBlock = x - p + 27 * k;
+            LockedHint& l = lockedHint(found, __builtin_ctz(hit) + 1, TYPE_VERT, TYPE_BLOCK, x, x);
+            l.dstBlock = x - p + 27 * k;
             return true;
         }
     }
