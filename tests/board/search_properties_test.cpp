@@ -90,7 +90,7 @@ void checkApplication(const BBoard99& found, const Hint& h, const uint16_t solut
     ASSERT_FALSE(gone.empty()) << "the step changes nothing";
 
     if (t == TECH_LOCKED_CANDIDATES) {
-        // Source and destination houses from the record.
+        // Source and destination houses from the hint.
         int srcType, srcIX0, dstType, dstIX0;
         if (h.locked.srcType == TYPE_BLOCK) {
             srcType = TYPE_BLOCK;
@@ -107,7 +107,6 @@ void checkApplication(const BBoard99& found, const Hint& h, const uint16_t solut
             dstIX0 = h.locked.dstBlock;
             EXPECT_EQ(h.locked.dstType, TYPE_BLOCK);
         }
-        EXPECT_EQ(h.locked.dstType, dstType);
         for (const Removal& r : gone) {
             EXPECT_EQ(r.second, h.locked.digit);
             EXPECT_TRUE(inHouse(r.first, dstType, dstIX0)) << r.first;
@@ -133,14 +132,11 @@ void checkApplication(const BBoard99& found, const Hint& h, const uint16_t solut
     // Pairs and triples.
     const bool naked = t == TECH_NAKED_PAIRS || t == TECH_NAKED_TRIPLES;
     const size_t size = (t == TECH_NAKED_PAIRS || t == TECH_HIDDEN_PAIRS) ? 2 : 3;
-    EXPECT_EQ(h.subset.house.base, h.subset.house.base);
-    EXPECT_EQ(h.subset.house.type, h.subset.house.type);
     ASSERT_EQ(fixtures::digitsOf(h).size(), size);
     uint16_t bits = 0;
     for (int d : fixtures::digitsOf(h)) bits |= numberToBits(d);
     EXPECT_EQ(bits, h.subset.bits);
     EXPECT_EQ(__builtin_popcount(bits), static_cast<int>(size));
-    if (t == TECH_HIDDEN_TRIPLES) { EXPECT_EQ(h.subset.digits[0], fixtures::digitsOf(h)[0]); }
     // The subset's cells: naked - cells whose candidates lie within the digits;
     // hidden - cells holding any of the digits. Exactly `size` of them.
     std::vector<int> subset;
@@ -149,6 +145,10 @@ void checkApplication(const BBoard99& found, const Hint& h, const uint16_t solut
         if (naked ? (c != 0 && (c & ~bits) == 0) : (c & bits) != 0) subset.push_back(ix);
     }
     EXPECT_EQ(subset.size(), size);
+    // A hidden triple's first digit is in all three of its cells.
+    if (t == TECH_HIDDEN_TRIPLES) {
+        for (int ix : subset) EXPECT_TRUE(found.m_cand[ix] & numberToBits(h.subset.digits[0])) << ix;
+    }
     for (const Removal& r : gone) {
         EXPECT_TRUE(inHouse(r.first, h.subset.house.type, h.subset.house.base));
         const bool inSubset = std::find(subset.begin(), subset.end(), r.first) != subset.end();

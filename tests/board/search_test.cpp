@@ -147,7 +147,6 @@ TEST(SearchLocked, PointingNeedsSomethingToRemoveAndColumnsComeFirst) {
     EXPECT_EQ(h.tech, TECH_LOCKED_CANDIDATES);
     EXPECT_EQ(h.locked.srcType, TYPE_BLOCK);
     EXPECT_EQ(h.locked.dstType, TYPE_VERT);
-    EXPECT_EQ(h.locked.dstType, TYPE_VERT);
     EXPECT_EQ(h.locked.digit, 2);
     EXPECT_EQ(h.locked.srcCell, 4);
     EXPECT_EQ(h.locked.srcBase, 3);
@@ -197,7 +196,6 @@ TEST(SearchLocked, ClaimingFromARow) {
     ASSERT_TRUE(h = b.searchLockedCandidates());
     EXPECT_EQ(h.locked.srcType, TYPE_HORZ);
     EXPECT_EQ(h.locked.dstType, TYPE_BLOCK);
-    EXPECT_EQ(h.locked.dstType, TYPE_BLOCK);
     EXPECT_EQ(h.locked.digit, 3);
     EXPECT_EQ(h.locked.srcCell, 0);
     EXPECT_EQ(h.locked.srcBase, 0);
@@ -218,7 +216,6 @@ TEST(SearchLocked, ClaimingFromAColumn) {
     for (int ix : {5, 6, 7, 22, 25}) open(b, ix, {6});
     ASSERT_TRUE(h = b.searchLockedCandidates());
     EXPECT_EQ(h.locked.srcType, TYPE_VERT);
-    EXPECT_EQ(h.locked.dstType, TYPE_BLOCK);
     EXPECT_EQ(h.locked.dstType, TYPE_BLOCK);
     EXPECT_EQ(h.locked.digit, 6);
     EXPECT_EQ(h.locked.srcCell, 4);
@@ -244,8 +241,6 @@ TEST(SearchSubsets, NakedPairNeedsSomethingToRemove) {
     ASSERT_TRUE(h = b.nakedPairs());
     EXPECT_EQ(h.tech, TECH_NAKED_PAIRS);
     EXPECT_EQ(h.subset.house.type, TYPE_BLOCK);
-    EXPECT_EQ(h.subset.house.type, TYPE_BLOCK);
-    EXPECT_EQ(h.subset.house.base, 0);
     EXPECT_EQ(h.subset.house.base, 0);
     EXPECT_EQ(h.subset.bits, 0x048);
     EXPECT_EQ(fixtures::digitsOf(h), v({4, 7}));
@@ -321,7 +316,6 @@ TEST(SearchSubsets, NakedTripleOfThreePairsInABlock) {
     ASSERT_TRUE(h = b.nakedTriples());
     EXPECT_EQ(h.tech, TECH_NAKED_TRIPLES);
     EXPECT_EQ(h.subset.house.type, TYPE_BLOCK);
-    EXPECT_EQ(h.subset.house.type, TYPE_BLOCK);
     EXPECT_EQ(h.subset.house.base, 0);
     EXPECT_EQ(h.subset.bits, 0x007);
     EXPECT_EQ(fixtures::digitsOf(h), v({1, 2, 3}));
@@ -355,7 +349,6 @@ TEST(SearchXWing, RowsOneAndSixColumnsTwoAndSeven) {
     open(b, 79, {d, 2});  // (8,7)
     ASSERT_TRUE(h = b.xWing());
     EXPECT_EQ(h.tech, TECH_X_WING);
-    EXPECT_EQ(h.xWing.lineType, TYPE_HORZ);
     EXPECT_EQ(h.xWing.lineType, TYPE_HORZ);
     EXPECT_EQ(h.xWing.base1, 9);
     EXPECT_EQ(h.xWing.base2, 54);
