@@ -11,7 +11,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Store.h"
-#include "start/Headless.h"
+#include "app/ContentPaths.h"
 #include "ui/CMessageBox.h"
 
 using namespace engine;
@@ -43,7 +43,7 @@ Harness::Harness() {
     static bool started = false;
     Engine& e = Engine::instance();
     if (!started) {
-        started = startHeadlessGame(virtualClock());
+        started = startHarnessEngine(virtualClock());
     }
     e.setStore(std::make_unique<Store>());
     setContentPaths();
