@@ -91,8 +91,8 @@ std::unique_ptr<ImageButton> setupCmdIcon(const std::string& normalImage, const 
     return setupCmdIcon(normalImage, pushedImage, pos, w, h, ignoringButton(std::move(onPress)));
 }
 
-std::unique_ptr<ImageButton> createCmdMenuItem2(const std::string& normalImage, const std::string& pushedImage,
-                                                float x, Button::Callback onPress) {
+std::unique_ptr<ImageButton> createSolvedCardButton(const std::string& normalImage, const std::string& pushedImage,
+                                                    float x, Button::Callback onPress) {
     auto button = ImageButton::create(normalImage, pushedImage, std::move(onPress));
     if (!button) return nullptr;
     button->setScale(0.65f);
@@ -100,7 +100,7 @@ std::unique_ptr<ImageButton> createCmdMenuItem2(const std::string& normalImage, 
     return button;
 }
 
-std::unique_ptr<ImageButton> createCmdMenuItem2(const std::string& normalImage, const std::string& pushedImage,
-                                                float x, std::function<void()> onPress) {
-    return createCmdMenuItem2(normalImage, pushedImage, x, ignoringButton(std::move(onPress)));
+std::unique_ptr<ImageButton> createSolvedCardButton(const std::string& normalImage, const std::string& pushedImage,
+                                                    float x, std::function<void()> onPress) {
+    return createSolvedCardButton(normalImage, pushedImage, x, ignoringButton(std::move(onPress)));
 }

@@ -49,10 +49,11 @@ std::unique_ptr<engine::ImageButton> setupCmdIcon(const std::string& normalImage
                                                   engine::Vec2 pos, float w, float h,
                                                   engine::Button::Callback onPress);
 
-// An image button centred on (x, 620) at 0.65 of its image size.
-std::unique_ptr<engine::ImageButton> createCmdMenuItem2(const std::string& normalImage,
-                                                        const std::string& pushedImage, float x,
-                                                        std::function<void()> onPress);
-std::unique_ptr<engine::ImageButton> createCmdMenuItem2(const std::string& normalImage,
-                                                        const std::string& pushedImage, float x,
-                                                        engine::Button::Callback onPress);
+// A button of the solved card (play again, next): an image button centred on
+// (x, 620) at 0.65 of its image size.
+std::unique_ptr<engine::ImageButton> createSolvedCardButton(const std::string& normalImage,
+                                                            const std::string& pushedImage, float x,
+                                                            std::function<void()> onPress);
+std::unique_ptr<engine::ImageButton> createSolvedCardButton(const std::string& normalImage,
+                                                            const std::string& pushedImage, float x,
+                                                            engine::Button::Callback onPress);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/ScreenLinks.h"
+#include "app/Version.h"
 #include "engine/Types.h"
 
 // The kind of puzzle being played.
@@ -109,9 +110,6 @@ inline constexpr engine::Color3B g_editNumColor{51, 105, 30};              // di
 
 // The game's English name: the window title and the title of its alerts.
 inline constexpr const char kProductTitle[] = "Velvane Sudoku";
-
-// The version of the game, shown on the top screen and reported online.
-inline constexpr const char kVersion[] = "1.236";
 
 // Ad slot names handed to the ads kit.
 inline constexpr const char kHomeBanner[] = "home";      // banner

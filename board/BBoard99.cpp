@@ -79,14 +79,7 @@ int blockIX0(int ix) { return ((ix % 9) / 3) * 3 + (ix / 27) * 27; }
 
 // ---- construction and loading -----------------------------------------------------
 
-BBoard99::BBoard99()
-    : m_difficulty(0), m_nAnswer(0), m_hintIX(0), m_hintNum(0), m_tech(0), m_lockSrcType(0),
-      m_lockDstType(0), m_lockNum(0), m_lockSrcIX(0), m_lockDstBIX0(0), m_lockOrgIX(0),
-      m_lockDstX(0), m_lockDstY(0), m_hintType(0), m_hintEmpType(0), m_hintIX0(0),
-      m_hintBits(0), m_hintEmpIX0(0), m_hintEmpIX0b(0), m_xwX1(0), m_xwX2(0), m_xwY1(0),
-      m_xwY2(0), m_verbose(false), m_random(&EngineRandom::shared()) {
-    // The record starts at zero so that nothing indeterminate is ever read; the lists
-    // start empty.
+BBoard99::BBoard99() : m_difficulty(0), m_nAnswer(0), m_verbose(false), m_random(&EngineRandom::shared()) {
     init();
 }
 

@@ -31,44 +31,13 @@
 // order rows 0,9,..,72; columns 0,1,..,8; blocks 0,3,6,27,30,33,54,57,60.
 //
 // ---------------------------------------------------------------------------------
-// The hint record
+// Technique searches
 //
-//   Every search sets m_tech to its code on entry, to 0 when it finds nothing, and
-//   on success writes only the fields of its technique (others keep older values):
-//
-//   m_tech  technique          fields written on success
-//   ------  -----------------  -----------------------------------------------------
-//     1     Full House         m_hintIX, m_hintNum, m_hintEmpType, m_hintEmpIX0
-//     2     Hidden Single      m_hintIX, m_hintNum, m_hintEmpType, m_hintEmpIX0
-//     3     Naked Single       m_hintIX, m_hintNum
-//     4     Locked Candidates  m_lockSrcType, m_lockDstType, m_lockNum, m_lockSrcIX,
-//                              m_hintEmpType, m_hintEmpIX0, then by source:
-//                                block       -> m_lockOrgIX, m_lockDstX | m_lockDstY
-//                                row/column  -> m_lockDstBIX0
-//     5     Naked Pairs        m_hintType, m_hintEmpType, m_hintIX0, m_hintEmpIX0,
-//     6     Hidden Pairs         m_hintBits, m_hintNums
-//     8     Naked Triples      (same as the pairs)
-//     9     Hidden Triples     (same as the pairs) and m_hintNum
-//     7     X-Wing             m_hintType, m_hintEmpType, m_hintEmpIX0, m_hintEmpIX0b,
-//                              m_xwX1, m_xwX2, m_xwY1, m_xwY2, m_hintNum,
-//                              m_xwCells, m_xwNums
-//
-//   Singles: m_hintIX gets number m_hintNum (1..9); m_hintEmpType/m_hintEmpIX0 is the
-//     house that proves it.
-//   Locked candidates: digit m_lockNum is confined to house type m_lockSrcType and
-//     removed from house type m_lockDstType (= m_hintEmpType). m_hintEmpIX0 is the
-//     base of the source house. Block source: m_lockSrcIX is the first cell of the
-//     three-cell segment, m_lockOrgIX = block base + 18, m_lockDstX / m_lockDstY the
-//     column / row cleared outside the block. Row / column source: m_lockSrcIX is the
-//     line's base, m_lockDstBIX0 the base of the block cleared outside the line.
-//   Pairs / triples: house type m_hintType (= m_hintEmpType), base m_hintIX0
-//     (= m_hintEmpIX0), digits m_hintBits; m_hintNums lists them ascending, except a
-//     hidden triple: its first digit m_hintNum fills all three cells, then the other
-//     two ascending.
-//   X-Wing: m_hintType is TYPE_HORZ for two base rows, TYPE_VERT for two base columns;
-//     m_hintEmpIX0 / m_hintEmpIX0b are the two base lines' bases; corners are
-//     9*y + x for y in {m_xwY1 < m_xwY2}, x in {m_xwX1 < m_xwX2}; digit m_hintNum;
-//     m_xwCells[i] loses candidate m_xwNums[i].
+//   A search reads m_cell and m_cand and changes nothing: it returns a Hint
+//   (Hint.h), false when its technique applies nowhere, else the first place
+//   it applies, in the scan order above. Every technique is reported only where
+//   it places a number or removes at least one candidate. applyTech() carries a
+//   hint out on the board.
 //
 // ---------------------------------------------------------------------------------
 // Random draws
@@ -91,23 +60,7 @@
 #include <vector>
 
 #include "board/EngineRandom.h"
-
-// House types.
-constexpr int TYPE_HORZ = 0;   // row
-constexpr int TYPE_VERT = 1;   // column
-constexpr int TYPE_BLOCK = 2;  // 3x3 block
-
-// Technique codes held in m_tech (0 = nothing found).
-constexpr int TECH_NONE = 0;
-constexpr int TECH_FULL_HOUSE = 1;
-constexpr int TECH_HIDDEN_SINGLE = 2;
-constexpr int TECH_NAKED_SINGLE = 3;
-constexpr int TECH_LOCKED_CANDIDATES = 4;
-constexpr int TECH_NAKED_PAIRS = 5;
-constexpr int TECH_HIDDEN_PAIRS = 6;
-constexpr int TECH_X_WING = 7;
-constexpr int TECH_NAKED_TRIPLES = 8;
-constexpr int TECH_HIDDEN_TRIPLES = 9;
+#include "board/Hint.h"
 
 constexpr uint16_t ALL_CANDIDATES = 0x1FF;  // all nine digits
 constexpr int N_CELLS = 81;
@@ -140,25 +93,6 @@ public:
     // ---- fields, in this order -----------------------------------------------------
     int32_t m_difficulty;   // score of the last grading; -1 after a failed grading
     int32_t m_nAnswer;      // solutions counted by the uniqueness test, stops at 2
-    int32_t m_hintIX;       // hint record, see the table above
-    int32_t m_hintNum;
-    int32_t m_tech;
-    int32_t m_lockSrcType;
-    int32_t m_lockDstType;
-    int32_t m_lockNum;
-    int32_t m_lockSrcIX;
-    int32_t m_lockDstBIX0;
-    int32_t m_lockOrgIX;
-    int32_t m_lockDstX;
-    int32_t m_lockDstY;
-    int32_t m_hintType;
-    int32_t m_hintEmpType;
-    int32_t m_hintIX0;
-    int32_t m_hintBits;
-    int32_t m_hintEmpIX0;
-    int32_t m_hintEmpIX0b;
-    int32_t m_xwX1, m_xwX2;
-    int32_t m_xwY1, m_xwY2;
     bool m_verbose;          // grading writes its trace to std::cout
     bool m_fixed[81];        // clue, or placed by propagation in the current branch
     uint16_t m_quest[81];    // the puzzle: clue masks, 0 for a blank
@@ -168,15 +102,12 @@ public:
     std::vector<int32_t> m_bitsOffLog;  // undo log: pairs (cell, mask before removal)
     std::vector<int32_t> m_dtmList;     // cells down to one candidate, to be placed
     std::vector<uint16_t> m_candStack;  // shuffled digits of the grid being built
-    std::vector<int32_t> m_hintNums;    // digits of the found pair or triple
-    std::vector<int32_t> m_xwCells;     // cells an X-Wing removes a candidate from
-    std::vector<int32_t> m_xwNums;      // the digit removed from m_xwCells[i]
     EngineRandom* m_random;             // the generator's draws; the shared one by default
 
     // ---- construction and loading ------------------------------------------------
     BBoard99();  // empties the lists, then init()
-    // m_fixed all false; m_ans, m_quest, m_cell all 0; m_cand all 0x1FF. Leaves the
-    // hint record, m_difficulty, m_nAnswer, m_verbose and the lists alone.
+    // m_fixed all false; m_ans, m_quest, m_cell all 0; m_cand all 0x1FF. Leaves
+    // m_difficulty, m_nAnswer, m_verbose and the lists alone.
     void init();
     // q[i]: 0 blank, 1..9 clue. init(), then m_quest/m_fixed from q, m_cell = m_quest.
     // Candidates are not computed (all 0x1FF).
@@ -232,36 +163,39 @@ public:
     bool putDeterminedPos(int from);
 
     // ---- technique searches (read m_cell / m_cand, never change them) -------------
-    bool searchFullHouse();         // m_cell only
-    bool searchHiddenSingle();      // blocks, rows, columns; digits 9 down to 1
-    bool searchNakedSingle();       // first open cell with one candidate
-    bool searchLockedCandidates();  // m_tech = 4, block, then row, then column source
-    bool lockedCandidatesBlock();   // pointing; leaves m_tech alone
-    bool lockedCandidatesHorz();    // row claiming; leaves m_tech alone
-    bool lockedCandidatesVert();    // column claiming; leaves m_tech alone
-    bool nakedPairs();
-    bool nakedPairs(int type, int ix0, const int dix[9]);
-    bool hiddenPairs();
-    bool hiddenPairs(int type, int ix0, const int dix[9]);
-    bool nakedTriples();
-    bool nakedTriples(int type, int ix0, const int dix[9]);
-    bool hiddenTriples();
-    bool hiddenTriples(int type, int ix0, const int dix[9]);
-    bool xWing();
+    Hint searchFullHouse() const;         // m_cell only; rows, columns, blocks
+    Hint searchHiddenSingle() const;      // blocks, rows, columns; digits 9 down to 1
+    Hint searchNakedSingle() const;       // first open cell with one candidate
+    Hint searchLockedCandidates() const;  // block, then row, then column source
+    Hint lockedCandidatesBlock() const;   // pointing: columns, then rows
+    Hint lockedCandidatesHorz() const;    // row claiming
+    Hint lockedCandidatesVert() const;    // column claiming
+    // The subset searches walk rows, columns, blocks and run their step on each
+    // house; the step takes the house type, its base and its offsets (g_horzDIX,
+    // g_vertDIX or g_blockDIX).
+    Hint nakedPairs() const;
+    Hint nakedPairs(int type, int ix0, const int dix[9]) const;
+    Hint hiddenPairs() const;
+    Hint hiddenPairs(int type, int ix0, const int dix[9]) const;
+    Hint nakedTriples() const;
+    Hint nakedTriples(int type, int ix0, const int dix[9]) const;
+    Hint hiddenTriples() const;
+    Hint hiddenTriples(int type, int ix0, const int dix[9]) const;
+    Hint xWing() const;  // rows as base lines first, then columns
 
     // ---- application and grading ---------------------------------------------------
     // Grading order: Full House, Hidden Single, Naked Single, Locked Candidates,
     // Naked Pairs, Hidden Pairs, X-Wing, Naked Triples, Hidden Triples.
-    bool searchTech();
-    // Applies the hint record and adds the weight (1, 2, 3, 100, 1000, 1000, 1000,
-    // 10000, 10000 for codes 1..9). False, changing nothing, when m_tech is not 1..9.
-    bool applyTech();
-    bool applyLockedCandidates();  // +100
-    bool applyNakedPairs();        // +1000
-    bool applyHiddenPairs();       // +1000
-    bool applyXWing();             // +1000
-    bool applyNakedTriples();      // +10000
-    bool applyHiddenTriples();     // +10000
+    Hint searchTech() const;
+    // Carries the hint out and adds its weight (1, 2, 3, 100, 1000, 1000, 1000,
+    // 10000, 10000 for codes 1..9). False, changing nothing, when its tech is not 1..9.
+    bool applyTech(const Hint& hint);
+    bool applyLockedCandidates(const LockedHint& l);  // +100
+    bool applyNakedPairs(const SubsetHint& s);        // +1000
+    bool applyHiddenPairs(const SubsetHint& s);       // +1000
+    bool applyXWing(const XWingHint& x);              // +1000
+    bool applyNakedTriples(const SubsetHint& s);      // +10000
+    bool applyHiddenTriples(const SubsetHint& s);     // +10000
     // Grades m_quest: score >= 0, or -1 when the techniques cannot finish it (also
     // when an application would change nothing, which only contradictory clues
     // cause). With verbose the trace goes to std::cout. m_difficulty = result;
@@ -297,4 +231,26 @@ public:
     static uint32_t randUniform(uint32_t d); // uniform in [0, d]
     static void randShuffle(uint16_t* a, int n);
     static void randShuffle(uint8_t* a, int n);
+
+private:
+    // The searches' bodies, which the value forms above wrap and grading runs on
+    // one record: true when the technique applies, with found's tech and the part
+    // of that technique written; false leaves `found` as it was.
+    bool findFullHouse(Hint& found) const;
+    bool findHiddenSingle(Hint& found) const;
+    bool findNakedSingle(Hint& found) const;
+    bool findLockedCandidates(Hint& found) const;
+    bool findLockedBlock(Hint& found) const;
+    bool findLockedHorz(Hint& found) const;
+    bool findLockedVert(Hint& found) const;
+    bool findNakedPairs(Hint& found) const;
+    bool findNakedPairs(int type, int ix0, const int dix[9], Hint& found) const;
+    bool findHiddenPairs(Hint& found) const;
+    bool findHiddenPairs(int type, int ix0, const int dix[9], Hint& found) const;
+    bool findNakedTriples(Hint& found) const;
+    bool findNakedTriples(int type, int ix0, const int dix[9], Hint& found) const;
+    bool findHiddenTriples(Hint& found) const;
+    bool findHiddenTriples(int type, int ix0, const int dix[9], Hint& found) const;
+    bool findXWing(Hint& found) const;
+    bool findTech(Hint& found) const;
 };

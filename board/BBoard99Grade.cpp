@@ -26,90 +26,83 @@ bool validHouse(int type, int ix0) {
 
 inline bool validLine(int i) { return i >= 0 && i <= 8; }
 
-// Mask of the last n digits of the list (the pair or triple of the hint record).
-uint16_t lastDigits(const std::vector<int32_t>& nums, size_t n) {
+// Mask of the subset's digits.
+uint16_t subsetMask(const SubsetHint& s) {
     uint16_t f = 0;
-    const size_t from = nums.size() > n ? nums.size() - n : 0;
-    for (size_t k = from; k < nums.size(); ++k) f |= numberToBits(nums[k]);
+    for (int k = 0; k < s.count && k < 3; ++k) f |= numberToBits(s.digits[k]);
     return f;
 }
 
 }  // namespace
 
-bool BBoard99::searchTech() {
-    if (searchFullHouse()) return true;
-    if (searchHiddenSingle()) return true;
-    if (searchNakedSingle()) return true;
-    m_tech = TECH_LOCKED_CANDIDATES;
-    if (lockedCandidatesBlock() || lockedCandidatesHorz() || lockedCandidatesVert()) return true;
-    m_tech = TECH_NONE;
-    if (nakedPairs() || hiddenPairs() || xWing() || nakedTriples() || hiddenTriples()) return true;
-    m_tech = TECH_NONE;
-    return false;
+bool BBoard99::findTech(Hint& found) const {
+    return findFullHouse(found) || findHiddenSingle(found) || findNakedSingle(found) ||
+           findLockedCandidates(found) || findNakedPairs(found) || findHiddenPairs(found) || findXWing(found) ||
+           findNakedTriples(found) || findHiddenTriples(found);
 }
 
-bool BBoard99::applyTech() {
+bool BBoard99::applyTech(const Hint& h) {
     static const char* const singleName[4] = {"", "Full House:\n", "Hidden Single:\n", "Naked Single:\n"};
-    switch (m_tech) {
+    switch (h.tech) {
     case TECH_FULL_HOUSE:
     case TECH_HIDDEN_SINGLE:
-    case TECH_NAKED_SINGLE:
-        if (m_verbose)
-            std::cout << singleName[m_tech] << "ix = " << ixToStr(m_hintIX) << ", n = " << m_hintNum << "\n";
-        m_difficulty += m_tech;  // weights 1, 2, 3
-        if (m_hintIX >= 0 && m_hintIX < N_CELLS && m_hintNum >= 0 && m_hintNum <= 9) setCell(m_hintIX, m_hintNum);
+    case TECH_NAKED_SINGLE: {
+        const SingleHint& s = h.single;
+        if (m_verbose) std::cout << singleName[h.tech] << "ix = " << ixToStr(s.cell) << ", n = " << s.digit << "\n";
+        m_difficulty += h.tech;  // weights 1, 2, 3
+        if (s.cell >= 0 && s.cell < N_CELLS && s.digit >= 0 && s.digit <= 9) setCell(s.cell, s.digit);
         return true;
-    case TECH_LOCKED_CANDIDATES: return applyLockedCandidates();
-    case TECH_NAKED_PAIRS: return applyNakedPairs();
-    case TECH_HIDDEN_PAIRS: return applyHiddenPairs();
-    case TECH_X_WING: return applyXWing();
-    case TECH_NAKED_TRIPLES: return applyNakedTriples();
-    case TECH_HIDDEN_TRIPLES: return applyHiddenTriples();
+    }
+    case TECH_LOCKED_CANDIDATES: return applyLockedCandidates(h.locked);
+    case TECH_NAKED_PAIRS: return applyNakedPairs(h.subset);
+    case TECH_HIDDEN_PAIRS: return applyHiddenPairs(h.subset);
+    case TECH_X_WING: return applyXWing(h.xWing);
+    case TECH_NAKED_TRIPLES: return applyNakedTriples(h.subset);
+    case TECH_HIDDEN_TRIPLES: return applyHiddenTriples(h.subset);
     default: return false;
     }
 }
 
-bool BBoard99::applyLockedCandidates() {
+bool BBoard99::applyLockedCandidates(const LockedHint& l) {
     if (m_verbose) {
-        std::cout << "locked num = " << m_lockNum << "\n";
-        if (m_lockSrcType == TYPE_HORZ || m_lockSrcType == TYPE_VERT) {
-            std::cout << "lock src: " << typeToStr(m_lockSrcType) << "\n"
-                      << "lock src ix: " << ixToStr(m_lockSrcIX) << "\n"
-                      << "m_lockDstBIX0 = " << ixToStr(m_lockDstBIX0) << "\n";
-        } else if (m_lockSrcType == TYPE_BLOCK) {
+        std::cout << "locked num = " << l.digit << "\n";
+        if (l.srcType == TYPE_HORZ || l.srcType == TYPE_VERT) {
+            std::cout << "lock src: " << typeToStr(l.srcType) << "\n"
+                      << "lock src ix: " << ixToStr(l.srcCell) << "\n"
+                      << "m_lockDstBIX0 = " << ixToStr(l.dstBlock) << "\n";
+        } else if (l.srcType == TYPE_BLOCK) {
             std::cout << "lock src: BLOCK\n"
-                      << "lock src block ix: " << ixToStr(m_lockSrcIX) << "\n";
-            if (m_lockDstType != TYPE_HORZ)
-                std::cout << "lock dst: VERT, x = " << m_lockDstX << "\n";
+                      << "lock src block ix: " << ixToStr(l.srcCell) << "\n";
+            if (l.dstType != TYPE_HORZ)
+                std::cout << "lock dst: VERT, x = " << l.dstLine << "\n";
             else
-                std::cout << "lock dst: HORZ, y = " << m_lockDstY << "\n";
+                std::cout << "lock dst: HORZ, y = " << l.dstLine << "\n";
         }
     }
     m_difficulty += 100;
-    const uint16_t keep = static_cast<uint16_t>(~numberToBits(m_lockNum));
-    if (m_lockSrcIX < 0 || m_lockSrcIX >= N_CELLS) return true;
-    switch (m_lockSrcType) {
+    const uint16_t keep = static_cast<uint16_t>(~numberToBits(l.digit));
+    if (l.srcCell < 0 || l.srcCell >= N_CELLS) return true;
+    switch (l.srcType) {
     case TYPE_HORZ:
     case TYPE_VERT:
-        if (!validHouse(TYPE_BLOCK, m_lockDstBIX0)) break;
+        if (!validHouse(TYPE_BLOCK, l.dstBlock)) break;
         for (int k = 0; k < 9; ++k) {
-            const int ix = m_lockDstBIX0 + g_blockOffset[k];
-            const bool onSource = m_lockSrcType == TYPE_HORZ ? ix / 9 == m_lockSrcIX / 9 : ix % 9 == m_lockSrcIX % 9;
+            const int ix = l.dstBlock + g_blockOffset[k];
+            const bool onSource = l.srcType == TYPE_HORZ ? ix / 9 == l.srcCell / 9 : ix % 9 == l.srcCell % 9;
             if (!onSource) m_cand[ix] &= keep;
         }
         break;
     case TYPE_BLOCK:
-        if (m_lockDstType != TYPE_HORZ) {  // column outside the block
-            if (!validLine(m_lockDstX)) break;
+        if (!validLine(l.dstLine)) break;
+        if (l.dstType != TYPE_HORZ) {  // column outside the block
             for (int y = 0; y < 9; ++y) {
-                const int ix = 9 * y + m_lockDstX;
-                if (ix < m_lockSrcIX || ix >= m_lockSrcIX + 27) m_cand[ix] &= keep;
+                const int ix = 9 * y + l.dstLine;
+                if (ix < l.srcCell || ix >= l.srcCell + 27) m_cand[ix] &= keep;
             }
         } else {  // row outside the block
-            if (!validLine(m_lockDstY)) break;
             for (int x = 0; x < 9; ++x) {
-                const int ix = 9 * m_lockDstY + x;
-                if (ix < m_lockSrcIX || ix >= m_lockSrcIX + 3) m_cand[ix] &= keep;
+                const int ix = 9 * l.dstLine + x;
+                if (ix < l.srcCell || ix >= l.srcCell + 3) m_cand[ix] &= keep;
             }
         }
         break;
@@ -119,83 +112,83 @@ bool BBoard99::applyLockedCandidates() {
 }
 
 namespace {
-void traceSubset(const char* title, const BBoard99& b) {
-    std::cout << title << "hintType = " << typeToStr(b.m_hintType) << ", hintIX0 = " << b.m_hintIX0 << ", "
-              << "hintEmpIX0 = " << ixToStr(b.m_hintEmpIX0) << "\n";
+void traceSubset(const char* title, const SubsetHint& s) {
+    std::cout << title << "hintType = " << typeToStr(s.house.type) << ", hintIX0 = " << s.house.base << ", "
+              << "hintEmpIX0 = " << ixToStr(s.house.base) << "\n";
 }
 }  // namespace
 
-bool BBoard99::applyNakedPairs() {
-    if (m_verbose) traceSubset("Naked Pairs:\n", *this);
+bool BBoard99::applyNakedPairs(const SubsetHint& s) {
+    if (m_verbose) traceSubset("Naked Pairs:\n", s);
     m_difficulty += 1000;
-    if (!validHouse(m_hintType, m_hintIX0)) return true;
-    const int* dix = houseOffsets(m_hintType);
-    const uint16_t f = lastDigits(m_hintNums, 2);
+    if (!validHouse(s.house.type, s.house.base)) return true;
+    const int* dix = houseOffsets(s.house.type);
+    const uint16_t f = subsetMask(s);
     for (int k = 0; k < 9; ++k) {
-        uint16_t& c = m_cand[m_hintIX0 + dix[k]];
+        uint16_t& c = m_cand[s.house.base + dix[k]];
         if (c != f) c &= static_cast<uint16_t>(~f);
     }
     return true;
 }
 
-bool BBoard99::applyHiddenPairs() {
-    if (m_verbose) traceSubset("Hidden Pairs:\n", *this);
+bool BBoard99::applyHiddenPairs(const SubsetHint& s) {
+    if (m_verbose) traceSubset("Hidden Pairs:\n", s);
     m_difficulty += 1000;
-    if (!validHouse(m_hintType, m_hintIX0)) return true;
-    const int* dix = houseOffsets(m_hintType);
-    const uint16_t h = lastDigits(m_hintNums, 2);
+    if (!validHouse(s.house.type, s.house.base)) return true;
+    const int* dix = houseOffsets(s.house.type);
+    const uint16_t h = subsetMask(s);
     for (int k = 0; k < 9; ++k) {
-        uint16_t& c = m_cand[m_hintIX0 + dix[k]];
+        uint16_t& c = m_cand[s.house.base + dix[k]];
         if (c & h) c &= h;
     }
     return true;
 }
 
-bool BBoard99::applyXWing() {
+bool BBoard99::applyXWing(const XWingHint& x) {
     if (m_verbose) std::cout << "X-Wing:\n";
     m_difficulty += 1000;
-    if (!validLine(m_xwX1) || !validLine(m_xwX2) || !validLine(m_xwY1) || !validLine(m_xwY2)) return true;
-    const uint16_t keep = static_cast<uint16_t>(~numberToBits(m_hintNum));
-    for (int x = 0; x < 9; ++x) {
-        if (x == m_xwX1 || x == m_xwX2) continue;
-        m_cand[9 * m_xwY1 + x] &= keep;
-        m_cand[9 * m_xwY2 + x] &= keep;
+    if (!validLine(x.x1) || !validLine(x.x2) || !validLine(x.y1) || !validLine(x.y2)) return true;
+    const uint16_t keep = static_cast<uint16_t>(~numberToBits(x.digit));
+    for (int c = 0; c < 9; ++c) {
+        if (c == x.x1 || c == x.x2) continue;
+        m_cand[9 * x.y1 + c] &= keep;
+        m_cand[9 * x.y2 + c] &= keep;
     }
-    for (int y = 0; y < 9; ++y) {
-        if (y == m_xwY1 || y == m_xwY2) continue;
-        m_cand[9 * y + m_xwX1] &= keep;
-        m_cand[9 * y + m_xwX2] &= keep;
+    for (int r = 0; r < 9; ++r) {
+        if (r == x.y1 || r == x.y2) continue;
+        m_cand[9 * r + x.x1] &= keep;
+        m_cand[9 * r + x.x2] &= keep;
     }
     return true;
 }
 
-bool BBoard99::applyNakedTriples() {
-    const uint16_t f = lastDigits(m_hintNums, 3);
+bool BBoard99::applyNakedTriples(const SubsetHint& s) {
+    const uint16_t f = subsetMask(s);
     if (m_verbose) {
         static const char* const typeLine[3] = {"TYPE_HORZ\n", "TYPE_VERT\n", "TYPE_BLOCK\n"};
         std::cout << "Naked Triples:\n"
-                  << "m_hintEmpIX0 = " << ixToStr(m_hintEmpIX0) << "\n"
+                  << "m_hintEmpIX0 = " << ixToStr(s.house.base) << "\n"
                   << "bit = " << candStr(f) << "\n";
-        if (m_hintType >= 0 && m_hintType <= 2) std::cout << typeLine[m_hintType];
+        if (s.house.type >= 0 && s.house.type <= 2) std::cout << typeLine[s.house.type];
     }
     m_difficulty += 10000;
-    if (!validHouse(m_hintType, m_hintIX0)) return true;
-    const int* dix = houseOffsets(m_hintType);
+    if (!validHouse(s.house.type, s.house.base)) return true;
+    const int* dix = houseOffsets(s.house.type);
     for (int k = 0; k < 9; ++k) {
-        uint16_t& c = m_cand[m_hintIX0 + dix[k]];
+        uint16_t& c = m_cand[s.house.base + dix[k]];
         if (c & ~f) c &= static_cast<uint16_t>(~f);
     }
     return true;
 }
 
-bool BBoard99::applyHiddenTriples() {
-    if (m_verbose) traceSubset("Hidden Triples:\n", *this);
+bool BBoard99::applyHiddenTriples(const SubsetHint& s) {
+    if (m_verbose) traceSubset("Hidden Triples:\n", s);
     m_difficulty += 10000;
-    if (!validHouse(m_hintType, m_hintIX0)) return true;
-    const int* dix = houseOffsets(m_hintType);
-    const uint16_t h = lastDigits(m_hintNums, 3);
+    if (!validHouse(s.house.type, s.house.base)) return true;
+    const int* dix = houseOffsets(s.house.type);
+    const uint16_t h = subsetMask(s);
     for (int k = 0; k < 9; ++k) {
-        uint16_t& c = m_cand[m_hintIX0 + dix[k]];
+        uint16_t& c = m_cand[s.house.base + dix[k]];
         if (c & h) c &= h;
     }
     return true;
@@ -210,21 +203,23 @@ int BBoard99::calcDifficulty(bool verbose) {
     // 81 placements and 729 removals. Only contradictory clues can make a search
     // report a step that changes nothing; that position is then stuck for good.
     bool stuck = false;
+    Hint found;  // one record for every step: a search writes its tech and its own part
     for (;;) {
         if (m_verbose) std::cout << textDB(m_cell) << "\n" << candText9() << "\n";
-        if (!searchTech()) break;
+        if (!findTech(found)) break;
         // A single placed in an empty cell changes the grid for sure (most steps): no
         // copy to compare with.
-        const bool single = m_tech == TECH_FULL_HOUSE || m_tech == TECH_HIDDEN_SINGLE || m_tech == TECH_NAKED_SINGLE;
-        if (single && m_hintIX >= 0 && m_hintIX < N_CELLS && m_hintNum >= 1 && m_hintNum <= 9 &&
-            m_cell[m_hintIX] == 0) {
-            applyTech();
+        const SingleHint& s = found.single;
+        const bool single =
+            found.tech == TECH_FULL_HOUSE || found.tech == TECH_HIDDEN_SINGLE || found.tech == TECH_NAKED_SINGLE;
+        if (single && s.cell >= 0 && s.cell < N_CELLS && s.digit >= 1 && s.digit <= 9 && m_cell[s.cell] == 0) {
+            applyTech(found);
             continue;
         }
         uint16_t cellBefore[81], candBefore[81];
         std::memcpy(cellBefore, m_cell, sizeof cellBefore);
         std::memcpy(candBefore, m_cand, sizeof candBefore);
-        if (!applyTech()) break;
+        if (!applyTech(found)) break;
         if (std::memcmp(cellBefore, m_cell, sizeof cellBefore) == 0 &&
             std::memcmp(candBefore, m_cand, sizeof candBefore) == 0) {
             stuck = true;

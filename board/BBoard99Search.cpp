@@ -1,5 +1,5 @@
 // BBoard99: technique searches. Each reads m_cell / m_cand, never changes them, and
-// describes the first place its technique applies in the hint record.
+// returns the first place its technique applies as a Hint (Hint.h).
 #include "board/BBoard99.h"
 #include "board/FastSolveCore.h"
 
@@ -26,12 +26,20 @@ struct HouseKind {
     const int* dix;
 };
 
+// A found single: `cell` gets `digit`, proved by house (type, base).
+bool singleHint(Hint& found, int tech, int cell, int digit, int type = 0, int base = 0) {
+    found.tech = tech;
+    found.single.cell = cell;
+    found.single.digit = digit;
+    found.single.house = {type, base};
+    return true;
+}
+
 }  // namespace
 
 // ---- singles ----------------------------------------------------------------------
 
-bool BBoard99::searchFullHouse() {
-    m_tech = TECH_FULL_HOUSE;
+bool BBoard99::findFullHouse(Hint& found) const {
     // The houses with exactly one empty cell, from the filled cells as band words (bit
     // 9j + c of band b = row 3b + j, column c): rows and blocks field by field, columns
     // counted bit-sliced over the nine rows. Bit h of `one`: slots 0..8 rows, 9..17
@@ -67,13 +75,9 @@ bool BBoard99::searchFullHouse() {
             else
                 used |= m_cell[ix];
         }
-        m_hintEmpType = kind;
-        m_hintEmpIX0 = base;
-        m_hintIX = emptyIX;
-        m_hintNum = bitsToNumber(static_cast<uint16_t>(~used & ALL_CANDIDATES));
-        return true;
+        return singleHint(found, TECH_FULL_HOUSE, emptyIX, bitsToNumber(static_cast<uint16_t>(~used & ALL_CANDIDATES)),
+                          kind, base);
     }
-    m_tech = TECH_NONE;
     return false;
 }
 
@@ -106,8 +110,7 @@ void bandColumns(const uint16_t* cand, int band, uint16_t once[9], uint16_t twic
 
 }  // namespace
 
-bool BBoard99::searchHiddenSingle() {
-    m_tech = TECH_HIDDEN_SINGLE;
+bool BBoard99::findHiddenSingle(Hint& found) const {
     // Blocks first, then rows, then columns; in a house the highest digit held by one
     // cell only, in the first cell holding it. The blocks and columns come from the
     // column counts of each band's three rows.
@@ -147,30 +150,18 @@ bool BBoard99::searchHiddenSingle() {
         const unsigned b = 1u << (d - 1);
         for (int k = 0; k < 9; ++k) {
             const int ix = base + dix[k];
-            if (m_cand[ix] & b) {
-                m_hintEmpType = kind;
-                m_hintIX = ix;
-                m_hintNum = d;
-                m_hintEmpIX0 = base;
-                return true;
-            }
+            if (m_cand[ix] & b) return singleHint(found, TECH_HIDDEN_SINGLE, ix, d, kind, base);
         }
     }
-    m_tech = TECH_NONE;
     return false;
 }
 
-bool BBoard99::searchNakedSingle() {
-    m_tech = TECH_NAKED_SINGLE;
+bool BBoard99::findNakedSingle(Hint& found) const {
     for (int ix = 0; ix < N_CELLS; ++ix) {
         const unsigned c = m_cand[ix] & ALL_CANDIDATES;
-        if (m_cell[ix] == 0 && c != 0 && (c & (c - 1)) == 0) {
-            m_hintIX = ix;
-            m_hintNum = bitsToNumber(static_cast<uint16_t>(c));
-            return true;
-        }
+        if (m_cell[ix] == 0 && c != 0 && (c & (c - 1)) == 0)
+            return singleHint(found, TECH_NAKED_SINGLE, ix, bitsToNumber(static_cast<uint16_t>(c)));
     }
-    m_tech = TECH_NONE;
     return false;
 }
 
@@ -189,16 +180,25 @@ inline unsigned rowSeg(const uint16_t* cand, int y, int k) {
     const int ix = 9 * y + 3 * k;
     return cand[ix] | cand[ix + 1] | cand[ix + 2];
 }
-}  // namespace
-
-bool BBoard99::searchLockedCandidates() {
-    m_tech = TECH_LOCKED_CANDIDATES;
-    if (lockedCandidatesBlock() || lockedCandidatesHorz() || lockedCandidatesVert()) return true;
-    m_tech = TECH_NONE;
-    return false;
+// A found locked candidate: digit d confined to source house (srcType, srcBase).
+LockedHint& lockedHint(Hint& found, int d, int srcType, int dstType, int srcBase, int srcCell) {
+    found.tech = TECH_LOCKED_CANDIDATES;
+    LockedHint& l = found.locked;
+    l.digit = d;
+    l.srcType = srcType;
+    l.dstType = dstType;
+    l.srcBase = srcBase;
+    l.srcCell = srcCell;
+    return l;
 }
 
-bool BBoard99::lockedCandidatesBlock() {
+}  // namespace
+
+bool BBoard99::findLockedCandidates(Hint& found) const {
+    return findLockedBlock(found) || findLockedHorz(found) || findLockedVert(found);
+}
+
+bool BBoard99::findLockedBlock(Hint& found) const {
     // Pass 1: inside a block, the digit sits in one column only and that column has
     // it outside the block.
     for (int x = 0; x < 9; ++x) {
@@ -209,14 +209,11 @@ bool BBoard99::lockedCandidatesBlock() {
             const unsigned rest = colSeg(m_cand, x, k + g_dx1[k]) | colSeg(m_cand, x, k + g_dx2[k]);
             const unsigned hit = seg & ~others & rest & ALL_CANDIDATES;
             if (!hit) continue;
-            m_lockSrcType = TYPE_BLOCK;
-            m_lockDstType = TYPE_VERT;
-            m_hintEmpType = TYPE_VERT;
-            m_lockNum = __builtin_ctz(hit) + 1;  // lowest digit
-            m_lockSrcIX = 27 * k + x;
-            m_hintEmpIX0 = 27 * k + x - p;
-            m_lockOrgIX = m_hintEmpIX0 + 18;
-            m_lockDstX = x;
+            // The lowest digit; the block's base is 27k + x - p.
+            LockedHint& l =
+                lockedHint(found, __builtin_ctz(hit) + 1, TYPE_BLOCK, TYPE_VERT, 27 * k + x - p, 27 * k + x);
+            l.srcOrigin = l.srcBase + 18;
+            l.dstLine = x;
             return true;
         }
     }
@@ -229,21 +226,17 @@ bool BBoard99::lockedCandidatesBlock() {
             const unsigned rest = rowSeg(m_cand, y, k + g_dx1[k]) | rowSeg(m_cand, y, k + g_dx2[k]);
             const unsigned hit = seg & ~others & rest & ALL_CANDIDATES;
             if (!hit) continue;
-            m_lockSrcType = TYPE_BLOCK;
-            m_lockDstType = TYPE_HORZ;
-            m_hintEmpType = TYPE_HORZ;
-            m_lockNum = __builtin_ctz(hit) + 1;
-            m_lockSrcIX = 9 * y + 3 * k;
-            m_hintEmpIX0 = 9 * (y - p) + 3 * k;
-            m_lockOrgIX = m_hintEmpIX0 + 18;
-            m_lockDstY = y;
+            LockedHint& l =
+                lockedHint(found, __builtin_ctz(hit) + 1, TYPE_BLOCK, TYPE_HORZ, 9 * (y - p) + 3 * k, 9 * y + 3 * k);
+            l.srcOrigin = l.srcBase + 18;
+            l.dstLine = y;
             return true;
         }
     }
     return false;
 }
 
-bool BBoard99::lockedCandidatesHorz() {
+bool BBoard99::findLockedHorz(Hint& found) const {
     // Within row y the digit sits in one segment only, and another row of the band
     // has it in the same block.
     for (int y = 0; y < 9; ++y) {
@@ -254,20 +247,15 @@ bool BBoard99::lockedCandidatesHorz() {
             const unsigned others = rowSeg(m_cand, y + g_dx1[p], k) | rowSeg(m_cand, y + g_dx2[p], k);
             const unsigned hit = seg & ~rest & others & ALL_CANDIDATES;
             if (!hit) continue;
-            m_lockSrcType = TYPE_HORZ;
-            m_lockDstType = TYPE_BLOCK;
-            m_hintEmpType = TYPE_BLOCK;
-            m_lockNum = __builtin_ctz(hit) + 1;
-            m_lockSrcIX = 9 * y;
-            m_hintEmpIX0 = 9 * y;
-            m_lockDstBIX0 = 9 * (y - p) + 3 * k;
+            LockedHint& l = lockedHint(found, __builtin_ctz(hit) + 1, TYPE_HORZ, TYPE_BLOCK, 9 * y, 9 * y);
+            l.dstBlock = 9 * (y - p) + 3 * k;
             return true;
         }
     }
     return false;
 }
 
-bool BBoard99::lockedCandidatesVert() {
+bool BBoard99::findLockedVert(Hint& found) const {
     for (int x = 0; x < 9; ++x) {
         const int p = x % 3;
         for (int k = 0; k < 3; ++k) {
@@ -276,13 +264,8 @@ bool BBoard99::lockedCandidatesVert() {
             const unsigned others = colSeg(m_cand, x + g_dx1[p], k) | colSeg(m_cand, x + g_dx2[p], k);
             const unsigned hit = seg & ~rest & others & ALL_CANDIDATES;
             if (!hit) continue;
-            m_lockSrcType = TYPE_VERT;
-            m_lockDstType = TYPE_BLOCK;
-            m_hintEmpType = TYPE_BLOCK;
-            m_lockNum = __builtin_ctz(hit) + 1;
-            m_lockSrcIX = x;
-            m_hintEmpIX0 = x;
-            m_lockDstBIX0 = x - p + 27 * k;
+            LockedHint& l = lockedHint(found, __builtin_ctz(hit) + 1, TYPE_VERT, TYPE_BLOCK, x, x);
+            l.dstBlock = x - p + 27 * k;
             return true;
         }
     }
@@ -324,32 +307,42 @@ inline void positionMasks(const uint16_t* cand, int ix0, const int dix[9], unsig
             P[__builtin_ctz(c) + 1] |= 1u << j;
 #endif
 }
+// A found subset in house (type, ix0) with digit mask `bits`; the step then
+// appends its digits.
+SubsetHint& subsetHint(Hint& found, int tech, int type, int ix0, unsigned bits) {
+    found.tech = tech;
+    SubsetHint& s = found.subset;
+    s.house = {type, ix0};
+    s.bits = static_cast<uint16_t>(bits);
+    s.count = 0;
+    return s;
+}
+
+// The digits of a mask onto the subset's list, ascending.
+void appendDigits(SubsetHint& s, unsigned mask) {
+    for (int d = 1; d <= 9; ++d)
+        if (mask & (1u << (d - 1))) s.digits[s.count++] = d;
+}
+
 }  // namespace
 
 // The shared frame of the four subset searches: rows, columns, blocks; the first
-// house whose step succeeds ends the search.
-#define VELVANE_SUBSET_FRAME(code, step)                                  \
-    m_tech = code;                                                        \
-    m_hintNums.clear();                                                   \
-    for (const HouseKind& hk : kSubsetKinds) {                            \
-        for (int h = 0; h < 9; ++h) {                                     \
-            if (step(hk.type, subsetBase(hk.type, h), hk.dix)) {          \
-                m_hintEmpType = hk.type;                                  \
-                return true;                                              \
-            }                                                             \
-        }                                                                 \
-    }                                                                     \
-    m_tech = TECH_NONE;                                                   \
+// house whose step finds something ends the search.
+#define VELVANE_SUBSET_FRAME(step)                                           \
+    for (const HouseKind& hk : kSubsetKinds) {                               \
+        for (int h = 0; h < 9; ++h)                                          \
+            if (step(hk.type, subsetBase(hk.type, h), hk.dix, found)) return true; \
+    }                                                                        \
     return false;
 
-bool BBoard99::nakedPairs() { VELVANE_SUBSET_FRAME(TECH_NAKED_PAIRS, nakedPairs) }
-bool BBoard99::hiddenPairs() { VELVANE_SUBSET_FRAME(TECH_HIDDEN_PAIRS, hiddenPairs) }
-bool BBoard99::nakedTriples() { VELVANE_SUBSET_FRAME(TECH_NAKED_TRIPLES, nakedTriples) }
-bool BBoard99::hiddenTriples() { VELVANE_SUBSET_FRAME(TECH_HIDDEN_TRIPLES, hiddenTriples) }
+bool BBoard99::findNakedPairs(Hint& found) const { VELVANE_SUBSET_FRAME(findNakedPairs) }
+bool BBoard99::findHiddenPairs(Hint& found) const { VELVANE_SUBSET_FRAME(findHiddenPairs) }
+bool BBoard99::findNakedTriples(Hint& found) const { VELVANE_SUBSET_FRAME(findNakedTriples) }
+bool BBoard99::findHiddenTriples(Hint& found) const { VELVANE_SUBSET_FRAME(findHiddenTriples) }
 
 #undef VELVANE_SUBSET_FRAME
 
-bool BBoard99::nakedPairs(int type, int ix0, const int dix[9]) {
+bool BBoard99::findNakedPairs(int type, int ix0, const int dix[9], Hint& found) const {
     unsigned m[9];
     for (int j = 0; j < 9; ++j) m[j] = m_cand[ix0 + dix[j]] & ALL_CANDIDATES;
     for (int j1 = 0; j1 < 8; ++j1) {
@@ -360,18 +353,14 @@ bool BBoard99::nakedPairs(int type, int ix0, const int dix[9]) {
             for (int j = 0; j < 9 && !removes; ++j)
                 if (j != j1 && j != j2 && (m[j] & m[j1])) removes = true;
             if (!removes) continue;
-            m_hintType = type;
-            m_hintIX0 = m_hintEmpIX0 = ix0;
-            m_hintBits = static_cast<int32_t>(m[j1]);
-            for (int d = 1; d <= 9; ++d)
-                if (m[j1] & (1u << (d - 1))) m_hintNums.push_back(d);
+            appendDigits(subsetHint(found, TECH_NAKED_PAIRS, type, ix0, m[j1]), m[j1]);
             return true;
         }
     }
     return false;
 }
 
-bool BBoard99::hiddenPairs(int type, int ix0, const int dix[9]) {
+bool BBoard99::findHiddenPairs(int type, int ix0, const int dix[9], Hint& found) const {
     unsigned P[10];
     positionMasks(m_cand, ix0, dix, P);
     for (int d1 = 1; d1 <= 9; ++d1) {
@@ -383,18 +372,14 @@ bool BBoard99::hiddenPairs(int type, int ix0, const int dix[9]) {
             for (int j = 0; j < 9; ++j)
                 if ((P[d1] & (1u << j)) && (m_cand[ix0 + dix[j]] & ~pair & ALL_CANDIDATES)) removes = true;
             if (!removes) continue;
-            m_hintType = type;
-            m_hintIX0 = m_hintEmpIX0 = ix0;
-            m_hintBits = static_cast<int32_t>(pair);
-            m_hintNums.push_back(d1);
-            m_hintNums.push_back(d2);
+            appendDigits(subsetHint(found, TECH_HIDDEN_PAIRS, type, ix0, pair), pair);
             return true;
         }
     }
     return false;
 }
 
-bool BBoard99::nakedTriples(int type, int ix0, const int dix[9]) {
+bool BBoard99::findNakedTriples(int type, int ix0, const int dix[9], Hint& found) const {
     unsigned m[9];
     for (int j = 0; j < 9; ++j) m[j] = m_cand[ix0 + dix[j]] & ALL_CANDIDATES;
     for (int j1 = 0; j1 < 9; ++j1) {
@@ -411,11 +396,7 @@ bool BBoard99::nakedTriples(int type, int ix0, const int dix[9]) {
                 for (int j = 0; j < 9 && !removes; ++j)
                     if (j != j1 && j != j2 && j != j3 && (m[j] & u)) removes = true;
                 if (!removes) continue;
-                m_hintType = type;
-                m_hintIX0 = m_hintEmpIX0 = ix0;
-                m_hintBits = static_cast<int32_t>(u);
-                for (int d = 1; d <= 9; ++d)
-                    if (u & (1u << (d - 1))) m_hintNums.push_back(d);
+                appendDigits(subsetHint(found, TECH_NAKED_TRIPLES, type, ix0, u), u);
                 return true;
             }
         }
@@ -423,7 +404,7 @@ bool BBoard99::nakedTriples(int type, int ix0, const int dix[9]) {
     return false;
 }
 
-bool BBoard99::hiddenTriples(int type, int ix0, const int dix[9]) {
+bool BBoard99::findHiddenTriples(int type, int ix0, const int dix[9], Hint& found) const {
     unsigned P[10];
     positionMasks(m_cand, ix0, dix, P);
     for (int d1 = 1; d1 <= 9; ++d1) {
@@ -433,19 +414,17 @@ bool BBoard99::hiddenTriples(int type, int ix0, const int dix[9]) {
             if (d2 == d1 || P[d2] == 0 || (P[d2] & ~F)) continue;
             for (int d3 = 1; d3 <= 9; ++d3) {
                 if (d3 == d1 || d3 == d2 || P[d3] == 0 || (P[d3] & ~F)) continue;
-                const unsigned h = (1u << (d1 - 1)) | (1u << (d2 - 1)) | (1u << (d3 - 1));
-                // Written for every candidate triple, accepted or not.
-                m_hintNum = d1;
-                m_hintBits = static_cast<int32_t>(h);
+                const unsigned t = (1u << (d1 - 1)) | (1u << (d2 - 1)) | (1u << (d3 - 1));
                 bool removes = false;
                 for (int j = 0; j < 9; ++j)
-                    if ((F & (1u << j)) && (m_cand[ix0 + dix[j]] & ~h & ALL_CANDIDATES)) removes = true;
+                    if ((F & (1u << j)) && (m_cand[ix0 + dix[j]] & ~t & ALL_CANDIDATES)) removes = true;
                 if (!removes) continue;
-                m_hintType = type;
-                m_hintIX0 = m_hintEmpIX0 = ix0;
-                m_hintNums.push_back(d1);
-                m_hintNums.push_back(d2);
-                m_hintNums.push_back(d3);
+                // d1 fills all three cells and comes first.
+                SubsetHint& s = subsetHint(found, TECH_HIDDEN_TRIPLES, type, ix0, t);
+                s.digits[0] = d1;
+                s.digits[1] = d2;
+                s.digits[2] = d3;
+                s.count = 3;
                 return true;
             }
         }
@@ -455,10 +434,12 @@ bool BBoard99::hiddenTriples(int type, int ix0, const int dix[9]) {
 
 // ---- X-Wing -----------------------------------------------------------------------
 
-bool BBoard99::xWing() {
-    m_tech = TECH_X_WING;
-    m_xwCells.clear();
-    m_xwNums.clear();
+bool BBoard99::findXWing(Hint& found) const {
+    XWingHint x;
+    // Appends cell ix when it holds the candidate of `bit`.
+    const auto removal = [&](int ix, unsigned bit) {
+        if (m_cand[ix] & bit) x.cells[x.count++] = ix;
+    };
     // L[line][d]: mask of positions along the line where d is a candidate.
     unsigned R[9][10], C[9][10];
     for (int i = 0; i < 9; ++i)
@@ -482,18 +463,20 @@ bool BBoard99::xWing() {
                 const int c2 = 31 - __builtin_clz(R[r1][d]);
                 for (int l = 0; l < 9; ++l) {
                     if (l == r1 || l == r2) continue;
-                    if (m_cand[9 * l + c1] & bit) { m_xwCells.push_back(9 * l + c1); m_xwNums.push_back(d); }
-                    if (m_cand[9 * l + c2] & bit) { m_xwCells.push_back(9 * l + c2); m_xwNums.push_back(d); }
+                    removal(9 * l + c1, bit);
+                    removal(9 * l + c2, bit);
                 }
-                if (m_xwCells.empty()) continue;
-                m_hintType = m_hintEmpType = TYPE_HORZ;
-                m_hintEmpIX0 = 9 * r1;
-                m_hintEmpIX0b = 9 * r2;
-                m_xwY1 = r1;
-                m_xwY2 = r2;
-                m_xwX1 = c1;
-                m_xwX2 = c2;
-                m_hintNum = d;
+                if (x.count == 0) continue;
+                found.tech = TECH_X_WING;
+                x.lineType = TYPE_HORZ;
+                x.base1 = 9 * r1;
+                x.base2 = 9 * r2;
+                x.y1 = r1;
+                x.y2 = r2;
+                x.x1 = c1;
+                x.x2 = c2;
+                x.digit = d;
+                found.xWing = x;
                 return true;
             }
         }
@@ -509,22 +492,58 @@ bool BBoard99::xWing() {
                 const int r2 = 31 - __builtin_clz(C[c1][d]);
                 for (int v = 0; v < 9; ++v) {
                     if (v == c1 || v == c2) continue;
-                    if (m_cand[9 * r1 + v] & bit) { m_xwCells.push_back(9 * r1 + v); m_xwNums.push_back(d); }
-                    if (m_cand[9 * r2 + v] & bit) { m_xwCells.push_back(9 * r2 + v); m_xwNums.push_back(d); }
+                    removal(9 * r1 + v, bit);
+                    removal(9 * r2 + v, bit);
                 }
-                if (m_xwCells.empty()) continue;
-                m_hintType = m_hintEmpType = TYPE_VERT;
-                m_hintEmpIX0 = c1;
-                m_hintEmpIX0b = c2;
-                m_xwX1 = c1;
-                m_xwX2 = c2;
-                m_xwY1 = r1;
-                m_xwY2 = r2;
-                m_hintNum = d;
+                if (x.count == 0) continue;
+                found.tech = TECH_X_WING;
+                x.lineType = TYPE_VERT;
+                x.base1 = c1;
+                x.base2 = c2;
+                x.x1 = c1;
+                x.x2 = c2;
+                x.y1 = r1;
+                x.y2 = r2;
+                x.digit = d;
+                found.xWing = x;
                 return true;
             }
         }
     }
-    m_tech = TECH_NONE;
     return false;
 }
+
+// ---- the searches as values -------------------------------------------------------
+
+#define VELVANE_AS_VALUE(name, find) \
+    Hint BBoard99::name() const {    \
+        Hint h;                      \
+        find(h);                     \
+        return h;                    \
+    }
+VELVANE_AS_VALUE(searchFullHouse, findFullHouse)
+VELVANE_AS_VALUE(searchHiddenSingle, findHiddenSingle)
+VELVANE_AS_VALUE(searchNakedSingle, findNakedSingle)
+VELVANE_AS_VALUE(searchLockedCandidates, findLockedCandidates)
+VELVANE_AS_VALUE(lockedCandidatesBlock, findLockedBlock)
+VELVANE_AS_VALUE(lockedCandidatesHorz, findLockedHorz)
+VELVANE_AS_VALUE(lockedCandidatesVert, findLockedVert)
+VELVANE_AS_VALUE(nakedPairs, findNakedPairs)
+VELVANE_AS_VALUE(hiddenPairs, findHiddenPairs)
+VELVANE_AS_VALUE(nakedTriples, findNakedTriples)
+VELVANE_AS_VALUE(hiddenTriples, findHiddenTriples)
+VELVANE_AS_VALUE(xWing, findXWing)
+VELVANE_AS_VALUE(searchTech, findTech)
+#undef VELVANE_AS_VALUE
+
+#define VELVANE_STEP_AS_VALUE(name, find)                                \
+    Hint BBoard99::name(int type, int ix0, const int dix[9]) const {     \
+        Hint h;                                                          \
+        find(type, ix0, dix, h);                                         \
+        return h;                                                        \
+    }
+VELVANE_STEP_AS_VALUE(nakedPairs, findNakedPairs)
+VELVANE_STEP_AS_VALUE(hiddenPairs, findHiddenPairs)
+VELVANE_STEP_AS_VALUE(nakedTriples, findNakedTriples)
+VELVANE_STEP_AS_VALUE(hiddenTriples, findHiddenTriples)
+#undef VELVANE_STEP_AS_VALUE

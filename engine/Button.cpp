@@ -105,9 +105,6 @@ std::string g_textButtonFont = "Arial";
 TextButton::TextButton() = default;
 
 void TextButton::setDefaultFontSize(float size) { g_textButtonSize = size; }
-float TextButton::defaultFontSize() { return g_textButtonSize; }
-void TextButton::setDefaultFontName(const std::string& font) { g_textButtonFont = font; }
-const std::string& TextButton::defaultFontName() { return g_textButtonFont; }
 
 std::unique_ptr<TextButton> TextButton::create(const std::string& text, Callback cb) {
     auto b = std::make_unique<TextButton>();
@@ -278,20 +275,6 @@ void ButtonGroup::alignItemsVertically(float spacing) {
         Vec2 a = n->anchorPoint();
         n->setPosition(0 + (a.x - 0.5f) * n->contentSize().width * n->scaleX(), cy + (a.y - 0.5f) * h);
         y -= h + spacing;
-    }
-}
-
-void ButtonGroup::alignItemsHorizontally(float spacing) {
-    std::vector<Node*> kids = sortedChildren();
-    float total = 0;
-    for (Node* n : kids) total += n->contentSize().width * n->scaleX();
-    total += spacing * (kids.empty() ? 0 : static_cast<float>(kids.size() - 1));
-    float x = -total / 2;
-    for (Node* n : kids) {
-        float w = n->contentSize().width * n->scaleX();
-        Vec2 a = n->anchorPoint();
-        n->setPosition(x + w / 2 + (a.x - 0.5f) * w, (a.y - 0.5f) * n->contentSize().height * n->scaleY());
-        x += w + spacing;
     }
 }
 

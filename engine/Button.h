@@ -88,9 +88,6 @@ public:
     TextButton();
     static std::unique_ptr<TextButton> create(const std::string& text, Callback cb);
     static void setDefaultFontSize(float size);
-    static float defaultFontSize();
-    static void setDefaultFontName(const std::string& font);
-    static const std::string& defaultFontName();
 
     Label* label() const { return label_; }
     void setString(const std::string& text);
@@ -146,7 +143,6 @@ public:
     // Stacks the children top to bottom centred on the group's origin, with
     // `spacing` points between neighbouring boxes.
     void alignItemsVertically(float spacing = 5);
-    void alignItemsHorizontally(float spacing = 5);
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
     void setSwallowTouches(bool on);
@@ -156,8 +152,6 @@ public:
     virtual void onTouchMoved(const Touch& t);
     virtual void onTouchEnded(const Touch& t);
     virtual void onTouchCancelled(const Touch& t);
-    bool isTracking() const { return tracking_; }
-    Button* selectedButton() const { return selected_; }
 
 private:
     Button* buttonAt(Vec2 p) const;

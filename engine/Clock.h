@@ -28,8 +28,6 @@ public:
 
     int64_t nowSeconds() const { return nowMicros() / 1000000; }
     CalendarTime localNow() const { return localTime(nowSeconds()); }
-    // Seconds as a double (for durations).
-    double nowSecondsF() const { return static_cast<double>(nowMicros()) / 1e6; }
 };
 
 // The machine's clock and time zone.

@@ -280,12 +280,12 @@ void Director::frame() {
 
 // ----- input -----
 
-void Director::queueTouchDown(int id, Vec2 p) { input_.push_back({InputEvent::Down, id, p, Key::Back, {}}); }
-void Director::queueTouchMove(int id, Vec2 p) { input_.push_back({InputEvent::Move, id, p, Key::Back, {}}); }
-void Director::queueTouchUp(int id, Vec2 p) { input_.push_back({InputEvent::Up, id, p, Key::Back, {}}); }
-void Director::queueTouchCancel(int id) { input_.push_back({InputEvent::Cancel, id, {}, Key::Back, {}}); }
-void Director::queueKeyRelease(Key k) { input_.push_back({InputEvent::KeyUp, 0, {}, k, {}}); }
-void Director::queueTextInput(const std::string& s) { input_.push_back({InputEvent::Text, 0, {}, Key::Back, s}); }
+void Director::queueTouchDown(int id, Vec2 p) { input_.push_back({InputEvent::Down, id, p, Key::Back, {}, {}}); }
+void Director::queueTouchMove(int id, Vec2 p) { input_.push_back({InputEvent::Move, id, p, Key::Back, {}, {}}); }
+void Director::queueTouchUp(int id, Vec2 p) { input_.push_back({InputEvent::Up, id, p, Key::Back, {}, {}}); }
+void Director::queueTouchCancel(int id) { input_.push_back({InputEvent::Cancel, id, {}, Key::Back, {}, {}}); }
+void Director::queueKeyRelease(Key k) { input_.push_back({InputEvent::KeyUp, 0, {}, k, {}, {}}); }
+void Director::queueTextInput(const std::string& s) { input_.push_back({InputEvent::Text, 0, {}, Key::Back, s, {}}); }
 void Director::queueBackspace() {
     KeyPress k;
     k.code = KeyCode::Backspace;
@@ -360,10 +360,10 @@ void Director::dispatchTouch(const InputEvent& e) {
 
     if (e.type == InputEvent::Down) {
         if (Touch* old = findTouch(e.id)) { // a down without its up: end the old one first
-            InputEvent up{InputEvent::Cancel, e.id, old->location, Key::Back, {}};
+            InputEvent up{InputEvent::Cancel, e.id, old->location, Key::Back, {}, {}};
             dispatchTouch(up);
         }
-        touches_.push_back({e.id, e.p, e.p, e.p});
+        touches_.push_back({e.id, e.p, e.p});
         Touch t = touches_.back();
         if (e.id != kKeyTapId) setFocus(nullptr); // the pointer is in use: the keyboard ring goes away
         if (editing_ && !(editing_->isShown() && editing_->worldBox().containsPoint(e.p)))

@@ -82,7 +82,6 @@ public:
     // The scene on top of the stack (the incoming one during a transition).
     Scene* runningScene() const;
     std::size_t sceneCount() const { return stack_.size(); }
-    Scene* sceneAt(std::size_t i) const { return i < stack_.size() ? stack_[i].get() : nullptr; }
     bool isInTransition() const { return transitionActive_; }
     // Scenes to draw, bottom first (one, or two during a transition); a
     // small value to iterate, so drawing a frame allocates nothing.
@@ -113,9 +112,7 @@ public:
     void setFrameInterval(float seconds) { frameInterval_ = seconds; }
     void setShowStats(bool on) { showStats_ = on; } // the engine draws no overlay; kept for the start-up
     bool showStats() const { return showStats_; }
-    uint64_t framesRun() const { return framesRun_; }    // frames that did work
     uint64_t framesDrawn() const { return framesDrawn_; }
-    float lastDeltaTime() const { return lastDt_; }
     // Draws at the end of each frame (the window loop sets this; headless
     // runs draw only into shots).
     void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
@@ -188,7 +185,6 @@ private:
     float transitionElapsed_ = 0;
     int64_t transitionStart_ = 0; // clock time at which the transition began
     Scene* outgoing_ = nullptr;
-    bool entrancePending_ = false;
 
     std::vector<InputEvent> input_;
     // One-at-a-time listeners that claimed a touch: touch id -> (node, listener index).

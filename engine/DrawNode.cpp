@@ -22,12 +22,6 @@ void DrawNode::drawRect(Vec2 p1, Vec2 p2, Color4F color) {
     drawSegment({a.x, b.y}, {a.x, a.y}, 1, color);
 }
 
-void DrawNode::drawSolidRect(Vec2 p1, Vec2 p2, Color4F color) {
-    Vec2 a(std::min(p1.x, p2.x), std::min(p1.y, p2.y)), b(std::max(p1.x, p2.x), std::max(p1.y, p2.y));
-    fills_.push_back({Rect(a, Size(b.x - a.x, b.y - a.y)), color});
-    noteVisualChange();
-}
-
 void DrawNode::clear() {
     if (!segments_.empty() || !fills_.empty()) noteVisualChange();
     segments_.clear();

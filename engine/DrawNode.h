@@ -22,10 +22,8 @@ public:
 
     static std::unique_ptr<DrawNode> create();
     void drawSegment(Vec2 from, Vec2 to, float width, Color4F color);
-    void drawLine(Vec2 from, Vec2 to, Color4F color) { drawSegment(from, to, 1, color); }
     // Outline of the rectangle between two corners, 1 point wide.
     void drawRect(Vec2 corner1, Vec2 corner2, Color4F color);
-    void drawSolidRect(Vec2 corner1, Vec2 corner2, Color4F color);
     void clear();
     const std::vector<Segment>& segments() const { return segments_; }
 

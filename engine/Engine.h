@@ -93,7 +93,6 @@ public:
     // Makes the window (or the offscreen surface when headless). The surface
     // attributes are the ones the application asked for.
     bool createView(const std::string& title);
-    void setSurfaceAttributes(const SurfaceAttributes& a) { surface_ = a; }
     const SurfaceAttributes& surfaceAttributes() const { return surface_; }
 
     // ----- running -----
@@ -134,7 +133,6 @@ public:
     // Draws the current scene(s) into the offscreen surface, at the design
     // size or at `scale` pixels per design point (a window of that scale).
     void drawOffscreen(float scale = 1);
-    void renderFrame() { drawOffscreen(); } // the same: a draw-only seam for benchmarks
     // The same drawing as RGBA bytes, row 0 at the top (width x height x 4).
     std::vector<uint8_t> renderPixels(int* width = nullptr, int* height = nullptr, float scale = 1);
     // The first shown label whose whole text is `text`, or nullptr.

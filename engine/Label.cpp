@@ -235,30 +235,10 @@ void Label::setTextColor(Color4B c) {
     setOpacity(c.a);
 }
 
-void Label::setAlignment(TextAlign h) {
-    if (h == align_) return;
-    align_ = h;
-    relayout();
-}
-
-void Label::setAlignment(TextAlign h, VerticalAlign v) {
-    if (h == align_ && v == valign_) return;
-    align_ = h;
-    valign_ = v;
-    relayout();
-}
-
 void Label::setMaxLineWidth(float width) {
     if (width == dimensions_.width && !fixedWidth_) return;
     dimensions_.width = width;
     fixedWidth_ = false;
-    relayout();
-}
-
-void Label::setDimensions(Size d) {
-    if (d == dimensions_ && fixedWidth_) return;
-    dimensions_ = d;
-    fixedWidth_ = true;
     relayout();
 }
 

@@ -66,12 +66,9 @@ public:
     // Text colour (same as setColor, with alpha as opacity).
     void setTextColor(Color4B c);
     Color4B textColor() const { return Color4B(color(), opacity()); }
-    void setAlignment(TextAlign h);
-    void setAlignment(TextAlign h, VerticalAlign v);
     TextAlign alignment() const { return align_; }
     void setMaxLineWidth(float width); // 0: no wrapping
     float maxLineWidth() const { return dimensions_.width; }
-    void setDimensions(Size d);
     Size dimensions() const { return dimensions_; }
     // Number of lines after wrapping, and the lines themselves.
     int lineCount() const;

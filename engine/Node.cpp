@@ -90,12 +90,6 @@ void Node::removeAllChildren() {
     }
 }
 
-Node* Node::childByTag(int tag) const {
-    for (const auto& c : children_)
-        if (c->tag_ == tag) return c.get();
-    return nullptr;
-}
-
 Node* Node::childByName(const std::string& name) const {
     for (const auto& c : children_)
         if (c->name_ == name) return c.get();
@@ -156,8 +150,6 @@ void Node::setScale(float sx, float sy) {
     assignChanged(scaleX_, sx);
     assignChanged(scaleY_, sy);
 }
-void Node::setScaleX(float sx) { assignChanged(scaleX_, sx); }
-void Node::setScaleY(float sy) { assignChanged(scaleY_, sy); }
 void Node::setRotation(float d) { assignChanged(rotation_, d); }
 
 void Node::setLocalZOrder(int z) {
@@ -228,11 +220,6 @@ void Node::stopAllActions() {
     for (auto& a : actions_) a->detach();
 }
 
-void Node::stopAction(Action* action) {
-    for (auto& a : actions_)
-        if (a.get() == action) a->detach();
-}
-
 std::size_t Node::numberOfRunningActions() const {
     std::size_t n = 0;
     for (const auto& a : actions_)
@@ -260,15 +247,6 @@ void Node::scheduleUpdate(std::function<void(float)> fn) {
     }
     update_ = fn ? std::make_shared<std::function<void(float)>>(std::move(fn)) : nullptr;
     ++g_treeGeneration;
-}
-
-void Node::unscheduleUpdate() {
-    update_ = nullptr;
-    updateSeq_ = 0;
-}
-
-void Node::scheduleOnce(std::function<void()> fn, float delaySeconds) {
-    runAction(Sequence::create(DelayTime::create(delaySeconds), CallFunc::create(std::move(fn))));
 }
 
 // ----- input -----

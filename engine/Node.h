@@ -50,7 +50,6 @@ class Scene;
 struct Touch {
     int id = 0;
     Vec2 location;       // where it is now
-    Vec2 startLocation;  // where it began
     Vec2 previousLocation;
 };
 
@@ -155,14 +154,12 @@ public:
     Node* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
     std::size_t childCount() const { return children_.size(); }
-    Node* childByTag(int tag) const;
     Node* childByName(const std::string& name) const;
     // Depth-first search of the whole subtree (this node included).
     Node* findByName(const std::string& name);
     Scene* scene() const; // the scene this node is in, or nullptr
 
     int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
     const std::string& name() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
 
@@ -178,8 +175,6 @@ public:
     Size contentSize() const { return contentSize_; }
     void setScale(float s);
     void setScale(float sx, float sy);
-    void setScaleX(float sx);
-    void setScaleY(float sy);
     float scale() const { return scaleX_; } // x scale (the same as y when uniform)
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
@@ -225,7 +220,6 @@ public:
     // ----- actions -----
     Action* runAction(std::unique_ptr<Action> action);
     void stopAllActions();
-    void stopAction(Action* action);
     std::size_t numberOfRunningActions() const;
 
     // ----- per-frame update -----
@@ -233,10 +227,6 @@ public:
     // the updates were scheduled; scheduling again replaces the function and
     // keeps the place in that order.
     void scheduleUpdate(std::function<void(float)> fn);
-    void unscheduleUpdate();
-    bool isUpdateScheduled() const { return static_cast<bool>(update_); }
-    // Runs fn once after `delaySeconds` of this node's running time.
-    void scheduleOnce(std::function<void()> fn, float delaySeconds);
 
     // ----- input -----
     void addTouchListener(TouchListener l);
@@ -280,13 +270,11 @@ public:
     Hooks* hooks() const { return hooks_.get(); }
     std::vector<Node*> sortedChildren() const;
     void sortChildrenIfNeeded();
-    uint64_t updateSequence() const { return updateSeq_; }
     std::vector<std::unique_ptr<Action>>& actions() { return actions_; }
     void stepActions(float dt);
     // Engine-internal per-frame work of a node kind (scroll view glide,
     // particles); runs with the actions, separate from scheduleUpdate.
     virtual void tick(float dt) { (void)dt; }
-    bool wantsTick() const { return wantsTick_; }
 
 protected:
     void setKindDefaults(Vec2 anchor) { anchor_ = anchor; }

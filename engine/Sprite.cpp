@@ -93,11 +93,8 @@ void Sprite::draw(DrawContext& ctx, const Affine& world) {
     }
     if (!image_) return;
     Size is = imageSize(*image_);
-    Rect r({0, 0}, contentSize());
-    if (flipX_) r = Rect(contentSize().width, 0, -contentSize().width, contentSize().height);
-    if (flipY_) r = Rect(r.origin.x, contentSize().height, r.size.width, -contentSize().height);
-    if (!flipX_ && !flipY_ && is == contentSize()) ctx.backend->drawImage(*image_, m, tint, false);
-    else ctx.backend->drawImageRect(*image_, r, m, tint, false);
+    if (is == contentSize()) ctx.backend->drawImage(*image_, m, tint, false);
+    else ctx.backend->drawImageRect(*image_, Rect({0, 0}, contentSize()), m, tint, false);
 }
 
 } // namespace engine

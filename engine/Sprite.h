@@ -34,15 +34,6 @@ public:
     // False (and no change) when the file cannot be loaded.
     bool setImage(const std::string& file);
     const std::string& imageName() const { return file_; }
-    // Mirror the image horizontally / vertically.
-    void setFlippedX(bool f) {
-        if (flipX_ != f) noteVisualChange();
-        flipX_ = f;
-    }
-    void setFlippedY(bool f) {
-        if (flipY_ != f) noteVisualChange();
-        flipY_ = f;
-    }
 
     const char* kind() const override { return "sprite"; }
     std::string debugImage() const override { return file_; }
@@ -54,7 +45,6 @@ private:
     std::shared_ptr<Image> image_;
     std::string file_;
     bool solid_ = false;
-    bool flipX_ = false, flipY_ = false;
 };
 
 } // namespace engine

@@ -5,30 +5,22 @@
 #include "engine/Node.h"
 #include "hints/Presenters.h"
 #include "play/BoardState.h"
+#include "play/EngineBoard.h"
 
 namespace hints {
 
 namespace {
-
-// A word that is one number bit: 1, 2, 4, ..., 256.
-bool singleNumber(uint32_t w) { return w != 0 && w <= 0x100 && (w & (w - 1)) == 0; }
 
 void removeLayer(engine::Node*& layer) {
     if (layer) layer->removeFromParent();
     layer = nullptr;
 }
 
-// The player's candidates into the engine: bits 0..8 of candidate cells, 0 elsewhere.
-void copyCandidatesToBB(const play::BoardState& bs, BBoard99& bd) {
-    for (int i = 0; i < 81; ++i)
-        bd.m_cand[i] = play::isCandWord(bs.cell[i]) ? (uint16_t)(bs.cell[i] & play::kDigitBits) : 0;
-}
-
 }  // namespace
 
 int firstWrongNumber(const play::BoardState& bs, const std::string& solution) {
     for (int i = 0; i < 81; ++i) {
-        if (bs.isGiven(i) || !singleNumber(bs.cell[i])) continue;
+        if (bs.isGiven(i) || !play::singleNumber(bs.cell[i])) continue;
         if (i >= (int)solution.size() || solution[i] - '0' != play::wordDigit(bs.cell[i])) return i;
     }
     return -1;
@@ -49,15 +41,13 @@ play::HintSearch GameHintFlow::search(play::HintScreen& s) {
     BBoard99& bd = s.boardEngine();
     play::HintState& h = s.hint();
 
-    bd.setQuest(bs.cell0.data());
-    bd.checkCandPruDtm();
-    const std::string solution = bd.ansText();
+    const std::string solution = play::solveGivens(bs, bd);
     if (firstWrongNumber(bs, solution) >= 0) return play::HintSearch::WrongNumber;
 
-    for (int i = 0; i < 81; ++i) bd.setCellBit(i, singleNumber(bs.cell[i]) ? (uint16_t)bs.cell[i] : 0);
+    play::copyNumbers(bs, bd);
     const bool usable = candidatesUsable(bs, solution);
     if (usable)
-        copyCandidatesToBB(bs, bd);
+        play::copyCandidates(bs, bd);
     else
         bd.calcCandidates();
 
@@ -68,8 +58,8 @@ play::HintSearch GameHintFlow::search(play::HintScreen& s) {
     h.lines = nullptr;
     h.emphasis = s.addEmphasisLayer();
 
-    if (searchHintSingle(bd)) {
-        present(bd.m_tech, s);
+    if (const Hint single = searchHintSingle(bd)) {
+        present(single, s);
         return play::HintSearch::Found;
     }
     // The candidate techniques work on the player's own candidates only.
@@ -77,47 +67,53 @@ play::HintSearch GameHintFlow::search(play::HintScreen& s) {
         removeLayer(h.emphasis);
         return play::HintSearch::NeedCandidates;
     }
-    copyCandidatesToBB(bs, bd);
-    if (searchHintCandidateTechnique(bd)) {
-        present(bd.m_tech, s);
+    play::copyCandidates(bs, bd);
+    if (const Hint found = searchHintCandidateTechnique(bd)) {
+        present(found, s);
         return play::HintSearch::Found;
     }
     removeLayer(h.emphasis);
-    h.type = 0;
+    h.found = Hint{};
     return play::HintSearch::NothingApplies;
 }
 
 void GameHintFlow::pageForward(play::HintScreen& s) {
     play::HintState& h = s.hint();
     play::BoardState& bs = s.board();
-    const BBoard99& bd = s.boardEngine();
+    const Hint& found = h.found;
+    const SingleHint& single = found.single;
     const int n = h.pageCount(), k = h.pageIndex;
     if (k == 1 && n >= 3) {
         // The second page points at the digits or the cell.
-        switch (h.type) {
+        switch (found.tech) {
             case TECH_NAKED_PAIRS:
             case TECH_HIDDEN_PAIRS:
             case TECH_NAKED_TRIPLES:
-            case TECH_HIDDEN_TRIPLES: h.candHighlight.assign(bd.m_hintNums.begin(), bd.m_hintNums.end()); break;
-            case TECH_NAKED_SINGLE: bs.curCell = bd.m_hintIX; break;
+            case TECH_HIDDEN_TRIPLES:
+                h.candHighlight.assign(found.subset.digits, found.subset.digits + found.subset.count);
+                break;
+            case TECH_NAKED_SINGLE: bs.curCell = single.cell; break;
             case TECH_LOCKED_CANDIDATES:
-                if (bs.curNumber != bd.m_lockNum) s.pressNumberButton(bd.m_lockNum);
+                if (bs.curNumber != found.locked.digit) s.pressNumberButton(found.locked.digit);
+                break;
+            case TECH_X_WING:
+                if (bs.curNumber != found.xWing.digit) s.pressNumberButton(found.xWing.digit);
                 break;
             default:
-                if (bs.curNumber != bd.m_hintNum) s.pressNumberButton(bd.m_hintNum);
+                if (bs.curNumber != single.digit) s.pressNumberButton(single.digit);
                 break;
         }
     } else if (k == n - 2) {
         if (h.exclusion) h.exclusion->setVisible(true);
     } else if (k == n - 1) {
         // The last page carries the deduction out.
-        if (h.type <= TECH_NAKED_SINGLE) {
-            bs.curNumber = bd.m_hintNum;
+        if (found.tech <= TECH_NAKED_SINGLE) {
+            bs.curNumber = single.digit;
             bs.changedHL = false;
-            bs.hlDigit = bd.m_hintNum;
-            s.enterHintNumber(bd.m_hintIX, bd.m_hintNum);
+            bs.hlDigit = single.digit;
+            s.enterHintNumber(single.cell, single.digit);
             bs.refreshNumHL();
-            bs.numHL[bd.m_hintIX] = true;
+            bs.numHL[single.cell] = true;
         } else {
             for (size_t j = 0; j < h.removeCells.size(); ++j) s.removeHintCandidate(h.removeCells[j], h.removeDigits[j]);
         }
@@ -127,25 +123,26 @@ void GameHintFlow::pageForward(play::HintScreen& s) {
 void GameHintFlow::pageBack(play::HintScreen& s) {
     play::HintState& h = s.hint();
     play::BoardState& bs = s.board();
-    const BBoard99& bd = s.boardEngine();
+    const int tech = h.found.tech;
+    const SingleHint& single = h.found.single;
     const int n = h.pageCount(), k = h.pageIndex;
     if (k != 0) {
         if (k == n - 3) {
             if (h.exclusion) h.exclusion->setVisible(false);
         } else if (k == n - 2) {
             // Leaving the last page takes its change back, step by step.
-            const size_t steps = h.type <= TECH_NAKED_SINGLE ? 1 : h.removeCells.size();
+            const size_t steps = tech <= TECH_NAKED_SINGLE ? 1 : h.removeCells.size();
             for (size_t j = 0; j < steps; ++j) s.undoHintStep();
-            if (h.type == TECH_HIDDEN_SINGLE) {
+            if (tech == TECH_HIDDEN_SINGLE) {
                 bs.changedHL = false;
-                bs.hlDigit = bd.m_hintNum;
+                bs.hlDigit = single.digit;
                 bs.refreshNumHL();
-            } else if (h.type == TECH_NAKED_SINGLE) {
+            } else if (tech == TECH_NAKED_SINGLE) {
                 // Page 2 speaks of the yellow house around the cell: select it again
                 // (the undo cleared the selection).
                 bs.changedHL = false;
                 bs.numHL.fill(false);
-                bs.curCell = bd.m_hintIX;
+                bs.curCell = single.cell;
             }
         }
         return;
@@ -157,7 +154,7 @@ void GameHintFlow::pageBack(play::HintScreen& s) {
     bs.changedHL = false;
     bs.numHL.fill(false);
     h.candHighlight.clear();
-    if (h.type == TECH_NAKED_SINGLE) bs.curCell = -1;
+    if (tech == TECH_NAKED_SINGLE) bs.curCell = -1;
 }
 
 void installHintFlow() {

@@ -60,12 +60,12 @@ Arrow horzArrow(Vec2 from, Vec2 to) {
     return {};
 }
 
-Arrow vertArrow2(float x, float y1, float y2) {
+Arrow columnArrow(float x, float y1, float y2) {
     if (y1 > y2) return arrow(at(x, y1 - kFromLine), at(x, y2 + kToCell), -kHead, kHead, kHead, kHead);
     return arrow(at(x, y1 + kFromLine), at(x, y2 - kToCell), kHead, -kHead, -kHead, -kHead);
 }
 
-Arrow horzArrow2(float y, float x1, float x2) {
+Arrow rowArrow(float y, float x1, float x2) {
     if (x1 > x2) return arrow(at(x1 - kFromLine, y), at(x2 + kToCell, y), kHead, kHead, kHead, -kHead);
     return arrow(at(x1 + kFromLine, y), at(x2 - kToCell, y), -kHead, -kHead, -kHead, kHead);
 }

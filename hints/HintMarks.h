@@ -57,9 +57,10 @@ struct Arrow {
 // From a circle's centre to a cross's centre, along a column or a row.
 Arrow vertArrow(engine::Vec2 from, engine::Vec2 to);
 Arrow horzArrow(engine::Vec2 from, engine::Vec2 to);
-// Along the column at x from y1 to y2 (tip), along the row at y from x1 to x2.
-Arrow vertArrow2(float x, float y1, float y2);
-Arrow horzArrow2(float y, float x1, float x2);
+// Between two candidate marks: along the column at x from y1 to y2 (tip), along
+// the row at y from x1 to x2.
+Arrow columnArrow(float x, float y1, float y2);
+Arrow rowArrow(float y, float x1, float x2);
 
 // Centre and size of the band over a house (type 0 row, 1 column, 2 block;
 // base cell); false for any other type.
@@ -77,8 +78,8 @@ public:
     void addArrow(const Arrow& a);
     void drawVertArrow(engine::Vec2 from, engine::Vec2 to) { addArrow(vertArrow(from, to)); }
     void drawHorzArrow(engine::Vec2 from, engine::Vec2 to) { addArrow(horzArrow(from, to)); }
-    void drawVertArrow2(float x, float y1, float y2) { addArrow(vertArrow2(x, y1, y2)); }
-    void drawHorzArrow2(float y, float x1, float x2) { addArrow(horzArrow2(y, x1, x2)); }
+    void drawColumnArrow(float x, float y1, float y2) { addArrow(columnArrow(x, y1, y2)); }
+    void drawRowArrow(float y, float x1, float x2) { addArrow(rowArrow(y, x1, x2)); }
 
     // Red marks; `into` is the exclusion layer or its line layer.
     void cellCross(engine::Node* into, int ix, int z);

@@ -40,24 +40,23 @@ void lockArrows(Marker& m, ArrowFn arrow, float line, const Span& circles, const
 
 }  // namespace
 
-void doHintLockedCandidates(play::HintScreen& s) {
-    beginHint(s, TECH_LOCKED_CANDIDATES);
+void doHintLockedCandidates(const Hint& hint, play::HintScreen& s) {
+    beginHint(s, TECH_LOCKED_CANDIDATES, hint);
     play::HintState& h = s.hint();
     const play::BoardState& bs = s.board();
-    const BBoard99& bd = s.boardEngine();
+    const LockedHint& l = hint.locked;
     Marker m(h);
-    m.setupEmpNode(bd.m_lockSrcType, bd.m_hintEmpIX0);
+    m.setupEmpNode(l.srcType, l.srcBase);
     ExclusionLayers layers(s);  // the line layer joins after the marks
-    const int d = bd.m_lockNum;
+    const int d = l.digit;
     const engine::Vec2 off = candidateOffset(d);
 
-    if (bd.m_hintEmpType == TYPE_BLOCK) {
+    if (l.dstType == TYPE_BLOCK) {
         // A row or column claims the digit: crosses on the rest of the block.
         for (int k = 0; k < 9; ++k) {
-            const int c = bd.m_lockDstBIX0 + g_blockDIX[k];
+            const int c = l.dstBlock + g_blockDIX[k];
             if (!holdsCandidate(bs, c, d)) continue;
-            const bool onLine = bd.m_lockSrcType == TYPE_HORZ ? c / 9 == bd.m_lockSrcIX / 9
-                                                               : c % 9 == bd.m_lockSrcIX % 9;
+            const bool onLine = l.srcType == TYPE_HORZ ? c / 9 == l.srcCell / 9 : c % 9 == l.srcCell % 9;
             if (onLine)
                 m.candCircle(h.lines, c, d, 16);
             else
@@ -66,9 +65,9 @@ void doHintLockedCandidates(play::HintScreen& s) {
         return;
     }
     // The block points along a column or a row: crosses outside the block.
-    const bool column = bd.m_hintEmpType == TYPE_VERT;
-    const int line = column ? bd.m_lockSrcIX % 9 : bd.m_lockSrcIX / 9;
-    const int blockStart = column ? bd.m_lockSrcIX / 9 : bd.m_lockSrcIX % 9;
+    const bool column = l.dstType == TYPE_VERT;
+    const int line = column ? l.srcCell % 9 : l.srcCell / 9;
+    const int blockStart = column ? l.srcCell / 9 : l.srcCell % 9;
     // Start values: the screen's height along a column, its width along a row.
     Span circles(column ? 1400 : 800), crosses(column ? 1400 : 800);
     for (int k = 0; k < 9; ++k) {
@@ -85,26 +84,26 @@ void doHintLockedCandidates(play::HintScreen& s) {
         }
     }
     if (column)
-        lockArrows(m, &Marker::drawVertArrow2, cellCentre(line).x + off.x, circles, crosses);
+        lockArrows(m, &Marker::drawColumnArrow, cellCentre(line).x + off.x, circles, crosses);
     else
-        lockArrows(m, &Marker::drawHorzArrow2, cellCentre(9 * line).y + off.y, circles, crosses);
+        lockArrows(m, &Marker::drawRowArrow, cellCentre(9 * line).y + off.y, circles, crosses);
 }
 
-void doHintXWing(play::HintScreen& s) {
-    beginHint(s, TECH_X_WING);
+void doHintXWing(const Hint& hint, play::HintScreen& s) {
+    beginHint(s, TECH_X_WING, hint);
     play::HintState& h = s.hint();
-    const BBoard99& bd = s.boardEngine();
+    const XWingHint& xw = hint.xWing;
     Marker m(h);
-    m.setupEmpNode(bd.m_hintEmpType, bd.m_hintEmpIX0);
-    m.setupEmpNode(bd.m_hintEmpType, bd.m_hintEmpIX0b);
-    h.removeCells.assign(bd.m_xwCells.begin(), bd.m_xwCells.end());
-    h.removeDigits.assign(bd.m_xwNums.begin(), bd.m_xwNums.end());
+    m.setupEmpNode(xw.lineType, xw.base1);
+    m.setupEmpNode(xw.lineType, xw.base2);
+    h.removeCells.assign(xw.begin(), xw.end());
+    h.removeDigits.assign(xw.count, xw.digit);
     ExclusionLayers layers(s);
     layers.attach();
     if (h.removeDigits.empty()) return;
     const int d = h.removeDigits[0];
-    for (int y : {bd.m_xwY1, bd.m_xwY2})
-        for (int x : {bd.m_xwX1, bd.m_xwX2}) m.candCircle(h.exclusion, x + 9 * y, d, 0);
+    for (int y : {xw.y1, xw.y2})
+        for (int x : {xw.x1, xw.x2}) m.candCircle(h.exclusion, x + 9 * y, d, 0);
     for (int c : h.removeCells) m.candCross(h.exclusion, c, d, 0);
 }
 

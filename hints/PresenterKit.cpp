@@ -5,10 +5,11 @@
 
 namespace hints {
 
-void beginHint(play::HintScreen& s, int type) {
+void beginHint(play::HintScreen& s, int tech, const Hint& hint) {
     play::HintState& h = s.hint();
-    h.type = type;
-    appendPages(type, g.langJpn, h.pages);
+    h.found = hint;
+    h.found.tech = tech;
+    appendPages(tech, g.langJpn, h.pages);
 }
 
 ExclusionLayers::ExclusionLayers(play::HintScreen& s) : hint_(s.hint()) {

@@ -16,8 +16,9 @@ inline int houseCell(int type, int base, int k) {
     return base + dix[k];
 }
 
-// Starts a hint: type and pages in the interface language.
-void beginHint(play::HintScreen& s, int type);
+// Starts a hint of technique `tech` (the presenter's own): the hint kept in
+// the hint state under that code, and its pages in the interface language.
+void beginHint(play::HintScreen& s, int tech, const Hint& hint);
 
 // The exclusion layer (hidden until the page before the last) and its line
 // layer. The line layer is drawn into at once; `attach()` makes it the

@@ -39,16 +39,15 @@ void circleLine(Marker& m, const play::BoardState& bs, engine::Node* into, int x
 }
 
 // The proof marks of a Hidden Single in house (type, base).
-void setupExcNode(play::HintScreen& s, int type, int base) {
+void setupExcNode(play::HintScreen& s, const SingleHint& single) {
     play::HintState& h = s.hint();
     const play::BoardState& bs = s.board();
-    const BBoard99& bd = s.boardEngine();
     ExclusionLayers layers(s);  // the line layer joins after the marks
     Marker m(h);
-    const int d = bd.m_hintNum;
+    const int d = single.digit, type = single.house.type, base = single.house.base;
     for (int k = 0; k < 9; ++k) {
         const int x = houseCell(type, base, k);
-        if (x == bd.m_hintIX || play::holdsDigit(bs.cell[x])) continue;
+        if (x == single.cell || play::holdsDigit(bs.cell[x])) continue;
         m.cellCross(h.exclusion, x, 16);
         const int row = x - x % 9, col = x % 9;
         if (type == TYPE_HORZ) {
@@ -66,22 +65,22 @@ void setupExcNode(play::HintScreen& s, int type, int base) {
 
 }  // namespace
 
-void doHintFullHouse(play::HintScreen& s) {
-    beginHint(s, TECH_FULL_HOUSE);
-    const BBoard99& bd = s.boardEngine();
-    Marker(s.hint()).setupEmpNode(bd.m_hintEmpType, bd.m_hintEmpIX0);
+void doHintFullHouse(const Hint& hint, play::HintScreen& s) {
+    beginHint(s, TECH_FULL_HOUSE, hint);
+    const House& house = hint.single.house;
+    Marker(s.hint()).setupEmpNode(house.type, house.base);
 }
 
-void doHintHiddenSingle(play::HintScreen& s) {
-    beginHint(s, TECH_HIDDEN_SINGLE);
-    const BBoard99& bd = s.boardEngine();
-    Marker(s.hint()).setupEmpNode(bd.m_hintEmpType, bd.m_hintEmpIX0);
-    setupExcNode(s, bd.m_hintEmpType, bd.m_hintEmpIX0);
+void doHintHiddenSingle(const Hint& hint, play::HintScreen& s) {
+    beginHint(s, TECH_HIDDEN_SINGLE, hint);
+    const House& house = hint.single.house;
+    Marker(s.hint()).setupEmpNode(house.type, house.base);
+    setupExcNode(s, hint.single);
 }
 
-void doHintNakedSingle(play::HintScreen& s) {
-    beginHint(s, TECH_NAKED_SINGLE);
-    s.showHintCursor(s.boardEngine().m_hintIX, g_lightBlue);
+void doHintNakedSingle(const Hint& hint, play::HintScreen& s) {
+    beginHint(s, TECH_NAKED_SINGLE, hint);
+    s.showHintCursor(hint.single.cell, g_lightBlue);
 }
 
 }  // namespace hints

@@ -62,19 +62,16 @@ public:
 class NoAds : public AdsProvider {
 public:
     const char* name() const override { return "none"; }
-    void initFront() override { frontReady_ = true; }
-    void init() override { initialised_ = frontReady_; }
+    void initFront() override {}
+    void init() override {}
     void setListener(AdKitListener* listener) override { listener_ = listener; }
     void prepare(const std::string&) override {}
     bool isReady(const std::string&) const override { return false; }
     void show(const std::string&) override {}
 
-    bool initialised() const { return initialised_; }
     AdKitListener* listener() const { return listener_; }
 
 private:
-    bool frontReady_ = false;
-    bool initialised_ = false;
     AdKitListener* listener_ = nullptr;
 };
 
@@ -98,16 +95,14 @@ public:
     static constexpr std::size_t kKeptReports = 256;
 
     const char* name() const override { return "local-log"; }
-    void init() override { initialised_ = true; }
+    void init() override {}
     void reportScreen(const std::string& screenName) override;
     void dispatch() override;
 
-    bool initialised() const { return initialised_; }
     const std::vector<std::string>& queued() const { return queued_; }
     const std::vector<std::string>& sent() const { return sent_; }
 
 private:
-    bool initialised_ = false;
     std::vector<std::string> queued_;
     std::vector<std::string> sent_;
 };

@@ -67,8 +67,6 @@ public:
     bool bannerShown() const { return banner_ != nullptr; }
     // kInteAd or kRewardedAd while a full-screen ad shows, else empty.
     const std::string& fullScreenSlot() const { return fullSlot_; }
-    // True once the clip on screen has paid its reward.
-    bool clipFinished() const { return clipPaid_; }
 
 private:
     struct SlotState {

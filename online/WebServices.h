@@ -45,7 +45,7 @@ std::string storeUrl();
 // webBase() followed by `path`.
 std::string webUrl(const std::string& path);
 
-// info.txt?from=A1.236 under the base address.
+// info.txt?from=A<version> under the base address.
 std::string infoTxtUrl();
 
 // The fields of the statistics post, in the order they are sent.
@@ -59,13 +59,13 @@ struct RankStats {
     int32_t bestTime = 0;  // seconds
 };
 // act=post&userName=...&userid=...&curStreak=...&longestStreak=...&nClear=...
-// &totalTime=...&bestTime=...&version=A1.236 (the name percent-encoded).
+// &totalTime=...&bestTime=...&version=A<version> (the name percent-encoded).
 std::string rankFormBody(const RankStats& stats);
 // The stored statistics ("UserName" missing reads as "human"). Draws
 // "userID" (0..999999, from g_rd) and stores it when it is still negative.
 RankStats rankStatsFromStore();
 
-// The version report: GET info.txt?from=A1.236, tag "GET info.txt". Once,
+// The version report: GET info.txt?from=A<version>, tag "GET info.txt". Once,
 // when the top screen is created.
 void getInfoTxt();
 // The rank button of the daily questions screen: posts rankStatsFromStore()

@@ -25,7 +25,6 @@ public:
     void highlightNumber(int d);
     void highlightCandNums(const std::vector<int>& digits);
     void setClue(bool clue);
-    bool isClue() const { return clue_; }
     void setColor(engine::Color3B c) override;
     void setMarkBar(bool on);
 
@@ -33,11 +32,7 @@ public:
     static engine::Vec2 candidateOffset(int d);
 
     engine::Label* digitLabel() const { return digit_; }
-    engine::Label* candidateLabel(int d) const { return cand_[d - 1]; }
-    engine::Sprite* candidateSquare(int d) const { return candBG_[d - 1]; }
     engine::Sprite* markBar() const { return bar_; }
-    int shownNumber() const { return number_; }
-    unsigned shownBits() const { return bits_; }
 
 private:
     bool init();

@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Particles.h"
 #include "engine/Store.h"
+#include "play/EngineBoard.h"
 #include "play/GameLinks.h"
 #include "play/GameTexts.h"
 #include "play/Progress.h"
@@ -222,11 +223,11 @@ void GameLayer::buildContent() {
     auto* after = addChild(ButtonGroup::create(), 21);
     after->setPosition(0, 0);
     afterSolveBtns_ = after;
-    if (auto b = createCmdMenuItem2("restart3.png", "restart3-pushed.png", 270, [this]() { doRestart2(); })) {
+    if (auto b = createSolvedCardButton("restart3.png", "restart3-pushed.png", 270, [this]() { doRestart(); })) {
         b->setVisible(false);
         restartBtn2_ = after->addButton(std::move(b));
     }
-    if (auto b = createCmdMenuItem2("right3.png", "right3-pushed.png", 530, [this]() { doNext(); })) {
+    if (auto b = createSolvedCardButton("right3.png", "right3-pushed.png", 530, [this]() { doNext(); })) {
         b->setVisible(false);
         nextBtn2_ = after->addButton(std::move(b));
     }
@@ -254,7 +255,7 @@ void GameLayer::buildCommandButtons(ButtonGroup* group) {
     memoOn_ = addRectSprite(this, Color3B(144, 202, 249), Vec2(kCmdX[1], kCmdY[0]), 72, 72, 12);
     if (memoOn_) memoOn_->setVisible(false);
     restartBtn_ = addCommand(group, "restart_black.png", "restart_gray.png", "restart", kCmdX[2], kCmdY[0],
-                            [this](Button*) { doRestart2(); });
+                            [this](Button*) { doRestart(); });
     pauseBtn_ = addCommand(group, "pause_black.png", "pause_gray.png", "pause", kCmdX[3], kCmdY[0],
                           [this](Button*) { doPause(); });
     checkBtn_ = addCommand(group, "check_black.png", "check_gray.png", "check", kCmdX[0], kCmdY[1],
@@ -690,9 +691,7 @@ void GameLayer::doCheck() {
         return;
     }
     changeCoins(-2);
-    bd.setQuest(bs.cell0.data());
-    bd.checkCandPruDtm();
-    std::string ans = bd.ansText();
+    const std::string ans = solveGivens(bs, bd);
     updateView();
     int wrong = 0;
     for (int i = 0; i < 81; ++i) {
@@ -715,7 +714,7 @@ void GameLayer::doCandidates() {
     doCandidatesSub();
 }
 
-void GameLayer::doRestart2() {
+void GameLayer::doRestart() {
     if (useInterstitial()) return;
     if (msgBoxOpen || menuShown || paused || making()) return;
     auto box = CMessageBox::createWithMessage(appTitle(), restartQuestion(jpn()), CMessageBox::kYesNo);

@@ -93,7 +93,7 @@ public:
     void doPause();
     void doCheck();
     void doCandidates();
-    void doRestart2();
+    void doRestart();
     void doNext();
     // The solved screen's share icon: the result's short text to the clipboard.
     void doShare();

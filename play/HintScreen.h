@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Hint.h"
 #include "engine/Types.h"
 
 class BBoard99;
@@ -30,7 +31,9 @@ struct BoardState;
 struct HintState {
     std::vector<std::string> pages;  // page texts, interface language
     int pageIndex = 0;               // page shown, 0-based
-    int type = 0;                    // technique code 1..9, 0 after a search found nothing
+    // The technique explained (found.tech 1..9), as the engine's search found it;
+    // found.tech is TECH_NONE after a search that found nothing.
+    Hint found;
     // Candidates the last page removes: cell 0..80 and digit 1..9, in drawing order.
     std::vector<int> removeCells, removeDigits;
     // Digits whose candidates show highlighted all over the board (page 2 of the

@@ -165,14 +165,6 @@ void PackLayer::menuNextCallback() {
     scrollView->scrollToPercentHorizontal(std::min(p + 11, 100.0f), 0.3f);
 }
 
-int PackLayer::nearestPage() const {
-    float p = scrollView->scrolledPercentHorizontal();
-    // Two decimals of the page position; the small allowance keeps a page
-    // reached exactly (33.333332 %) from reading as 2.99.
-    float a = std::floor(p / kPagePercent * 100 + 1e-3f) / 100;
-    return static_cast<int>(std::floor(a + 0.5f));
-}
-
 void PackLayer::update(float) {
     float p = scrollView->scrolledPercentHorizontal();
     float a = std::floor(p / kPagePercent * 100 + 1e-3f) / 100;

@@ -47,7 +47,6 @@ public:
     void update(float dt);
 
     // The page nearest to the scroll position (0..9).
-    int nearestPage() const;
 
     engine::Label* titleLabel = nullptr;
     engine::Label* pageLabel = nullptr;

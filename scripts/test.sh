@@ -20,7 +20,8 @@ esac
 bash scripts/setup.sh
 jobs="$(nproc)"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Warnings are errors here (VELVANE_WERROR), in both builds.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELVANE_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs" --timeout 1500)
 
@@ -38,8 +39,11 @@ san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-poin
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" >/dev/null
+# GCC's -Wmaybe-uninitialized sees std::regex's and std::function's insides as
+# uninitialised under the sanitizers (it does not in the Release build, which
+# keeps it an error): here it stays a warning.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELVANE_WERROR=ON \
+  -DCMAKE_CXX_FLAGS="$san -Wno-error=maybe-uninitialized" -DCMAKE_EXE_LINKER_FLAGS="$san" >/dev/null
 if [ "$mode" = sanitize ]; then
   cmake --build build-sanitize -j"$jobs"
   cd build-sanitize && ctest --output-on-failure -j"$jobs" --timeout 1500

@@ -1,22 +1,15 @@
 #include "start/Headless.h"
 
 #include <cstdlib>
-#include <iterator>
-#include <string>
-#include <vector>
 
 #include "engine/Application.h"
-#include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
-#include "engine/Files.h"
 #include "hints/HintFlow.h"
 #include "start/AppDelegate.h"
 
 namespace {
-
-const char* const kSearchPaths[] = {"images", "screen", "sounds", "fonts"};
 
 // A first scene with nothing in it.
 struct EmptyStart : engine::Application {
@@ -32,15 +25,6 @@ struct EmptyStart : engine::Application {
 };
 
 }  // namespace
-
-void setContentPaths() {
-    engine::Engine& e = engine::engine();
-    // An installed game finds its content under its own prefix; a game run
-    // from the build tree (and the tests) uses the tree's.
-    e.files().setContentRoot(engine::installedContentFolder(engine::programFolder(), "velvane", VELVANE_CONTENT_DIR));
-    e.files().setSearchPaths(std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
-    e.audio().setSearchPaths(e.files().searchFolders());
-}
 
 bool startHeadlessGame(engine::VirtualClock& clock, engine::Application* app) {
     // The audio device, when a caller opens one, is SDL's silent one unless

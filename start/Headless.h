@@ -4,15 +4,12 @@
 // openers. URLs are recorded, never opened.
 #pragma once
 
+#include "app/ContentPaths.h"  // setContentPaths()
+
 namespace engine {
 class Application;
 class VirtualClock;
 }  // namespace engine
-
-// Points the engine at the game's content: the content folder, the folders
-// searched for a file name ("images", "screen", "sounds", "fonts") and the
-// same folders for the audio. The windowed game's launch does the same.
-void setContentPaths();
 
 // Starts the engine headless on `clock`. With `app` (an AppDelegate) the
 // whole launch runs and the top screen is the first scene; without it the

@@ -51,7 +51,7 @@ void BM_HintPressToFrame(benchmark::State& state) {
         engine::engine().drawOffscreen();
         ms.push_back(threadCpuMs() - t0);
         state.PauseTiming();
-        if (!gl->hintShown || gl->hint().type != p.tech) {
+        if (!gl->hintShown || gl->hint().found.tech != p.tech) {
             state.SkipWithError("the hint did not open on its technique");
             break;
         }

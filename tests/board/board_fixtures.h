@@ -42,6 +42,13 @@ inline void load(BBoard99& b, const std::string& puzzle) {
     b.setQuest(q);
 }
 
+// The list parts of a hint, for comparisons.
+inline std::vector<int32_t> digitsOf(const Hint& h) { return {h.subset.digits, h.subset.digits + h.subset.count}; }
+inline std::vector<int32_t> cellsOf(const Hint& h) { return {h.xWing.begin(), h.xWing.end()}; }
+inline std::vector<int32_t> removedDigitsOf(const Hint& h) {
+    return std::vector<int32_t>(static_cast<size_t>(h.xWing.count), h.xWing.digit);
+}
+
 inline std::vector<uint16_t> cells(const BBoard99& b) { return {b.m_cell, b.m_cell + 81}; }
 inline std::vector<uint16_t> cands(const BBoard99& b) { return {b.m_cand, b.m_cand + 81}; }
 

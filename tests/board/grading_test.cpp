@@ -82,9 +82,10 @@ TEST(Grading, ApplyWithoutATechniqueDoesNothing) {
     b.calcCandidates();
     b.m_difficulty = 7;
     for (int t : {TECH_NONE, 10, -1}) {  // none, and codes outside 1..9
-        b.m_tech = t;
+        Hint h;
+        h.tech = t;
         const auto cells = fixtures::cells(b), cands = fixtures::cands(b);
-        EXPECT_FALSE(b.applyTech());
+        EXPECT_FALSE(b.applyTech(h));
         EXPECT_EQ(fixtures::cells(b), cells);
         EXPECT_EQ(fixtures::cands(b), cands);
         EXPECT_EQ(b.m_difficulty, 7);

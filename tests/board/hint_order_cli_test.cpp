@@ -35,7 +35,8 @@ void gradingPositions(const std::string& puzzle, std::vector<Position>& out) {
     b.m_difficulty = 0;
     for (int step = 0; step < 1000; ++step) {
         out.push_back({BBoard99::text(b.m_cell), candsText(b)});
-        if (!b.searchTech() || !b.applyTech()) break;
+        const Hint h = b.searchTech();
+        if (!h || !b.applyTech(h)) break;
     }
 }
 
@@ -44,7 +45,7 @@ void gradingPositions(const std::string& puzzle, std::vector<Position>& out) {
 std::string firstApplying(BBoard99& b) {
     struct Step {
         const char* name;
-        bool (BBoard99::*search)();
+        Hint (BBoard99::*search)() const;
     };
     static const Step kOrder[] = {
         {"searchFullHouse", &BBoard99::searchFullHouse},
@@ -57,10 +58,8 @@ std::string firstApplying(BBoard99& b) {
         {"nakedTriples", &BBoard99::nakedTriples},
         {"hiddenTriples", &BBoard99::hiddenTriples},
     };
-    for (const Step& s : kOrder) {
-        BBoard99 copy = b;
-        if ((copy.*s.search)()) return s.name;
-    }
+    for (const Step& s : kOrder)
+        if ((b.*s.search)()) return s.name;
     return "";
 }
 

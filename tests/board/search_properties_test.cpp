@@ -1,6 +1,6 @@
 // Searches and applications on every position met while grading generated puzzles:
-// a search never changes the board; an application changes exactly what its record
-// names, changes something, and never loses the solution.
+// an application changes exactly what its hint names, changes something, and never
+// loses the solution.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,7 +12,7 @@ namespace {
 
 struct Search {
     const char* name;
-    bool (BBoard99::*run)();
+    Hint (BBoard99::*run)() const;
 };
 
 const Search kSearches[] = {
@@ -51,13 +51,13 @@ bool inHouse(int ix, int type, int ix0) {
 }
 
 // Checks one found step against the position it came from.
-void checkApplication(const BBoard99& found, const uint16_t solution[81], const std::string& where) {
+void checkApplication(const BBoard99& found, const Hint& h, const uint16_t solution[81], const std::string& where) {
     SCOPED_TRACE(where);
     BBoard99 after = found;
     const int before = found.m_difficulty;
-    ASSERT_TRUE(after.applyTech());
+    ASSERT_TRUE(after.applyTech(h));
     static const int kWeight[10] = {0, 1, 2, 3, 100, 1000, 1000, 1000, 10000, 10000};
-    EXPECT_EQ(after.m_difficulty - before, kWeight[found.m_tech]);
+    EXPECT_EQ(after.m_difficulty - before, kWeight[h.tech]);
 
     // Sound: the solution survives.
     for (int i = 0; i < 81; ++i) {
@@ -69,18 +69,18 @@ void checkApplication(const BBoard99& found, const uint16_t solution[81], const 
     }
 
     const std::set<Removal> gone = removals(found, after);
-    const int t = found.m_tech;
+    const int t = h.tech;
     if (t <= TECH_NAKED_SINGLE) {
         // One number placed; its digit leaves the cell's peers and the cell itself.
-        const int ix = found.m_hintIX;
+        const int ix = h.single.cell;
         EXPECT_EQ(found.m_cell[ix], 0);
-        EXPECT_TRUE(found.m_cand[ix] & numberToBits(found.m_hintNum));
+        EXPECT_TRUE(found.m_cand[ix] & numberToBits(h.single.digit));
         for (int i = 0; i < 81; ++i)
             if (i != ix) { EXPECT_EQ(after.m_cell[i], found.m_cell[i]); }
-        EXPECT_EQ(after.m_cell[ix], numberToBits(found.m_hintNum));
+        EXPECT_EQ(after.m_cell[ix], numberToBits(h.single.digit));
         for (const Removal& r : gone) {
             if (r.first == ix) continue;
-            EXPECT_EQ(r.second, found.m_hintNum);
+            EXPECT_EQ(r.second, h.single.digit);
             EXPECT_TRUE(horzIX0(r.first) == horzIX0(ix) || vertIX0(r.first) == vertIX0(ix) ||
                         blockIX0(r.first) == blockIX0(ix));
         }
@@ -90,67 +90,67 @@ void checkApplication(const BBoard99& found, const uint16_t solution[81], const 
     ASSERT_FALSE(gone.empty()) << "the step changes nothing";
 
     if (t == TECH_LOCKED_CANDIDATES) {
-        // Source and destination houses from the record.
+        // Source and destination houses from the hint.
         int srcType, srcIX0, dstType, dstIX0;
-        if (found.m_lockSrcType == TYPE_BLOCK) {
+        if (h.locked.srcType == TYPE_BLOCK) {
             srcType = TYPE_BLOCK;
-            srcIX0 = blockIX0(found.m_lockSrcIX);
-            EXPECT_EQ(srcIX0, found.m_hintEmpIX0);
-            EXPECT_EQ(found.m_lockOrgIX, srcIX0 + 18);
-            dstType = found.m_lockDstType;
-            dstIX0 = dstType == TYPE_VERT ? found.m_lockDstX : 9 * found.m_lockDstY;
-            EXPECT_TRUE(inHouse(found.m_lockSrcIX, dstType, dstIX0));
+            srcIX0 = blockIX0(h.locked.srcCell);
+            EXPECT_EQ(srcIX0, h.locked.srcBase);
+            EXPECT_EQ(h.locked.srcOrigin, srcIX0 + 18);
+            dstType = h.locked.dstType;
+            dstIX0 = dstType == TYPE_VERT ? h.locked.dstLine : 9 * h.locked.dstLine;
+            EXPECT_TRUE(inHouse(h.locked.srcCell, dstType, dstIX0));
         } else {
-            srcType = found.m_lockSrcType;
-            srcIX0 = found.m_lockSrcIX;
+            srcType = h.locked.srcType;
+            srcIX0 = h.locked.srcCell;
             dstType = TYPE_BLOCK;
-            dstIX0 = found.m_lockDstBIX0;
-            EXPECT_EQ(found.m_lockDstType, TYPE_BLOCK);
+            dstIX0 = h.locked.dstBlock;
+            EXPECT_EQ(h.locked.dstType, TYPE_BLOCK);
         }
-        EXPECT_EQ(found.m_hintEmpType, dstType);
         for (const Removal& r : gone) {
-            EXPECT_EQ(r.second, found.m_lockNum);
+            EXPECT_EQ(r.second, h.locked.digit);
             EXPECT_TRUE(inHouse(r.first, dstType, dstIX0)) << r.first;
             EXPECT_FALSE(inHouse(r.first, srcType, srcIX0)) << r.first;
         }
         // The digit is confined: inside the destination it stays only on the source.
         for (int ix : houseCells(dstType, dstIX0))
-            if (after.m_cand[ix] & numberToBits(found.m_lockNum)) { EXPECT_TRUE(inHouse(ix, srcType, srcIX0)); }
+            if (after.m_cand[ix] & numberToBits(h.locked.digit)) { EXPECT_TRUE(inHouse(ix, srcType, srcIX0)); }
         return;
     }
     if (t == TECH_X_WING) {
         std::set<Removal> named;
-        for (size_t k = 0; k < found.m_xwCells.size(); ++k) named.insert({found.m_xwCells[k], found.m_xwNums[k]});
-        EXPECT_EQ(named.size(), found.m_xwCells.size());
+        for (int c : h.xWing) named.insert({c, h.xWing.digit});
+        EXPECT_EQ(named.size(), static_cast<size_t>(h.xWing.count));
         EXPECT_EQ(gone, named);
-        EXPECT_LT(found.m_xwX1, found.m_xwX2);
-        EXPECT_LT(found.m_xwY1, found.m_xwY2);
-        for (int y : {found.m_xwY1, found.m_xwY2})
-            for (int x : {found.m_xwX1, found.m_xwX2})
-                EXPECT_TRUE(found.m_cand[9 * y + x] & numberToBits(found.m_hintNum));
+        EXPECT_LT(h.xWing.x1, h.xWing.x2);
+        EXPECT_LT(h.xWing.y1, h.xWing.y2);
+        for (int y : {h.xWing.y1, h.xWing.y2})
+            for (int x : {h.xWing.x1, h.xWing.x2})
+                EXPECT_TRUE(found.m_cand[9 * y + x] & numberToBits(h.xWing.digit));
         return;
     }
     // Pairs and triples.
     const bool naked = t == TECH_NAKED_PAIRS || t == TECH_NAKED_TRIPLES;
     const size_t size = (t == TECH_NAKED_PAIRS || t == TECH_HIDDEN_PAIRS) ? 2 : 3;
-    EXPECT_EQ(found.m_hintIX0, found.m_hintEmpIX0);
-    EXPECT_EQ(found.m_hintType, found.m_hintEmpType);
-    ASSERT_EQ(found.m_hintNums.size(), size);
+    ASSERT_EQ(fixtures::digitsOf(h).size(), size);
     uint16_t bits = 0;
-    for (int d : found.m_hintNums) bits |= numberToBits(d);
-    EXPECT_EQ(bits, found.m_hintBits);
+    for (int d : fixtures::digitsOf(h)) bits |= numberToBits(d);
+    EXPECT_EQ(bits, h.subset.bits);
     EXPECT_EQ(__builtin_popcount(bits), static_cast<int>(size));
-    if (t == TECH_HIDDEN_TRIPLES) { EXPECT_EQ(found.m_hintNum, found.m_hintNums[0]); }
     // The subset's cells: naked - cells whose candidates lie within the digits;
     // hidden - cells holding any of the digits. Exactly `size` of them.
     std::vector<int> subset;
-    for (int ix : houseCells(found.m_hintType, found.m_hintIX0)) {
+    for (int ix : houseCells(h.subset.house.type, h.subset.house.base)) {
         const uint16_t c = found.m_cand[ix];
         if (naked ? (c != 0 && (c & ~bits) == 0) : (c & bits) != 0) subset.push_back(ix);
     }
     EXPECT_EQ(subset.size(), size);
+    // A hidden triple's first digit is in all three of its cells.
+    if (t == TECH_HIDDEN_TRIPLES) {
+        for (int ix : subset) EXPECT_TRUE(found.m_cand[ix] & numberToBits(h.subset.digits[0])) << ix;
+    }
     for (const Removal& r : gone) {
-        EXPECT_TRUE(inHouse(r.first, found.m_hintType, found.m_hintIX0));
+        EXPECT_TRUE(inHouse(r.first, h.subset.house.type, h.subset.house.base));
         const bool inSubset = std::find(subset.begin(), subset.end(), r.first) != subset.end();
         const bool digitInSet = (bits & numberToBits(r.second)) != 0;
         EXPECT_EQ(inSubset, !naked) << r.first;
@@ -184,7 +184,8 @@ std::vector<Position> gradingPositions() {
             walk.m_difficulty = 0;
             while (true) {
                 out.push_back({walk, solution});
-                if (!walk.searchTech() || !walk.applyTech()) break;
+                const Hint h = walk.searchTech();
+                if (!h || !walk.applyTech(h)) break;
             }
         }
     }
@@ -193,26 +194,23 @@ std::vector<Position> gradingPositions() {
 
 }  // namespace
 
-TEST(SearchProperties, SearchesOnlyReadAndApplicationsDoWhatTheRecordSays) {
+TEST(SearchProperties, ApplicationsDoWhatTheHintSays) {
     const std::vector<Position> positions = gradingPositions();
     ASSERT_GT(positions.size(), 500u);
     int found[10] = {0};
     for (size_t p = 0; p < positions.size(); ++p) {
         const Position& pos = positions[p];
         for (const Search& s : kSearches) {
-            BBoard99 b = pos.board;
-            const bool hit = (b.*s.run)();
-            ASSERT_EQ(fixtures::cells(b), fixtures::cells(pos.board)) << s.name;
-            ASSERT_EQ(fixtures::cands(b), fixtures::cands(pos.board)) << s.name;
-            ASSERT_EQ(hit, b.m_tech != TECH_NONE) << s.name;
-            if (!hit) continue;
-            ++found[b.m_tech];
-            checkApplication(b, pos.solution.data(), std::string(s.name) + " at position " + std::to_string(p));
+            const BBoard99& b = pos.board;
+            const Hint h = (b.*s.run)();
+            if (!h) continue;
+            ++found[h.tech];
+            checkApplication(b, h, pos.solution.data(), std::string(s.name) + " at position " + std::to_string(p));
             if (HasFatalFailure() || HasNonfatalFailure()) return;
         }
         // searchTech finds what the first successful search of grading order finds.
-        BBoard99 b = pos.board;
-        if (b.searchTech()) checkApplication(b, pos.solution.data(), "searchTech at " + std::to_string(p));
+        if (const Hint h = pos.board.searchTech())
+            checkApplication(pos.board, h, pos.solution.data(), "searchTech at " + std::to_string(p));
     }
     // The corpus exercises every technique.
     for (int t = 1; t <= 9; ++t) EXPECT_GT(found[t], 0) << "technique " << t << " never found";

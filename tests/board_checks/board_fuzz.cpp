@@ -73,7 +73,7 @@ void uniquenessChecks(BBoard99& b, const unsigned char q[81], int blanks, bool c
     }
 }
 
-using Search = bool (BBoard99::*)();
+using Search = Hint (BBoard99::*)() const;
 const Search kSearches[] = {
     &BBoard99::searchFullHouse,  &BBoard99::searchHiddenSingle,     &BBoard99::searchNakedSingle,
     &BBoard99::searchLockedCandidates, &BBoard99::nakedPairs,       &BBoard99::hiddenPairs,
@@ -120,11 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         b.setQuest(q);
         std::memcpy(b.m_cand, cand, sizeof cand);
         BBoard99 before = b;
-        (b.*search)();
+        const Hint found = (b.*search)();
         if (!sameCells(before, b)) fail("a search changed m_cell or m_cand");
         (void)b.candText9();
-        const int tech = b.m_tech;
-        const bool applied = b.applyTech();
+        const int tech = found.tech;
+        const bool applied = b.applyTech(found);
         if (applied != (tech >= TECH_FULL_HOUSE && tech <= TECH_HIDDEN_TRIPLES)) fail("applyTech result");
         for (int i = 0; i < 81; ++i)
             if (b.m_cand[i] & ~before.m_cand[i]) fail("an application set a candidate bit");

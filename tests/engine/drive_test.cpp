@@ -18,6 +18,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/Version.h"
+
 namespace {
 
 struct Result {
@@ -132,7 +134,9 @@ TEST(Drive, EndsWithinASecondOnSigtermOrSigint) {
             }
             close(fds[0]);
             const std::string first = "set nCoin int 40\nstore nCoin int\n";
-            if (interactive) ASSERT_EQ(write(fds[1], first.data(), first.size()), (ssize_t)first.size());
+            if (interactive) {
+                ASSERT_EQ(write(fds[1], first.data(), first.size()), (ssize_t)first.size());
+            }
             // Give it time to start and reach the wait (or the next read).
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
             const auto sent = std::chrono::steady_clock::now();
@@ -173,7 +177,7 @@ TEST(Drive, BadOptionsStopWithStatusTwo) {
 }
 
 TEST(Drive, ExpectationsFailWithStatusOne) {
-    Result ok = drive("expect-text version 1.236\nexpect-no-text version 9\necho fine\n");
+    Result ok = drive(std::string("expect-text version ") + kVersion + "\nexpect-no-text version 9\necho fine\n");
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(ok.out, "fine\n");
     Result bad = drive("echo before\nexpect-text No such text\necho after\n");
@@ -181,7 +185,7 @@ TEST(Drive, ExpectationsFailWithStatusOne) {
     EXPECT_EQ(bad.out, "before\n");
     EXPECT_NE(bad.err.find("line 2"), std::string::npos);
     EXPECT_NE(bad.err.find("No such text"), std::string::npos);
-    EXPECT_EQ(drive("expect-no-text version 1.236\n").status, 1);
+    EXPECT_EQ(drive(std::string("expect-no-text version ") + kVersion + "\n").status, 1);
 }
 
 TEST(Drive, SetThenStoreRoundTripsEveryTypeWithEscapes) {
@@ -218,7 +222,7 @@ TEST(Drive, DumpListsVisibleNodesInDrawingOrder) {
         ++n;
         EXPECT_TRUE(std::regex_match(line, lineForm)) << line;
         if (line == "layer x=0.00 y=0.00 w=800.00 h=1400.00 color=220,237,200,255") background = true;
-        if (line.find("text=\"version 1.236\"") != std::string::npos) {
+        if (line.find(std::string("text=\"version ") + kVersion + "\"") != std::string::npos) {
             version = true;
             EXPECT_TRUE(background) << "drawn after the background";
         }

@@ -4,10 +4,11 @@
 # --puzzle with something that is no puzzle gets its reason and exit 2 too.
 set -u
 bin="${1:?velvane}"
+version="${2:?version}"
 fail() { echo "FAIL: $*"; exit 1; }
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$bin" --version); rc=$?
 [ $rc -eq 0 ] || fail "--version exit $rc"
-[ "$out" = "velvane 1.236" ] || fail "--version printed '$out'"
+[ "$out" = "velvane $version" ] || fail "--version printed '$out'"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$bin" --help); rc=$?
 [ $rc -eq 0 ] || fail "--help exit $rc"
 grep -q '^usage: velvane' <<<"$out" || fail "--help printed '$out'"

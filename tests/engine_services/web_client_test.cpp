@@ -42,7 +42,7 @@ TEST(WebClientTest, GetSendsItsQueryAndAnswersOnTheMainThreadAtPoll) {
     WebClient web(quick());
     std::vector<WebResponse> answers;
     std::thread::id callbackThread;
-    const std::string url = server.url("/games/Sudoku/info.txt?from=A1.236");
+    const std::string url = server.url("/games/Sudoku/info.txt?from=A0.1");
     web.get(url, "GET info.txt", [&](const WebResponse& r) {
         callbackThread = std::this_thread::get_id();
         answers.push_back(r);
@@ -64,7 +64,7 @@ TEST(WebClientTest, GetSendsItsQueryAndAnswersOnTheMainThreadAtPoll) {
 
     auto got = server.received();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].requestLine, "GET /games/Sudoku/info.txt?from=A1.236 HTTP/1.1");
+    EXPECT_EQ(got[0].requestLine, "GET /games/Sudoku/info.txt?from=A0.1 HTTP/1.1");
     EXPECT_EQ(got[0].body, "");
 
     auto rec = web.takeRecorded();
@@ -78,7 +78,7 @@ TEST(WebClientTest, GetSendsItsQueryAndAnswersOnTheMainThreadAtPoll) {
 TEST(WebClientTest, PostSendsBodyAndFormHeadersAndAnyStatusIsAnAnswer) {
     LoopbackServer server(404, "no such form");
     WebClient web(quick());
-    const std::string body = "act=post&userName=%e6%95%b0%20x&userid=12&version=A1.236";
+    const std::string body = "act=post&userName=%e6%95%b0%20x&userid=12&version=A0.1";
     std::vector<WebResponse> answers;
     web.post(server.url("/games/Sudoku/form/postStat.php"), body, "POST postStat",
              [&](const WebResponse& r) {

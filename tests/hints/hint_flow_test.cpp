@@ -67,10 +67,9 @@ std::set<Removal> engineRemovals(const HintPosition& p) {
     BBoard99 b;
     engineAt(b, p);
     BBoard99 before = b;
-    EXPECT_TRUE(b.searchLockedCandidates() || b.xWing() || b.nakedPairs() || b.hiddenPairs() ||
-                b.nakedTriples() || b.hiddenTriples());
-    EXPECT_EQ(b.m_tech, p.tech);
-    b.applyTech();
+    const Hint found = searchHintCandidateTechnique(b);
+    EXPECT_EQ(found.tech, p.tech);
+    b.applyTech(found);
     std::set<Removal> r;
     for (int i = 0; i < 81; ++i)
         for (int d = 1; d <= 9; ++d)
@@ -115,7 +114,7 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
             h.tap(kHintBtn);
             play::HintState& hs = gl->hint();
             ASSERT_TRUE(gl->hintShown);
-            EXPECT_EQ(hs.type, p.tech);
+            EXPECT_EQ(hs.found.tech, p.tech);
             std::vector<std::string> pages;
             hints::appendPages(p.tech, jpn, pages);
             ASSERT_EQ(hs.pages, pages);
@@ -169,7 +168,8 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
                     EXPECT_EQ(hs.exclusion->isVisible(), k >= n - 2);
                 }
                 if (k == 1 && p.tech >= TECH_NAKED_PAIRS && p.tech != TECH_X_WING) {
-                    EXPECT_EQ(hs.candHighlight, gl->boardEngine().m_hintNums);
+                    const SubsetHint& subset = hs.found.subset;
+                    EXPECT_EQ(hs.candHighlight, std::vector<int>(subset.digits, subset.digits + subset.count));
                 }
                 if (wantShots()) h.screenshot(shotName(p, jpn, k + 1));
             }
@@ -180,9 +180,9 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
             const play::Board applied = gl->bs.cell;
             const std::vector<play::Board> histApplied(gl->bs.hist.begin(), gl->bs.hist.end());
             if (p.tech <= TECH_NAKED_SINGLE) {
-                const int ix = gl->boardEngine().m_hintIX;
+                const int ix = hs.found.single.cell;
                 EXPECT_EQ(gl->bs.histPos, histBefore + 1);
-                EXPECT_EQ(applied[ix], play::digitBit(gl->boardEngine().m_hintNum));
+                EXPECT_EQ(applied[ix], play::digitBit(hs.found.single.digit));
                 EXPECT_EQ(play::wordDigit(applied[ix]), h.solutionOfLoaded()[ix] - '0');
             } else {
                 EXPECT_EQ(gl->bs.histPos, histBefore + (int)hs.removeCells.size());
@@ -196,8 +196,8 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
             h.tap(kPrev);
             EXPECT_EQ(gl->bs.cell, before);
             if (p.tech == TECH_NAKED_SINGLE) {
-                EXPECT_EQ(gl->bs.curCell, gl->boardEngine().m_hintIX);  // page 2's yellow house again
-                EXPECT_TRUE(gl->cellHighlighted(gl->boardEngine().m_hintIX / 9 * 9));
+                EXPECT_EQ(gl->bs.curCell, hs.found.single.cell);  // page 2's yellow house again
+                EXPECT_TRUE(gl->cellHighlighted(hs.found.single.cell / 9 * 9));
             }
             h.tap(kNext);
             EXPECT_EQ(gl->bs.cell, applied);
@@ -274,14 +274,15 @@ TEST(HintFlow, HiddenSingleProofMarksEveryOtherOpenCellOfItsHouse) {
     Harness h;
     GameLayer* gl = openAt(h, p);
     h.tap(kHintBtn);
-    const BBoard99& bd = gl->boardEngine();
-    const int* dix = bd.m_hintEmpType == TYPE_HORZ ? g_horzDIX : bd.m_hintEmpType == TYPE_VERT ? g_vertDIX : g_blockDIX;
+    play::HintState& hs = gl->hint();
+    const SingleHint& single = hs.found.single;
+    const int type = single.house.type;
+    const int* dix = type == TYPE_HORZ ? g_horzDIX : type == TYPE_VERT ? g_vertDIX : g_blockDIX;
     int open = 0;
     for (int k = 0; k < 9; ++k) {
-        const int c = bd.m_hintEmpIX0 + dix[k];
-        open += c != bd.m_hintIX && !play::holdsDigit(gl->bs.cell[c]);
+        const int c = single.house.base + dix[k];
+        open += c != single.cell && !play::holdsDigit(gl->bs.cell[c]);
     }
-    play::HintState& hs = gl->hint();
     EXPECT_EQ(spritesNamed(hs.exclusion, "close_red.png"), open);
     // Each cross has at least one circled number ruling the digit out, and every
     // circle sits on that digit.
@@ -292,9 +293,9 @@ TEST(HintFlow, HiddenSingleProofMarksEveryOtherOpenCellOfItsHouse) {
     // Back to page 3 from page 4 shows the digit highlighted again.
     for (int k = 0; k < 3; ++k) h.tap(kNext);
     h.tap(kPrev);
-    EXPECT_EQ(gl->bs.hlDigit, bd.m_hintNum);
+    EXPECT_EQ(gl->bs.hlDigit, single.digit);
     for (int i = 0; i < 81; ++i)
-        EXPECT_EQ(gl->bs.numHL[i], play::holdsDigit(gl->bs.cell[i]) && play::wordDigit(gl->bs.cell[i]) == bd.m_hintNum);
+        EXPECT_EQ(gl->bs.numHL[i], play::holdsDigit(gl->bs.cell[i]) && play::wordDigit(gl->bs.cell[i]) == single.digit);
 }
 
 TEST(HintFlow, CoinsAndRefusals) {
@@ -379,7 +380,7 @@ TEST(HintFlow, CoinsAndRefusals) {
         h.tap(kHintBtn);
         EXPECT_EQ(h.boxText(), play::hintNothingAppliesText(false));
         EXPECT_EQ(g.nCoin, coins);
-        EXPECT_EQ(gl->hint().type, 0);
+        EXPECT_EQ(gl->hint().found.tech, TECH_NONE);
         EXPECT_EQ(gl->hint().emphasis, nullptr);
         EXPECT_FALSE(gl->hintShown);
     }
@@ -455,7 +456,7 @@ TEST(HintFlow, AHintThatSolvesThePuzzleIsNotTakenBack) {
     gl->bs.appendIfChanged();
     gl->bs.recompute();
     h.tap(kHintBtn);
-    ASSERT_EQ(gl->hint().type, TECH_FULL_HOUSE);
+    ASSERT_EQ(gl->hint().found.tech, TECH_FULL_HOUSE);
     h.tap(kNext);
     h.tap(kNext);
     EXPECT_TRUE(gl->solved);
@@ -508,18 +509,20 @@ TEST(HintFlow, SinglesOnThePlayersCandidatesOrOnTheDigits) {
         for (int i = 0; i < 81; ++i)
             onMarks.m_cand[i] = play::isCandWord(gl->bs.cell[i]) ? (uint16_t)(gl->bs.cell[i] & play::kDigitBits) : 0;
         onDigits.calcCandidates();
-        const bool marksFind = searchHintSingle(onMarks), digitsFind = searchHintSingle(onDigits);
-        const BBoard99& want = c.dropSolutionDigit ? onDigits : onMarks;
-        ASSERT_TRUE(c.dropSolutionDigit ? digitsFind : marksFind);
+        const Hint marksFind = searchHintSingle(onMarks), digitsFind = searchHintSingle(onDigits);
+        const Hint& want = c.dropSolutionDigit ? digitsFind : marksFind;
+        ASSERT_TRUE(want);
         if (!c.dropSolutionDigit) {
             // The case tells the two apart.
-            EXPECT_TRUE(!digitsFind || onDigits.m_hintIX != onMarks.m_hintIX || onDigits.m_tech != onMarks.m_tech);
+            EXPECT_TRUE(!digitsFind || digitsFind.single.cell != marksFind.single.cell ||
+                        digitsFind.tech != marksFind.tech);
         }
 
         h.tap(kHintBtn);
         ASSERT_TRUE(gl->hintShown);
-        EXPECT_EQ(gl->hint().type, want.m_tech);
-        EXPECT_EQ(gl->boardEngine().m_hintIX, want.m_hintIX);
-        EXPECT_EQ(gl->boardEngine().m_hintNum, want.m_hintNum);
+        const Hint& shown = gl->hint().found;
+        EXPECT_EQ(shown.tech, want.tech);
+        EXPECT_EQ(shown.single.cell, want.single.cell);
+        EXPECT_EQ(shown.single.digit, want.single.digit);
     }
 }

@@ -5,7 +5,7 @@
 #include "engine/Sprite.h"
 #include "hints/HintMarks.h"
 #include "play/HintScreen.h"
-#include "screen_harness.h"
+#include "marks_engine.h"
 
 using engine::Vec2;
 using namespace hints;
@@ -81,21 +81,21 @@ TEST(HintMarks, ArrowsBetweenCells) {
 
 TEST(HintMarks, ArrowsAlongALine) {
     // Downward along a column: from a quarter cell below the start to 26 above the tip.
-    Arrow a = vertArrow2(100, 900, 600);
+    Arrow a = columnArrow(100, 900, 600);
     ASSERT_EQ(a.n, 3);
     expectStroke(a.strokes[0], 100, 900 - kCell / 4, 100, 600 + 0.3 * kCell);
     expectStroke(a.strokes[1], 100, 600 + 0.3 * kCell, 100 - kHead, 600 + 0.3 * kCell + kHead);
     expectStroke(a.strokes[2], 100, 600 + 0.3 * kCell, 100 + kHead, 600 + 0.3 * kCell + kHead);
-    Arrow b = vertArrow2(100, 600, 900);
+    Arrow b = columnArrow(100, 600, 900);
     expectStroke(b.strokes[0], 100, 600 + kCell / 4, 100, 900 - 0.3 * kCell);
     expectNear(b.strokes[1].to, 100 + kHead, 900 - 0.3 * kCell - kHead);
     expectNear(b.strokes[2].to, 100 - kHead, 900 - 0.3 * kCell - kHead);
     // Leftward and rightward along a row.
-    Arrow l = horzArrow2(700, 600, 100);
+    Arrow l = rowArrow(700, 600, 100);
     expectStroke(l.strokes[0], 600 - kCell / 4, 700, 100 + 0.3 * kCell, 700);
     expectNear(l.strokes[1].to, 100 + 0.3 * kCell + kHead, 700 + kHead);
     expectNear(l.strokes[2].to, 100 + 0.3 * kCell + kHead, 700 - kHead);
-    Arrow r = horzArrow2(700, 100, 600);
+    Arrow r = rowArrow(700, 100, 600);
     expectStroke(r.strokes[0], 100 + kCell / 4, 700, 600 - 0.3 * kCell, 700);
     expectNear(r.strokes[1].to, 600 - 0.3 * kCell - kHead, 700 - kHead);
     expectNear(r.strokes[2].to, 600 - 0.3 * kCell - kHead, 700 + kHead);
@@ -105,7 +105,7 @@ namespace {
 
 // A hint state with its own layers (the images need the running engine).
 struct Layers {
-    playtest::Harness h;
+    hinttest::MarksEngine engine;
     std::unique_ptr<engine::Node> exclusion = engine::Node::create();
     std::unique_ptr<engine::DrawNode> lines = engine::DrawNode::create();
     play::HintState hint;

@@ -1,6 +1,6 @@
-// The presenters on hand-made boards: a stand-in for the puzzle screen holds
-// the cell words and the engine's hint record, and the marks are read back
-// from the layers by image and position.
+// The presenters on hand-made boards and hints: a stand-in for the puzzle
+// screen holds the cell words and the engine's candidates, and the marks are
+// read back from the layers by image and position.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include "hints/Presenters.h"
 #include "play/BoardState.h"
 #include "play/HintScreen.h"
-#include "screen_harness.h"
+#include "marks_engine.h"
 
 using engine::Vec2;
 
@@ -85,10 +85,22 @@ std::vector<std::pair<int, int>> removals(const play::HintState& h) {
     return r;
 }
 
+// A Locked Candidates hint: `digit` confined to the source house (srcType, srcBase).
+Hint lockedHint(int srcType, int dstType, int digit, int srcCell, int srcBase, int dstBlock = 0) {
+    Hint h;
+    h.locked.srcType = srcType;
+    h.locked.dstType = dstType;
+    h.locked.digit = digit;
+    h.locked.srcCell = srcCell;
+    h.locked.srcBase = srcBase;
+    h.locked.dstBlock = dstBlock;
+    return h;
+}
+
 }  // namespace
 
 TEST(Presenters, HiddenSingleInARowCirclesColumnAndBlockNumbers) {
-    playtest::Harness h;
+    hinttest::MarksEngine engine;
     FakeScreen s;
     // Row 4 (cells 36..44): the 5 can only go to cell 40. Cells 36 and 44 are
     // open; a 5 in column 0 (cell 0, below) and one in column 8 (cell 80, above)
@@ -101,12 +113,10 @@ TEST(Presenters, HiddenSingleInARowCirclesColumnAndBlockNumbers) {
     s.number(80, 5);
     s.number(28, 5);
     s.number(52, 5);
-    s.bd.m_hintIX = 40;
-    s.bd.m_hintNum = 5;
-    s.bd.m_hintEmpType = TYPE_HORZ;
-    s.bd.m_hintEmpIX0 = 36;
-    hints::doHintHiddenSingle(s);
-    EXPECT_EQ(s.state.type, TECH_HIDDEN_SINGLE);
+    Hint hint;
+    hint.single = {40, 5, {TYPE_HORZ, 36}};
+    hints::doHintHiddenSingle(hint, s);
+    EXPECT_EQ(s.state.found.tech, TECH_HIDDEN_SINGLE);
     ASSERT_NE(s.state.exclusion, nullptr);
     ASSERT_NE(s.state.lines, nullptr);
     EXPECT_EQ(s.state.lines->parent(), s.state.exclusion);
@@ -127,18 +137,13 @@ TEST(Presenters, HiddenSingleInARowCirclesColumnAndBlockNumbers) {
 }
 
 TEST(Presenters, LockedCandidatesFromABlockIntoAColumnWithCrossesOnBothSides) {
-    playtest::Harness h;
+    hinttest::MarksEngine engine;
     FakeScreen s;
     // Digit 4 confined to column 1 inside the middle-left block (rows 3..5);
     // other 4s in column 1 at rows 1 and 7.
     for (int r : {3, 5}) s.marks(9 * r + 1, {4, 6});
     for (int r : {1, 7}) s.marks(9 * r + 1, {4, 8});
-    s.bd.m_lockSrcType = TYPE_BLOCK;
-    s.bd.m_hintEmpType = TYPE_VERT;
-    s.bd.m_lockNum = 4;
-    s.bd.m_lockSrcIX = 27 + 1;
-    s.bd.m_hintEmpIX0 = 27;
-    hints::doHintLockedCandidates(s);
+    hints::doHintLockedCandidates(lockedHint(TYPE_BLOCK, TYPE_VERT, 4, 27 + 1, 27), s);
     EXPECT_EQ(removals(s.state), (std::vector<std::pair<int, int>>{{10, 4}, {64, 4}}));
     const std::vector<Mark> m = marksOf(s.state);
     for (int c : {28, 46}) EXPECT_EQ(count(m, kCircle, hints::candidatePos(c, 4)), 1);
@@ -156,17 +161,12 @@ TEST(Presenters, LockedCandidatesFromABlockIntoAColumnWithCrossesOnBothSides) {
 }
 
 TEST(Presenters, LockedCandidatesFromABlockIntoARowWithCrossesOnTheLeft) {
-    playtest::Harness h;
+    hinttest::MarksEngine engine;
     FakeScreen s;
     // Digit 7 in row 2 confined to the right block's columns 6 and 8; 7s left of it at columns 0 and 4.
     for (int c : {6, 8}) s.marks(18 + c, {7, 9});
     for (int c : {0, 4}) s.marks(18 + c, {1, 7});
-    s.bd.m_lockSrcType = TYPE_BLOCK;
-    s.bd.m_hintEmpType = TYPE_HORZ;
-    s.bd.m_lockNum = 7;
-    s.bd.m_lockSrcIX = 18 + 6;
-    s.bd.m_hintEmpIX0 = 6;
-    hints::doHintLockedCandidates(s);
+    hints::doHintLockedCandidates(lockedHint(TYPE_BLOCK, TYPE_HORZ, 7, 18 + 6, 6), s);
     EXPECT_EQ(removals(s.state), (std::vector<std::pair<int, int>>{{18, 7}, {22, 7}}));
     // One arrow, from the rightmost circle leftward to the leftmost cross.
     const auto& seg = s.state.lines->segments();
@@ -176,17 +176,11 @@ TEST(Presenters, LockedCandidatesFromABlockIntoARowWithCrossesOnTheLeft) {
 }
 
 TEST(Presenters, LockedCandidatesFromARowIntoABlockHasNoArrows) {
-    playtest::Harness h;
+    hinttest::MarksEngine engine;
     FakeScreen s;
     // Row 0 keeps its 3s in the first block (cells 1, 2); the block's other 3s go.
     for (int c : {1, 2, 10, 20}) s.marks(c, {3, 5});
-    s.bd.m_lockSrcType = TYPE_HORZ;
-    s.bd.m_hintEmpType = TYPE_BLOCK;
-    s.bd.m_lockNum = 3;
-    s.bd.m_lockSrcIX = 0;
-    s.bd.m_hintEmpIX0 = 0;
-    s.bd.m_lockDstBIX0 = 0;
-    hints::doHintLockedCandidates(s);
+    hints::doHintLockedCandidates(lockedHint(TYPE_HORZ, TYPE_BLOCK, 3, 0, 0, 0), s);
     EXPECT_EQ(removals(s.state), (std::vector<std::pair<int, int>>{{10, 3}, {20, 3}}));
     const std::vector<Mark> m = marksOf(s.state);
     for (int c : {1, 2}) EXPECT_EQ(count(m, kCircle, hints::candidatePos(c, 3)), 1);
@@ -194,18 +188,22 @@ TEST(Presenters, LockedCandidatesFromARowIntoABlockHasNoArrows) {
 }
 
 TEST(Presenters, XWingCirclesItsCornersAndCrossesTheEngineList) {
-    playtest::Harness h;
+    hinttest::MarksEngine engine;
     FakeScreen s;
-    s.bd.m_hintEmpType = TYPE_HORZ;
-    s.bd.m_hintEmpIX0 = 9;
-    s.bd.m_hintEmpIX0b = 63;
-    s.bd.m_xwX1 = 2;
-    s.bd.m_xwX2 = 5;
-    s.bd.m_xwY1 = 1;
-    s.bd.m_xwY2 = 7;
-    s.bd.m_xwCells = {29, 50};
-    s.bd.m_xwNums = {6, 6};
-    hints::doHintXWing(s);
+    Hint hint;
+    XWingHint& xw = hint.xWing;
+    xw.lineType = TYPE_HORZ;
+    xw.base1 = 9;
+    xw.base2 = 63;
+    xw.x1 = 2;
+    xw.x2 = 5;
+    xw.y1 = 1;
+    xw.y2 = 7;
+    xw.digit = 6;
+    xw.cells[0] = 29;
+    xw.cells[1] = 50;
+    xw.count = 2;
+    hints::doHintXWing(hint, s);
     EXPECT_EQ(s.state.emphasis->childCount(), 2u);
     EXPECT_EQ(removals(s.state), (std::vector<std::pair<int, int>>{{29, 6}, {50, 6}}));
     const std::vector<Mark> m = marksOf(s.state);
@@ -215,17 +213,16 @@ TEST(Presenters, XWingCirclesItsCornersAndCrossesTheEngineList) {
 }
 
 TEST(Presenters, HiddenPairAndHiddenTriple) {
-    playtest::Harness h;
+    hinttest::MarksEngine engine;
     {
         FakeScreen s;
         // Block 0: 3 and 8 only in cells 0 and 10, which also hold 1 and 5.
         s.marks(0, {1, 3, 8});
         s.marks(10, {3, 5, 8});
         s.marks(2, {1, 5});
-        s.bd.m_hintEmpType = TYPE_BLOCK;
-        s.bd.m_hintIX0 = s.bd.m_hintEmpIX0 = 0;
-        s.bd.m_hintBits = numberToBits(3) | numberToBits(8);
-        hints::doHintHiddenPairs(s);
+        Hint hint;
+        hint.subset = {{TYPE_BLOCK, 0}, static_cast<uint16_t>(numberToBits(3) | numberToBits(8)), {3, 8, 0}, 2};
+        hints::doHintHiddenPairs(hint, s);
         EXPECT_EQ(removals(s.state), (std::vector<std::pair<int, int>>{{0, 1}, {10, 5}}));
         const std::vector<Mark> m = marksOf(s.state);
         for (int c : {0, 10})
@@ -239,10 +236,10 @@ TEST(Presenters, HiddenPairAndHiddenTriple) {
         s.marks(1, {5, 9, 4});
         s.marks(2, {2, 9, 7});
         s.marks(3, {4, 7});
-        s.bd.m_hintEmpType = TYPE_HORZ;
-        s.bd.m_hintIX0 = s.bd.m_hintEmpIX0 = 0;
-        s.bd.m_hintBits = numberToBits(2) | numberToBits(5) | numberToBits(9);
-        hints::doHintHiddenTriples(s);
+        Hint hint;
+        hint.subset = {{TYPE_HORZ, 0}, static_cast<uint16_t>(numberToBits(2) | numberToBits(5) | numberToBits(9)),
+                       {2, 5, 9}, 3};
+        hints::doHintHiddenTriples(hint, s);
         EXPECT_EQ(removals(s.state), (std::vector<std::pair<int, int>>{{1, 4}, {2, 7}}));
         const std::vector<Mark> m = marksOf(s.state);
         EXPECT_EQ(count(m, kCircle, hints::candidatePos(0, 2)), 0);  // a triple cell alone: no marks

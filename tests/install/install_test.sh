@@ -6,6 +6,7 @@
 # validators (Debian: desktop-file-utils, appstream).
 set -u
 build="${1:?build folder}"
+version="${2:?version}"
 for tool in desktop-file-validate appstreamcli; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -31,6 +32,7 @@ done
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
 grep -q '^Categories=Game;LogicGame;$' "$prefix/share/applications/$id.desktop" || fail "Categories"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" || fail "the metainfo's release is not $version"
 out=$(env -u DISPLAY "$prefix/bin/velvane" --version) || fail "installed velvane --version"
-[ "$out" = "velvane 1.236" ] || fail "installed velvane --version printed '$out'"
+[ "$out" = "velvane $version" ] || fail "installed velvane --version printed '$out'"
 echo "ok: installed into $prefix and validated"

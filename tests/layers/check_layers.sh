@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# The product folders depend one way, bottom to top:
-#   board -> engine -> app -> puzzles -> ui -> online -> play -> hints -> screens -> start
-# A file may include its own folder and the folders below it. This check reads
+# The product folders depend one way, in this order (the drawing of which
+# folder uses which is in the top CMakeLists.txt and the README):
+#   board engine app puzzles ui online play hints screens start
+# A file may include its own folder and the folders before it. This check reads
 # every `#include "folder/..."` line of the product folders and fails on an
 # include of a folder above, or of a folder outside the product (tools/,
 # tests/), naming the file and line.
+# Then the links: the velvane_<folder> libraries that a folder's CMakeLists.txt
+# links its velvane_<folder> to must be folders its files include, and every
+# folder they include must be reached through those links (directly or
+# through the links of the folders linked).
 #   check_layers.sh SOURCE_ROOT
 set -u
 root="${1:?source root}"
@@ -16,6 +21,7 @@ outside=(tools tests bench content scripts)
 
 bad=0
 checked=0
+declare -A uses  # "dir target" -> 1 for every folder a folder includes
 for dir in "${order[@]}"; do
   [ -d "$dir" ] || continue
   while IFS= read -r -d '' file; do
@@ -23,6 +29,7 @@ for dir in "${order[@]}"; do
     while IFS=: read -r line text; do
       [[ $text =~ include[[:space:]]*\"([^\"/]+)/ ]] || continue
       target=${BASH_REMATCH[1]}
+      if [ -n "${rank[$target]+x}" ] && [ "$target" != "$dir" ]; then uses["$dir $target"]=1; fi
       if [ -n "${rank[$target]+x}" ]; then
         if [ "${rank[$target]}" -gt "${rank[$dir]}" ]; then
           echo "$file:$line: $dir/ includes $target/, which is above it: $text"
@@ -43,5 +50,46 @@ if [ "$checked" -eq 0 ]; then
   echo "no sources found under $root"
   exit 2
 fi
-[ $bad -eq 0 ] && echo "ok: $checked files include only their own folder and the folders below it"
+
+# The links of each folder's library, to other product folders.
+declare -A links
+for dir in "${order[@]}"; do
+  [ -f "$dir/CMakeLists.txt" ] || continue
+  list=$(tr '\n' ' ' <"$dir/CMakeLists.txt" | grep -oE "target_link_libraries\(velvane_$dir [^)]*\)" | grep -oE 'velvane_[a-z]+' | sed 's/^velvane_//')
+  for l in $list; do
+    if [ -n "${rank[$l]+x}" ] && [ "$l" != "$dir" ]; then links[$dir]+="$l "; fi
+  done
+done
+# Folders reached from a folder through links, itself included.
+reach() {
+  local seen=" $1 " todo=("$1") d l
+  while [ ${#todo[@]} -gt 0 ]; do
+    d=${todo[0]}
+    todo=("${todo[@]:1}")
+    for l in ${links[$d]:-}; do
+      [[ $seen == *" $l "* ]] && continue
+      seen+="$l "
+      todo+=("$l")
+    done
+  done
+  echo "$seen"
+}
+for dir in "${order[@]}"; do
+  [ -f "$dir/CMakeLists.txt" ] || continue
+  for l in ${links[$dir]:-}; do
+    if [ -z "${uses["$dir $l"]+x}" ]; then
+      echo "$dir/CMakeLists.txt: velvane_$dir links velvane_$l, which no file of $dir/ includes"
+      bad=1
+    fi
+  done
+  reached=$(reach "$dir")
+  for t in "${order[@]}"; do
+    [ -n "${uses["$dir $t"]+x}" ] || continue
+    if [[ $reached != *" $t "* ]]; then
+      echo "$dir/CMakeLists.txt: $dir/ includes $t/, which no link of velvane_$dir reaches"
+      bad=1
+    fi
+  done
+done
+[ $bad -eq 0 ] && echo "ok: $checked files include only their own folder and the folders below it, through the links CMake gives"
 exit $bad

@@ -7,11 +7,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/Version.h"
 #include "drive_path.h"
 #include "loopback_server.h"
 #include "percent_decode.h"
 
 namespace {
+
+// The version as the requests report it: the platform letter, then the version.
+const std::string kReported = std::string("A") + kVersion;
 
 // The daily screen from the top screen, the name box emptied and given
 // `name`, then the rank button.
@@ -40,7 +44,7 @@ TEST(WebDrive, LaunchReportsTheVersionAndTheRankButtonPostsTheDay) {
     ASSERT_EQ(runWithBase("web_rank", kRankScript, server.url("/w/")), 0) << drivetest::driveLog("web_rank");
     auto got = server.received();
     ASSERT_EQ(got.size(), 2u) << drivetest::driveLog("web_rank");
-    EXPECT_EQ(got[0].requestLine, "GET /w/games/Sudoku/info.txt?from=A1.236 HTTP/1.1");
+    EXPECT_EQ(got[0].requestLine, "GET /w/games/Sudoku/info.txt?from=" + kReported + " HTTP/1.1");
     EXPECT_EQ(got[1].requestLine, "POST /w/games/Sudoku/form/postStat.php HTTP/1.1");
     const std::string& body = got[1].body;
     const std::string head = "act=post&userName=";
@@ -48,9 +52,10 @@ TEST(WebDrive, LaunchReportsTheVersionAndTheRankButtonPostsTheDay) {
     std::size_t end = body.find("&userid=");
     ASSERT_NE(end, std::string::npos) << body;
     EXPECT_EQ(percentDecode(body.substr(head.size(), end - head.size())), "Taro 山田 たろう");
-    std::size_t rest = body.find("&curStreak=0&longestStreak=0&nClear=0&totalTime=0&bestTime=0&version=A1.236");
+    const std::string tail = "&curStreak=0&longestStreak=0&nClear=0&totalTime=0&bestTime=0&version=" + kReported;
+    std::size_t rest = body.find(tail);
     EXPECT_NE(rest, std::string::npos) << body;
-    EXPECT_EQ(body.size(), rest + std::string("&curStreak=0&longestStreak=0&nClear=0&totalTime=0&bestTime=0&version=A1.236").size());
+    EXPECT_EQ(body.size(), rest + tail.size());
     EXPECT_NE(drivetest::driveLog("web_rank").find(server.url("/w/games/Sudoku/form/rank.php")), std::string::npos)
         << drivetest::driveLog("web_rank");
 }

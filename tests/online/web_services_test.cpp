@@ -22,6 +22,9 @@ using namespace onlinetest;
 
 namespace {
 
+// The version as the requests report it: the platform letter, then the version.
+const std::string kReported = std::string("A") + kVersion;
+
 class WebServicesTest : public OnlineTest {
 protected:
     void pointAt(const LoopbackServer& s) { setenv("VELVANE_WEB_BASE", s.url("/base/").c_str(), 1); }
@@ -74,7 +77,7 @@ TEST(RankForm, FieldsInTheirOrder) {
     s.bestTime = 321;
     EXPECT_EQ(online::rankFormBody(s),
               "act=post&userName=Ann%20Lee&userid=42&curStreak=3&longestStreak=9&nClear=17&totalTime=12345"
-              "&bestTime=321&version=A1.236");
+              "&bestTime=321&version=" + kReported);
     EXPECT_STREQ(online::platformPrefix(), "A");
 }
 
@@ -95,7 +98,7 @@ TEST_F(WebServicesTest, AddressesComeFromTheBuildUnlessTheEnvironmentNamesOthers
     EXPECT_TRUE(reserved(online::storeUrl())) << online::storeUrl();
     setenv("VELVANE_WEB_BASE", "http://127.0.0.1:9/w", 1); // a missing '/' is added
     setenv("VELVANE_STORE_URL", "http://127.0.0.1:9/store", 1);
-    EXPECT_EQ(online::infoTxtUrl(), "http://127.0.0.1:9/w/games/Sudoku/info.txt?from=A1.236");
+    EXPECT_EQ(online::infoTxtUrl(), "http://127.0.0.1:9/w/games/Sudoku/info.txt?from=" + kReported);
     online::openWebSite();
     online::openHowToPlay();
     online::openStorePage();
@@ -111,7 +114,7 @@ TEST_F(WebServicesTest, InformationRequestReportsPlatformAndVersion) {
     settleWeb();
     auto got = server.received();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].requestLine, "GET /base/games/Sudoku/info.txt?from=A1.236 HTTP/1.1");
+    EXPECT_EQ(got[0].requestLine, "GET /base/games/Sudoku/info.txt?from=" + kReported + " HTTP/1.1");
     EXPECT_TRUE(openedUrls().empty()); // the answer is not used
 }
 
@@ -146,7 +149,7 @@ TEST_F(WebServicesTest, DailyPostArrivesWholeThenTheRankingPageOpens) {
     EXPECT_EQ(f[5], "nClear=7");
     EXPECT_EQ(f[6], "totalTime=4000");
     EXPECT_EQ(f[7], "bestTime=480");
-    EXPECT_EQ(f[8], "version=A1.236");
+    EXPECT_EQ(f[8], "version=" + kReported);
     EXPECT_EQ(openedUrls(), (std::vector<std::string>{server.url("/base/games/Sudoku/form/rank.php")}));
 
     // The number is kept: a second press posts it again, and opens the page again.

@@ -1,6 +1,8 @@
 #include "play/BoardState.h"
 #include "play/SaveRecord.h"
 #include "play/CustomPuzzle.h"
+#include "play/EngineBoard.h"
+#include "board/BBoard99.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,9 @@ const char* kPuzzle = "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6.
 const char* kSolution = "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
 
 int idx(int r, int c) { return r * 9 + c; }
+
+// Row 0 leaves 4, 7, 9 for cells 0..2 and cell 9's 9 forbids it there: no solution.
+const std::string kUnsolvable = std::string("...123568" "9........") + std::string(63, '.');
 
 struct Loaded : ::testing::Test {
     BoardState b;
@@ -535,4 +540,32 @@ TEST(CustomPuzzle, TextsInAndTheirVerdicts) {
     BoardState b;
     b.initBoard(inside);
     EXPECT_EQ(cluesText(b.cell0), good);
+}
+
+// The one crossing into the board engine: the givens' solution, and which cell
+// words reach the engine as numbers and which as candidates.
+TEST_F(Loaded, TheEngineGetsTheSolutionNumbersAndMarksApart) {
+    BBoard99 bd;
+    EXPECT_EQ(solveGivens(b, bd), kSolution);
+    const int number = idx(0, 2), oneMark = idx(0, 3), marks = idx(0, 5), struck = idx(0, 6), empty = idx(0, 7);
+    b.cell[number] = digitBit(4);
+    b.cell[oneMark] = kCandFlag | digitBit(6);                              // a mark, not a number
+    b.cell[marks] = kCandFlag | digitBit(1) | digitBit(8);
+    b.cell[struck] = kCandFlag | digitBit(9) | (digitBit(2) << kElimShift);  // 2 struck out
+    b.cell[empty] = 0;
+    copyNumbers(b, bd);
+    copyCandidates(b, bd);
+    EXPECT_EQ(bd.m_cell[idx(0, 0)], numberToBits(5));  // a given
+    EXPECT_EQ(bd.m_cell[number], numberToBits(4));
+    EXPECT_EQ(bd.m_cand[number], 0);
+    for (int i : {oneMark, marks, struck, empty}) EXPECT_EQ(bd.m_cell[i], 0) << i;
+    EXPECT_EQ(bd.m_cand[oneMark], numberToBits(6));
+    EXPECT_EQ(bd.m_cand[marks], numberToBits(1) | numberToBits(8));
+    EXPECT_EQ(bd.m_cand[struck], numberToBits(9));
+    EXPECT_EQ(bd.m_cand[empty], 0);
+
+    // Givens with no solution: dots, as the check and the hint read them.
+    BoardState none;
+    none.initBoard(kUnsolvable);
+    EXPECT_EQ(solveGivens(none, bd), std::string(81, '.'));
 }

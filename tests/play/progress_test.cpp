@@ -155,7 +155,9 @@ TEST(Progress, ARecordGoesWhenSolvedRestartedOrUndoneToTheStart) {
         e.end(h);
         EXPECT_EQ(keys::saveData.get(), "");
         EXPECT_EQ(stored(mine), !e.goneBeforeBack);
-        if (stored(mine)) EXPECT_EQ(keys::progressAt(mine).get(), "") << "emptied at once";
+        if (stored(mine)) {
+            EXPECT_EQ(keys::progressAt(mine).get(), "") << "emptied at once";
+        }
         if (g.gameLayer) h.pressCommand("back");
         EXPECT_FALSE(stored(mine));
         EXPECT_EQ(keys::progressOrder.get(), other);

@@ -11,7 +11,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Store.h"
-#include "start/Headless.h"
+#include "app/ContentPaths.h"
 #include "ui/CMessageBox.h"
 
 using namespace engine;
@@ -43,7 +43,7 @@ Harness::Harness() {
     static bool started = false;
     Engine& e = Engine::instance();
     if (!started) {
-        started = startHeadlessGame(virtualClock());
+        started = startHarnessEngine(virtualClock());
     }
     e.setStore(std::make_unique<Store>());
     setContentPaths();
@@ -167,7 +167,7 @@ Vec2 commandPos(const std::string& caption) {
                  {"pause", 746.67f, 417.5f}, {"check", 53.33f, 302.5f}, {"undo", 660, 302.5f},
                  {"redo", 746.67f, 302.5f},  {"hint", 53.33f, 187.5f},  {"help", 140, 187.5f},
                  {"autoCnd", 660, 187.5f},   {"erase", 746.67f, 187.5f}, {"back", 40, 1360},
-                 {"menu", 760, 1360},        {"restart2", 270, 620},    {"next", 530, 620}};
+                 {"menu", 760, 1360},        {"solvedRestart", 270, 620},    {"next", 530, 620}};
     for (const C& c : table)
         if (caption == c.name) return Vec2(c.x, c.y);
     return Vec2(-100, -100);

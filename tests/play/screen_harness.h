@@ -20,6 +20,12 @@ extern const std::string kSolution;
 extern const std::string kPuzzle2;
 extern const std::string kSolution2;
 
+// Starts the engine headless on `clock`, once per process. Each test program
+// links one way: harness_game.cpp (tests/play) runs the game's own headless
+// start-up; harness_hints.cpp (tests/hints) only the engine and the hint flow,
+// for a program that links nothing above hints/.
+bool startHarnessEngine(engine::VirtualClock& clock);
+
 class Harness {
 public:
     // Starts the engine once per process; resets store, `g`, ads and the

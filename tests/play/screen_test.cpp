@@ -368,10 +368,10 @@ TEST(PuzzleScreen, InterstitialTakesTheFirstCommandWithinASecond) {
 
     // Restart within the second is used up too; the second press asks.
     h.solveNumberFirst(kSolution);
-    h.pressCommand("restart2");
+    h.pressCommand("solvedRestart");
     EXPECT_EQ(h.ads().shownCount("gameover"), 3);
     EXPECT_FALSE(h.boxOpen());
-    h.pressCommand("restart2");
+    h.pressCommand("solvedRestart");
     ASSERT_TRUE(h.boxOpen());
     h.answerBox(CMessageBox::kResultYes);
     EXPECT_FALSE(gl->solved);
@@ -400,7 +400,7 @@ TEST(PuzzleScreen, WithoutAnAdTheFirstCommandAfterASolveActs) {
     EXPECT_EQ(g.qix, 1);
     h.solveNumberFirst(kSolution2);
     ASSERT_TRUE(gl->solved);
-    h.pressCommand("restart2");
+    h.pressCommand("solvedRestart");
     EXPECT_TRUE(h.boxOpen()) << "Restart asks at once";
     h.answerBox(CMessageBox::kResultNo);
     h.pressCommand("back");

@@ -219,10 +219,11 @@ TEST_F(Makers, AListMadeAwayFromTheFrameIsTheDailyList) {
             EXPECT_EQ(job.size(), 10);
             // A kept entry is there at once; a fresh one only once made (on
             // the thread it may be made already).
-            if (!start.empty())
+            if (!start.empty()) {
                 EXPECT_EQ(job.puzzle(6), "also kept") << "a kept entry is there at once";
-            else if (runs == PuzzleJob::Runs::InSteps)
+            } else if (runs == PuzzleJob::Runs::InSteps) {
                 EXPECT_EQ(job.puzzle(6), "") << "nothing is made before the first step";
+            }
             std::vector<std::string> seen(10);
             while (!job.step(300)) {
                 for (int i = 0; i < 10; ++i)

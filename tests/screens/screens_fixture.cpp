@@ -31,7 +31,12 @@ void ScreensTest::SetUpTestSuite() {
     // The launch's own store goes to a scratch file; each test then runs on
     // a fresh in-memory one.
     g_storeFile = ::testing::TempDir() + "velvane-screens-" + std::to_string(::getpid()) + ".db";
-    installGameServices({g_storeFile, true, false, true, ""}); // "": keep the ads installed above
+    ServiceOptions services;
+    services.storeFile = g_storeFile;
+    services.offline = true;
+    services.audio = false;
+    services.ads = ""; // keep the ads installed above
+    installGameServices(services);
     g_started = startHeadlessGame(clock_, &g_app);
 }
 

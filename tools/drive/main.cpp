@@ -400,7 +400,12 @@ int driveMain(int argc, char** argv) {
         }
     }
     // The player's own settings are never touched: a named file or a fresh one.
-    if (!installGameServices({storeFile, false, false, true, d.ads, true})) {
+    ServiceOptions services;
+    services.storeFile = storeFile;
+    services.audio = false;
+    services.ads = d.ads;
+    services.recordRequests = true;
+    if (!installGameServices(services)) {
         std::cerr << "velvane-drive: store in use: " << text::oneLine(storeFile)
                   << " is held by another game or driver\n";
         return kExitNotUnderstood;

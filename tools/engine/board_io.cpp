@@ -2,6 +2,7 @@
 // search and hint commands.
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "board/BBoard99.h"
 #include "board/PuzzleText.h"
@@ -11,9 +12,10 @@ namespace cli {
 
 namespace {
 
-std::string joinList(const std::vector<int32_t>& list) {
+// n values of list, comma-separated.
+std::string joinList(const int* list, int n) {
     std::string s;
-    for (size_t k = 0; k < list.size(); ++k) {
+    for (int k = 0; k < n; ++k) {
         if (k) s += ',';
         s += std::to_string(list[k]);
     }
@@ -24,63 +26,67 @@ std::string joinList(const std::vector<int32_t>& list) {
 
 bool parseCands(const std::string& text, uint16_t cand[81]) { return readCandidateMasks(text, cand); }
 
-void printRecord(const BBoard99& b) {
-    std::cout << "m_tech=" << b.m_tech << '\n';
+void printRecord(const Hint& h) {
+    std::cout << "m_tech=" << h.tech << '\n';
     auto f = [](const char* name, long v) { std::cout << name << '=' << v << '\n'; };
-    switch (b.m_tech) {
+    switch (h.tech) {
     case TECH_FULL_HOUSE:
     case TECH_HIDDEN_SINGLE:
-        f("m_hintIX", b.m_hintIX);
-        f("m_hintNum", b.m_hintNum);
-        f("m_hintEmpType", b.m_hintEmpType);
-        f("m_hintEmpIX0", b.m_hintEmpIX0);
+        f("m_hintIX", h.single.cell);
+        f("m_hintNum", h.single.digit);
+        f("m_hintEmpType", h.single.house.type);
+        f("m_hintEmpIX0", h.single.house.base);
         break;
     case TECH_NAKED_SINGLE:
-        f("m_hintIX", b.m_hintIX);
-        f("m_hintNum", b.m_hintNum);
+        f("m_hintIX", h.single.cell);
+        f("m_hintNum", h.single.digit);
         break;
-    case TECH_LOCKED_CANDIDATES:
-        f("m_lockSrcType", b.m_lockSrcType);
-        f("m_lockDstType", b.m_lockDstType);
-        f("m_lockNum", b.m_lockNum);
-        f("m_lockSrcIX", b.m_lockSrcIX);
-        f("m_hintEmpType", b.m_hintEmpType);
-        f("m_hintEmpIX0", b.m_hintEmpIX0);
-        if (b.m_lockSrcType == TYPE_BLOCK) {
-            f("m_lockOrgIX", b.m_lockOrgIX);
-            if (b.m_lockDstType == TYPE_VERT)
-                f("m_lockDstX", b.m_lockDstX);
-            else
-                f("m_lockDstY", b.m_lockDstY);
+    case TECH_LOCKED_CANDIDATES: {
+        const LockedHint& l = h.locked;
+        f("m_lockSrcType", l.srcType);
+        f("m_lockDstType", l.dstType);
+        f("m_lockNum", l.digit);
+        f("m_lockSrcIX", l.srcCell);
+        f("m_hintEmpType", l.dstType);
+        f("m_hintEmpIX0", l.srcBase);
+        if (l.srcType == TYPE_BLOCK) {
+            f("m_lockOrgIX", l.srcOrigin);
+            f(l.dstType == TYPE_VERT ? "m_lockDstX" : "m_lockDstY", l.dstLine);
         } else {
-            f("m_lockDstBIX0", b.m_lockDstBIX0);
+            f("m_lockDstBIX0", l.dstBlock);
         }
         break;
+    }
     case TECH_NAKED_PAIRS:
     case TECH_HIDDEN_PAIRS:
     case TECH_NAKED_TRIPLES:
-    case TECH_HIDDEN_TRIPLES:
-        f("m_hintType", b.m_hintType);
-        f("m_hintEmpType", b.m_hintEmpType);
-        f("m_hintIX0", b.m_hintIX0);
-        f("m_hintEmpIX0", b.m_hintEmpIX0);
-        f("m_hintBits", b.m_hintBits);
-        std::cout << "m_hintNums=" << joinList(b.m_hintNums) << '\n';
-        if (b.m_tech == TECH_HIDDEN_TRIPLES) f("m_hintNum", b.m_hintNum);
+    case TECH_HIDDEN_TRIPLES: {
+        const SubsetHint& s = h.subset;
+        f("m_hintType", s.house.type);
+        f("m_hintEmpType", s.house.type);
+        f("m_hintIX0", s.house.base);
+        f("m_hintEmpIX0", s.house.base);
+        f("m_hintBits", s.bits);
+        std::cout << "m_hintNums=" << joinList(s.digits, s.count) << '\n';
+        if (h.tech == TECH_HIDDEN_TRIPLES) f("m_hintNum", s.digits[0]);
         break;
-    case TECH_X_WING:
-        f("m_hintType", b.m_hintType);
-        f("m_hintEmpType", b.m_hintEmpType);
-        f("m_hintEmpIX0", b.m_hintEmpIX0);
-        f("m_hintEmpIX0b", b.m_hintEmpIX0b);
-        f("m_xwX1", b.m_xwX1);
-        f("m_xwX2", b.m_xwX2);
-        f("m_xwY1", b.m_xwY1);
-        f("m_xwY2", b.m_xwY2);
-        f("m_hintNum", b.m_hintNum);
-        std::cout << "m_xwCells=" << joinList(b.m_xwCells) << '\n';
-        std::cout << "m_xwNums=" << joinList(b.m_xwNums) << '\n';
+    }
+    case TECH_X_WING: {
+        const XWingHint& x = h.xWing;
+        f("m_hintType", x.lineType);
+        f("m_hintEmpType", x.lineType);
+        f("m_hintEmpIX0", x.base1);
+        f("m_hintEmpIX0b", x.base2);
+        f("m_xwX1", x.x1);
+        f("m_xwX2", x.x2);
+        f("m_xwY1", x.y1);
+        f("m_xwY2", x.y2);
+        f("m_hintNum", x.digit);
+        std::cout << "m_xwCells=" << joinList(x.cells, x.count) << '\n';
+        const std::vector<int> nums(x.count, x.digit);
+        std::cout << "m_xwNums=" << joinList(nums.data(), x.count) << '\n';
         break;
+    }
     default: break;
     }
 }

@@ -124,7 +124,7 @@ int runGen(const Args& args) {
 
 struct SearchEntry {
     const char* name;
-    bool (BBoard99::*search)();
+    Hint (BBoard99::*search)() const;
 };
 
 const SearchEntry kSearches[] = {
@@ -145,8 +145,7 @@ std::string searchOne(BBoard99& b, const SearchEntry& s, const std::string& puzz
                       bool batch) {
     const std::string err = cli::loadBoard(b, puzzle, cands);
     if (!err.empty()) return err;
-    (b.*s.search)();
-    cli::printRecord(b);
+    cli::printRecord((b.*s.search)());
     if (batch) std::cout << '\n';
     return {};
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 class BBoard99;
+struct Hint;
 
 namespace cli {
 
@@ -94,8 +95,8 @@ std::string splitBoardLine(const std::string& line, F one) {
     const std::string cands = line.substr(82);
     return one(line.substr(0, 81), &cands);
 }
-// "m_tech=N", then the hint-record fields the found technique writes, in record
-// order, one "name=value" per line (lists comma-separated).
-void printRecord(const BBoard99& b);
+// "m_tech=N", then the parts of the found technique under the names of the
+// engine's hint record, one "name=value" per line (lists comma-separated).
+void printRecord(const Hint& h);
 
 }  // namespace cli

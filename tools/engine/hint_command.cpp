@@ -14,8 +14,9 @@ namespace {
 std::string hintOne(BBoard99& b, const std::string& puzzle, const std::string* cands, bool batch) {
     const std::string err = cli::loadBoard(b, puzzle, cands);
     if (!err.empty()) return err;
-    if (!searchHintSingle(b)) searchHintCandidateTechnique(b);
-    cli::printRecord(b);
+    Hint found = searchHintSingle(b);
+    if (!found) found = searchHintCandidateTechnique(b);
+    cli::printRecord(found);
     if (batch) std::cout << '\n';
     return {};
 }

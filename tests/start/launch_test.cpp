@@ -123,7 +123,7 @@ TEST_F(Launch, ShellShowsBackgroundTitleAndVersion) {
     TopLayer* top = launch();
     ASSERT_NE(top, nullptr);
     EXPECT_NE(engine::engine().findLabel("Velvane Sudoku"), nullptr);
-    engine::Label* version = engine::engine().findLabel("version 1.236");
+    engine::Label* version = engine::engine().findLabel(std::string("version ") + kVersion);
     ASSERT_NE(version, nullptr);
     // The version sits just below the title: centred one title height lower.
     engine::Rect title = top->titleLabel->worldBox();
@@ -280,7 +280,7 @@ TEST_F(Builders, ImageButtonsAreScaledPlacedAndPress) {
     int pressed = 0;
     auto icon = setupCmdIcon("check_black.png", "check_gray.png", engine::Vec2(120, 340), 75, 50, [&] { ++pressed; });
     ASSERT_NE(icon, nullptr);
-    auto item = createCmdMenuItem2("menuBG2.png", "menuBG2-pushed.png", 250,
+    auto item = createSolvedCardButton("menuBG2.png", "menuBG2-pushed.png", 250,
                                    [&](engine::Button* b) { pressed += b != nullptr ? 10 : 0; });
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(setupCmdIcon("no-such-image.png", "", engine::Vec2(), 1, 1, [] {}), nullptr);

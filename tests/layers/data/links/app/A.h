@@ -1,0 +1,4 @@
+// Uses engine/ without a link to it.
+#pragma once
+
+#include "engine/E.h"

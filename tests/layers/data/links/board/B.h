@@ -1,0 +1,2 @@
+// A folder of the fixture.
+#pragma once
