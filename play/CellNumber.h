@@ -33,6 +33,7 @@ public:
 
     engine::Label* digitLabel() const { return digit_; }
     engine::Sprite* markBar() const { return bar_; }
+    int shownNumber() const { return number_; }
 
 private:
     bool init();
