@@ -237,6 +237,11 @@ void Engine::enterForeground() {
 }
 
 void Engine::shutdown() {
+    // The web client's worker first: a transfer still running uses libcurl
+    // and OpenSSL, whose global state the C library's exit handlers free
+    // before static objects such as this engine are destroyed. Stopped and
+    // joined here, no thread is left to read it.
+    if (web_) web_->shutdown();
     if (director_) director_->destroyRetired();
     if (backend_) backend_->quit();
     shutDown_ = true;

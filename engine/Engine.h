@@ -106,7 +106,9 @@ public:
     // False when the app refused to start.
     bool startHeadless(Application& app);
     bool isHeadless() const { return headless_; }
-    // Leaves the SDL session (also done at exit).
+    // The orderly end of every run (the window's loop and the driver call
+    // it): stops the web client (its worker joined, transfers cancelled, no
+    // callback after it) and leaves the SDL session. Also done at exit.
     void shutdown();
     Application* application() const { return app_; }
 

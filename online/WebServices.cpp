@@ -53,6 +53,8 @@ std::string webBase() {
     return base;
 }
 
+std::string webCaFile() { return fromEnvironment("VELVANE_WEB_CA", ""); }
+
 std::string storeUrl() { return fromEnvironment("VELVANE_STORE_URL", VELVANE_STORE_URL); }
 
 std::string webUrl(const std::string& path) { return webBase() + path; }

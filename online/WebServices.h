@@ -40,6 +40,10 @@ std::string urlencode(const std::string& text);
 // The base address, ending in '/': $VELVANE_WEB_BASE when set and not
 // empty, else the build's.
 std::string webBase();
+// A CA bundle the web client trusts in place of the system's:
+// $VELVANE_WEB_CA, empty when unset (tests give their own server's
+// certificate; the game's builds use the system's).
+std::string webCaFile();
 // The store page: $VELVANE_STORE_URL when set and not empty, else the build's.
 std::string storeUrl();
 // webBase() followed by `path`.

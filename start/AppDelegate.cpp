@@ -10,6 +10,7 @@
 #include "engine/Store.h"
 #include "engine/WebClient.h"
 #include "online/AdsKit.h"
+#include "online/WebServices.h"
 #include "app/Global.h"
 #include "app/Keys.h"
 #include "app/ScreenLinks.h"
@@ -52,6 +53,7 @@ bool installGameServices(const ServiceOptions& options) {
     engine::WebClient::Options web;
     web.offline = options.offline;
     web.userAgent = e.product().userAgent;
+    web.caFile = online::webCaFile();
     web.record = options.recordRequests;
     auto client = std::make_unique<engine::WebClient>(web);
     if (options.quietWeb) client->setLog([](const std::string&) {});
