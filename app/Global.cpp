@@ -35,12 +35,8 @@ void setCoins(int32_t value) {
 }
 
 void addCoins(int32_t delta) {
-    // Summed in 64 bits and held within the 32-bit range: a balance near the
-    // limit stays at the limit instead of wrapping to a negative one.
-    int64_t sum = static_cast<int64_t>(g.nCoin) + delta;
-    if (sum > INT32_MAX) sum = INT32_MAX;
-    if (sum < INT32_MIN) sum = INT32_MIN;
-    setCoins(static_cast<int32_t>(sum));
+    // A balance near the limit stays at the limit instead of wrapping to a negative one.
+    setCoins(keys::saturatingAdd(g.nCoin, delta));
 }
 
 void loadCoins() { g.nCoin = keys::nCoin.get(); }

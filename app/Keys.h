@@ -48,6 +48,13 @@ struct SettingTraits<std::string> {
 
 engine::Store& store(); // the engine's settings store
 
+// a + delta held within [lo, hi], summed in 64 bits: a counter at its limit
+// stays there instead of wrapping to a value its reader would refuse.
+inline int32_t saturatingAdd(int32_t a, int64_t delta, int32_t lo = INT32_MIN, int32_t hi = INT32_MAX) {
+    const int64_t sum = static_cast<int64_t>(a) + delta;
+    return static_cast<int32_t>(sum < lo ? lo : sum > hi ? hi : sum);
+}
+
 // One key with its type and the default its reader gets.
 template <class T>
 class Setting {
@@ -67,6 +74,10 @@ public:
     T get(const engine::Store& s) const;
     void set(const T& v) const { set(store(), v); }
     void set(engine::Store& s, const T& v) const;
+    // Int keys: adds `delta` to the value read, held within the key's range
+    // (saturatingAdd), stores the sum and returns it. Every counter counts
+    // with it.
+    T add(int64_t delta) const;
     // True when the key has been written at least once.
     bool isSet() const { return store().has(name_); }
 
@@ -116,6 +127,12 @@ template <>
 inline void Setting<int32_t>::set(engine::Store& s, const int32_t& v) const { s.setInt(name_, v); }
 template <>
 inline void Setting<std::string>::set(engine::Store& s, const std::string& v) const { s.setString(name_, v); }
+template <>
+inline int32_t Setting<int32_t>::add(int64_t delta) const {
+    const int32_t sum = saturatingAdd(get(), delta, lo_, hi_);
+    set(sum);
+    return sum;
+}
 
 // ----- interface settings -----
 // "langJpn": 1 Japanese, 0 English, below 0 no choice yet. The top screen

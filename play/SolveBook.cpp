@@ -13,13 +13,11 @@ namespace {
 // Count, total and best time of the set (g.statPostFix); the rank grade of rank games.
 void countStatistics(int elapsedSec, SolveOutcome& out) {
     const std::string& sfx = g.statPostFix;
-    int nGame = keys::nGame(sfx).get() + 1;
-    int totalSec = keys::totalSec(sfx).get() + elapsedSec;
+    const int nGame = keys::nGame(sfx).add(1);
+    const int totalSec = keys::totalSec(sfx).add(elapsedSec);
     int bestSec = keys::bestSec(sfx).get();
     out.bestUpdated = bestSec <= 0 || bestSec > elapsedSec;
     if (out.bestUpdated) bestSec = elapsedSec;
-    keys::nGame(sfx).set(nGame);
-    keys::totalSec(sfx).set(totalSec);
     keys::bestSec(sfx).set(bestSec);
     bool rank = g.mode == GameMode::Rank;
     out.statisticsText = statisticsLine(nGame, totalSec / nGame, bestSec, rank, g.langJpn);
@@ -48,12 +46,11 @@ SolveOutcome recordSolve(const SolveFacts& facts) {
     SolveOutcome out;
     keys::saveData.set("");
     if (g.mode == GameMode::Daily) {
-        keys::IntSetting t = keys::solvingTime(g.qix);
-        t.set(t.get() + facts.elapsedSec);
+        keys::solvingTime(g.qix).add(facts.elapsedSec);
     } else {
         countStatistics(facts.elapsedSec, out);
     }
-    keys::nSolved.set(keys::nSolved.get() + 1);
+    keys::nSolved.add(1);
     if (g.mode == GameMode::Daily)
         markDailySolved();
     else if (g.mode == GameMode::Pack)

@@ -220,18 +220,18 @@ void DailyLayer::updateCheckMarks() {
     for (int i = 0; i < kQuestions; ++i) {
         int t = keys::solvingTime(i).get();
         timeLabels[i]->setString("#" + std::to_string(i + 1) + ":  " + secToMinSecString(t));
-        total += t;
+        total = keys::saturatingAdd(total, t);
     }
     totalLabel->setString(totalPrefix(japanese()) + secToMinSecString(total));
 
     std::string today = todayStr("/");
     if (solved == kQuestions && keys::CurStreakDate.get() != today) {
-        int y = keys::YesterdayStreakDays.get();
-        if (keys::MaxStreakDays.get() <= y) keys::MaxStreakDays.set(y + 1);
+        const int days = keys::saturatingAdd(keys::YesterdayStreakDays.get(), 1);
+        if (keys::MaxStreakDays.get() < days) keys::MaxStreakDays.set(days);
         keys::CurStreakDate.set(today);
-        keys::CurStreakDays.set(y + 1);
-        keys::CountDQSolved.set(keys::CountDQSolved.get() + 1);
-        keys::TotalDQTime.set(keys::TotalDQTime.get() + total);
+        keys::CurStreakDays.set(days);
+        keys::CountDQSolved.add(1);
+        keys::TotalDQTime.add(total);
         int best = keys::BestDQTimeForUpdate.get();
         if (best < 0 || total < best) keys::BestDQTimeForUpdate.set(total);
         keys::store().flush();

@@ -93,7 +93,7 @@ bool TopLayer::init() {
     g.topLayer = this;
     g.title = "basicPack";
 
-    keys::nStart.set(keys::nStart.get() + 1);
+    keys::nStart.add(1);
 
     updateNCoins();
 

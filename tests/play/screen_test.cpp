@@ -834,3 +834,23 @@ TEST(PuzzleScreen, PuzzleBeyondTheTechniquesSaysSoInsteadOfAGrade) {
         EXPECT_LT(gl->gradeLabel()->worldBox().maxX(), spc->worldBox().minX());
     }
 }
+
+// A solve counted on counters at the int32 limit keeps them there, in a set
+// of its own (random Normal) and for a daily question.
+TEST(PuzzleScreen, ASolveHoldsEveryCounterAtItsLimit) {
+    for (bool daily : {false, true}) {
+        SCOPED_TRACE(daily ? "daily" : "random");
+        Harness h;
+        if (daily) h.setDaily(3);
+        else h.setRandom(2, false);
+        const std::vector<keys::IntSetting> counters =
+            daily ? std::vector<keys::IntSetting>{keys::nSolved, keys::solvingTime(3)}
+                  : std::vector<keys::IntSetting>{keys::nSolved, keys::nGame(g.statPostFix), keys::totalSec(g.statPostFix)};
+        for (const auto& k : counters) k.set(INT32_MAX);
+        GameLayer* gl = h.open();
+        ASSERT_NE(gl, nullptr);
+        h.finishAt(h.solutionOfLoaded(), 75);
+        ASSERT_TRUE(gl->solved);
+        for (const auto& k : counters) EXPECT_EQ(k.get(), INT32_MAX) << k.name();
+    }
+}

@@ -112,6 +112,25 @@ TEST_F(Daily, NineSolvedKeepTheStreakTheTenthCountsTheDayOnce) {
     EXPECT_EQ(keys::TotalDQTime.get(), 300);
 }
 
+// Counters at the int32 limit stay there when the day is counted (they
+// used to wrap to a negative value, which the next read drops as out of
+// range: the statistic went back to 0).
+TEST_F(Daily, ACountedDayHoldsEveryCounterAtItsLimit) {
+    DailyLayer* daily = open();
+    ASSERT_NE(daily, nullptr);
+    for (const keys::IntSetting* k : {&keys::CountDQSolved, &keys::TotalDQTime, &keys::YesterdayStreakDays,
+                                      &keys::MaxStreakDays})
+        k->set(INT32_MAX);
+    g.packRec = std::string(10, '0');
+    keys::recDaily.set(g.packRec);
+    for (int i = 0; i < 10; ++i) keys::solvingTime(i).set(INT32_MAX);
+    daily->onEntranceFinished();
+    for (const keys::IntSetting* k : {&keys::CountDQSolved, &keys::TotalDQTime, &keys::CurStreakDays,
+                                      &keys::MaxStreakDays})
+        EXPECT_EQ(k->get(), INT32_MAX) << k->name();
+    EXPECT_EQ(keys::BestDQTime.get(), INT32_MAX);
+}
+
 TEST_F(Daily, StreaksOverDays) {
     day(5, 1, true);
     day(5, 2, true);

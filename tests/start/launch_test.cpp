@@ -186,6 +186,12 @@ TEST_F(Launch, CountsLaunchesAndGrantsTheLoginBonusOncePerDay) {
     EXPECT_EQ(keys::nStart.get(), 4);
 }
 
+TEST_F(Launch, TheLaunchCountStopsAtItsLimit) {
+    keys::nStart.set(INT32_MAX);
+    launch();
+    EXPECT_EQ(keys::nStart.get(), INT32_MAX);
+}
+
 TEST_F(Launch, FirstRunChoosesTheLanguageFromTheDevice) {
     struct Case {
         const char* device;
