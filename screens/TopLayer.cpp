@@ -64,6 +64,11 @@ const char* ratingText(bool jpn) {
                : "Thank you for playing this Puzzle\nso many times.\nCould you evaluate this App ?";
 }
 
+std::string damagedStoreText(const std::string& keptAs, bool jpn) {
+    return jpn ? "進み具合を読み込めませんでした。\n壊れたファイルは次の名前で残してあります：\n" + keptAs
+               : "Your saved progress could not be read.\nThe damaged file is kept as\n" + keptAs;
+}
+
 const char* exitText(bool jpn) { return jpn ? "「Puzzora Sudoku」を終了しますか？" : "Exit 'Velvane Sudoku' ?"; }
 
 void push(std::unique_ptr<engine::Scene> scene) {
@@ -117,7 +122,8 @@ bool TopLayer::init() {
     updateTitleString();
     updateSoundIcon();
 
-    if (keys::nStart.get() % 10 == 0 && keys::NeverEval.get() == 0) askForRating();
+    showDamagedStoreNotice();
+    if (!dialogOpen && keys::nStart.get() % 10 == 0 && keys::NeverEval.get() == 0) askForRating();
 
     online::getInfoTxt();
     updateDailyChallenge();
@@ -503,6 +509,14 @@ void TopLayer::menuWebCallback() {
 
 void TopLayer::menuEvalCallback() {
     if (!dialogOpen) online::openStorePage();
+}
+void TopLayer::showDamagedStoreNotice() {
+    static std::string shownFor; // the top screen of a later launch in the same process says nothing new
+    const std::string& keptAs = keys::store().setAsideFile();
+    if (keptAs.empty() || keptAs == shownFor || dialogOpen) return;
+    shownFor = keptAs;
+    openDialog(CMessageBox::createWithMessage("Puzzora Sudoku", damagedStoreText(keptAs, g.langJpn), CMessageBox::kOK),
+               nullptr);
 }
 
 void TopLayer::menuHowToPlayCallback() {

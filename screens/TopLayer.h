@@ -59,6 +59,10 @@ public:
     // Called at creation, on a language change and each time the screen
     // shows again.
     void updateContinueButton();
+    // A store that could not be read was set aside at this launch: says so
+    // in a box, with the name the damaged file was kept under. Once per
+    // file set aside.
+    void showDamagedStoreNotice();
 
     void onEntranceFinished() override;
     void update(float dt);

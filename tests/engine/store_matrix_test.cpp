@@ -33,6 +33,7 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 const char* const kNotice = "Progress cannot be saved in this run";
+const char* const kDamagedNotice = "Your saved progress could not be read.";
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -225,7 +226,7 @@ TEST_F(StoreMatrix, TheGameStartsOnEveryStoreAndHarmsNoFile) {
         if (c.limits.fileSizeLimit == 0) lim.fileSizeLimit = static_cast<long>(fs::file_size(file));
 
         Outcome r = driveOn(file, std::string("store nSolved int\nstore nCoin int\n") +
-                                  (c.notice ? "expect-text " : "expect-no-text ") + kNotice + "\n",
+                                  (c.notice ? "expect-text " : "expect-no-text ") + kNotice + "\ndump\n",
                         lim);
         EXPECT_EQ(r.status, 0) << r.err;
         // The coins: the player's 77 wherever the file is read, else the
@@ -233,10 +234,18 @@ TEST_F(StoreMatrix, TheGameStartsOnEveryStoreAndHarmsNoFile) {
         const bool coinsRead = c.nSolved == 5 || c.name == std::string("wrong value kinds") ||
                                c.name == std::string("huge values");
         std::string expected = std::to_string(c.nSolved) + "\n" + (coinsRead ? "77" : "12") + "\n";
-        EXPECT_EQ(r.out, expected) << r.err;
+        EXPECT_EQ(r.out.substr(0, expected.size()), expected) << r.err;
 
         if (c.after) c.after(file);
         const std::map<std::string, std::string> now = snapshot(dir);
+        // A file set aside is named to the player on the top screen; none otherwise.
+        std::string keptAs;
+        for (const auto& [p, b] : now)
+            if (p.find(".corrupt-") != std::string::npos && p.find("-wal") == std::string::npos) keptAs = p;
+        EXPECT_EQ(keptAs.empty(), c.keptInPlace);
+        const std::size_t notice = r.out.find(kDamagedNotice);
+        EXPECT_EQ(notice == std::string::npos, c.keptInPlace) << r.out;
+        if (!keptAs.empty()) EXPECT_NE(r.out.find(keptAs, notice), std::string::npos) << r.out;
         for (const auto& [path, bytes] : before) {
             if (c.name == std::string("garbage -wal") && path == file + "-wal") continue; // the log is replayed
             auto it = now.find(path);

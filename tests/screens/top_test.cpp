@@ -2,7 +2,13 @@
 // daily challenge shuffle, the help buttons and the exit.
 #include "screens_fixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "app/Keys.h"
+#include "engine/Store.h"
 #include "engine/Audio.h"
 #include "puzzles/DailyChallenge.h"
 #include "screens/HelpLayer.h"
@@ -167,6 +173,41 @@ TEST_F(ScreensTest, ExitAsksAndYesEndsTheProgram) {
     frame();
     EXPECT_TRUE(engine::engine().platform().exitRequested());
     engine::engine().platform().clearExitRequest();
+}
+
+// A store that could not be read is set aside when it opens; the top screen
+// then says so once, in the player's language, with the name it was kept under.
+TEST_F(ScreensTest, ADamagedStoreIsNamedOnceOnTheTopScreen) {
+    for (bool jpn : {false, true}) {
+        SCOPED_TRACE(jpn ? "ja" : "en");
+        namespace fs = std::filesystem;
+        const fs::path dir = fs::path(::testing::TempDir()) / ("velvane-damaged-" + std::to_string(::getpid()) + (jpn ? "-ja" : "-en"));
+        fs::create_directories(dir);
+        const std::string file = (dir / "settings.db").string();
+        std::ofstream(file, std::ios::binary) << "SQLite format 3" << std::string(3000, '\x7f');
+        auto store = std::make_unique<engine::Store>();
+        store->setLog([](const std::string&) {});
+        ASSERT_TRUE(store->open(file));
+        const std::string keptAs = store->setAsideFile();
+        ASSERT_NE(keptAs.find("settings.db.corrupt-"), std::string::npos);
+        engine::engine().setStore(std::move(store));
+        keys::langJpn.set(jpn ? 1 : 0);
+
+        launch();
+        ASSERT_NE(top()->messageBox(), nullptr);
+        EXPECT_EQ(top()->messageBox()->messageLabel->string(),
+                  jpn ? "進み具合を読み込めませんでした。\n壊れたファイルは次の名前で残してあります：\n" + keptAs
+                      : "Your saved progress could not be read.\nThe damaged file is kept as\n" + keptAs);
+        top()->messageBox()->answer(CMessageBox::kResultOK);
+        frame();
+        EXPECT_EQ(top()->messageBox(), nullptr);
+        launch(); // the same run's store: said already
+        EXPECT_EQ(top()->messageBox(), nullptr);
+
+        engine::engine().setStore(std::make_unique<engine::Store>());
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
 }
 
 TEST_F(ScreensTest, ReturningShowsCoinsAndChallengeChangedElsewhere) {
