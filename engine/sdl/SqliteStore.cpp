@@ -231,6 +231,10 @@ Store::Outcome Store::attempt(const std::string& file, std::string& why) {
     };
     int rc = sqlite3_open_v2(file.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+    // Until the file has proved to be a store this game may write, closing
+    // it must not fold its write-ahead log in: that log may hold a newer
+    // format (or another shape) that the main file does not show yet.
+    sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db->handle, 2000);
     sqlite3_extended_result_codes(db->handle, 1);
 
@@ -304,6 +308,7 @@ Store::Outcome Store::attempt(const std::string& file, std::string& why) {
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return fail(rc);
+    sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr); // ours: closing checkpoints
     values_ = std::move(loaded);
     db_ = std::move(db);
     return Outcome::Ok;

@@ -196,6 +196,18 @@ TEST_F(StoreMatrix, TheGameStartsOnEveryStoreAndHarmsNoFile) {
              sql(f, "UPDATE settings SET value=2147483648 WHERE key='nSolved';");
          }, 0, false},
         {"newer format", [](const std::string& f) { makeStore(f, "", 9); }, 5, true},
+        {"newer format only in its -wal", [](const std::string& f) {
+             // As a newer game leaves it when it ends before folding its log
+             // in: the main file still says format 1.
+             makeStore(f);
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+             EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version=9;", nullptr, nullptr, nullptr), SQLITE_OK);
+             sqlite3_close(db);
+             fs::remove(f + "-shm");
+             ASSERT_GT(fs::file_size(f + "-wal"), 0u);
+         }, 5, true},
         {"another table shape", [](const std::string& f) {
              sql(f, "PRAGMA application_id=1448301892; CREATE TABLE settings(key TEXT PRIMARY KEY, value, note TEXT);"
                     "INSERT INTO settings VALUES('nSolved',5,''),('nCoin',77,''),('lastDay','2025/01/15','');"
