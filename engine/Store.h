@@ -45,7 +45,9 @@
 // A store that cannot be written (read-only file or folder, a full disk, a
 // trigger that refuses writes) is still read: the player's values are shown,
 // and canSave() is false, so the game can tell the player that this run's
-// progress is not kept.
+// progress is not kept. A write that fails during the run (a full disk) is
+// logged once; the values it held are written again, with a second line,
+// as soon as a later write reaches the file.
 //
 // Type rule. A value keeps the type it was written with. Reading it as
 // another type converts where the meaning is unambiguous and otherwise
@@ -100,7 +102,7 @@ public:
         Newer,       // a newer format: read, never written
         OtherShape,  // the table has another shape: read what fits, never written
         Unusable,    // not a usable store and could not be set aside: left alone
-        WriteFailed, // a write failed during the run (full disk, ...)
+        WriteFailed, // a write failed during the run (full disk, ...) and is not on disk yet
     };
     static const char* limitName(Limit l);
 
@@ -184,6 +186,11 @@ private:
     // The backend's half of a write: the value to the file (db_ is set).
     void persist(const std::string& key, Type type, const std::string& text);
     void persistRemove(const std::string& key);
+    // Desktop: after a write of `key` that did (or did not) reach the file,
+    // keeps the list of keys not on disk and writes them again once one
+    // works; syncRow brings one key's row in line with the values.
+    void noteWrite(const std::string& key, bool reached);
+    bool syncRow(const std::string& key);
     Outcome attempt(const std::string& file, std::string& why);
     bool lock(const std::string& file);
     bool readCopy(const std::string& file);

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace engine {
@@ -56,6 +57,9 @@ struct Store::Db {
     sqlite3* handle = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
+    // Keys whose last write did not reach the file (a full disk, say); they
+    // are written again once a write works.
+    std::set<std::string> unsaved;
 
     ~Db() {
         if (upsert) sqlite3_finalize(upsert);
@@ -135,7 +139,10 @@ bool rowValue(sqlite3_stmt* st, int typeCol, int valueCol, Store::RawValue& v, s
     }
     if (type == int(Store::Type::Int) || type == int(Store::Type::Bool)) {
         if (kind != SQLITE_INTEGER) {
-            *why = "a number row holding " + std::string(kind == SQLITE_NULL ? "nothing" : "text");
+            *why = std::string("a number row holding ") +
+                   (kind == SQLITE_NULL ? "nothing" : kind == SQLITE_FLOAT ? "a real number"
+                                                    : kind == SQLITE_BLOB  ? "bytes"
+                                                                           : "text");
             return false;
         }
         const sqlite3_int64 n = sqlite3_column_int64(st, valueCol);
@@ -473,38 +480,66 @@ bool Store::openToRead(const std::string& file) {
     return ok;
 }
 
-void Store::persist(const std::string& key, Type type, const std::string& text) {
-    sqlite3_stmt* st = db_->upsert;
+namespace {
+
+// One upsert of (key, type, text) with the prepared statement; true when it reached the file.
+bool upsertRow(sqlite3_stmt* st, const std::string& key, Store::Type type, const std::string& text) {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(st, 2, static_cast<int>(type));
-    if (type == Type::String)
+    if (type == Store::Type::String)
         sqlite3_bind_text(st, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    else if (type == Type::Int)
-        sqlite3_bind_int(st, 3, *parseInt(text));
+    else if (type == Store::Type::Int)
+        sqlite3_bind_int(st, 3, *Store::parseInt(text));
     else
         sqlite3_bind_int(st, 3, text == "true" ? 1 : 0);
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) {
-        // The value stays in memory for this run; the next open() deals with
-        // a file that went bad. Later writes are still tried.
-        limit_ = Limit::WriteFailed;
-        log("write of \"" + key + "\" failed: " + db_->error());
-    }
+    const bool done = sqlite3_step(st) == SQLITE_DONE;
     sqlite3_reset(st);
+    return done;
 }
 
-void Store::persistRemove(const std::string& key) {
-    sqlite3_stmt* st = db_->erase;
+// One deletion of the row of `key`; true when it reached the file.
+bool eraseRow(sqlite3_stmt* st, const std::string& key) {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st) != SQLITE_DONE) {
-        limit_ = Limit::WriteFailed;
-        log("removal of \"" + key + "\" failed: " + db_->error());
-    }
+    const bool done = sqlite3_step(st) == SQLITE_DONE;
     sqlite3_reset(st);
+    return done;
+}
+
+} // namespace
+
+void Store::persist(const std::string& key, Type type, const std::string& text) {
+    noteWrite(key, upsertRow(db_->upsert, key, type, text));
+}
+
+void Store::persistRemove(const std::string& key) { noteWrite(key, eraseRow(db_->erase, key)); }
+
+bool Store::syncRow(const std::string& key) {
+    auto v = values_.find(key);
+    return v == values_.end() ? eraseRow(db_->erase, key) : upsertRow(db_->upsert, key, v->second.type, v->second.text);
+}
+
+void Store::noteWrite(const std::string& key, bool reached) {
+    std::set<std::string>& unsaved = db_->unsaved;
+    if (!reached) {
+        // The value (or its removal) stays in memory for this run and goes to
+        // the file once it takes writes. One line when writing starts to
+        // fail, not one per write: a full disk fails every move of the
+        // puzzle screen.
+        if (unsaved.empty()) log("writes to " + file_ + " fail (" + db_->error() + "); changes are kept in memory");
+        unsaved.insert(key);
+        limit_ = Limit::WriteFailed;
+        return;
+    }
+    if (unsaved.empty()) return;
+    unsaved.erase(key);
+    for (auto it = unsaved.begin(); it != unsaved.end(); it = unsaved.erase(it))
+        if (!syncRow(*it)) return;
+    limit_ = Limit::None;
+    log("writes to " + file_ + " work again; the changes kept in memory are on disk");
 }
 
 void Store::flush() {

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -171,6 +172,91 @@ TEST_F(StoreTest, WritesAreCommittedWithFullSyncToAWriteAheadLog) {
     EXPECT_EQ(s.journalMode(), "wal");
     s.close();
     EXPECT_EQ(s.synchronousSetting(), -1);
+}
+
+// Writes that fail for a while (a full disk; here triggers that refuse
+// them while the table "full" has a row): one line when they start to fail,
+// one when they work again, and then every value and removal of the run is
+// on disk.
+TEST_F(StoreTest, FailingWritesAreLoggedOnceAndWrittenWhenTheFileTakesThemAgain) {
+    auto exec = [this](const char* statements) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    {
+        Store s;
+        ASSERT_TRUE(openLogged(s));
+        s.setInt("nCoin", 10);
+        s.setString("gone", "removed while the disk is full");
+    }
+    exec("CREATE TABLE full(x);"
+         "CREATE TRIGGER full_insert BEFORE INSERT ON settings WHEN EXISTS(SELECT 1 FROM full)"
+         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+         "CREATE TRIGGER full_update BEFORE UPDATE ON settings WHEN EXISTS(SELECT 1 FROM full)"
+         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+         "CREATE TRIGGER full_delete BEFORE DELETE ON settings WHEN EXISTS(SELECT 1 FROM full)"
+         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    Store s;
+    ASSERT_TRUE(openLogged(s));
+    logLines.clear();
+    exec("INSERT INTO full VALUES(1);");
+    for (int i = 0; i < 200; ++i) s.setInt("move" + std::to_string(i % 20), i);
+    s.setInt("nCoin", 11);
+    s.remove("gone");
+    EXPECT_FALSE(s.canSave());
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("fail (disk full)"), std::string::npos) << logLines[0];
+
+    exec("DELETE FROM full;");
+    s.setString("lastDay", "2025/01/15");
+    EXPECT_TRUE(s.canSave());
+    ASSERT_EQ(logLines.size(), 2u);
+    EXPECT_NE(logLines[1].find("work again"), std::string::npos) << logLines[1];
+    s.close();
+
+    Store again;
+    ASSERT_TRUE(openLogged(again));
+    EXPECT_EQ(again.getInt("nCoin", 0), 11);
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(again.getInt("move" + std::to_string(k), -1), 180 + k) << k;
+    EXPECT_EQ(again.getString("lastDay", ""), "2025/01/15");
+    EXPECT_FALSE(again.has("gone"));
+}
+
+// A row whose value does not fit its type is dropped, and the log says what it held.
+TEST_F(StoreTest, ARowOfTheWrongKindIsDroppedAndNamedInTheLog) {
+    {
+        Store s;
+        ASSERT_TRUE(openLogged(s));
+        s.setInt("keep", 1);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO settings VALUES('real',1,2.5),('text',1,'abc'),('null',0,NULL),"
+                           "('bytes',1,x'0102'),('wide',1,4294967296),('number',2,7),('kind',9,1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"real", "a number row holding a real number"},
+        {"text", "a number row holding text"},
+        {"null", "a number row holding nothing"},
+        {"bytes", "a number row holding bytes"},
+        {"wide", "the number 4294967296 is outside the 32-bit range"},
+        {"number", "a string row without text"},
+        {"kind", "unknown value type 9"},
+    };
+    Store s;
+    logLines.clear();
+    ASSERT_TRUE(openLogged(s));
+    EXPECT_EQ(s.getInt("keep", 0), 1);
+    for (const auto& [key, why] : cases) {
+        EXPECT_FALSE(s.has(key)) << key;
+        const std::string line = "ignoring stored \"" + key + "\": " + why;
+        EXPECT_NE(std::find(logLines.begin(), logLines.end(), line), logLines.end()) << line;
+    }
 }
 
 // A writer process is killed with SIGKILL in the middle of thousands of
