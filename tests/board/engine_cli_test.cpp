@@ -266,4 +266,10 @@ TEST(EngineCli, DemoShowsOnePuzzlePerLevel) {
     EXPECT_GE(scores[2], 100);
     EXPECT_GE(scores[3], 1000);
     EXPECT_GE(scores[4], 10000);
+    // Its seed is read as gen reads one: modulo 2^32, and only digits.
+    EXPECT_EQ(engine({"demo", "4294967299"}).out, r.out);
+    const ProcResult top = engine({"demo", "4294967295"});
+    EXPECT_EQ(top.status, 0) << top.err;
+    EXPECT_EQ(top.out, engine({"demo", "-1"}).out);
+    EXPECT_EQ(engine({"demo", "3x"}).status, 2);
 }

@@ -60,7 +60,8 @@ int runGrade(const Args& args) {
 
 // ---- gen --------------------------------------------------------------------------
 
-// A decimal integer of any length, optional sign, reduced modulo 2^32.
+// The seed of every command that takes one (gen, demo): a decimal integer
+// of any length, optional sign, reduced modulo 2^32.
 bool parseSeed(const std::string& text, uint32_t& seed) {
     size_t i = 0;
     bool negative = false;
@@ -176,9 +177,9 @@ int runSearch(const Args& args) {
 int runDemo(const Args& args) {
     if (args.size() > 1) return cli::badInput("demo: too many arguments");
     if (args.size() == 1) {
-        int seed = 0;
-        if (!cli::parseInt(args[0], seed)) return cli::badInput("demo: SEED must be an integer, got '" + args[0] + "'");
-        BBoard99::setSeed(seed);
+        uint32_t seed = 0;
+        if (!parseSeed(args[0], seed)) return cli::badInput("demo: SEED must be a decimal integer, got '" + args[0] + "'");
+        BBoard99::setSeed(static_cast<int>(static_cast<int32_t>(seed)));
     }
     struct Level {
         const char* name;
