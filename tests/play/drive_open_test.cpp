@@ -52,6 +52,16 @@ TEST(DriveOpen, DailyQuestionTenReturnsToTheScreenBelow) {
         << logOf("open_daily");
 }
 
+// play solve right after open waits for the board to take taps (its taps
+// fell in the opening flip), and fails when the board does not take them.
+TEST(DriveOpen, PlaySolveWaitsForTheBoardAndFailsWhenItStaysUnsolved) {
+    EXPECT_EQ(runDrive("solve_at_once", "open pack 0 0\nplay solve\nexpect-text Solved.\n"), 0)
+        << logOf("solve_at_once");
+    EXPECT_EQ(runDrive("solve_paused", "open pack 0 0\nwait 1.5\nkey p\nplay solve\n"), 1) << logOf("solve_paused");
+    EXPECT_NE(logOf("solve_paused").find("play solve: the puzzle is not solved after the taps"), std::string::npos)
+        << logOf("solve_paused");
+}
+
 TEST(DriveOpen, OutOfRangeIsAScriptError) {
     struct { const char* name; const char* line; } cases[] = {
         {"bad_pack", "open pack 100 0\n"},  {"bad_question", "open pack 0 100\n"},
