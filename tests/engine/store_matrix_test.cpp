@@ -257,7 +257,9 @@ TEST_F(StoreMatrix, TheGameStartsOnEveryStoreAndHarmsNoFile) {
         EXPECT_EQ(keptAs.empty(), c.keptInPlace);
         const std::size_t notice = r.out.find(kDamagedNotice);
         EXPECT_EQ(notice == std::string::npos, c.keptInPlace) << r.out;
-        if (!keptAs.empty()) EXPECT_NE(r.out.find(keptAs, notice), std::string::npos) << r.out;
+        if (!keptAs.empty()) {
+            EXPECT_NE(r.out.find(keptAs, notice), std::string::npos) << r.out;
+        }
         for (const auto& [path, bytes] : before) {
             if (c.name == std::string("garbage -wal") && path == file + "-wal") continue; // the log is replayed
             auto it = now.find(path);
