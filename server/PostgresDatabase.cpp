@@ -1,0 +1,196 @@
+// The standings on PostgreSQL through libpq: the same tables and statements
+// as on SQLite, every value a bound parameter. Several servers may share one
+// database; each keeps one writing connection and a pool of readers, and a
+// connection that broke is reset before its next use.
+#include <libpq-fe.h>
+
+#include <mutex>
+
+#include "server/Database.h"
+
+namespace server {
+
+namespace {
+
+struct Result {
+    PGresult* r;
+    explicit Result(PGresult* res) : r(res) {}
+    ~Result() { PQclear(r); }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    bool ok() const {
+        ExecStatusType s = PQresultStatus(r);
+        return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+    }
+    std::string text(int row, int col) const { return std::string(PQgetvalue(r, row, col), static_cast<size_t>(PQgetlength(r, row, col))); }
+    int64_t number(int row, int col) const { return std::stoll(PQgetvalue(r, row, col)); }
+};
+
+bool fail(PGconn* c, std::string* error) {
+    if (error) {
+        std::string m = PQerrorMessage(c);
+        while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+        *error = "postgresql: " + m;
+    }
+    return false;
+}
+
+// Runs `sqlText` with text parameters.
+PGresult* run(PGconn* c, const char* sqlText, const std::vector<std::string>& params) {
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const std::string& p : params) values.push_back(p.c_str());
+    return PQexecParams(c, sqlText, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+}
+
+PGconn* connect(const std::string& conninfo, std::string* error) {
+    PGconn* c = PQconnectdb(conninfo.c_str());
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        if (error) *error = "postgresql: cannot connect: " + std::string(c ? PQerrorMessage(c) : "out of memory");
+        while (error && !error->empty() && error->back() == '\n') error->pop_back();
+        PQfinish(c);
+        return nullptr;
+    }
+    return c;
+}
+
+// A connection that broke (the database restarted) is reset once.
+bool usable(PGconn* c) {
+    if (PQstatus(c) == CONNECTION_OK) return true;
+    PQreset(c);
+    return PQstatus(c) == CONNECTION_OK;
+}
+
+class PostgresDatabase : public Database {
+public:
+    PostgresDatabase(std::string conninfo, PGconn* writer) : conninfo_(std::move(conninfo)), writer_(writer) {}
+    ~PostgresDatabase() override {
+        for (PGconn* r : readers_) PQfinish(r);
+        PQfinish(writer_);
+    }
+
+    bool write(const std::vector<Post>& posts, const std::vector<InfoCount>& counts, std::string* error) override {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        if (!usable(writer_)) return fail(writer_, error);
+        if (!Result(PQexec(writer_, "BEGIN")).ok()) return fail(writer_, error);
+        const std::string now = std::to_string(nowMicros());
+        bool ok = true;
+        for (const Post& p : posts) {
+            Result r(run(writer_, sql::kUpsertStanding,
+                         {p.day, std::to_string(p.userid), p.owner, p.viewer, p.userName,
+                          std::to_string(p.curStreak), std::to_string(p.longestStreak), std::to_string(p.nClear),
+                          std::to_string(p.totalTime), std::to_string(p.bestTime), p.version, now}));
+            if (!r.ok()) { ok = false; break; }
+        }
+        for (size_t i = 0; ok && i < counts.size(); ++i) {
+            const InfoCount& c = counts[i];
+            Result r(run(writer_, sql::kAddCount, {c.day, c.platform, c.version, std::to_string(c.count)}));
+            if (!r.ok()) ok = false;
+        }
+        // COMMIT returns once the log is flushed (synchronous_commit is on by default).
+        if (ok && Result(PQexec(writer_, "COMMIT")).ok()) return true;
+        fail(writer_, error);
+        Result(PQexec(writer_, "ROLLBACK"));
+        return false;
+    }
+
+    bool standings(const std::string& day, std::vector<Standing>* out, std::string* error) override {
+        Reader rd(this, error);
+        if (!rd.c) return false;
+        Result r(run(rd.c, sql::kStandings, {day}));
+        if (!r.ok()) return fail(rd.c, error);
+        out->clear();
+        for (int i = 0, n = PQntuples(r.r); i < n; ++i) {
+            Standing s;
+            s.userName = r.text(i, 0);
+            s.userid = static_cast<int32_t>(r.number(i, 1));
+            s.curStreak = static_cast<int32_t>(r.number(i, 2));
+            s.longestStreak = static_cast<int32_t>(r.number(i, 3));
+            s.nClear = static_cast<int32_t>(r.number(i, 4));
+            s.totalTime = r.number(i, 5);
+            s.bestTime = static_cast<int32_t>(r.number(i, 6));
+            s.viewer = r.text(i, 7);
+            s.updated = r.number(i, 8);
+            out->push_back(std::move(s));
+        }
+        return true;
+    }
+
+    bool infoCounts(std::vector<InfoCount>* out, std::string* error) override {
+        Reader rd(this, error);
+        if (!rd.c) return false;
+        Result r(run(rd.c, sql::kCounts, {}));
+        if (!r.ok()) return fail(rd.c, error);
+        out->clear();
+        for (int i = 0, n = PQntuples(r.r); i < n; ++i)
+            out->push_back({r.text(i, 0), r.text(i, 1), r.text(i, 2), r.number(i, 3)});
+        return true;
+    }
+
+    bool infoText(std::string* out, std::string* error) override {
+        Reader rd(this, error);
+        if (!rd.c) return false;
+        Result r(run(rd.c, sql::kInfoText, {}));
+        if (!r.ok()) return fail(rd.c, error);
+        *out = PQntuples(r.r) > 0 ? r.text(0, 0) : std::string();
+        return true;
+    }
+
+    bool setInfoText(const std::string& text, std::string* error) override {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        if (!usable(writer_)) return fail(writer_, error);
+        Result r(run(writer_, sql::kSetInfoText, {text}));
+        return r.ok() ? true : fail(writer_, error);
+    }
+
+private:
+    struct Reader {
+        PostgresDatabase* owner;
+        PGconn* c = nullptr;
+        Reader(PostgresDatabase* o, std::string* error) : owner(o) {
+            {
+                std::lock_guard<std::mutex> lock(o->poolMutex_);
+                if (!o->readers_.empty()) {
+                    c = o->readers_.back();
+                    o->readers_.pop_back();
+                }
+            }
+            if (c && !usable(c)) {
+                PQfinish(c);
+                c = nullptr;
+            }
+            if (!c) c = connect(o->conninfo_, error);
+        }
+        ~Reader() {
+            if (!c) return;
+            std::lock_guard<std::mutex> lock(owner->poolMutex_);
+            owner->readers_.push_back(c);
+        }
+    };
+
+    std::string conninfo_;
+    PGconn* writer_;
+    std::mutex writeMutex_;
+    std::mutex poolMutex_;
+    std::vector<PGconn*> readers_;
+};
+
+} // namespace
+
+std::unique_ptr<Database> openPostgres(const std::string& conninfo, std::string* error) {
+    PGconn* c = connect(conninfo, error);
+    if (!c) return nullptr;
+    // Servers starting together make the tables one at a time.
+    Result lock(PQexec(c, "SELECT pg_advisory_lock(742001)"));
+    Result schema(PQexec(c, sql::kSchema));
+    bool ok = schema.ok();
+    if (!ok) fail(c, error);
+    Result unlock(PQexec(c, "SELECT pg_advisory_unlock(742001)"));
+    if (!ok) {
+        PQfinish(c);
+        return nullptr;
+    }
+    return std::make_unique<PostgresDatabase>(conninfo, c);
+}
+
+} // namespace server
