@@ -51,6 +51,8 @@ PGconn* connect(const std::string& conninfo, std::string* error) {
         PQfinish(c);
         return nullptr;
     }
+    // "relation already exists, skipping" and the like are not for the log.
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "server/Server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -197,8 +198,8 @@ private:
 
 const char* mimeType(const std::string& path) {
     static const std::pair<const char*, const char*> kTypes[] = {
-        {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
-        {".mjs", "text/javascript; charset=utf-8"}, {".wasm", "application/wasm"},
+        {".html", "text/html; charset=utf-8"}, {".js", "application/javascript; charset=utf-8"},
+        {".mjs", "application/javascript; charset=utf-8"}, {".wasm", "application/wasm"},
         {".css", "text/css; charset=utf-8"}, {".json", "application/json"},
         {".webmanifest", "application/manifest+json"}, {".png", "image/png"}, {".svg", "image/svg+xml"},
         {".ico", "image/x-icon"}, {".jpg", "image/jpeg"}, {".webp", "image/webp"}, {".txt", "text/plain; charset=utf-8"},
@@ -227,6 +228,19 @@ bool versionedName(const std::string& path) {
             run = 0;
         }
     }
+    return false;
+}
+
+// The HTTP library compresses an answer of these types itself when the
+// browser accepts it (text/..., and a few exact types), so a pre-compressed
+// copy of such a file would be compressed twice; it is sent as it is and
+// the library compresses it. The types above that it leaves alone (scripts
+// with a charset, wasm, images) go out as their pre-compressed copies.
+bool libraryCompresses(const std::string& type) {
+    if (type.rfind("text/", 0) == 0) return type != "text/event-stream";
+    for (const char* t : {"image/svg+xml", "application/javascript", "application/json", "application/xml",
+                          "application/protobuf", "application/xhtml+xml"})
+        if (type == t) return true;
     return false;
 }
 
@@ -294,6 +308,7 @@ struct Server::Impl {
     std::string infoText;
     std::chrono::steady_clock::time_point infoRead{};
     bool tlsOk = true;
+    int listenSocket = -1;
 
     Impl(Database& d, ServerOptions o) : db(d), options(std::move(o)), committer(d), limit(options.postsPerMinute) {
         if (!options.certFile.empty() || !options.keyFile.empty()) {
@@ -431,7 +446,10 @@ struct Server::Impl {
         if (!regularFile(path, nullptr)) return fail(req, res, 404, "no such file");
         // A compressed copy made beside the file is sent when the browser takes it.
         std::string send = path;
-        if (accepts(req, "br") && regularFile(path + ".br", nullptr)) {
+        const char* type = mimeType(path);
+        if (libraryCompresses(type)) {
+            // Left to the library.
+        } else if (accepts(req, "br") && regularFile(path + ".br", nullptr)) {
             send = path + ".br";
             res.set_header("Content-Encoding", "br");
         } else if (accepts(req, "gzip") && regularFile(path + ".gz", nullptr)) {
@@ -440,7 +458,7 @@ struct Server::Impl {
         }
         std::string body;
         if (!readFile(send, &body)) return fail(req, res, 404, "no such file");
-        res.set_content(std::move(body), mimeType(path));
+        res.set_content(std::move(body), type);
         res.set_header("Vary", "Accept-Encoding");
         res.set_header("Cache-Control", versionedName(path) ? "public, max-age=31536000, immutable" : "no-cache");
         // A threaded WebAssembly build needs shared memory, which browsers
@@ -508,6 +526,14 @@ struct Server::Impl {
         s.set_read_timeout(10);
         s.set_write_timeout(10);
         s.set_tcp_nodelay(true);
+        // The library listens with a backlog of five, so a burst of clients
+        // connecting at once (a benchmark's 64, players at midnight) would
+        // have some refused; the socket is kept to listen again with a
+        // longer queue once bound.
+        s.set_socket_options([this](socket_t sock) {
+            httplib::default_socket_options(sock);
+            listenSocket = sock;
+        });
         s.set_default_headers({{"X-Content-Type-Options", "nosniff"},
                                {"Referrer-Policy", "no-referrer"},
                                {"X-Frame-Options", "DENY"},
@@ -520,7 +546,10 @@ struct Server::Impl {
         });
         s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
             double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started()).count();
-            metrics.observe(routeOf(req.path), secs, res.status);
+            Route route = routeOf(req.path);
+            metrics.observe(route, secs, res.status);
+            // A body over the limit is refused by the library before the handler.
+            if (route == kPost && res.status == 413) ++metrics.postsRefused;
         });
         s.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
             if (res.body.empty()) fail(req, res, res.status, res.status == 413 ? "the form is larger than 4 KB" : "refused");
@@ -564,8 +593,10 @@ Server::Server(Database& db, ServerOptions options) : impl_(std::make_unique<Imp
 Server::~Server() { stop(); }
 
 int Server::bind(const std::string& host, int port) {
-    if (port == 0) return impl_->http->bind_to_any_port(host.c_str());
-    return impl_->http->bind_to_port(host.c_str(), port) ? port : -1;
+    int bound = port == 0 ? impl_->http->bind_to_any_port(host.c_str())
+                          : (impl_->http->bind_to_port(host.c_str(), port) ? port : -1);
+    if (bound >= 0 && impl_->listenSocket >= 0) ::listen(impl_->listenSocket, SOMAXCONN);
+    return bound;
 }
 
 bool Server::serve() { return impl_->http->listen_after_bind(); }

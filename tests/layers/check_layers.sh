@@ -2,6 +2,7 @@
 # The product folders depend one way, in this order (the drawing of which
 # folder uses which is in the top CMakeLists.txt and the README):
 #   board engine app puzzles ui online play hints screens start
+# (server/, the web server, stands beside them on board/ alone.)
 # A file may include its own folder and the folders before it. This check reads
 # every `#include "folder/..."` line of the product folders and fails on an
 # include of a folder above, or of a folder outside the product (tools/,
@@ -46,6 +47,21 @@ for dir in "${order[@]}"; do
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+/' "$file")
   done < <(find "$dir" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \) -print0 | sort -z)
 done
+# The web server stands beside the game on board/ alone: it may include
+# server/ and board/, nothing of the game's engine or screens.
+if [ -d server ]; then
+  while IFS= read -r -d '' file; do
+    checked=$((checked + 1))
+    while IFS=: read -r line text; do
+      [[ $text =~ include[[:space:]]*\"([^\"/]+)/ ]] || continue
+      target=${BASH_REMATCH[1]}
+      if [ "$target" != server ] && [ "$target" != board ]; then
+        echo "$file:$line: server/ includes $target/; it may use board/ only: $text"
+        bad=1
+      fi
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+/' "$file")
+  done < <(find server -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+fi
 if [ "$checked" -eq 0 ]; then
   echo "no sources found under $root"
   exit 2

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# velvane-server's command line: --help, refusals in one line with exit 2,
+# and a server that ends with 0 on SIGTERM after it answered.
+set -u
+bin="$1"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$bin" --help | grep -q '^usage: velvane-server --listen HOST:PORT --database URL' || fail "--help"
+for args in "--bogus" "--listen 127.0.0.1:8080" "--database mysql://x --listen 127.0.0.1:1" \
+            "--database sqlite:$dir/a.db --listen nowhere" "--database sqlite:$dir/a.db --listen 127.0.0.1:99999" \
+            "--database sqlite:$dir/a.db --listen 127.0.0.1:0 --threads 0" "--database sqlite:/nonexistent/dir/x.db --listen 127.0.0.1:0"; do
+  # shellcheck disable=SC2086
+  "$bin" $args >"$dir/out" 2>"$dir/err"
+  rc=$?
+  [ $rc -eq 2 ] || fail "exit $rc for: $args"
+  [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "not one line for: $args: $(cat "$dir/err")"
+  grep -q '^velvane-server: ' "$dir/err" || fail "no program name for: $args"
+done
+
+"$bin" --listen 127.0.0.1:0 --database "sqlite:$dir/s.db" >"$dir/out" 2>"$dir/err" &
+pid=$!
+# The address line comes once the socket listens.
+for _ in $(seq 1 600); do grep -q 'serving' "$dir/out" && break; kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+url=$(sed -n 's/^velvane-server: serving \(.*\)$/\1/p' "$dir/out")
+[ -n "$url" ] || fail "no address: $(cat "$dir/out" "$dir/err")"
+curl -sf "${url%games/Sudoku/}healthz" | grep -q ok || fail "healthz"
+kill -TERM $pid
+wait $pid
+rc=$?
+[ $rc -eq 0 ] || fail "exit $rc on SIGTERM"
+echo ok
