@@ -57,6 +57,7 @@ const IntSetting BestDQTimeForUpdate{"BestDQTime", -1, -1, INT32_MAX};
 const StringSetting UserName{"UserName", ""};
 const char* const kDefaultUserName = "human";
 const IntSetting userID{"userID", -1, -1, 999999};
+const StringSetting RankKey{"RankKey", ""};
 
 const IntSetting nStart{"nStart", 0, 0, INT32_MAX};
 const IntSetting NeverEval{"NeverEval", 0, 0, 1};
@@ -94,7 +95,7 @@ std::vector<KeyInfo> makeCatalogue() {
         info(recDaily), info(today),
         info(CurStreakDate), info(YesterdayStreakDate), info(CurStreakDays), info(YesterdayStreakDays),
         info(MaxStreakDays), info(CountDQSolved), info(TotalDQTime), info(BestDQTime),
-        info(UserName), info(userID),
+        info(UserName), info(userID), info(RankKey),
         info(nStart), info(NeverEval), info(saveData),
         info(progressOrder), info(puzzleOnShow),
     };

@@ -191,6 +191,7 @@ extern const IntSetting BestDQTimeForUpdate; // default -1 (none): when updating
 extern const StringSetting UserName;   // empty; the daily screen stores kDefaultUserName when empty
 extern const char* const kDefaultUserName; // "human"
 extern const IntSetting userID;        // -1 until the first post draws 0..999999
+extern const StringSetting RankKey;    // empty until the first post draws the install's secret (32 hex digits)
 
 // ----- application -----
 extern const IntSetting nStart;        // number of launches

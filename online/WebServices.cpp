@@ -1,9 +1,11 @@
 #include "online/WebServices.h"
 
 #include <cstdlib>
+#include <random>
 
 #include "app/Global.h"
 #include "app/Keys.h"
+#include "board/Sha256.h"
 #include "engine/Engine.h"
 #include "engine/WebClient.h"
 #include "online/AdsKit.h"
@@ -71,11 +73,30 @@ std::string rankFormBody(const RankStats& s) {
     body += "&totalTime=" + std::to_string(s.totalTime);
     body += "&bestTime=" + std::to_string(s.bestTime);
     body += "&version=" + versionText();
+    if (!s.key.empty()) body += "&key=" + urlencode(s.key);
     return body;
 }
 
+namespace {
+
+// 128 bits from the device's random source (not g_rd, whose seed a test
+// or the driver may fix), as 32 hex digits.
+std::string drawSecret() {
+    static const char kHex[] = "0123456789abcdef";
+    std::random_device device;
+    std::string key;
+    for (int i = 0; i < 4; ++i) {
+        uint32_t v = device();
+        for (int k = 0; k < 8; ++k, v >>= 4) key += kHex[v & 0xF];
+    }
+    return key;
+}
+
+} // namespace
+
 RankStats rankStatsFromStore() {
     if (keys::userID.get() < 0) keys::userID.set(static_cast<int32_t>(g_rd() % 1000000));
+    if (keys::RankKey.get().empty()) keys::RankKey.set(drawSecret());
     RankStats s;
     s.userName = keys::UserName.isSet() ? keys::UserName.get() : std::string(keys::kDefaultUserName);
     s.userID = keys::userID.get();
@@ -84,7 +105,14 @@ RankStats rankStatsFromStore() {
     s.nClear = keys::CountDQSolved.get();
     s.totalTime = keys::TotalDQTime.get();
     s.bestTime = keys::BestDQTime.get();
+    s.key = keys::RankKey.get();
     return s;
+}
+
+std::string rankPageUrl(const RankStats& s) {
+    std::string url = webUrl(kRankPath) + "?userid=" + std::to_string(s.userID);
+    if (!s.key.empty()) url += "&id=" + board::rankViewerId(s.key);
+    return url;
 }
 
 void getInfoTxt() {
@@ -93,12 +121,14 @@ void getInfoTxt() {
 }
 
 void doRank() {
-    std::string body = rankFormBody(rankStatsFromStore());
+    RankStats stats = rankStatsFromStore();
+    std::string body = rankFormBody(stats);
+    std::string page = rankPageUrl(stats);
     // The ranking page opens whatever the outcome; the browser shows its own
     // error when there is no network. The callback needs no screen, so it is
     // safe after the daily screen has gone.
     engine::engine().web().post(webUrl(kPostStatPath), body, kPostStatTag,
-                                [](const engine::WebResponse&) { openURL(webUrl(kRankPath)); });
+                                [page](const engine::WebResponse&) { openURL(page); });
 }
 
 void openWebSite() { openURL(webUrl(kWebSitePath)); }

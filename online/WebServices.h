@@ -61,20 +61,32 @@ struct RankStats {
     int32_t nClear = 0;
     int32_t totalTime = 0; // seconds
     int32_t bestTime = 0;  // seconds
+    // The install's secret, sent last: the server keys a standing by the
+    // userid and this secret together, so two installs that drew the same
+    // number both have one and neither can change the other's. A server
+    // that knows nothing of it ignores the field.
+    std::string key;
 };
 // act=post&userName=...&userid=...&curStreak=...&longestStreak=...&nClear=...
-// &totalTime=...&bestTime=...&version=A<version> (the name percent-encoded).
+// &totalTime=...&bestTime=...&version=A<version>&key=... (the name percent-encoded;
+// no key field when `key` is empty).
 std::string rankFormBody(const RankStats& stats);
 // The stored statistics ("UserName" missing reads as "human"). Draws
-// "userID" (0..999999, from g_rd) and stores it when it is still negative.
+// "userID" (0..999999, from g_rd) and stores it when it is still negative,
+// and the secret "RankKey" (32 hex digits from the device's random source)
+// when it is empty.
 RankStats rankStatsFromStore();
+// The ranking page for this install: rank.php?userid=...&id=... with the
+// viewer identifier derived from the secret (board/Sha256.h), which shows
+// the player's own row without revealing the secret.
+std::string rankPageUrl(const RankStats& stats);
 
 // The version report: GET info.txt?from=A<version>, tag "GET info.txt". Once,
 // when the top screen is created.
 void getInfoTxt();
 // The rank button of the daily questions screen: posts rankStatsFromStore()
 // to the statistics form (tag "POST postStat") and, when the request ends
-// however it ends, opens the ranking page. Each press posts once.
+// however it ends, opens rankPageUrl(). Each press posts once.
 void doRank();
 
 // The top screen's links.

@@ -300,8 +300,12 @@ public:
     }
 
     bool openURL(const std::string& url) override {
-        // Only web addresses: a javascript: or data: URL would run in the page.
-        if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        // Only web addresses, absolute or relative to the page (the game's
+        // own site serves the browser build, so its links are relative): a
+        // javascript: or data: URL would run in the page.
+        size_t colon = url.find(':');
+        bool relative = colon == std::string::npos || colon > url.find_first_of("/?#");
+        if (!relative && url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
             error_ = "not a web address";
             return false;
         }

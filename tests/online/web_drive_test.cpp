@@ -52,10 +52,10 @@ TEST(WebDrive, LaunchReportsTheVersionAndTheRankButtonPostsTheDay) {
     std::size_t end = body.find("&userid=");
     ASSERT_NE(end, std::string::npos) << body;
     EXPECT_EQ(percentDecode(body.substr(head.size(), end - head.size())), "Taro 山田 たろう");
-    const std::string tail = "&curStreak=0&longestStreak=0&nClear=0&totalTime=0&bestTime=0&version=" + kReported;
+    const std::string tail = "&curStreak=0&longestStreak=0&nClear=0&totalTime=0&bestTime=0&version=" + kReported + "&key=";
     std::size_t rest = body.find(tail);
-    EXPECT_NE(rest, std::string::npos) << body;
-    EXPECT_EQ(body.size(), rest + tail.size());
+    ASSERT_NE(rest, std::string::npos) << body;
+    EXPECT_EQ(body.size(), rest + tail.size() + 32) << body; // the install's secret, 32 hex digits
     EXPECT_NE(drivetest::driveLog("web_rank").find(server.url("/w/games/Sudoku/form/rank.php")), std::string::npos)
         << drivetest::driveLog("web_rank");
 }

@@ -14,6 +14,7 @@
 #include "percent_decode.h"
 #include "app/Global.h"
 #include "app/Keys.h"
+#include "board/Sha256.h"
 #include "engine/WebClient.h"
 #include "online/AdsKit.h"
 #include "online/WebServices.h"
@@ -78,6 +79,10 @@ TEST(RankForm, FieldsInTheirOrder) {
     EXPECT_EQ(online::rankFormBody(s),
               "act=post&userName=Ann%20Lee&userid=42&curStreak=3&longestStreak=9&nClear=17&totalTime=12345"
               "&bestTime=321&version=" + kReported);
+    s.key = "0123456789abcdef0123456789abcdef";
+    EXPECT_EQ(online::rankFormBody(s),
+              "act=post&userName=Ann%20Lee&userid=42&curStreak=3&longestStreak=9&nClear=17&totalTime=12345"
+              "&bestTime=321&version=" + kReported + "&key=0123456789abcdef0123456789abcdef");
     EXPECT_STREQ(online::platformPrefix(), "A");
 }
 
@@ -138,7 +143,7 @@ TEST_F(WebServicesTest, DailyPostArrivesWholeThenTheRankingPageOpens) {
     EXPECT_EQ(got[0].requestLine, "POST /base/games/Sudoku/form/postStat.php HTTP/1.1");
     EXPECT_EQ(got[0].header("Content-Type"), "application/x-www-form-urlencoded");
     std::vector<std::string> f = fields(got[0].body);
-    ASSERT_EQ(f.size(), 9u) << got[0].body;
+    ASSERT_EQ(f.size(), 10u) << got[0].body;
     EXPECT_EQ(f[0], "act=post");
     EXPECT_EQ(f[1].substr(0, 9), "userName=");
     EXPECT_EQ(percentDecode(f[1].substr(9)), name);
@@ -150,7 +155,17 @@ TEST_F(WebServicesTest, DailyPostArrivesWholeThenTheRankingPageOpens) {
     EXPECT_EQ(f[6], "totalTime=4000");
     EXPECT_EQ(f[7], "bestTime=480");
     EXPECT_EQ(f[8], "version=" + kReported);
-    EXPECT_EQ(openedUrls(), (std::vector<std::string>{server.url("/base/games/Sudoku/form/rank.php")}));
+    // The install's secret goes last; the page opens with the viewer's
+    // number and the identifier derived from the secret, never the secret.
+    const std::string key = keys::RankKey.get();
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos) << key;
+    EXPECT_EQ(f[9], "key=" + key);
+    const std::vector<std::string> opened = openedUrls();
+    EXPECT_EQ(opened, (std::vector<std::string>{server.url("/base/games/Sudoku/form/rank.php?userid=" +
+                                                           std::to_string(id) + "&id=" + board::rankViewerId(key))}));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].find(key), std::string::npos);
 
     // The number is kept: a second press posts it again, and opens the page again.
     online::doRank();
@@ -158,6 +173,7 @@ TEST_F(WebServicesTest, DailyPostArrivesWholeThenTheRankingPageOpens) {
     got = server.received();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(fields(got[1].body)[2], "userid=" + std::to_string(id));
+    EXPECT_EQ(fields(got[1].body)[9], "key=" + key);
     EXPECT_EQ(keys::userID.get(), id);
     EXPECT_EQ(openedUrls().size(), 1u);
 }
@@ -170,7 +186,7 @@ TEST_F(WebServicesTest, PlayerWhoNeverCompletedADayPostsZeros) {
     auto got = server.received();
     ASSERT_EQ(got.size(), 1u);
     std::vector<std::string> f = fields(got[0].body);
-    ASSERT_EQ(f.size(), 9u);
+    ASSERT_EQ(f.size(), 10u);
     EXPECT_EQ(f[1], "userName=human");
     EXPECT_EQ(f[3], "curStreak=0");
     EXPECT_EQ(f[5], "nClear=0");

@@ -341,10 +341,11 @@ test('phone: a damaged stored entry is dropped and logged, an unreachable server
   page.on('console', (m) => log.push(m.text()));
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  // The game's server cannot be reached from the test: its request fails
-  // (the game answers it as status 0, and says nothing in a window).
-  const serverFailed = page.waitForEvent('requestfailed', {
-    predicate: (r) => r.url().startsWith('https://velvane.example/'), timeout: 20000});
+  // The game addresses its own site relative to the page; the test's site
+  // has no server behind games/Sudoku/, so the version report is refused
+  // (the game says nothing in a window).
+  const serverFailed = page.waitForEvent('response', {
+    predicate: (r) => new URL(r.url()).pathname === '/games/Sudoku/info.txt' && r.status() === 404, timeout: 20000});
   await open(page, shared.site.url);
   await serverFailed;
   assert.ok(log.some((l) => /damaged setting "nCoin"/.test(l)), log.join('\n'));
