@@ -17,6 +17,26 @@ void rankStandings(std::vector<Standing>* standings) {
     });
 }
 
+Ranking makeRanking(std::vector<Standing> standings) {
+    Ranking r;
+    r.rows = std::move(standings);
+    rankStandings(&r.rows);
+    for (size_t i = 0; i < r.rows.size(); ++i)
+        if (r.rows[i].longestStreak > 0) r.streaks.push_back(i);
+    auto longer = [&](size_t a, size_t b) {
+        const Standing &x = r.rows[a], &y = r.rows[b];
+        if (x.longestStreak != y.longestStreak) return x.longestStreak > y.longestStreak;
+        if (x.curStreak != y.curStreak) return x.curStreak > y.curStreak;
+        return a < b;
+    };
+    size_t keep = std::min(r.streaks.size(), kStreakRowsShown);
+    std::partial_sort(r.streaks.begin(), r.streaks.begin() + static_cast<std::ptrdiff_t>(keep), r.streaks.end(), longer);
+    r.streaks.resize(keep);
+    for (size_t i = 0; i < r.rows.size(); ++i) r.byUserid.emplace(r.rows[i].userid, i);
+    r.json = rankJson(r.rows);
+    return r;
+}
+
 std::string htmlEscape(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -122,9 +142,22 @@ std::string rankRow(size_t place, const Standing& s, bool me, bool japanese) {
 
 } // namespace
 
-std::string rankPage(const std::vector<Standing>& ranked, const std::string& day, const Viewer& viewer, bool japanese) {
-    std::string title = japanese ? "ナンプレ ランキング" : "Velvane Sudoku ranking";
-    std::string out = head(title, japanese);
+namespace {
+
+std::string streakRow(size_t place, const Standing& s, bool me, bool japanese) {
+    const char* days = japanese ? "日" : "";
+    return std::string("<tr") + (me ? " class=\"me\"" : "") + "><td>" + std::to_string(place) + "</td><td>" +
+           htmlEscape(s.userName) + "</td><td>" + std::to_string(s.longestStreak) + days + "</td><td>" +
+           std::to_string(s.curStreak) + days + "</td></tr>\n";
+}
+
+} // namespace
+
+RankPageParts rankPageParts(const Ranking& ranking, const std::string& day, bool japanese) {
+    const std::vector<Standing>& ranked = ranking.rows;
+    RankPageParts p;
+    std::string& out = p.head;
+    out = head(japanese ? "ナンプレ ランキング" : "Velvane Sudoku ranking", japanese);
     out += "<h1>" + std::string(japanese ? "今日のランキング" : "Today's ranking") + "</h1>";
     out += "<p class=\"note\">" + htmlEscape(day) + (japanese ? " ・ " : " · ") + std::to_string(ranked.size()) +
            (japanese ? " 人" : (ranked.size() == 1 ? " player" : " players")) + "</p>";
@@ -134,54 +167,67 @@ std::string rankPage(const std::vector<Standing>& ranked, const std::string& day
                      : "Order: most clear count (days with all ten questions solved) first; then the shorter "
                        "best total time; then the longer longest streak; then whoever posted first.") +
            "</p>";
-    const char* header = japanese
-                             ? "<tr><th>順位</th><th>名前</th><th>クリア回数</th><th>最小合計タイム</th><th>現在の連続記録</th><th>最長連続記録</th></tr>\n"
-                             : "<tr><th>#</th><th>Name</th><th>Clear count</th><th>Best total time</th><th>Current streak</th><th>Longest streak</th></tr>\n";
     if (ranked.empty()) {
         out += std::string("<p>") + (japanese ? "まだ今日の記録はありません。" : "No one has posted today yet.") + "</p>";
     } else {
-        out += "<table>" + std::string(header);
+        out += japanese
+                   ? "<table><tr><th>順位</th><th>名前</th><th>クリア回数</th><th>最小合計タイム</th><th>現在の連続記録</th><th>最長連続記録</th></tr>\n"
+                   : "<table><tr><th>#</th><th>Name</th><th>Clear count</th><th>Best total time</th><th>Current streak</th><th>Longest streak</th></tr>\n";
         size_t shown = std::min(ranked.size(), kRankRowsShown);
-        for (size_t i = 0; i < shown; ++i) out += rankRow(i + 1, ranked[i], isViewer(ranked[i], viewer), japanese);
-        // The viewer's own rows further down follow the top, after a gap.
-        bool gap = false;
-        for (size_t i = shown; i < ranked.size(); ++i) {
-            if (!isViewer(ranked[i], viewer)) continue;
-            if (!gap) out += "<tr class=\"gap\"><td colspan=\"6\">…</td></tr>\n";
-            gap = true;
-            out += rankRow(i + 1, ranked[i], true, japanese);
-        }
-        out += "</table>";
+        for (size_t i = 0; i < shown; ++i) p.rows.push_back(rankRow(i + 1, ranked[i], false, japanese));
     }
-
-    std::vector<const Standing*> streaks;
-    for (const Standing& s : ranked)
-        if (s.longestStreak > 0) streaks.push_back(&s);
-    std::stable_sort(streaks.begin(), streaks.end(), [](const Standing* a, const Standing* b) {
-        if (a->longestStreak != b->longestStreak) return a->longestStreak > b->longestStreak;
-        return a->curStreak > b->curStreak;
-    });
-    if (streaks.size() > kStreakRowsShown) streaks.resize(kStreakRowsShown);
-    out += "<h2>" + std::string(japanese ? "最長連続記録" : "Longest streaks") + "</h2>";
-    if (streaks.empty()) {
-        out += std::string("<p>") + (japanese ? "まだありません。" : "None yet.") + "</p>";
+    std::string& mid = p.middle;
+    if (!ranked.empty()) mid += "</table>";
+    mid += "<h2>" + std::string(japanese ? "最長連続記録" : "Longest streaks") + "</h2>";
+    if (ranking.streaks.empty()) {
+        mid += std::string("<p>") + (japanese ? "まだありません。" : "None yet.") + "</p>";
     } else {
-        out += std::string("<table><tr><th>#</th><th>") + (japanese ? "名前" : "Name") + "</th><th>" +
+        mid += std::string("<table><tr><th>#</th><th>") + (japanese ? "名前" : "Name") + "</th><th>" +
                (japanese ? "最長連続記録" : "Longest streak") + "</th><th>" + (japanese ? "現在の連続記録" : "Current streak") +
                "</th></tr>\n";
-        for (size_t i = 0; i < streaks.size(); ++i) {
-            const Standing& s = *streaks[i];
-            bool me = isViewer(s, viewer);
-            const char* days = japanese ? "日" : "";
-            out += std::string("<tr") + (me ? " class=\"me\"" : "") + "><td>" + std::to_string(i + 1) + "</td><td>" +
-                   htmlEscape(s.userName) + "</td><td>" + std::to_string(s.longestStreak) + days + "</td><td>" +
-                   std::to_string(s.curStreak) + days + "</td></tr>\n";
-        }
-        out += "</table>";
+        for (size_t i = 0; i < ranking.streaks.size(); ++i)
+            p.streakRows.push_back(streakRow(i + 1, ranked[ranking.streaks[i]], false, japanese));
     }
-    out += std::string("<p><nav><a href=\"../\">") + (japanese ? "ナンプレのサイトへ" : "The game's site") +
-           "</a><a href=\"../play/\">" + (japanese ? "ブラウザで遊ぶ" : "Play in the browser") + "</a></nav></p>";
-    return out + kFoot;
+    std::string& tail = p.tail;
+    if (!ranking.streaks.empty()) tail += "</table>";
+    tail += std::string("<p><nav><a href=\"../\">") + (japanese ? "ナンプレのサイトへ" : "The game's site") +
+            "</a><a href=\"../play/\">" + (japanese ? "ブラウザで遊ぶ" : "Play in the browser") + "</a></nav></p>";
+    tail += kFoot;
+    return p;
+}
+
+std::string rankPage(const Ranking& ranking, const RankPageParts& p, const Viewer& viewer, bool japanese) {
+    const std::vector<Standing>& ranked = ranking.rows;
+    // The viewer's rows: found by the userid's index, then the identifier.
+    std::vector<size_t> mine;
+    if (viewer.userid >= 0) {
+        auto [from, to] = ranking.byUserid.equal_range(viewer.userid);
+        for (auto it = from; it != to; ++it)
+            if (isViewer(ranked[it->second], viewer)) mine.push_back(it->second);
+        std::sort(mine.begin(), mine.end());
+    }
+    auto isMine = [&](size_t i) { return std::binary_search(mine.begin(), mine.end(), i); };
+    std::string out;
+    out.reserve(p.head.size() + p.middle.size() + p.tail.size() + 200 * (p.rows.size() + p.streakRows.size() + 2));
+    out += p.head;
+    for (size_t i = 0; i < p.rows.size(); ++i) out += isMine(i) ? rankRow(i + 1, ranked[i], true, japanese) : p.rows[i];
+    // The viewer's own rows further down follow the top, after a gap.
+    bool gap = false;
+    for (size_t i : mine) {
+        if (i < p.rows.size()) continue;
+        if (!gap) out += "<tr class=\"gap\"><td colspan=\"6\">…</td></tr>\n";
+        gap = true;
+        out += rankRow(i + 1, ranked[i], true, japanese);
+    }
+    out += p.middle;
+    for (size_t i = 0; i < p.streakRows.size(); ++i)
+        out += isMine(ranking.streaks[i]) ? streakRow(i + 1, ranked[ranking.streaks[i]], true, japanese) : p.streakRows[i];
+    out += p.tail;
+    return out;
+}
+
+std::string rankPage(const Ranking& ranking, const std::string& day, const Viewer& viewer, bool japanese) {
+    return rankPage(ranking, rankPageParts(ranking, day, japanese), viewer, japanese);
 }
 
 std::string sitePage(bool japanese) {

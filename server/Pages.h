@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "server/Database.h"
@@ -14,6 +15,18 @@ namespace server {
 // time (a player with no cleared day has none and comes after those who
 // have one); then the longer longest streak; then the earlier post.
 void rankStandings(std::vector<Standing>* standings);
+
+// A day's standings in the ranking order, with the longest streaks picked
+// out (indexes into `rows`, longest first, at most kStreakRowsShown); made
+// once per read of the database and shared by the requests that show it.
+struct Ranking {
+    std::vector<Standing> rows;
+    std::vector<size_t> streaks;
+    std::string json; // rankJson(rows)
+    std::unordered_multimap<int32_t, size_t> byUserid; // rows of each userid
+};
+Ranking makeRanking(std::vector<Standing> standings);
+std::string rankJson(const std::vector<Standing>& ranked);
 
 // Text made safe inside HTML elements and attribute values.
 std::string htmlEscape(const std::string& text);
@@ -39,7 +52,19 @@ struct Viewer {
 // The ranking page of `day` from ranked standings: the top rows, the
 // viewer's row highlighted (and shown after the top when it is below it),
 // the longest streaks, the rule of the order.
-std::string rankPage(const std::vector<Standing>& ranked, const std::string& day, const Viewer& viewer, bool japanese);
+std::string rankPage(const Ranking& ranking, const std::string& day, const Viewer& viewer, bool japanese);
+
+// The same page in pieces made once per ranking and language: everything
+// but the highlight, which rankPage puts on the viewer's rows.
+struct RankPageParts {
+    std::string head;                    // up to the ranking's first row
+    std::vector<std::string> rows;       // the top rows, none highlighted
+    std::string middle;                  // up to the streaks' first row
+    std::vector<std::string> streakRows; // the longest streaks, none highlighted
+    std::string tail;
+};
+RankPageParts rankPageParts(const Ranking& ranking, const std::string& day, bool japanese);
+std::string rankPage(const Ranking& ranking, const RankPageParts& parts, const Viewer& viewer, bool japanese);
 
 // The game's site with its how-to-play section (#HowToPlay) and the link to
 // the browser build.

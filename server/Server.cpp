@@ -161,28 +161,53 @@ private:
     std::unordered_map<std::string, Bucket> buckets_;
 };
 
-// The day's ranked standings, read again after a post of this server or a
-// second (another server on the same database may have written).
-class StandingsCache {
+// The day's ranking, read again after a post of this server or a second
+// after the last read (another server on the same database may have
+// written). One request reads the database at a time; while it does, the
+// others show the ranking read before, so a busy second costs one read.
+struct CachedRanking {
+    Ranking ranking;
+    RankPageParts pages[2]; // English, Japanese
+};
+
+class RankingCache {
 public:
-    bool get(Database& db, uint64_t generation, const std::string& day, std::shared_ptr<const std::vector<Standing>>* out,
+    bool get(Database& db, uint64_t generation, const std::string& day, std::shared_ptr<const CachedRanking>* out,
              std::string* error) {
-        auto now = std::chrono::steady_clock::now();
+        std::unique_lock<std::mutex> reading(readMutex_, std::defer_lock);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             auto it = entries_.find(day);
-            if (it != entries_.end() && it->second.generation == generation && now - it->second.read < std::chrono::seconds(1)) {
-                *out = it->second.ranked;
+            if (it != entries_.end()) {
+                if (fresh(it->second, generation)) {
+                    *out = it->second.ranking;
+                    return true;
+                }
+                if (!reading.try_lock()) {
+                    *out = it->second.ranking;
+                    return true;
+                }
+            }
+        }
+        if (!reading.owns_lock()) {
+            reading.lock();
+            // Another request may have read the day while this one waited.
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = entries_.find(day);
+            if (it != entries_.end() && fresh(it->second, generation)) {
+                *out = it->second.ranking;
                 return true;
             }
         }
-        auto ranked = std::make_shared<std::vector<Standing>>();
-        if (!db.standings(day, ranked.get(), error)) return false;
-        rankStandings(ranked.get());
+        std::vector<Standing> rows;
+        if (!db.standings(day, &rows, error)) return false;
+        auto ranking = std::make_shared<CachedRanking>();
+        ranking->ranking = makeRanking(std::move(rows));
+        for (int ja = 0; ja < 2; ++ja) ranking->pages[ja] = rankPageParts(ranking->ranking, day, ja == 1);
         std::lock_guard<std::mutex> lock(mutex_);
         if (entries_.size() > 64) entries_.clear();
-        entries_[day] = {generation, now, ranked};
-        *out = ranked;
+        entries_[day] = {generation, std::chrono::steady_clock::now(), ranking};
+        *out = std::move(ranking);
         return true;
     }
 
@@ -190,9 +215,12 @@ private:
     struct Entry {
         uint64_t generation;
         std::chrono::steady_clock::time_point read;
-        std::shared_ptr<const std::vector<Standing>> ranked;
+        std::shared_ptr<const CachedRanking> ranking;
     };
-    std::mutex mutex_;
+    static bool fresh(const Entry& e, uint64_t generation) {
+        return e.generation == generation && std::chrono::steady_clock::now() - e.read < std::chrono::seconds(1);
+    }
+    std::mutex mutex_, readMutex_;
     std::map<std::string, Entry> entries_;
 };
 
@@ -302,7 +330,7 @@ struct Server::Impl {
     std::unique_ptr<httplib::Server> http;
     Committer committer;
     RateLimit limit;
-    StandingsCache cache;
+    RankingCache cache;
     Metrics metrics;
     std::mutex infoMutex;
     std::string infoText;
@@ -397,7 +425,7 @@ struct Server::Impl {
     }
 
     bool rankedDay(const httplib::Request& req, httplib::Response& res, std::string* day,
-                   std::shared_ptr<const std::vector<Standing>>* ranked) {
+                   std::shared_ptr<const CachedRanking>* ranked) {
         *day = req.has_param("day") ? req.get_param_value("day") : today();
         int64_t n;
         if (!dayNumber(*day, &n)) {
@@ -405,9 +433,7 @@ struct Server::Impl {
             return false;
         }
         std::string error;
-        auto start = std::chrono::steady_clock::now();
         bool ok = cache.get(db, committer.generation(), *day, ranked, &error);
-        (void)start;
         if (!ok) {
             std::fprintf(stderr, "velvane-server: %s\n", error.c_str());
             fail(req, res, 503, "the ranking cannot be read just now");
@@ -417,15 +443,15 @@ struct Server::Impl {
 
     void onRankJson(const httplib::Request& req, httplib::Response& res) {
         std::string day;
-        std::shared_ptr<const std::vector<Standing>> ranked;
+        std::shared_ptr<const CachedRanking> ranked;
         if (!rankedDay(req, res, &day, &ranked)) return;
-        res.set_content(rankJson(*ranked), "application/json");
+        res.set_content(ranked->ranking.json, "application/json");
         res.set_header("Cache-Control", "no-cache");
     }
 
     void onRankPage(const httplib::Request& req, httplib::Response& res) {
         std::string day;
-        std::shared_ptr<const std::vector<Standing>> ranked;
+        std::shared_ptr<const CachedRanking> ranked;
         if (!rankedDay(req, res, &day, &ranked)) return;
         Viewer viewer;
         std::string uid = queryValue(req, "userid");
@@ -434,7 +460,8 @@ struct Server::Impl {
             std::string id = queryValue(req, "id");
             if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) viewer.id = id;
         }
-        html(res, rankPage(*ranked, day, viewer, japanese(req)));
+        bool ja = japanese(req);
+        html(res, rankPage(ranked->ranking, ranked->pages[ja ? 1 : 0], viewer, ja));
     }
 
     void onPlay(const httplib::Request& req, httplib::Response& res) {
