@@ -89,6 +89,9 @@ namespace {
 
 constexpr const char kBase[] = "/games/Sudoku/";
 constexpr const char kPlay[] = "/games/Sudoku/play/";
+constexpr const char kPagePolicy[] =
+    "default-src 'none'; style-src 'unsafe-inline'; img-src 'self'; base-uri 'none'; form-action 'self'; "
+    "frame-ancestors 'none'";
 
 // Where requests go, for the metrics.
 enum Route { kInfo, kPost, kRankJson, kRankPage, kSite, kPlayFiles, kHealth, kMetrics, kOther, kRoutes };
@@ -563,10 +566,12 @@ struct Server::Impl {
         });
         s.set_default_headers({{"X-Content-Type-Options", "nosniff"},
                                {"Referrer-Policy", "no-referrer"},
-                               {"X-Frame-Options", "DENY"},
-                               {"Content-Security-Policy",
-                                "default-src 'none'; style-src 'unsafe-inline'; img-src 'self'; "
-                                "base-uri 'none'; form-action 'self'; frame-ancestors 'none'"}});
+                               {"X-Frame-Options", "DENY"}});
+        // The pages the server writes run no script and load nothing but
+        // their own style; the browser build sets a policy of its own.
+        s.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+            if (!res.has_header("Content-Security-Policy")) res.set_header("Content-Security-Policy", kPagePolicy);
+        });
         s.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
             started() = std::chrono::steady_clock::now();
             return httplib::Server::HandlerResponse::Unhandled;
@@ -580,6 +585,7 @@ struct Server::Impl {
         });
         s.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
             if (res.body.empty()) fail(req, res, res.status, res.status == 413 ? "the form is larger than 4 KB" : "refused");
+            if (!res.has_header("Content-Security-Policy")) res.set_header("Content-Security-Policy", kPagePolicy);
         });
         s.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
             fail(req, res, 500, "internal error");

@@ -373,7 +373,8 @@ TEST_F(SiteTest, BrowserBuildFilesWithTypesCompressionCachingAndIsolation) {
         ASSERT_TRUE(r);
         EXPECT_EQ(r->status, c.status);
         EXPECT_EQ(r->get_header_value("X-Content-Type-Options"), "nosniff");
-        EXPECT_NE(r->get_header_value("Content-Security-Policy"), "");
+        // One policy, not two: browsers enforce every one they are sent.
+        EXPECT_EQ(r->get_header_value_count("Content-Security-Policy"), 1u);
         if (c.status != 200) continue;
         if (c.body) {
             EXPECT_EQ(r->body, c.body);
