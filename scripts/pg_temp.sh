@@ -21,7 +21,9 @@ pg_temp_start() {
   local port
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
   local as=()
-  [ "$(id -u)" -eq 0 ] && as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+  # PG_TEMP_CORES pins the server and its backends to those cores.
+  [ -n "${PG_TEMP_CORES:-}" ] && as=(taskset -c "$PG_TEMP_CORES")
+  [ "$(id -u)" -eq 0 ] && as+=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
   # shellcheck disable=SC2086
   "${as[@]}" "$PG_BIN/postgres" -D "$dir/data" -p "$port" -k "$dir" -c listen_addresses=127.0.0.1 \
     -c max_connections=300 -c shared_buffers=256MB ${PG_TEMP_OPTIONS:-} >"$dir/postgres.log" 2>&1 &

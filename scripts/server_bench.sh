@@ -21,6 +21,7 @@ command -v wrk >/dev/null || bash scripts/setup.sh
 source scripts/pg_temp.sh
 
 work=$(mktemp -d /tmp/velvane-bench-XXXXXX)
+chmod 755 "$work" # PostgreSQL runs as nobody below it
 server_pid=
 cleanup() {
   [ -n "$server_pid" ] && kill -TERM "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
@@ -39,10 +40,9 @@ database() { # a fresh database: its URL on stdout
   fi
 }
 if [ "$kind" = postgresql ]; then
-  PG_TEMP_OPTIONS="" pg_temp_start "$work/pg"
-  pg_port=${PG_URL##*:}; pg_port=${pg_port%%/*}
   # PostgreSQL shares the server's two cores.
-  for p in $(pgrep -d ' ' -u nobody -f "$work/pg/data" || true); do taskset -acp "$server_cores" "$p" >/dev/null; done
+  PG_TEMP_CORES="$server_cores" pg_temp_start "$work/pg"
+  pg_port=${PG_URL##*:}; pg_port=${pg_port%%/*}
 elif [ "$kind" != sqlite ]; then
   echo "usage: server_bench.sh [sqlite|postgresql] [SECONDS]" >&2; exit 2
 fi

@@ -6,7 +6,7 @@ PKGS=(
   cmake g++ clang make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libcurl4-openssl-dev
-  libcpp-httplib-dev libssl-dev libpq-dev postgresql wrk brotli
+  libcpp-httplib-dev libssl-dev libpq-dev postgresql wrk brotli fonts-ipaexfont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick openssl ca-certificates python3 stress-ng
   desktop-file-utils appstream

@@ -112,13 +112,13 @@ const char kStyle[] =
     "h1{font-size:1.6em;margin:.4em 0}h2{font-size:1.2em;margin:1.2em 0 .4em}"
     "table{width:100%;border-collapse:collapse;background:#fff;font-size:.95em}"
     "th,td{padding:6px 8px;border-bottom:1px solid #ddd;text-align:right;white-space:nowrap}"
-    "th:nth-child(2),td:nth-child(2){text-align:left;white-space:normal;word-break:break-all}"
-    "th{background:#3b5a7a;color:#fff;font-weight:600}"
+    "th:nth-child(2),td:nth-child(2){text-align:left;white-space:normal;overflow-wrap:anywhere;min-width:6em}"
+    "th{background:#3b5a7a;color:#fff;font-weight:600;white-space:normal;font-size:.9em}"
     "tr.me td{background:#ffe08a;font-weight:700}"
     ".rule,.note{color:#555;font-size:.9em}.gap td{text-align:center;color:#888}"
     "a{color:#1f5fa8}nav a{margin-right:1em}"
     "section{background:#fff;padding:8px 16px;margin:12px 0;border-radius:8px}"
-    "@media (max-width:480px){th,td{padding:5px 4px;font-size:.85em}}"
+    "@media (max-width:480px){main{padding:10px}th,td{padding:5px 3px;font-size:.85em}th{font-size:.75em}}"
     "</style>";
 
 std::string head(const std::string& title, bool japanese) {

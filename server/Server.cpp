@@ -560,8 +560,13 @@ struct Server::Impl {
         // connecting at once (a benchmark's 64, players at midnight) would
         // have some refused; the socket is kept to listen again with a
         // longer queue once bound.
+        // The library's own options share the port with any other process
+        // that asks (SO_REUSEPORT): a second server started by mistake would
+        // take half the players to another database. Only SO_REUSEADDR, so
+        // a restart binds at once and a port in use is refused.
         s.set_socket_options([this](socket_t sock) {
-            httplib::default_socket_options(sock);
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
             listenSocket = sock;
         });
         s.set_default_headers({{"X-Content-Type-Options", "nosniff"},

@@ -26,6 +26,12 @@ for _ in $(seq 1 600); do grep -q 'serving' "$dir/out" && break; kill -0 $pid 2>
 url=$(sed -n 's/^velvane-server: serving \(.*\)$/\1/p' "$dir/out")
 [ -n "$url" ] || fail "no address: $(cat "$dir/out" "$dir/err")"
 curl -sf "${url%games/Sudoku/}healthz" | grep -q ok || fail "healthz"
+# A second server on the same port is refused, not let in beside the first.
+port=${url##*:}; port=${port%%/*}
+"$bin" --listen "127.0.0.1:$port" --database "sqlite:$dir/t.db" >/dev/null 2>"$dir/err2"
+rc=$?
+[ $rc -eq 2 ] || fail "a second server on port $port: exit $rc"
+grep -q "cannot listen on 127.0.0.1:$port" "$dir/err2" || fail "a second server: $(cat "$dir/err2")"
 kill -TERM $pid
 wait $pid
 rc=$?
