@@ -157,7 +157,7 @@ RankPageParts rankPageParts(const Ranking& ranking, const std::string& day, bool
     const std::vector<Standing>& ranked = ranking.rows;
     RankPageParts p;
     std::string& out = p.head;
-    out = head(japanese ? "ナンプレ ランキング" : "Velvane Sudoku ranking", japanese);
+    out = head(japanese ? "Puzzora Sudoku ランキング" : "Velvane Sudoku ranking", japanese);
     out += "<h1>" + std::string(japanese ? "今日のランキング" : "Today's ranking") + "</h1>";
     out += "<p class=\"note\">" + htmlEscape(day) + (japanese ? " ・ " : " · ") + std::to_string(ranked.size()) +
            (japanese ? " 人" : (ranked.size() == 1 ? " player" : " players")) + "</p>";
@@ -190,7 +190,7 @@ RankPageParts rankPageParts(const Ranking& ranking, const std::string& day, bool
     }
     std::string& tail = p.tail;
     if (!ranking.streaks.empty()) tail += "</table>";
-    tail += std::string("<p><nav><a href=\"../\">") + (japanese ? "ナンプレのサイトへ" : "The game's site") +
+    tail += std::string("<p><nav><a href=\"../\">") + (japanese ? "Puzzora Sudoku のサイトへ" : "The game's site") +
             "</a><a href=\"../play/\">" + (japanese ? "ブラウザで遊ぶ" : "Play in the browser") + "</a></nav></p>";
     tail += kFoot;
     return p;
@@ -231,10 +231,10 @@ std::string rankPage(const Ranking& ranking, const std::string& day, const Viewe
 }
 
 std::string sitePage(bool japanese) {
-    std::string out = head(japanese ? "ナンプレ" : "Velvane Sudoku", japanese);
+    std::string out = head(japanese ? "Puzzora Sudoku" : "Velvane Sudoku", japanese);
     if (japanese) {
-        out += "<h1>ナンプレ</h1>"
-               "<p>9×9 のナンプレ（数独）。100 パック 9,874 問の収録問題、難易度を選んで作る問題、"
+        out += "<h1>Puzzora Sudoku</h1>"
+               "<p>9×9 の数独。100 パック 9,874 問の収録問題、難易度を選んで作る問題、"
                "毎日同じ 10 問のデイリー問題、その日のチャレンジ。</p>"
                "<nav><a href=\"play/\">ブラウザで遊ぶ</a><a href=\"form/rank.php\">今日のランキング</a>"
                "<a href=\"?lang=en\">English</a></nav>"
@@ -279,7 +279,7 @@ std::string errorPage(int status, bool japanese) {
     default: what = japanese ? "リクエストを処理できませんでした。" : "The request could not be handled."; break;
     }
     return head(std::to_string(status), japanese) + "<h1>" + std::to_string(status) + "</h1><p>" + what +
-           "</p><p><a href=\"/games/Sudoku/\">" + (japanese ? "ナンプレのサイトへ" : "The game's site") + "</a></p>" + kFoot;
+           "</p><p><a href=\"/games/Sudoku/\">" + (japanese ? "Puzzora Sudoku のサイトへ" : "The game's site") + "</a></p>" + kFoot;
 }
 
 } // namespace server
