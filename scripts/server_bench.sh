@@ -60,16 +60,20 @@ stop_server() { kill -TERM "$server_pid"; wait "$server_pid" || true; server_pid
 rss() { awk '/VmRSS/ {print $2 " kB"}' "/proc/$server_pid/status"; }
 hwm() { awk '/VmHWM/ {print $2 " kB"}' "/proc/$server_pid/status"; }
 figures() { grep -E 'Requests/sec|Non-2xx|Socket errors|^ +(50|90|99)%'; }
+# wrk with bench/server/NAME.lua at 64 connections; the memory taken halfway.
+load() {
+  taskset -c "$wrk_cores" wrk -t4 -c64 -d"${secs}s" --latency -s "bench/server/$1.lua" "$base" >"$work/$1.txt" 2>&1 &
+  local wrk_pid=$!
+  sleep $((secs / 2))
+  echo "memory under load: $(rss)"
+  wait "$wrk_pid"
+  figures <"$work/$1.txt"
+}
 
 echo "== $kind: posts, 64 connections, ${secs}s (server on cores $server_cores, wrk on $wrk_cores)"
 start_server "$(database 1)"
 echo "memory at rest: $(rss)"
-taskset -c "$wrk_cores" wrk -t4 -c64 -d"${secs}s" --latency -s bench/server/post.lua "$base" >"$work/post.txt" 2>&1 &
-wrk_pid=$!
-sleep $((secs / 2))
-echo "memory under load: $(rss)"
-wait "$wrk_pid"
-figures <"$work/post.txt"
+load post
 curl -s "$base/metrics" | grep -E '^velvane_(posts_total\{result="stored"\}|db_transactions_total|errors_total)'
 echo "memory high-water mark: $(hwm)"
 stop_server
@@ -94,11 +98,6 @@ threads = [threading.Thread(target=seed, args=(k, 16)) for k in range(16)]
 PY
 echo "standings: $(curl -s "$base/games/Sudoku/form/rank.json" | grep -c '"userid"')"
 echo "memory at rest: $(rss)"
-taskset -c "$wrk_cores" wrk -t4 -c64 -d"${secs}s" --latency -s bench/server/rank.lua "$base" >"$work/rank.txt" 2>&1 &
-wrk_pid=$!
-sleep $((secs / 2))
-echo "memory under load: $(rss)"
-wait "$wrk_pid"
-figures <"$work/rank.txt"
+load rank
 echo "memory high-water mark: $(hwm)"
 stop_server

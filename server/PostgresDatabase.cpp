@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "server/Database.h"
+#include "server/Pool.h"
 
 namespace server {
 
@@ -66,10 +67,7 @@ bool usable(PGconn* c) {
 class PostgresDatabase : public Database {
 public:
     PostgresDatabase(std::string conninfo, PGconn* writer) : conninfo_(std::move(conninfo)), writer_(writer) {}
-    ~PostgresDatabase() override {
-        for (PGconn* r : readers_) PQfinish(r);
-        PQfinish(writer_);
-    }
+    ~PostgresDatabase() override { PQfinish(writer_); }
 
     bool write(const std::vector<Post>& posts, const std::vector<InfoCount>& counts, std::string* error) override {
         std::lock_guard<std::mutex> lock(writeMutex_);
@@ -97,10 +95,10 @@ public:
     }
 
     bool standings(const std::string& day, std::vector<Standing>* out, std::string* error) override {
-        Reader rd(this, error);
-        if (!rd.c) return false;
-        Result r(run(rd.c, sql::kStandings, {day}));
-        if (!r.ok()) return fail(rd.c, error);
+        Reader rd(readers_, error);
+        if (!rd.conn) return false;
+        Result r(run(rd.conn, sql::kStandings, {day}));
+        if (!r.ok()) return fail(rd.conn, error);
         out->clear();
         for (int i = 0, n = PQntuples(r.r); i < n; ++i) {
             Standing s;
@@ -119,10 +117,10 @@ public:
     }
 
     bool infoCounts(std::vector<InfoCount>* out, std::string* error) override {
-        Reader rd(this, error);
-        if (!rd.c) return false;
-        Result r(run(rd.c, sql::kCounts, {}));
-        if (!r.ok()) return fail(rd.c, error);
+        Reader rd(readers_, error);
+        if (!rd.conn) return false;
+        Result r(run(rd.conn, sql::kCounts, {}));
+        if (!r.ok()) return fail(rd.conn, error);
         out->clear();
         for (int i = 0, n = PQntuples(r.r); i < n; ++i)
             out->push_back({r.text(i, 0), r.text(i, 1), r.text(i, 2), r.number(i, 3)});
@@ -130,10 +128,10 @@ public:
     }
 
     bool infoText(std::string* out, std::string* error) override {
-        Reader rd(this, error);
-        if (!rd.c) return false;
-        Result r(run(rd.c, sql::kInfoText, {}));
-        if (!r.ok()) return fail(rd.c, error);
+        Reader rd(readers_, error);
+        if (!rd.conn) return false;
+        Result r(run(rd.conn, sql::kInfoText, {}));
+        if (!r.ok()) return fail(rd.conn, error);
         *out = PQntuples(r.r) > 0 ? r.text(0, 0) : std::string();
         return true;
     }
@@ -146,35 +144,13 @@ public:
     }
 
 private:
-    struct Reader {
-        PostgresDatabase* owner;
-        PGconn* c = nullptr;
-        Reader(PostgresDatabase* o, std::string* error) : owner(o) {
-            {
-                std::lock_guard<std::mutex> lock(o->poolMutex_);
-                if (!o->readers_.empty()) {
-                    c = o->readers_.back();
-                    o->readers_.pop_back();
-                }
-            }
-            if (c && !usable(c)) {
-                PQfinish(c);
-                c = nullptr;
-            }
-            if (!c) c = connect(o->conninfo_, error);
-        }
-        ~Reader() {
-            if (!c) return;
-            std::lock_guard<std::mutex> lock(owner->poolMutex_);
-            owner->readers_.push_back(c);
-        }
-    };
+    using Reader = Pool<PGconn>::Lease;
 
     std::string conninfo_;
     PGconn* writer_;
     std::mutex writeMutex_;
-    std::mutex poolMutex_;
-    std::vector<PGconn*> readers_;
+    Pool<PGconn> readers_{[this](std::string* error) { return connect(conninfo_, error); }, [](PGconn* c) { PQfinish(c); },
+                          [](PGconn* c) { return usable(c); }};
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "server/Database.h"
+#include "server/Pool.h"
 
 namespace server {
 
@@ -60,10 +61,7 @@ sqlite3* openConnection(const std::string& path, std::string* error) {
 class SqliteDatabase : public Database {
 public:
     SqliteDatabase(std::string path, sqlite3* writer) : path_(std::move(path)), writer_(writer) {}
-    ~SqliteDatabase() override {
-        for (sqlite3* r : readers_) sqlite3_close(r);
-        sqlite3_close(writer_);
-    }
+    ~SqliteDatabase() override { sqlite3_close(writer_); }
 
     bool write(const std::vector<Post>& posts, const std::vector<InfoCount>& counts, std::string* error) override {
         std::lock_guard<std::mutex> lock(writeMutex_);
@@ -109,10 +107,10 @@ public:
     }
 
     bool standings(const std::string& day, std::vector<Standing>* out, std::string* error) override {
-        Reader r(this, error);
-        if (!r.db) return false;
-        Statement q(r.db, sql::kStandings);
-        if (!q.s) return fail(r.db, error);
+        Reader r(readers_, error);
+        if (!r.conn) return false;
+        Statement q(r.conn, sql::kStandings);
+        if (!q.s) return fail(r.conn, error);
         q.text(1, day);
         out->clear();
         int rc;
@@ -129,30 +127,30 @@ public:
             s.updated = sqlite3_column_int64(q.s, 8);
             out->push_back(std::move(s));
         }
-        return rc == SQLITE_DONE ? true : fail(r.db, error);
+        return rc == SQLITE_DONE ? true : fail(r.conn, error);
     }
 
     bool infoCounts(std::vector<InfoCount>* out, std::string* error) override {
-        Reader r(this, error);
-        if (!r.db) return false;
-        Statement q(r.db, sql::kCounts);
-        if (!q.s) return fail(r.db, error);
+        Reader r(readers_, error);
+        if (!r.conn) return false;
+        Statement q(r.conn, sql::kCounts);
+        if (!q.s) return fail(r.conn, error);
         out->clear();
         int rc;
         while ((rc = sqlite3_step(q.s)) == SQLITE_ROW)
             out->push_back({q.column(0), q.column(1), q.column(2), sqlite3_column_int64(q.s, 3)});
-        return rc == SQLITE_DONE ? true : fail(r.db, error);
+        return rc == SQLITE_DONE ? true : fail(r.conn, error);
     }
 
     bool infoText(std::string* out, std::string* error) override {
-        Reader r(this, error);
-        if (!r.db) return false;
-        Statement q(r.db, sql::kInfoText);
-        if (!q.s) return fail(r.db, error);
+        Reader r(readers_, error);
+        if (!r.conn) return false;
+        Statement q(r.conn, sql::kInfoText);
+        if (!q.s) return fail(r.conn, error);
         int rc = sqlite3_step(q.s);
         if (rc == SQLITE_ROW) *out = q.column(0);
         else if (rc == SQLITE_DONE) out->clear();
-        else return fail(r.db, error);
+        else return fail(r.conn, error);
         return true;
     }
 
@@ -165,33 +163,13 @@ public:
     }
 
 private:
-    // A reader connection borrowed from the pool for one query.
-    struct Reader {
-        SqliteDatabase* owner;
-        sqlite3* db = nullptr;
-        Reader(SqliteDatabase* o, std::string* error) : owner(o) {
-            {
-                std::lock_guard<std::mutex> lock(o->poolMutex_);
-                if (!o->readers_.empty()) {
-                    db = o->readers_.back();
-                    o->readers_.pop_back();
-                    return;
-                }
-            }
-            db = openConnection(o->path_, error);
-        }
-        ~Reader() {
-            if (!db) return;
-            std::lock_guard<std::mutex> lock(owner->poolMutex_);
-            owner->readers_.push_back(db);
-        }
-    };
+    using Reader = Pool<sqlite3>::Lease;
 
     std::string path_;
     sqlite3* writer_;
     std::mutex writeMutex_;
-    std::mutex poolMutex_;
-    std::vector<sqlite3*> readers_;
+    Pool<sqlite3> readers_{[this](std::string* error) { return openConnection(path_, error); },
+                           [](sqlite3* db) { sqlite3_close(db); }, [](sqlite3*) { return true; }};
 };
 
 } // namespace
