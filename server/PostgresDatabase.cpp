@@ -4,7 +4,10 @@
 // connection that broke is reset before its next use.
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <map>
 #include <mutex>
+#include <tuple>
 
 #include "server/Database.h"
 #include "server/Pool.h"
@@ -64,6 +67,21 @@ bool usable(PGconn* c) {
     return PQstatus(c) == CONNECTION_OK;
 }
 
+constexpr size_t kRowsPerStatement = 256;
+
+// kUpsertStanding with `rows` rows of parameters: ($1..$12), ($13..$24), ...
+std::string upsertRows(size_t rows) {
+    std::string text = sql::kUpsertStanding;
+    const std::string one = "($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)";
+    std::string values;
+    for (size_t r = 0; r < rows; ++r) {
+        values += r ? ", (" : "(";
+        for (int c = 1; c <= 12; ++c) values += (c > 1 ? ", $" : "$") + std::to_string(r * 12 + c);
+        values += ")";
+    }
+    return text.replace(text.find(one), one.size(), values);
+}
+
 class PostgresDatabase : public Database {
 public:
     PostgresDatabase(std::string conninfo, PGconn* writer) : conninfo_(std::move(conninfo)), writer_(writer) {}
@@ -75,12 +93,27 @@ public:
         if (!Result(PQexec(writer_, "BEGIN")).ok()) return fail(writer_, error);
         const std::string now = std::to_string(nowMicros());
         bool ok = true;
-        for (const Post& p : posts) {
-            Result r(run(writer_, sql::kUpsertStanding,
-                         {p.day, std::to_string(p.userid), p.owner, p.viewer, p.userName,
-                          std::to_string(p.curStreak), std::to_string(p.longestStreak), std::to_string(p.nClear),
-                          std::to_string(p.totalTime), std::to_string(p.bestTime), p.version, now}));
-            if (!r.ok()) { ok = false; break; }
+        // One statement for many rows saves a round trip a post. A row may
+        // appear once in such a statement, so of one install's posts in the
+        // batch only the last goes in (the one a row-by-row write would keep).
+        std::map<std::tuple<std::string, int32_t, std::string>, const Post*> last;
+        for (const Post& p : posts) last[{p.day, p.userid, p.owner}] = &p;
+        std::vector<const Post*> rows;
+        for (const Post& p : posts)
+            if (last[{p.day, p.userid, p.owner}] == &p) rows.push_back(&p);
+        for (size_t from = 0; ok && from < rows.size(); from += kRowsPerStatement) {
+            size_t n = std::min(kRowsPerStatement, rows.size() - from);
+            std::vector<std::string> params;
+            params.reserve(n * 12);
+            for (size_t i = from; i < from + n; ++i) {
+                const Post& p = *rows[i];
+                for (std::string v : {p.day, std::to_string(p.userid), p.owner, p.viewer, p.userName,
+                                      std::to_string(p.curStreak), std::to_string(p.longestStreak), std::to_string(p.nClear),
+                                      std::to_string(p.totalTime), std::to_string(p.bestTime), p.version, now})
+                    params.push_back(std::move(v));
+            }
+            Result r(run(writer_, upsertRows(n).c_str(), params));
+            if (!r.ok()) ok = false;
         }
         for (size_t i = 0; ok && i < counts.size(); ++i) {
             const InfoCount& c = counts[i];

@@ -193,6 +193,30 @@ TEST_P(ServerTest, AStandingBelongsToTheInstallThatHoldsItsSecret) {
         }
 }
 
+// Posts that share a transaction: an install that posts twice in it keeps
+// its later post, the others each their own.
+TEST_P(ServerTest, OneTransactionKeepsTheLastPostOfEachInstall) {
+    std::vector<server::Post> batch;
+    for (int i = 0; i < 300; ++i) {
+        server::Post p;
+        p.day = server::today();
+        p.userName = "n" + std::to_string(i);
+        p.userid = i % 150 % 100; // two installs of one number among them
+        p.owner = "owner" + std::to_string(i % 150); // posts 150..299 repeat installs 0..149
+        p.nClear = i;
+        p.version = "A1.236";
+        batch.push_back(p);
+    }
+    std::string error;
+    ASSERT_TRUE(db_->write(batch, {}, &error)) << error;
+    auto rows = stored();
+    ASSERT_EQ(rows.size(), 150u);
+    for (const Standing& s : rows) {
+        EXPECT_GE(s.nClear, 150) << s.userName;
+        EXPECT_EQ(s.userName, "n" + std::to_string(s.nClear));
+    }
+}
+
 TEST_P(ServerTest, HostileRequestsStoreNothingAndCrashNothing) {
     start();
     Form good;
