@@ -60,14 +60,33 @@ stop_server() { kill -TERM "$server_pid"; wait "$server_pid" || true; server_pid
 rss() { awk '/VmRSS/ {print $2 " kB"}' "/proc/$server_pid/status"; }
 hwm() { awk '/VmHWM/ {print $2 " kB"}' "/proc/$server_pid/status"; }
 figures() { grep -E 'Requests/sec|Non-2xx|Socket errors|^ +(50|90|99)%'; }
-# wrk with bench/server/NAME.lua at 64 connections; the memory taken halfway.
+# CPU time in clock ticks of a process and its children's (utime + stime).
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# The server's CPU ticks, and PostgreSQL's (postmaster and backends) when it runs.
+server_ticks() { ticks "$server_pid"; }
+db_ticks() {
+  [ -n "${PG_PID:-}" ] || { echo 0; return; }
+  local sum=0 p
+  for p in "$PG_PID" $(ps -o pid= --ppid "$PG_PID"); do sum=$((sum + $(ticks "$p"))); done
+  echo $sum
+}
+# wrk with bench/server/NAME.lua at 64 connections; the memory taken halfway,
+# and the CPU time a request cost the server (and the database), which a
+# busy machine does not change the way it changes latency.
 load() {
+  local s0 d0 s1 d1 n hz
+  s0=$(server_ticks); d0=$(db_ticks)
   taskset -c "$wrk_cores" wrk -t4 -c64 -d"${secs}s" --latency -s "bench/server/$1.lua" "$base" >"$work/$1.txt" 2>&1 &
   local wrk_pid=$!
   sleep $((secs / 2))
   echo "memory under load: $(rss)"
   wait "$wrk_pid"
+  s1=$(server_ticks); d1=$(db_ticks)
   figures <"$work/$1.txt"
+  n=$(awk '/requests in/ {print $1}' "$work/$1.txt")
+  hz=$(getconf CLK_TCK)
+  awk -v s=$((s1 - s0)) -v d=$((d1 - d0)) -v n="$n" -v hz="$hz" 'BEGIN {
+    printf "CPU a request: server %.0f us, database %.0f us (%d requests)\n", s / hz * 1e6 / n, d / hz * 1e6 / n, n }'
 }
 
 echo "== $kind: posts, 64 connections, ${secs}s (server on cores $server_cores, wrk on $wrk_cores)"

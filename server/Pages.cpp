@@ -33,7 +33,6 @@ Ranking makeRanking(std::vector<Standing> standings) {
     std::partial_sort(r.streaks.begin(), r.streaks.begin() + static_cast<std::ptrdiff_t>(keep), r.streaks.end(), longer);
     r.streaks.resize(keep);
     for (size_t i = 0; i < r.rows.size(); ++i) r.byUserid.emplace(r.rows[i].userid, i);
-    r.json = rankJson(r.rows);
     return r;
 }
 

@@ -22,7 +22,6 @@ void rankStandings(std::vector<Standing>* standings);
 struct Ranking {
     std::vector<Standing> rows;
     std::vector<size_t> streaks;
-    std::string json; // rankJson(rows)
     std::unordered_multimap<int32_t, size_t> byUserid; // rows of each userid
 };
 Ranking makeRanking(std::vector<Standing> standings);

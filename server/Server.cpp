@@ -36,7 +36,7 @@ bool Committer::commit(Post post) {
     std::shared_ptr<Batch> batch = open_;
     batch->posts.push_back(std::move(post));
     wake_.notify_one();
-    doneCv_.wait(lock, [&] { return batch->done; });
+    batch->doneCv.wait(lock, [&] { return batch->done; });
     return batch->ok;
 }
 
@@ -79,7 +79,7 @@ void Committer::run() {
         }
         batch->ok = ok;
         batch->done = true;
-        doneCv_.notify_all();
+        batch->doneCv.notify_all();
     }
 }
 
@@ -171,6 +171,16 @@ private:
 struct CachedRanking {
     Ranking ranking;
     RankPageParts pages[2]; // English, Japanese
+    // rank.json, made when it is first asked for (most readings of a day
+    // are the page's).
+    const std::string& json() const {
+        std::call_once(jsonOnce_, [this] { json_ = rankJson(ranking.rows); });
+        return json_;
+    }
+
+private:
+    mutable std::once_flag jsonOnce_;
+    mutable std::string json_;
 };
 
 class RankingCache {
@@ -448,7 +458,7 @@ struct Server::Impl {
         std::string day;
         std::shared_ptr<const CachedRanking> ranked;
         if (!rankedDay(req, res, &day, &ranked)) return;
-        res.set_content(ranked->ranking.json, "application/json");
+        res.set_content(ranked->json(), "application/json");
         res.set_header("Cache-Control", "no-cache");
     }
 

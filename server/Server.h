@@ -54,12 +54,13 @@ private:
         std::vector<Post> posts;
         bool done = false;
         bool ok = false;
+        std::condition_variable doneCv; // only this batch's requests wait on it
     };
     void run();
 
     Database& db_;
     std::mutex mutex_;
-    std::condition_variable wake_, doneCv_;
+    std::condition_variable wake_;
     std::shared_ptr<Batch> open_;
     std::map<std::tuple<std::string, std::string, std::string>, int64_t> counts_;
     bool stopping_ = false;
