@@ -8,7 +8,7 @@ PKGS=(
   libsqlite3-dev libcurl4-openssl-dev
   libcpp-httplib-dev libssl-dev libpq-dev postgresql wrk brotli fonts-ipaexfont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick openssl ca-certificates python3 stress-ng
+  xvfb xdotool imagemagick openssl ca-certificates curl python3 stress-ng
   desktop-file-utils appstream
   emscripten node-acorn nodejs chromium
 )

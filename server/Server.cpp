@@ -4,6 +4,9 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 
+#include <climits>
+#include <cstdlib>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -350,6 +353,7 @@ struct Server::Impl {
     std::chrono::steady_clock::time_point infoRead{};
     bool tlsOk = true;
     int listenSocket = -1;
+    std::string siteRoot; // the site's folder with its links resolved
 
     Impl(Database& d, ServerOptions o) : db(d), options(std::move(o)), committer(d), limit(options.postsPerMinute) {
         if (!options.certFile.empty() || !options.keyFile.empty()) {
@@ -359,6 +363,8 @@ struct Server::Impl {
         } else {
             http = std::make_unique<httplib::Server>();
         }
+        char resolved[PATH_MAX];
+        if (!options.site.empty() && realpath(options.site.c_str(), resolved)) siteRoot = resolved;
         setUp();
     }
 
@@ -391,6 +397,15 @@ struct Server::Impl {
             }
         }
         return req.remote_addr;
+    }
+
+    // A link in the site's folder may point anywhere; what it resolves to
+    // must still be below the folder.
+    bool insideSite(const std::string& path) {
+        char resolved[PATH_MAX];
+        if (!realpath(path.c_str(), resolved)) return false;
+        std::string file = resolved;
+        return file.size() > siteRoot.size() && file.compare(0, siteRoot.size(), siteRoot) == 0 && file[siteRoot.size()] == '/';
     }
 
     std::string currentInfoText() {
@@ -483,7 +498,7 @@ struct Server::Impl {
         if (!safeRelative(rel)) return fail(req, res, 404, "no such file");
         std::string path = options.site + "/" + rel;
         if (rel.empty() || rel.back() == '/') path += "index.html";
-        if (!regularFile(path, nullptr)) return fail(req, res, 404, "no such file");
+        if (!regularFile(path, nullptr) || !insideSite(path)) return fail(req, res, 404, "no such file");
         // A compressed copy made beside the file is sent when the browser takes it.
         std::string send = path;
         const char* type = mimeType(path);

@@ -348,6 +348,8 @@ protected:
         write("page.html.br", "stale copy");
         write(".secret", "hidden");
         write("sub/index.html", "sub");
+        std::ofstream(site_.string() + "-outside.txt") << "outside";
+        std::filesystem::create_symlink(site_.string() + "-outside.txt", site_ / "link.txt");
         std::string error;
         db_ = server::openSqlite((site_ / "s.db").string(), &error);
         ASSERT_TRUE(db_) << error;
@@ -360,6 +362,7 @@ protected:
         server_.reset();
         db_.reset();
         std::filesystem::remove_all(site_);
+        std::filesystem::remove(site_.string() + "-outside.txt");
     }
     std::filesystem::path site_;
     std::unique_ptr<server::Database> db_;
@@ -388,6 +391,7 @@ TEST_F(SiteTest, BrowserBuildFilesWithTypesCompressionCachingAndIsolation) {
         {"/games/Sudoku/play/sub/", "", 200, "sub", "text/html; charset=utf-8", "", "no-cache"},
         {"/games/Sudoku/play/.secret", "", 404, nullptr, nullptr, nullptr, nullptr},
         {"/games/Sudoku/play/missing.js", "", 404, nullptr, nullptr, nullptr, nullptr},
+        {"/games/Sudoku/play/link.txt", "", 404, nullptr, nullptr, nullptr, nullptr}, // a link out of the folder
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + c.acceptEncoding);
