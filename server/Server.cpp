@@ -171,6 +171,9 @@ private:
 // after the last read (another server on the same database may have
 // written). One request reads the database at a time; while it does, the
 // others show the ranking read before, so a busy second costs one read.
+// A request that must see every post this server has answered (the page a
+// player opens after their post) shows the earlier ranking only when no
+// post came since it was read; otherwise it waits for a read that has them.
 struct CachedRanking {
     Ranking ranking;
     RankPageParts pages[2]; // English, Japanese
@@ -188,8 +191,8 @@ private:
 
 class RankingCache {
 public:
-    bool get(Database& db, uint64_t generation, const std::string& day, std::shared_ptr<const CachedRanking>* out,
-             std::string* error) {
+    bool get(Database& db, uint64_t generation, const std::string& day, bool current,
+             std::shared_ptr<const CachedRanking>* out, std::string* error) {
         std::unique_lock<std::mutex> reading(readMutex_, std::defer_lock);
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -199,13 +202,15 @@ public:
                     *out = it->second.ranking;
                     return true;
                 }
-                if (!reading.try_lock()) {
+                bool staleWillDo = !current || it->second.generation == generation;
+                if (staleWillDo && !reading.try_lock()) {
                     *out = it->second.ranking;
                     return true;
                 }
             }
         }
         if (!reading.owns_lock()) {
+            // Unlocked above only when the stale ranking would not do.
             reading.lock();
             // Another request may have read the day while this one waited.
             std::lock_guard<std::mutex> lock(mutex_);
@@ -452,7 +457,7 @@ struct Server::Impl {
         res.set_header("Cache-Control", "no-store");
     }
 
-    bool rankedDay(const httplib::Request& req, httplib::Response& res, std::string* day,
+    bool rankedDay(const httplib::Request& req, httplib::Response& res, bool current, std::string* day,
                    std::shared_ptr<const CachedRanking>* ranked) {
         *day = req.has_param("day") ? req.get_param_value("day") : today();
         int64_t n;
@@ -461,7 +466,7 @@ struct Server::Impl {
             return false;
         }
         std::string error;
-        bool ok = cache.get(db, committer.generation(), *day, ranked, &error);
+        bool ok = cache.get(db, committer.generation(), *day, current, ranked, &error);
         if (!ok) {
             std::fprintf(stderr, "velvane-server: %s\n", error.c_str());
             fail(req, res, 503, "the ranking cannot be read just now");
@@ -472,7 +477,7 @@ struct Server::Impl {
     void onRankJson(const httplib::Request& req, httplib::Response& res) {
         std::string day;
         std::shared_ptr<const CachedRanking> ranked;
-        if (!rankedDay(req, res, &day, &ranked)) return;
+        if (!rankedDay(req, res, false, &day, &ranked)) return;
         res.set_content(ranked->json(), "application/json");
         res.set_header("Cache-Control", "no-cache");
     }
@@ -480,7 +485,9 @@ struct Server::Impl {
     void onRankPage(const httplib::Request& req, httplib::Response& res) {
         std::string day;
         std::shared_ptr<const CachedRanking> ranked;
-        if (!rankedDay(req, res, &day, &ranked)) return;
+        // The page the game opens after a post names its viewer, and must
+        // show that post.
+        if (!rankedDay(req, res, req.has_param("userid"), &day, &ranked)) return;
         Viewer viewer;
         std::string uid = queryValue(req, "userid");
         if (!uid.empty() && uid.size() <= 6 && uid.find_first_not_of("0123456789") == std::string::npos) {

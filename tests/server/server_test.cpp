@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -331,6 +333,105 @@ TEST(ServerInstances, TwoServersOnOneDatabaseGiveTheSameRanking) {
     EXPECT_EQ(fromA, fromB);
     EXPECT_NE(fromA.find("\"userid\":42"), std::string::npos);
     EXPECT_NE(fromA.find("\"userid\":123456"), std::string::npos);
+}
+
+// The real database, with a gate that can hold the next ranking read where
+// it is, to see what other requests show while a read is under way.
+class GatedDatabase : public server::Database {
+public:
+    explicit GatedDatabase(server::Database& db) : db_(db) {}
+    bool write(const std::vector<server::Post>& p, const std::vector<server::InfoCount>& c, std::string* e) override {
+        return db_.write(p, c, e);
+    }
+    bool standings(const std::string& day, std::vector<Standing>* out, std::string* e) override {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (hold_) {
+                held_ = true;
+                changed_.notify_all();
+                changed_.wait(lock, [&] { return !hold_; });
+            }
+        }
+        return db_.standings(day, out, e);
+    }
+    bool infoCounts(std::vector<server::InfoCount>* out, std::string* e) override { return db_.infoCounts(out, e); }
+    bool infoText(std::string* out, std::string* e) override { return db_.infoText(out, e); }
+    bool setInfoText(const std::string& text, std::string* e) override { return db_.setInfoText(text, e); }
+
+    void holdNextRead() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        hold_ = true;
+        held_ = false;
+    }
+    void waitUntilHeld() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return held_; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        hold_ = false;
+        changed_.notify_all();
+    }
+
+private:
+    server::Database& db_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool hold_ = false, held_ = false;
+};
+
+// The page the game opens right after its post shows that post, even when
+// another request's read of the ranking began before the post was stored.
+TEST(RankingCache, ThePageAfterAPostShowsIt) {
+    std::string why;
+    auto temp = makeDatabase("sqlite", &why);
+    auto real = server::openDatabase(temp->url, &why);
+    ASSERT_TRUE(real) << why;
+    GatedDatabase gated(*real);
+    server::ServerOptions o;
+    o.postsPerMinute = 0;
+    RunningServer srv(gated, o);
+    auto postForm = [&](const Form& f) {
+        auto r = srv.client().Post("/games/Sudoku/form/postStat.php", f.body(), "application/x-www-form-urlencoded");
+        return r ? r->status : -1;
+    };
+    Form first;
+    first.userName = "first";
+    first.key = "first-install-secret-0001";
+    ASSERT_EQ(postForm(first), 200);
+    ASSERT_NE(srv.client().Get("/games/Sudoku/form/rank.json")->body.find("first"), std::string::npos);
+
+    // A second post, then someone's rank.json whose read is held on its way.
+    Form second = first;
+    second.userName = "second";
+    second.key = "second-install-secret-002";
+    ASSERT_EQ(postForm(second), 200);
+    gated.holdNextRead();
+    std::thread anonymous([&] { srv.client().Get("/games/Sudoku/form/rank.json"); });
+    gated.waitUntilHeld();
+
+    // The third install posts and opens its page while that read is held.
+    Form third = first;
+    third.userName = "third";
+    third.userid = 333333;
+    third.key = "third-install-secret-0003";
+    ASSERT_EQ(postForm(third), 200);
+    std::string page;
+    std::atomic<bool> done{false};
+    std::thread viewer([&] {
+        auto r = srv.client().Get(("/games/Sudoku/form/rank.php?userid=333333&id=" + board::rankViewerId(third.key)).c_str());
+        page = r ? r->body : "";
+        done = true;
+    });
+    // The page does not come from the ranking read before the post: it waits
+    // for the held read and a read after it. (Let it go after a while, or at
+    // once should the page come first.)
+    for (int i = 0; i < 50 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    gated.release();
+    viewer.join();
+    anonymous.join();
+    EXPECT_NE(page.find("<tr class=\"me\"><td>"), std::string::npos) << page;
+    EXPECT_NE(page.find("third (you)"), std::string::npos) << page;
 }
 
 class SiteTest : public ::testing::Test {
