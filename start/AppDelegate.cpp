@@ -116,6 +116,20 @@ bool AppDelegate::onLaunched() {
     return true;
 }
 
-void AppDelegate::onEnterBackground() { engine::director().stopAnimation(); }
+// The background (the page hidden, the window minimised) pauses the puzzle
+// and silences the music until the game comes back; everything is on disk
+// before the system may end the game unasked.
+void AppDelegate::onEnterBackground() {
+    engine::director().stopAnimation();
+    if (g.gameLayer) g.gameLayer->pauseForBackground();
+    engine::Audio& audio = engine::engine().audio();
+    musicInBackground_ = audio.isBackgroundMusicPlaying() ? audio.backgroundMusicFile() : std::string();
+    if (!musicInBackground_.empty()) audio.stopBackgroundMusic();
+    engine::engine().store().flush();
+}
 
-void AppDelegate::onEnterForeground() { engine::director().startAnimation(); }
+void AppDelegate::onEnterForeground() {
+    engine::director().startAnimation();
+    if (!musicInBackground_.empty()) engine::engine().audio().playBackgroundMusic(musicInBackground_, true);
+    musicInBackground_.clear();
+}

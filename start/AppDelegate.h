@@ -72,10 +72,13 @@ public:
     // game: one line on the console, a message box, and false (the game
     // ends, writing nothing).
     bool onLaunched() override;
-    // Only drawing stops and starts: no state is saved, music plays on.
+    // Drawing stops, the puzzle on the screen pauses (its clock stopped, its
+    // record saved), the music stops and the store is flushed; coming back
+    // starts drawing and the music again and shows the paused puzzle.
     void onEnterBackground() override;
     void onEnterForeground() override;
 
 private:
     std::optional<ServiceOptions> services_;
+    std::string musicInBackground_; // the music stopped by the background
 };
