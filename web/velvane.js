@@ -25,13 +25,15 @@
     return /^ja/i.test(navigator.language || '');
   })();
   var TEXT = jpn ? {
-    name: 'パズゾラ数独',
+    name: 'Puzzora Sudoku',
     failed: 'ゲームのファイルを読み込めませんでした。接続を確かめて、もう一度お試しください。',
     retry: 'もう一度',
     update: '新しいバージョンがあります。次に画面を移るときに切り替わります。',
     upright: '縦向きにするとゲームを大きく表示できます。',
     inUse: 'このゲームは別のタブかウィンドウで開いています。',
     takeOver: 'ここで遊ぶ',
+    ended: '「Puzzora Sudoku」を終了しました。',
+    again: 'もう一度遊ぶ',
   } : {
     name: 'Velvane Sudoku',
     failed: 'Some of the game\'s files could not be loaded. Check your connection and try again.',
@@ -40,6 +42,8 @@
     upright: 'Turn your phone upright for a bigger game.',
     inUse: 'The game is open in another tab or window.',
     takeOver: 'Play here',
+    ended: 'Velvane Sudoku has ended.',
+    again: 'Play again',
   };
   document.documentElement.lang = jpn ? 'ja' : 'en';
   $('loading').querySelector('.name').textContent = TEXT.name;
@@ -253,6 +257,18 @@
       });
     },
     onAbort: function(what) { console.error('the game stopped: ' + what); },
+    // Exit on the top screen: a page cannot close itself, so it goes back
+    // to the page before the game (an installed app closes on that); opened
+    // on its own, it says the game has ended and offers to start it again.
+    onGameEnded: function() {
+      gameStopped = true;
+      if (hist.before > 1) {
+        history.go(-(hist.entries + 1));
+      } else {
+        $('canvas').style.visibility = 'hidden';
+        showNotice('ended', TEXT.ended, TEXT.again, function() { location.reload(); }, true);
+      }
+    },
   };
   Module.storeLock = storeLock;
   window.Module = Module;
@@ -318,7 +334,7 @@
   // Back (a phone's back gesture) comes to the game, which does what its own
   // Back does: closes a dialog, pops a screen, or on the top screen asks to
   // leave. A screen the game pops itself takes its entry with it.
-  var hist = {on: false, entries: 0, goingBack: 0};
+  var hist = {on: false, entries: 0, goingBack: 0, before: history.length};
   function startHistory() {
     hist.on = true;
     history.replaceState({velvane: 0}, '');
@@ -429,6 +445,8 @@
     // What the page shows over the game: '' or the notice's kind.
     notice: function() { return notice.kind; },
     updateReady: function() { return update.ready; },
+    // The box of the button under a touch now ('x y w h', design points).
+    pushed: function() { return Module.UTF8ToString(Module._velvane_web_pushed()); },
     // The game's minimum touch size in design points (44 CSS pixels).
     touchPoints: function() { return Module._velvane_web_min_touch ? Module._velvane_web_min_touch() : 0; },
   };

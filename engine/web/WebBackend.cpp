@@ -153,7 +153,10 @@ public:
         emscripten_set_main_loop_arg(
             [](void* self) {
                 auto* b = static_cast<WebBackend*>(self);
-                if (!b->loopFrame_()) emscripten_cancel_main_loop();
+                if (!b->loopFrame_()) {
+                    emscripten_cancel_main_loop();
+                    vw_game_ended();
+                }
             },
             this, 0, 0);
         return false;

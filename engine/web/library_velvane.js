@@ -506,6 +506,8 @@ mergeInto(LibraryManager.library, {
     VW.liftForKeyboard();
   },
 
+  vw_game_ended: function() { if (Module['onGameEnded']) Module['onGameEnded'](); },
+
   vw_full_screen: function(on) {
     var d = document;
     try {
