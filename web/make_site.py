@@ -170,9 +170,13 @@ def main():
     }
 
     # The page, its script with the list, the manifest, icons and licences.
-    page_files = ['index.html', 'manifest.webmanifest']
-    for n in page_files:
-        shutil.copyfile(os.path.join(opt.page, n), os.path.join(site, n))
+    shutil.copyfile(os.path.join(opt.page, 'manifest.webmanifest'), os.path.join(site, 'manifest.webmanifest'))
+    # The page asks for the first frame's files at once, before its script.
+    with open(os.path.join(opt.page, 'index.html'), encoding='utf-8') as f:
+        page = f.read()
+    preload = ''.join('<link rel="preload" href="%s" as="fetch" crossorigin>\n' % n
+                      for n in (program['velvane-sudoku.wasm'], pack_name, program['velvane-sudoku.js']))
+    put('index.html', page.replace('<!--@PRELOAD@-->\n', preload).encode('utf-8'))
     with open(os.path.join(opt.page, 'velvane.js'), encoding='utf-8') as f:
         script = f.read()
     script = script.replace('/*@ASSETS@*/null', json.dumps(assets, ensure_ascii=False, separators=(',', ':')))

@@ -21,7 +21,11 @@ function abs(f) { return new URL(f, self.location.href).href; }
 
 self.addEventListener('install', function(event) {
   event.waitUntil(Promise.all([
-    caches.open(SHELL_CACHE).then(function(cache) { return cache.addAll(SHELL); }),
+    // The page's own files from the browser's HTTP cache where they are
+    // there (the page has just loaded them), from the network otherwise.
+    caches.open(SHELL_CACHE).then(function(cache) {
+      return cache.addAll(SHELL.map(function(f) { return new Request(f, {cache: 'force-cache'}); }));
+    }),
     caches.open(FILES_CACHE).then(function(cache) {
       return Promise.all(FILES.map(function(f) {
         return cache.match(abs(f)).then(function(hit) { return hit || cache.add(abs(f)); });

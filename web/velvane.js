@@ -194,7 +194,12 @@
   }
   var gameStopped = false;
 
-  var wasmBytes = fetchBytes(ASSETS.wasm, ASSETS.wasmBytes, true);
+  // With the service worker's copy (a repeat visit) the WebAssembly is
+  // compiled as it streams from the cache, which lets the browser keep the
+  // compiled code; on a first visit its bytes are counted and kept.
+  var fromWorker = !!(navigator.serviceWorker && navigator.serviceWorker.controller) &&
+                   typeof WebAssembly.instantiateStreaming === 'function';
+  var wasmBytes = fromWorker ? null : fetchBytes(ASSETS.wasm, ASSETS.wasmBytes, true);
   var firstPack = fetchBytes(ASSETS.pack, ASSETS.packBytes, true);
 
   function writeFile(path, bytes) {
@@ -211,9 +216,11 @@
     printErr: function(t) { console.warn(t); },
     locateFile: function(name) { return name === 'velvane-sudoku.wasm' ? ASSETS.wasm : name; },
     instantiateWasm: function(info, receive) {
-      wasmBytes.then(function(b) { return WebAssembly.instantiate(b, info); })
-        .then(function(r) { receive(r.instance, r.module); },
-              function(e) { console.error('the game could not start: ' + e); });
+      var made = fromWorker ? WebAssembly.instantiateStreaming(fetch(ASSETS.wasm), info).catch(function() {
+        return fetchBytes(ASSETS.wasm, ASSETS.wasmBytes, false).then(function(b) { return WebAssembly.instantiate(b, info); });
+      }) : wasmBytes.then(function(b) { return WebAssembly.instantiate(b, info); });
+      made.then(function(r) { receive(r.instance, r.module); },
+                function(e) { console.error('the game could not start: ' + e); });
       return {};
     },
     // The first pack is written into the program's files before main();
@@ -222,7 +229,13 @@
     preRun: [function() {
       Module.addRunDependency('velvane-first');
       firstPack.then(function(bytes) {
-        ASSETS.first.forEach(function(f) { writeFile('/content/' + f[0], bytes.subarray(f[1], f[1] + f[2])); });
+        ASSETS.first.forEach(function(f) {
+          var part = bytes.subarray(f[1], f[1] + f[2]);
+          writeFile('/content/' + f[0], part);
+          // The first screen's pictures are decoded now, beside the
+          // WebAssembly's compiling, not once the game asks for them.
+          if (/\.png$/.test(f[0])) Module.VW.predecode('/content/' + f[0], part);
+        });
         ASSETS.later.forEach(function(f) { writeFile('/content/' + f.path, new Uint8Array(0)); });
         Module.removeRunDependency('velvane-first');
       });

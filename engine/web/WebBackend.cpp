@@ -396,10 +396,10 @@ EMSCRIPTEN_KEEPALIVE void velvane_web_key(int key) {
     if (key == 0 || key == 1) engine::queue(Event::Key, 0, 0, key);
 }
 
-// Pressed: a key of engine::KeyCode (1 Digit .. 12 F11), with its digit or
+// Pressed: a key of engine::KeyCode (1 Digit .. 14 PageDown), with its digit or
 // letter and modifiers.
 EMSCRIPTEN_KEEPALIVE void velvane_web_keypress(int code, int digit, int letter, int ctrl, int shift, int keypad) {
-    if (!engine::g_backend || code <= 0 || code > static_cast<int>(engine::KeyCode::F11)) return;
+    if (!engine::g_backend || code <= 0 || code > static_cast<int>(engine::KeyCode::PageDown)) return;
     Event e{Event::Press, {}, 0, {}, {}};
     e.press.code = static_cast<engine::KeyCode>(code);
     e.press.digit = digit;

@@ -79,6 +79,14 @@ mergeInto(LibraryManager.library, {
       delete VW.waiting[path];
       if (w) w.forEach(function(f) { f(bytes); });
     },
+    // Pictures decoded before the game asks for them: path -> a promise of
+    // the bitmap (web/velvane.js starts the first screen's).
+    decoded: {},
+    predecode: function(path, bytes) {
+      VW.decoded[path] = createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+      VW.decoded[path].catch(function() {});
+    },
+
     // A file that will come later: calls `f` with its bytes when it does.
     whenArrived: function(path, f) {
       (VW.waiting[path] = VW.waiting[path] || []).push(f);
@@ -332,6 +340,19 @@ mergeInto(LibraryManager.library, {
       c.addEventListener('pointerup', end(2));
       c.addEventListener('pointercancel', end(3));
       c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      // The mouse wheel pages a list as PageUp and PageDown do: one page a
+      // turn, however many steps the wheel sends for it.
+      var wheel = {sum: 0, at: 0};
+      c.addEventListener('wheel', function(e) {
+        e.preventDefault();
+        var now = performance.now();
+        if (now - wheel.at > 300) wheel.sum = 0;
+        wheel.sum += e.deltaY + e.deltaX;
+        if (Math.abs(wheel.sum) < 40 || now - wheel.at < 300) return;
+        _velvane_web_keypress(wheel.sum > 0 ? 14 : 13, 0, 0, 0, 0, 0);
+        wheel.sum = 0;
+        wheel.at = now;
+      }, {passive: false});
 
       window.addEventListener('keydown', function(e) {
         // Keys that build an IME composition are the text field's.
@@ -415,7 +436,8 @@ mergeInto(LibraryManager.library, {
 
     // A key going down as the engine's KeyPress: [code, digit, letter, keypad]
     // with the codes of engine::KeyCode (1 Digit, 2 Letter, 3 Left, 4 Right,
-    // 5 Up, 6 Down, 7 Backspace, 8 Delete, 9 Tab, 10 Enter, 11 Space, 12 F11);
+    // 5 Up, 6 Down, 7 Backspace, 8 Delete, 9 Tab, 10 Enter, 11 Space, 12 F11,
+    // 13 PageUp, 14 PageDown);
     // null for keys the game does not use.
     keyPress: function(e) {
       var c = e.code || '', key = e.key;
@@ -424,7 +446,7 @@ mergeInto(LibraryManager.library, {
       m = /^Key([A-Z])$/.exec(c);
       if (m) return [2, 0, m[1].toLowerCase().charCodeAt(0), 0];
       var named = {ArrowLeft: 3, ArrowRight: 4, ArrowUp: 5, ArrowDown: 6, Backspace: 7, Delete: 8, Tab: 9,
-                   Enter: 10, ' ': 11, F11: 12};
+                   Enter: 10, ' ': 11, F11: 12, PageUp: 13, PageDown: 14};
       var code = named[key];
       if (!code) return null;
       return [code, 0, 0, c === 'NumpadEnter' ? 1 : 0];
@@ -552,7 +574,9 @@ mergeInto(LibraryManager.library, {
     var id = VW.freeIds.length ? VW.freeIds.pop() : VW.images.length;
     VW.images[id] = img;
     VW.decoding++;
-    createImageBitmap(new Blob([bytes], {type: 'image/png'})).then(function(bmp) {
+    var decoded = VW.decoded[p];
+    delete VW.decoded[p];
+    (decoded || createImageBitmap(new Blob([bytes], {type: 'image/png'}))).then(function(bmp) {
       if (VW.images[id] === img) img.src = bmp;
       VW.redraw = true;
     }, function(e) {

@@ -190,3 +190,25 @@ test('phone: on its side the game keeps its full height on the game\'s backgroun
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('hint')).display), 'none');
   await ctx.close();
 });
+
+test('desktop: the mouse wheel pages the pack list and the level screen\'s questions', async () => {
+  const ctx = await shared.browser.newContext({...devices.desktop, locale: 'en-US', timezoneId: 'UTC'});
+  const page = await ctx.newPage();
+  await open(page, shared.site.url);
+  const onScreen = (ns, text) => ns.some((n) => n.kind === 'label' && n.text === text && n.x > 0 && n.x + n.w < 800);
+  await tapNode(page, await waitForText(page, 'Pack Questions', 3000), false);
+  assert.ok(await waitForNodes(page, (ns) => onScreen(ns, 'BeginnerPack-1')), 'no pack list');
+  const mid = await pagePoint(page, 400, 700);
+  await page.mouse.move(mid.x, mid.y);
+  await page.mouse.wheel(0, 120);
+  const second = await waitForNodes(page, (ns) => onScreen(ns, 'BeginnerPack-2') && !onScreen(ns, 'BeginnerPack-1'));
+  assert.ok(second, 'the wheel did not page the pack list');
+  await page.mouse.wheel(0, -120);
+  assert.ok(await waitForNodes(page, (ns) => onScreen(ns, 'BeginnerPack-1')), 'the wheel did not page back');
+  await tapNode(page, (await dump(page)).find((n) => n.text === 'BeginnerPack-1'), false);
+  assert.ok(await waitForNodes(page, (ns) => onScreen(ns, '#1')), 'no level screen');
+  await page.mouse.move(mid.x, mid.y);
+  await page.mouse.wheel(0, 120);
+  assert.ok(await waitForNodes(page, (ns) => onScreen(ns, '#21') && !onScreen(ns, '#1')), 'the wheel did not page the questions');
+  await ctx.close();
+});
