@@ -21,10 +21,12 @@ function abs(f) { return new URL(f, self.location.href).href; }
 
 self.addEventListener('install', function(event) {
   event.waitUntil(Promise.all([
-    // The page's own files from the browser's HTTP cache where they are
-    // there (the page has just loaded them), from the network otherwise.
+    // The page's own files: at the first visit from the browser's HTTP
+    // cache where they are there (the page has just loaded them); for a new
+    // version from the server, checked.
     caches.open(SHELL_CACHE).then(function(cache) {
-      return cache.addAll(SHELL.map(function(f) { return new Request(f, {cache: 'force-cache'}); }));
+      var mode = self.registration.active ? 'no-cache' : 'force-cache';
+      return cache.addAll(SHELL.map(function(f) { return new Request(f, {cache: mode}); }));
     }),
     caches.open(FILES_CACHE).then(function(cache) {
       return Promise.all(FILES.map(function(f) {

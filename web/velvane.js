@@ -28,7 +28,7 @@
     name: 'Puzzora Sudoku',
     failed: 'ゲームのファイルを読み込めませんでした。接続を確かめて、もう一度お試しください。',
     retry: 'もう一度',
-    update: '新しいバージョンがあります。次に画面を移るときに切り替わります。',
+    update: '新しいバージョンがあります。トップ画面に戻ると切り替わります。',
     upright: '縦向きにするとゲームを大きく表示できます。',
     inUse: 'このゲームは別のタブかウィンドウで開いています。',
     takeOver: 'ここで遊ぶ',
@@ -38,7 +38,7 @@
     name: 'Velvane Sudoku',
     failed: 'Some of the game\'s files could not be loaded. Check your connection and try again.',
     retry: 'Retry',
-    update: 'A new version is ready. It opens at the next screen change.',
+    update: 'A new version is ready. It opens when you are back on the top screen.',
     upright: 'Turn your phone upright for a bigger game.',
     inUse: 'The game is open in another tab or window.',
     takeOver: 'Play here',
@@ -406,10 +406,11 @@
       if (update.ready && !reloading) { reloading = true; location.reload(); }
     });
   }
-  // A waiting new version takes over at the next change of screen: the
-  // game has saved everything by then, and the page starts again on it.
-  function screenChanged() {
-    if (!update.ready || !update.worker) return;
+  // A waiting new version takes over at the next change of screen that
+  // comes back to the top screen: the game has saved everything by then,
+  // and the page starts again on the screen the player was going to.
+  function screenChanged(depth) {
+    if (!update.ready || !update.worker || depth !== 1) return;
     update.worker.postMessage('take over');
     update.worker = null;
   }

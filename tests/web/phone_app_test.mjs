@@ -6,9 +6,12 @@
 //   node --test tests/web/     (after bash scripts/web.sh build)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import {
   siteForTests, devices, open, dump, findText, waitForText, waitForNodes, tapAt, tapNode, pagePoint, shot,
-  cellCentre, digitOnCell,
+  cellCentre, digitOnCell, serveSite, siteDir,
 } from './site.mjs';
 
 const shared = siteForTests();
@@ -36,7 +39,19 @@ test('phone: the first frame needs under 1.5 MB, and a file that fails says so a
   // Everything fetched after the first frame fails until the retry.
   let blocked = true;
   await page.route(/\/content\//, (route) => (blocked ? route.abort() : route.continue()));
-  await open(page, shared.site.url);
+  // The first pack held back until the loading screen is seen.
+  let letPackGo;
+  const packHeld = new Promise((resolve) => { letPackGo = resolve; });
+  await page.route(/velvane-first\.[0-9a-f]+\.pack$/, async (route) => { await packHeld; route.continue(); });
+  await page.goto(shared.site.url);
+  await page.waitForFunction(() => {
+    const l = document.getElementById('loading');
+    return getComputedStyle(l).display !== 'none' && +l.getAttribute('aria-valuenow') > 0;
+  });
+  await shot(page, 'phone-loading');
+  letPackGo();
+  await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 15000});
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none');
   const atFirstFrame = got.reduce((n, t) => n + t.bytes, 0);
   assert.ok(atFirstFrame > 100000 && atFirstFrame < 1.5e6, `${atFirstFrame} bytes before the first frame`);
   assert.ok(!got.some((t) => /\/content\//.test(t.url)), 'the first frame waited for a later file');
@@ -133,16 +148,11 @@ async function pushedAt(page, cdp, x, y) {
   return box;
 }
 
-test('phone: every button of the top screen takes a touch 2 px inside the corners of a 44 CSS px area', async () => {
-  const ctx = await newContext();
-  const page = await ctx.newPage();
-  await open(page, shared.site.url);
-  const cdp = await ctx.newCDPSession(page);
-  const min = await page.evaluate(() => window.velvane.touchPoints());
-  const scale = await page.evaluate(() => Math.min(innerWidth / 800, innerHeight / 1400));
-  assert.ok(Math.abs(min * scale - 44) < 0.5, `${min} points at ${scale}`);
-  const buttons = (await dump(page)).filter((n) => (n.kind === 'button' || n.kind === 'toggle') && n.enabled !== 0);
-  assert.ok(buttons.length >= 15, buttons.map((b) => b.line).join('\n'));
+// Each enabled button of the screen on show: a touch 2 px inside two
+// opposite corners of its touch area; the misses.
+async function touchAreaMisses(page, cdp, min, scale) {
+  const buttons = (await dump(page)).filter((n) => (n.kind === 'button' || n.kind === 'toggle') && n.enabled !== 0 &&
+                                                   n.x >= 0 && n.x + n.w <= 800);
   const misses = [];
   for (const b of buttons) {
     const w = Math.max(b.w, min), h = Math.max(b.h, min);
@@ -155,11 +165,33 @@ test('phone: every button of the top screen takes a touch 2 px inside the corner
         misses.push(`${b.line} at (${x.toFixed(1)}, ${y.toFixed(1)}): ${box.join(' ') || 'nothing'}`);
     }
   }
-  assert.deepEqual(misses, []);
+  return {count: buttons.length, misses};
+}
+
+test('phone: every button of the top and the puzzle screen takes a touch 2 px inside the corners of a 44 CSS px area', async () => {
+  const ctx = await newContext();
+  const page = await ctx.newPage();
+  await open(page, shared.site.url);
+  const cdp = await ctx.newCDPSession(page);
+  const min = await page.evaluate(() => window.velvane.touchPoints());
+  const scale = await page.evaluate(() => Math.min(innerWidth / 800, innerHeight / 1400));
+  assert.ok(Math.abs(min * scale - 44) < 0.5, `${min} points at ${scale}`);
+  const top = await touchAreaMisses(page, cdp, min, scale);
+  assert.ok(top.count >= 15, `${top.count} buttons on the top screen`);
+  assert.deepEqual(top.misses, []);
+  await tapNode(page, await waitForText(page, 'Pack Questions', 3000), true);
+  const first = (n) => n.kind === 'label' && n.text === 'BeginnerPack-1';
+  await tapNode(page, (await waitForNodes(page, (ns) => ns.some(first))).find(first), true);
+  assert.ok(await waitForNodes(page, (ns) => findText(ns, '#1')), 'no level screen');
+  await tapAt(page, 160, 1020, true);
+  assert.ok(await waitForNodes(page, (ns) => ns.some((n) => /^#spc: /.test(n.text || ''))), 'no puzzle screen');
+  const puzzle = await touchAreaMisses(page, cdp, min, scale);
+  assert.ok(puzzle.count >= 8, `${puzzle.count} buttons on the puzzle screen`);
+  assert.deepEqual(puzzle.misses, []);
   await ctx.close();
 });
 
-test('phone: a tap on the name box focuses the text field inside the tap\'s own pointerup', async () => {
+test('phone: a tap on the name box focuses the text field inside the tap\'s own pointerup; a rare character brings the whole font', async () => {
   const ctx = await newContext();
   const page = await ctx.newPage();
   await open(page, shared.site.url);
@@ -172,8 +204,19 @@ test('phone: a tap on the name box focuses the text field inside the tap\'s own 
       window.focusInTap = document.activeElement && document.activeElement.id;
     }, {once: true});
   });
+  const fonts = [];
+  page.on('requestfinished', (r) => { if (/\.ttf$/.test(r.url())) fonts.push(r.url()); });
   await tapNode(page, daily.find((n) => n.kind === 'textbox'), true);
   assert.equal(await page.evaluate(() => window.focusInTap), 'text');
+  // A name in the game's own characters needs no other font; one beyond
+  // them brings the whole fonts in.
+  await page.keyboard.insertText('やまだ');
+  assert.ok(await waitForNodes(page, (ns) => ns.some((n) => n.kind === 'textbox' && /やまだ$/.test(n.text || ''))));
+  assert.deepEqual(fonts, []);
+  await page.keyboard.insertText('鬱');
+  await page.waitForFunction(() => performance.getEntriesByName('velvane-full-fonts').length, null, {timeout: 20000});
+  assert.ok(fonts.some((u) => /content\/fonts\/ipaexg\.[0-9a-f]+\.ttf$/.test(u)), fonts.join(' '));
+  await shot(page, 'phone-name-full-font');
   await ctx.close();
 });
 
@@ -211,4 +254,49 @@ test('desktop: the mouse wheel pages the pack list and the level screen\'s quest
   await page.mouse.wheel(0, 120);
   assert.ok(await waitForNodes(page, (ns) => onScreen(ns, '#21') && !onScreen(ns, '#1')), 'the wheel did not page the questions');
   await ctx.close();
+});
+
+test('phone: a new build is fetched in the background (only what changed) and opens when the top screen comes back', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velvane-site-'));
+  fs.cpSync(siteDir, dir, {recursive: true});
+  const site = await serveSite(dir);
+  const asked = [];
+  site.server.on('request', (req) => asked.push(req.url));
+  try {
+    const ctx = await newContext();
+    const page = await ctx.newPage();
+    await open(page, site.url);
+    await page.evaluate(() => window.velvane.laterLoaded());
+    await page.waitForFunction(() => navigator.serviceWorker.controller);
+    // The next build: a changed page script, so a new version of the
+    // worker; every file named after its contents unchanged.
+    for (const f of ['velvane.js', 'sw.js']) {
+      const file = path.join(dir, f);
+      fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace(/\n$/, '\n// next build\n')
+        .replace(/var VERSION = '([0-9a-f]+)'/, "var VERSION = '$1-next'"));
+      for (const ext of ['.br', '.gz']) fs.rmSync(file + ext, {force: true});
+    }
+    asked.length = 0;
+    await page.reload();
+    await page.waitForFunction(() => window.velvane && window.velvane.updateReady(), null, {timeout: 20000});
+    assert.equal(await page.evaluate(() => window.velvane.notice()), 'update');
+    await shot(page, 'phone-update-ready');
+    assert.deepEqual(asked.filter((u) => /\.[0-9a-f]{12}\./.test(u)), [], 'a file named after its contents came again');
+    // Still the old version until the player changes screen.
+    const pageScript = () => page.evaluate(() => fetch('velvane.js').then((r) => r.text()));
+    assert.doesNotMatch(await pageScript(), /\/\/ next build\n$/);
+    await tapNode(page, await waitForText(page, 'Pack Questions', 3000), true);
+    assert.ok(await waitForNodes(page, (ns) => findText(ns, 'BeginnerPack-1')), 'no pack list');
+    assert.doesNotMatch(await pageScript(), /\/\/ next build\n$/);
+    const loaded = page.waitForEvent('load', {timeout: 20000});
+    await page.keyboard.press('Escape'); // back to the top screen
+    await loaded;
+    await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 20000});
+    assert.match(await pageScript(), /\/\/ next build\n$/);
+    assert.equal(await page.evaluate(() => window.velvane.updateReady()), false);
+    await ctx.close();
+  } finally {
+    site.server.close();
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
 });
