@@ -119,17 +119,21 @@ bool AppDelegate::onLaunched() {
 // The background (the page hidden, the window minimised) pauses the puzzle
 // and silences the music until the game comes back; everything is on disk
 // before the system may end the game unasked.
-void AppDelegate::onEnterBackground() {
+void gameToBackground(std::string* music) {
     engine::director().stopAnimation();
     if (g.gameLayer) g.gameLayer->pauseForBackground();
     engine::Audio& audio = engine::engine().audio();
-    musicInBackground_ = audio.isBackgroundMusicPlaying() ? audio.backgroundMusicFile() : std::string();
-    if (!musicInBackground_.empty()) audio.stopBackgroundMusic();
+    *music = audio.isBackgroundMusicPlaying() ? audio.backgroundMusicFile() : std::string();
+    if (!music->empty()) audio.stopBackgroundMusic();
     engine::engine().store().flush();
 }
 
-void AppDelegate::onEnterForeground() {
+void gameToForeground(std::string* music) {
     engine::director().startAnimation();
-    if (!musicInBackground_.empty()) engine::engine().audio().playBackgroundMusic(musicInBackground_, true);
-    musicInBackground_.clear();
+    if (!music->empty()) engine::engine().audio().playBackgroundMusic(*music, true);
+    music->clear();
 }
+
+void AppDelegate::onEnterBackground() { gameToBackground(&musicInBackground_); }
+
+void AppDelegate::onEnterForeground() { gameToForeground(&musicInBackground_); }

@@ -59,6 +59,11 @@ bool installGameServices(const ServiceOptions& options);
 // onLaunched() does it; a test that runs screens without the delegate calls it.
 void installScreenOpeners();
 
+// What going to the background and coming back do, for every start-up of
+// the game (AppDelegate, the headless one): `music` keeps the music stopped.
+void gameToBackground(std::string* music);
+void gameToForeground(std::string* music);
+
 class AppDelegate : public engine::Application {
 public:
     // With options, onLaunched() first installs the services with them.
