@@ -20,6 +20,27 @@ function newContext(extra = {}) {
   return shared.browser.newContext({...devices.phone, locale: 'en-US', timezoneId: 'UTC', ...extra});
 }
 
+// A phone's page with the game's top screen on show.
+async function openedPage() {
+  const ctx = await newContext();
+  const page = await ctx.newPage();
+  await open(page, shared.site.url);
+  return {ctx, page};
+}
+
+// By taps from the top screen to the first puzzle of the first pack; the
+// puzzle screen's nodes.
+async function openFirstPackPuzzle(page) {
+  await tapNode(page, await waitForText(page, 'Pack Questions', 3000), true);
+  const first = (n) => n.kind === 'label' && n.text === 'BeginnerPack-1';
+  await tapNode(page, (await waitForNodes(page, (ns) => ns.some(first))).find(first), true);
+  assert.ok(await waitForNodes(page, (ns) => findText(ns, '#1')), 'no level screen');
+  await tapAt(page, 160, 1020, true);
+  const board = await waitForNodes(page, (ns) => ns.some((n) => /^#spc: /.test(n.text || '')));
+  assert.ok(board, 'no puzzle screen');
+  return board;
+}
+
 // Bytes over the network (as served, compressed) per request, from the
 // browser's own accounting.
 async function transfers(page) {
@@ -71,9 +92,7 @@ test('phone: the first frame needs under 1.5 MB, and a file that fails says so a
 });
 
 test('phone: Back from the pack list opens the top screen, Back on the top screen asks to leave', async () => {
-  const ctx = await newContext();
-  const page = await ctx.newPage();
-  await open(page, shared.site.url);
+  const {ctx, page} = await openedPage();
   await tapNode(page, await waitForText(page, 'Pack Questions', 3000), true);
   const packs = (ns) => ns.some((n) => n.kind === 'label' && n.text === 'BeginnerPack-1');
   assert.ok(await waitForNodes(page, packs), 'no pack list');
@@ -96,16 +115,10 @@ async function setHidden(page, hidden) {
 }
 
 test('phone: hidden in mid-puzzle, the clock stops, the record keeps it, the music stops; shown, the paused screen', async () => {
-  const ctx = await newContext();
-  const page = await ctx.newPage();
-  await open(page, shared.site.url);
+  const {ctx, page} = await openedPage();
   await tapAt(page, 400, 300, true); // the first tap lets the music sound
   await page.waitForFunction(() => window.velvane.musicPlaying());
-  await tapNode(page, await waitForText(page, 'Pack Questions', 3000), true);
-  const first = (n) => n.kind === 'label' && n.text === 'BeginnerPack-1';
-  await tapNode(page, (await waitForNodes(page, (ns) => ns.some(first))).find(first), true);
-  assert.ok(await waitForNodes(page, (ns) => findText(ns, '#1')), 'no level screen');
-  await tapAt(page, 160, 1020, true);
+  await openFirstPackPuzzle(page);
   const clock = (ns) => ns.find((n) => n.kind === 'label' && /^\d+:\d\d$/.test(n.text || ''));
   const board = await waitForNodes(page, (ns) => clock(ns) && clock(ns).text !== '0:00', 8000);
   assert.ok(board, 'no running clock on the puzzle screen');
@@ -169,9 +182,7 @@ async function touchAreaMisses(page, cdp, min, scale) {
 }
 
 test('phone: every button of the top and the puzzle screen takes a touch 2 px inside the corners of a 44 CSS px area', async () => {
-  const ctx = await newContext();
-  const page = await ctx.newPage();
-  await open(page, shared.site.url);
+  const {ctx, page} = await openedPage();
   const cdp = await ctx.newCDPSession(page);
   const min = await page.evaluate(() => window.velvane.touchPoints());
   const scale = await page.evaluate(() => Math.min(innerWidth / 800, innerHeight / 1400));
@@ -179,12 +190,7 @@ test('phone: every button of the top and the puzzle screen takes a touch 2 px in
   const top = await touchAreaMisses(page, cdp, min, scale);
   assert.ok(top.count >= 15, `${top.count} buttons on the top screen`);
   assert.deepEqual(top.misses, []);
-  await tapNode(page, await waitForText(page, 'Pack Questions', 3000), true);
-  const first = (n) => n.kind === 'label' && n.text === 'BeginnerPack-1';
-  await tapNode(page, (await waitForNodes(page, (ns) => ns.some(first))).find(first), true);
-  assert.ok(await waitForNodes(page, (ns) => findText(ns, '#1')), 'no level screen');
-  await tapAt(page, 160, 1020, true);
-  assert.ok(await waitForNodes(page, (ns) => ns.some((n) => /^#spc: /.test(n.text || ''))), 'no puzzle screen');
+  await openFirstPackPuzzle(page);
   const puzzle = await touchAreaMisses(page, cdp, min, scale);
   assert.ok(puzzle.count >= 8, `${puzzle.count} buttons on the puzzle screen`);
   assert.deepEqual(puzzle.misses, []);
@@ -192,9 +198,7 @@ test('phone: every button of the top and the puzzle screen takes a touch 2 px in
 });
 
 test('phone: a tap on the name box focuses the text field inside the tap\'s own pointerup; a rare character brings the whole font', async () => {
-  const ctx = await newContext();
-  const page = await ctx.newPage();
-  await open(page, shared.site.url);
+  const {ctx, page} = await openedPage();
   await tapNode(page, await waitForText(page, 'Daily Questions', 3000), true);
   const daily = await waitForNodes(page, (ns) => ns.some((n) => n.kind === 'textbox'));
   assert.ok(daily, 'no name box');
