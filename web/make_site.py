@@ -5,9 +5,11 @@
 
 What the top screen needs before its first frame goes into one pack file
 (velvane-first.<hash>.pack): the pictures named in web/first-files.txt and
-the three fonts cut down to the characters the game's texts use (read from
-the product sources' string literals, plus the kana and full-width forms a
-typed name most often needs). Everything else (the other pictures, sounds,
+the two Latin fonts cut down to the characters the game's texts use (read
+from the product sources' string literals, plus the kana and full-width
+forms a typed name most often needs). The Japanese font cut down alike is a
+file of its own (velvane-ipaexg.<hash>.ttf): before the first frame for a
+player in Japanese, after it otherwise. Everything else (the other pictures, sounds,
 music and the whole fonts) stays a file of its own under content/, fetched
 by the page after the first frame, the whole fonts only when a text needs
 a character outside the cut-down ones.
@@ -33,6 +35,7 @@ import brotli
 
 PRODUCT = ['app', 'screens', 'play', 'hints', 'ui', 'online', 'puzzles', 'start', 'engine']
 FULL_FONTS = ['LiberationSans-Regular.ttf', 'LiberationSans-Bold.ttf', 'ipaexg.ttf']
+JAPANESE = 'ipaexg.ttf'
 # Worth compressing: text and binaries that are not compressed already.
 COMPRESS = ('.html', '.js', '.wasm', '.pack', '.ttf', '.json', '.webmanifest', '.md', '.txt', '.svg', '.css')
 
@@ -129,9 +132,17 @@ def main():
         index.append([rel, len(pack), len(data)])
         pack.extend(data)
 
+    # The Latin fonts go into the pack; the cut-down Japanese one is a file
+    # of its own, fetched before the first frame only for a player in
+    # Japanese (an English screen draws no Japanese character).
     for font in FULL_FONTS:
-        add_first('fonts/' + font, subset(os.path.join(opt.content, 'fonts', font), chars,
-                                          os.path.join(opt.work, font)))
+        data = subset(os.path.join(opt.content, 'fonts', font), chars, os.path.join(opt.work, font))
+        if font == JAPANESE:
+            ja_url = hashed_name('velvane-' + font, data)
+            put(ja_url, data)
+            ja_font = {'path': 'fonts/' + font, 'url': ja_url, 'bytes': len(data)}
+        else:
+            add_first('fonts/' + font, data)
     for rel in first:
         add_first(rel, read(os.path.join(opt.content, rel)))
     pack_name = hashed_name('velvane-first.pack', bytes(pack))
@@ -166,6 +177,7 @@ def main():
         'wasmBytes': os.path.getsize(os.path.join(site, program['velvane-sudoku.wasm'])),
         'jsBytes': os.path.getsize(os.path.join(site, program['velvane-sudoku.js'])),
         'pack': pack_name, 'packBytes': len(pack), 'first': index, 'later': later, 'fullFonts': full,
+        'jaFont': ja_font,
         'chars': chars,
     }
 
@@ -196,7 +208,8 @@ def main():
     # files named after their contents (kept across versions while listed).
     shell = ['./', 'index.html', 'velvane.js', 'manifest.webmanifest'] + ['icons/' + n for n in icons] + \
             ['licenses/' + n for _, n in licences]
-    files = [program['velvane-sudoku.js'], program['velvane-sudoku.wasm'], pack_name] + [e['url'] for e in later]
+    files = [program['velvane-sudoku.js'], program['velvane-sudoku.wasm'], pack_name, ja_url] + \
+            [e['url'] for e in later]
     ondemand = [v['url'] for v in full.values()]
     h = hashlib.sha256()
     for rel in shell[1:]:

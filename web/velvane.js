@@ -201,6 +201,10 @@
                    typeof WebAssembly.instantiateStreaming === 'function';
   var wasmBytes = fromWorker ? null : fetchBytes(ASSETS.wasm, ASSETS.wasmBytes, true);
   var firstPack = fetchBytes(ASSETS.pack, ASSETS.packBytes, true);
+  // The Japanese font: before the first frame for a player in Japanese,
+  // after it (first of the later files) otherwise.
+  var jaFont = jpn ? fetchBytes(ASSETS.jaFont.url, ASSETS.jaFont.bytes, true) : null;
+  var firstFiles = Promise.all([firstPack, jaFont]);
 
   function writeFile(path, bytes) {
     var FS = Module.FS;
@@ -228,7 +232,9 @@
     // the game finds every name it looks for.
     preRun: [function() {
       Module.addRunDependency('velvane-first');
-      firstPack.then(function(bytes) {
+      firstFiles.then(function(both) {
+        var bytes = both[0];
+        writeFile('/content/' + ASSETS.jaFont.path, both[1] || new Uint8Array(0));
         ASSETS.first.forEach(function(f) {
           var part = bytes.subarray(f[1], f[1] + f[2]);
           writeFile('/content/' + f[0], part);
@@ -253,6 +259,7 @@
       var VW = Module.VW;
       VW.later = {};
       ASSETS.later.forEach(function(f) { VW.later['/content/' + f.path] = f; });
+      if (!jpn) VW.later['/content/' + ASSETS.jaFont.path] = ASSETS.jaFont;
       VW.subsetChars = new Set(Array.from(ASSETS.chars, function(c) { return c.codePointAt(0); }));
       VW.wantFullFonts = fetchFullFonts;
       Promise.all([VW.loadFonts('/content/fonts'), lockAsked]).then(function() {
@@ -311,9 +318,11 @@
     followScreens();
   }
 
-  // The other pictures, then the sounds, the music last, a few at a time.
+  // The other pictures, then the sounds, the music last, a few at a time
+  // (the Japanese font first for a player in another language).
   function fetchLater() {
     var queue = ASSETS.later.slice();
+    if (!jpn) queue.unshift(ASSETS.jaFont);
     var next = function() {
       var f = queue.shift();
       if (!f) return Promise.resolve();

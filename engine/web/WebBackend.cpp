@@ -21,6 +21,7 @@
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
+#include "engine/Label.h"
 #include "engine/Store.h"
 #include "engine/TextBox.h"
 #include "engine/SceneDump.h"
@@ -380,6 +381,13 @@ template <class T, class F> void eachShown(engine::Node* n, const F& f) {
     for (const auto& c : n->children()) eachShown<T>(c.get(), f);
 }
 
+// Calls f on every node of type T under n, shown or not.
+template <class T, class F> void eachNode(engine::Node* n, const F& f) {
+    if (!n) return;
+    if (auto* t = dynamic_cast<T*>(n)) f(t);
+    for (const auto& c : n->children()) eachNode<T>(c.get(), f);
+}
+
 } // namespace
 
 extern "C" {
@@ -438,6 +446,20 @@ EMSCRIPTEN_KEEPALIVE void velvane_web_release_store() {
 // Screens on the game's stack (the page keeps a history entry for each).
 EMSCRIPTEN_KEEPALIVE int velvane_web_screen_count() {
     return static_cast<int>(engine::director().sceneCount());
+}
+
+// A font came in after the first frame: the labels with characters beyond
+// Latin-1 (the ones it may serve) are laid out again with it.
+EMSCRIPTEN_KEEPALIVE void velvane_web_fonts_changed() {
+    engine::Director& d = engine::director();
+    auto again = [](engine::Label* l) {
+        if (!engine::hasNonLatin1(l->string())) return;
+        std::string text = l->string();
+        l->setString(std::string());
+        l->setString(text);
+    };
+    for (std::size_t i = 0; i < d.sceneCount(); ++i) eachNode<engine::Label>(d.sceneAt(i), again);
+    eachNode<engine::Label>(d.overlay(), again);
 }
 
 EMSCRIPTEN_KEEPALIVE float velvane_web_min_touch() { return engine::Button::minTouchSize(); }

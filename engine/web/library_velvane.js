@@ -41,34 +41,54 @@ mergeInto(LibraryManager.library, {
     // Reads each shipped font from the content, checks its metrics and
     // registers it with the page as a FontFace, so that labels never fall
     // back to the browser's fonts.
+    // A font still on its way (an empty file of VW.later) is registered when
+    // it comes (fontArrived).
     loadFonts: function(dir) {
       var names;
       try { names = FS.readdir(dir); } catch (e) { return Promise.resolve(); }
       var jobs = [];
-      var n = 0;
       names.forEach(function(name) {
         if (!/\.(ttf|otf)$/i.test(name)) return;
         var path = dir + '/' + name;
         var bytes = FS.readFile(path);
-        var metrics = VW.fontMetrics(bytes);
-        if (!metrics) { err('not a usable font: ' + path); return; }
-        metrics.family = 'velvane-font-' + (n++);
-        var face = new FontFace(metrics.family, bytes);
-        jobs.push(face.load().then(function(f) {
-          document.fonts.add(f);
-          VW.fonts[path] = metrics;
-        }, function(e) { err('font ' + path + ' did not load: ' + e); }));
+        if (!bytes.length && VW.later[path]) {
+          VW.whenArrived(path, function(b) { VW.addFont(path, b).then(VW.fontsChanged); });
+          return;
+        }
+        jobs.push(VW.addFont(path, bytes));
       });
-      // A character a face lacks is taken from the other shipped faces, never
-      // from the browser's own fonts.
-      return Promise.all(jobs).then(function() {
-        var all = Object.keys(VW.fonts).map(function(p) { return VW.fonts[p].family; });
-        Object.keys(VW.fonts).forEach(function(p) {
-          var f = VW.fonts[p];
-          f.stack = [f.family].concat(all.filter(function(x) { return x !== f.family; }))
-            .map(function(x) { return '"' + x + '"'; }).join(', ');
-        });
+      return Promise.all(jobs).then(VW.buildStacks);
+    },
+    fontCount: 0,
+    addFont: function(path, bytes) {
+      var metrics = VW.fontMetrics(bytes);
+      if (!metrics) { err('not a usable font: ' + path); return Promise.resolve(); }
+      metrics.family = 'velvane-font-' + (VW.fontCount++);
+      var face = new FontFace(metrics.family, bytes);
+      return face.load().then(function(f) {
+        document.fonts.add(f);
+        VW.fonts[path] = metrics;
+      }, function(e) { err('font ' + path + ' did not load: ' + e); });
+    },
+    // A character a face lacks is taken from the other shipped faces (the
+    // whole fonts last, once in), never from the browser's own fonts.
+    buildStacks: function() {
+      var all = Object.keys(VW.fonts).map(function(p) { return VW.fonts[p].family; });
+      var extra = VW.fullFamilies.map(function(x) { return ', "' + x + '"'; }).join('');
+      Object.keys(VW.fonts).forEach(function(p) {
+        var f = VW.fonts[p];
+        f.stack = [f.family].concat(all.filter(function(x) { return x !== f.family; }))
+          .map(function(x) { return '"' + x + '"'; }).join(', ') + extra;
       });
+    },
+    // A font came in after the first frame: the texts drawn so far are
+    // drawn again, and those it serves laid out again.
+    fontsChanged: function() {
+      VW.buildStacks();
+      VW.measureFont = '';
+      VW.images.forEach(function(img) { if (img && img.text) VW.drawText(img); });
+      VW.redraw = true;
+      _velvane_web_fonts_changed();
     },
 
     // The bytes of a file fetched after the first frame: into the file
@@ -103,14 +123,7 @@ mergeInto(LibraryManager.library, {
         VW.fullFamilies.push(family);
       }, function(e) { err('font ' + path + ' did not load: ' + e); });
     },
-    fullFontsIn: function() {
-      var extra = VW.fullFamilies.map(function(x) { return ', "' + x + '"'; }).join('');
-      Object.keys(VW.fonts).forEach(function(p) { VW.fonts[p].stack += extra; });
-      VW.measureFont = '';
-      // The texts drawn so far, again with the whole fonts.
-      VW.images.forEach(function(img) { if (img && img.text) VW.drawText(img); });
-      VW.redraw = true;
-    },
+    fullFontsIn: function() { VW.fontsChanged(); },
     // Whether `text` has a character the cut-down fonts lack.
     needsFullFont: function(text) {
       if (!VW.subsetChars || VW.fullFamilies.length) return false;

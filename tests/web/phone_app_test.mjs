@@ -304,3 +304,34 @@ test('phone: a new build is fetched in the background (only what changed) and op
     fs.rmSync(dir, {recursive: true, force: true});
   }
 });
+
+test('phone: an English player who turns to Japanese before its font is in gets the texts laid out as a Japanese player', async () => {
+  const japanese = (ns) => new Map(ns.filter((n) => n.kind === 'label' && /[^\u0000-\u00ff]/.test(n.text || ''))
+    .map((n) => [`${n.text} at ${Math.round(n.y)}`, n]));
+  const jaCtx = await newContext({locale: 'ja-JP'});
+  const jaPage = await jaCtx.newPage();
+  await open(jaPage, shared.site.url);
+  const want = japanese(await waitForNodes(jaPage, (ns) => japanese(ns).size >= 5));
+  await jaCtx.close();
+
+  const ctx = await newContext();
+  const page = await ctx.newPage();
+  let letFontGo;
+  const held = new Promise((resolve) => { letFontGo = resolve; });
+  await page.route(/velvane-ipaexg\.[0-9a-f]+\.ttf$/, async (route) => { await held; route.continue(); });
+  await open(page, shared.site.url);
+  await tapAt(page, 400, 1360, true); // the language switch
+  assert.ok(await waitForNodes(page, (ns) => japanese(ns).size >= 5), 'no Japanese texts');
+  letFontGo();
+  await page.waitForFunction(() => window.velvane.laterLoaded());
+  const got = japanese(await waitForNodes(page, (ns) => japanese(ns).size >= 5));
+  const off = [];
+  for (const [text, w] of want) {
+    const g = got.get(text);
+    if (g && (Math.abs(g.w - w.w) > 1 || Math.abs(g.x - w.x) > 1)) off.push(`${g.line} / ${w.line}`);
+  }
+  assert.ok([...want.keys()].filter((t) => got.has(t)).length >= 5, [...got.keys()].join(', '));
+  assert.deepEqual(off, []);
+  await shot(page, 'phone-japanese-after-font');
+  await ctx.close();
+});
