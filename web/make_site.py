@@ -77,6 +77,18 @@ def subset(font, chars, out):
         return f.read()
 
 
+def font_metrics(path):
+    """What the page lays text out with before the font itself is in: units
+    per em, ascender, descender, line gap (hhea) and each character's
+    advance, as "code point:advance" pairs joined by commas."""
+    from fontTools.ttLib import TTFont
+    f = TTFont(path)
+    hmtx = f['hmtx'].metrics
+    advances = ','.join('%x:%d' % (cp, hmtx[g][0]) for cp, g in sorted(f.getBestCmap().items()))
+    return {'upem': f['head'].unitsPerEm, 'asc': f['hhea'].ascent, 'desc': f['hhea'].descent,
+            'gap': f['hhea'].lineGap, 'advances': advances}
+
+
 def png_size(data):
     if data[:8] != b'\x89PNG\r\n\x1a\n' or len(data) < 24:
         return None
@@ -140,7 +152,8 @@ def main():
         if font == JAPANESE:
             ja_url = hashed_name('velvane-' + font, data)
             put(ja_url, data)
-            ja_font = {'path': 'fonts/' + font, 'url': ja_url, 'bytes': len(data)}
+            ja_font = {'path': 'fonts/' + font, 'url': ja_url, 'bytes': len(data),
+                       'metrics': font_metrics(os.path.join(opt.work, font))}
         else:
             add_first('fonts/' + font, data)
     for rel in first:

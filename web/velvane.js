@@ -259,7 +259,10 @@
       var VW = Module.VW;
       VW.later = {};
       ASSETS.later.forEach(function(f) { VW.later['/content/' + f.path] = f; });
-      if (!jpn) VW.later['/content/' + ASSETS.jaFont.path] = ASSETS.jaFont;
+      if (!jpn) {
+        VW.later['/content/' + ASSETS.jaFont.path] = ASSETS.jaFont;
+        VW.expectFont('/content/' + ASSETS.jaFont.path, ASSETS.jaFont.metrics);
+      }
       VW.subsetChars = new Set(Array.from(ASSETS.chars, function(c) { return c.codePointAt(0); }));
       VW.wantFullFonts = fetchFullFonts;
       Promise.all([VW.loadFonts('/content/fonts'), lockAsked]).then(function() {

@@ -59,6 +59,27 @@ mergeInto(LibraryManager.library, {
       });
       return Promise.all(jobs).then(VW.buildStacks);
     },
+    // Fonts on their way: path -> metrics and advances from the build
+    // (web/make_site.py), so that texts are laid out as they will be drawn.
+    pending: {},
+    expectFont: function(path, m) {
+      var adv = new Map();
+      m.advances.split(',').forEach(function(pair) {
+        var kv = pair.split(':');
+        adv.set(parseInt(kv[0], 16), +kv[1]);
+      });
+      VW.pending[path] = {upem: m.upem, asc: m.asc, desc: m.desc, gap: m.gap, adv: adv};
+    },
+    pendingWidth: function(f, px, text) {
+      var units = 0;
+      for (var i = 0; i < text.length; ++i) {
+        var c = text.codePointAt(i);
+        if (c > 0xffff) ++i;
+        var a = f.adv.get(c);
+        units += a === undefined ? f.upem : a;
+      }
+      return units * px / f.upem;
+    },
     fontCount: 0,
     addFont: function(path, bytes) {
       var metrics = VW.fontMetrics(bytes);
@@ -68,6 +89,7 @@ mergeInto(LibraryManager.library, {
       return face.load().then(function(f) {
         document.fonts.add(f);
         VW.fonts[path] = metrics;
+        delete VW.pending[path];
       }, function(e) { err('font ' + path + ' did not load: ' + e); });
     },
     // A character a face lacks is taken from the other shipped faces (the
@@ -607,19 +629,19 @@ mergeInto(LibraryManager.library, {
     }
   },
   vw_font_ready__deps: ['$VW'],
-  vw_font_ready: function(path) { return VW.fonts[UTF8ToString(path)] ? 1 : 0; },
+  vw_font_ready: function(path) { var p = UTF8ToString(path); return VW.fonts[p] || VW.pending[p] ? 1 : 0; },
   // Fonts are used at whole pixel sizes, as the desktop opens them.
   vw_text_width__deps: ['$VW'],
   vw_text_width: function(path, size, text) {
-    var f = VW.fonts[UTF8ToString(path)];
-    if (!f) return 0;
+    var p = UTF8ToString(path), f = VW.fonts[p];
+    if (!f) return VW.pending[p] ? VW.pendingWidth(VW.pending[p], Math.max(1, Math.round(size)), UTF8ToString(text)) : 0;
     var css = Math.max(1, Math.round(size)) + 'px ' + f.stack;
     if (VW.measureFont !== css) { VW.measure.font = css; VW.measureFont = css; }
     return VW.measure.measureText(UTF8ToString(text)).width;
   },
   vw_line_height__deps: ['$VW'],
   vw_line_height: function(path, size, withGap) {
-    var f = VW.fonts[UTF8ToString(path)];
+    var p = UTF8ToString(path), f = VW.fonts[p] || VW.pending[p];
     var px = Math.max(1, Math.round(size));
     if (!f) return px;
     return Math.ceil((f.asc - f.desc + (withGap ? f.gap : 0)) * px / f.upem);

@@ -305,33 +305,46 @@ test('phone: a new build is fetched in the background (only what changed) and op
   }
 });
 
-test('phone: an English player who turns to Japanese before its font is in gets the texts laid out as a Japanese player', async () => {
-  const japanese = (ns) => new Map(ns.filter((n) => n.kind === 'label' && /[^\u0000-\u00ff]/.test(n.text || ''))
-    .map((n) => [`${n.text} at ${Math.round(n.y)}`, n]));
-  const jaCtx = await newContext({locale: 'ja-JP'});
+test('phone: an English player who turns to Japanese before its font is in gets the screen a Japanese player gets', async () => {
+  // The same day and daily challenge in both.
+  const sameDay = async (ctx) => {
+    await ctx.clock.setSystemTime(new Date('2026-03-14T10:00:00Z'));
+    await ctx.addInitScript(() => {
+      if (localStorage.getItem('velvane-sudoku/dcDate') !== null) return;
+      localStorage.setItem('velvane-sudoku/dcDate', 's:2026/03/14');
+      localStorage.setItem('velvane-sudoku/dcIX', 'i:5');
+    });
+    return ctx;
+  };
+  // Japanese texts, and the house banner in (it comes half a second in).
+  const hasJapanese = (ns) => ns.filter((n) => /[^\u0000-\u00ff]/.test(n.text || '')).length >= 5 &&
+                              ns.some((n) => n.text === '広告');
+  const jaCtx = await sameDay(await newContext({locale: 'ja-JP'}));
   const jaPage = await jaCtx.newPage();
   await open(jaPage, shared.site.url);
-  const want = japanese(await waitForNodes(jaPage, (ns) => japanese(ns).size >= 5));
+  const want = await waitForNodes(jaPage, hasJapanese);
   await jaCtx.close();
 
-  const ctx = await newContext();
+  const ctx = await sameDay(await newContext());
   const page = await ctx.newPage();
   let letFontGo;
   const held = new Promise((resolve) => { letFontGo = resolve; });
   await page.route(/velvane-ipaexg\.[0-9a-f]+\.ttf$/, async (route) => { await held; route.continue(); });
   await open(page, shared.site.url);
   await tapAt(page, 400, 1360, true); // the language switch
-  assert.ok(await waitForNodes(page, (ns) => japanese(ns).size >= 5), 'no Japanese texts');
+  const before = await waitForNodes(page, hasJapanese);
+  assert.ok(before, 'no Japanese texts');
   letFontGo();
   await page.waitForFunction(() => window.velvane.laterLoaded());
-  const got = japanese(await waitForNodes(page, (ns) => japanese(ns).size >= 5));
-  const off = [];
-  for (const [text, w] of want) {
-    const g = got.get(text);
-    if (g && (Math.abs(g.w - w.w) > 1 || Math.abs(g.x - w.x) > 1)) off.push(`${g.line} / ${w.line}`);
+  const got = await waitForNodes(page, hasJapanese);
+  // Laid out alike before the font came and after; drawn alike after.
+  for (const nodes of [before, got]) {
+    const off = nodes.filter((n, i) => !want[i] || n.kind !== want[i].kind || n.text !== want[i].text ||
+                                       Math.abs(n.x - want[i].x) > 1 || Math.abs(n.w - want[i].w) > 1)
+      .map((n) => n.line);
+    assert.equal(nodes.length, want.length);
+    assert.deepEqual(off, []);
   }
-  assert.ok([...want.keys()].filter((t) => got.has(t)).length >= 5, [...got.keys()].join(', '));
-  assert.deepEqual(off, []);
   await shot(page, 'phone-japanese-after-font');
   await ctx.close();
 });
