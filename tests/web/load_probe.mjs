@@ -3,7 +3,8 @@
 //   node tests/web/load_probe.mjs      (after bash scripts/web.sh build)
 // As a 390 x 844 phone on a throttled network (DOWN_KBIT, default 1600
 // kbit/s down, 750 up, RTT_MS 150 ms round trip) with the CPU slowed
-// CPU_SLOWDOWN times (default 4), in RUNS fresh contexts (default 3):
+// CPU_SLOWDOWN times (default 4), in RUNS fresh contexts (default 3), in the
+// language of LOCALE (default en-US; ja-JP fetches the Japanese font first):
 // - bytes over the network (as served, compressed; chromium's own
 //   encodedDataLength) before the first frame, and in all on the first
 //   visit once the service worker has its copy (counted by the server, as
@@ -15,6 +16,7 @@ import { serveSite, launch, devices } from './site.mjs';
 const RUNS = +(process.env.RUNS || 3);
 const DOWN = +(process.env.DOWN_KBIT || 1600), RTT = +(process.env.RTT_MS || 150);
 const CPU = +(process.env.CPU_SLOWDOWN || 4);
+const LOCALE = process.env.LOCALE || 'en-US';
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const kb = (n) => (n / 1024).toFixed(0) + ' KiB';
 
@@ -32,7 +34,7 @@ site.server.on('request', (req, res) => {
 const browser = await launch();
 const res = {first: [], before: [], total: [], repeat: [], requests: []};
 for (let i = 0; i < RUNS; ++i) {
-  const ctx = await browser.newContext({...devices.phone, locale: 'en-US'});
+  const ctx = await browser.newContext({...devices.phone, locale: LOCALE});
   const page = await ctx.newPage();
   const cdp = await ctx.newCDPSession(page);
   await cdp.send('Network.enable');
@@ -72,7 +74,7 @@ for (let i = 0; i < RUNS; ++i) {
     '; page ' + performance.getEntriesByType('navigation').map((n) => n.responseEnd.toFixed(0)).join(''));
   await ctx.close();
 }
-console.log(`network ${DOWN} kbit/s, ${RTT} ms round trip, CPU slowed ${CPU}x, ${RUNS} runs (medians)`);
+console.log(`network ${DOWN} kbit/s, ${RTT} ms round trip, CPU slowed ${CPU}x, ${LOCALE}, ${RUNS} runs (medians)`);
 console.log(`before the first frame: ${kb(median(res.before))} over the network`);
 console.log(`first frame: ${median(res.first).toFixed(0)} ms (min ${Math.min(...res.first).toFixed(0)}, max ${Math.max(...res.first).toFixed(0)})`);
 console.log(`  the last run's marks (ms): ${res.marks}; files: ${res.files}`);

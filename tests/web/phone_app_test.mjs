@@ -91,7 +91,7 @@ test('phone: the first frame needs under 1.5 MB, and a file that fails says so a
   await ctx.close();
 });
 
-test('phone: Back from the pack list opens the top screen, Back on the top screen asks to leave', async () => {
+test('phone: Back from the pack list opens the top screen, Back on the top screen asks to leave, Yes goes back to the page before', async () => {
   const {ctx, page} = await openedPage();
   await tapNode(page, await waitForText(page, 'Pack Questions', 3000), true);
   const packs = (ns) => ns.some((n) => n.kind === 'label' && n.text === 'BeginnerPack-1');
@@ -102,6 +102,9 @@ test('phone: Back from the pack list opens the top screen, Back on the top scree
   await page.goBack();
   assert.ok(await waitForText(page, 'Exit \'Velvane Sudoku\' ?', 5000), 'Back on the top screen did not ask');
   assert.match(page.url(), /^http:\/\/127\.0\.0\.1/); // still on the game
+  // Yes: back to the page before the game (here the tab's blank page).
+  await tapNode(page, await waitForText(page, 'Yes', 3000), true);
+  await page.waitForURL('about:blank');
   await ctx.close();
 });
 
