@@ -310,12 +310,17 @@
   var laterDone = null;
   function afterFrame() {
     var VW = Module.VW;
+    // The rest comes once a frame is drawn: what the top screen needs is in
+    // by then, and a game that opens on another screen (a reload in
+    // mid-puzzle) shows it whole only with the rest.
+    if (!laterDone && VW && VW.stats.framesDrawn > 0) {
+      laterDone = fetchLater();
+      laterDone.then(registerWorker);
+    }
     if (!firstFrameSeen && VW && VW.stats.firstCompleteFrameMs >= 0) {
       firstFrameSeen = true;
       $('loading').style.display = 'none';
       if (notice.kind === 'failed') $('notice').classList.remove('center');
-      laterDone = fetchLater();
-      laterDone.then(registerWorker);
       landscapeHint();
     }
     followScreens();
