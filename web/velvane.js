@@ -183,6 +183,7 @@
     channel.onmessage = function(e) {
       if (e.data !== 'release' || storeLock.state !== 'held' || !releaseLock) return;
       // Save as going to the background does, stop, and let the store go.
+      if (Module.VW) Module.VW.stopped = true;
       if (Module._velvane_web_release_store) Module._velvane_web_release_store();
       storeLock.state = 'in use';
       gameStopped = true;
@@ -285,6 +286,7 @@
     // on its own, it says the game has ended and offers to start it again.
     onGameEnded: function() {
       gameStopped = true;
+      Module.VW.stopped = true;
       if (hist.before > 1) {
         history.go(-(hist.entries + 1));
       } else {

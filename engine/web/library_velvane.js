@@ -433,6 +433,7 @@ mergeInto(LibraryManager.library, {
       // Hidden, the game goes to the background (its puzzle pauses) and
       // every sound stops with the audio context; shown, both come back.
       document.addEventListener('visibilitychange', function() {
+        if (VW.stopped) return; // the game ended or another tab took it over
         VW.hidden = document.hidden;
         var a = VW.audio;
         if (a && a.ctx.state !== 'closed') {
