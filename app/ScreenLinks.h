@@ -57,6 +57,10 @@ class GameView : public RewardTarget {
 public:
     // The settings screen above it was left: take the new settings.
     virtual void onSettingsClosed() = 0;
+    // The game went to the background (the page hidden, the window
+    // minimised): the puzzle pauses as its pause button does, so the clock
+    // stops and the record is saved with it.
+    virtual void pauseForBackground() = 0;
 
 protected:
     ~GameView() = default;

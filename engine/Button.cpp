@@ -208,14 +208,47 @@ void ButtonGroup::setSwallowTouches(bool on) {
     installListener();
 }
 
+namespace {
+float g_minTouch = 0;
+}
+
+void Button::setMinTouchSize(float points) { g_minTouch = points > 0 ? points : 0; }
+float Button::minTouchSize() { return g_minTouch; }
+
+Rect Button::touchRect() const {
+    Rect r = worldBox();
+    if (r.size.width < g_minTouch) {
+        r.origin.x -= (g_minTouch - r.size.width) / 2;
+        r.size.width = g_minTouch;
+    }
+    if (r.size.height < g_minTouch) {
+        r.origin.y -= (g_minTouch - r.size.height) / 2;
+        r.size.height = g_minTouch;
+    }
+    return r;
+}
+
+// A touch on a drawn button goes to it (topmost first); one beside the
+// drawn buttons, inside grown touch areas, to the nearest of them.
 Button* ButtonGroup::buttonAt(Vec2 p) const {
     const_cast<ButtonGroup*>(this)->sortChildrenIfNeeded();
     const auto& kids = children();
+    Button* nearest = nullptr;
+    float best = 0;
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* b = dynamic_cast<Button*>(it->get());
-        if (b && b->isEnabled() && b->isShown() && b->touchRect().containsPoint(p)) return b;
+        if (!b || !b->isEnabled() || !b->isShown()) continue;
+        Rect box = b->worldBox();
+        if (box.containsPoint(p)) return b;
+        if (!b->touchRect().containsPoint(p)) continue;
+        float dx = p.x - box.midX(), dy = p.y - box.midY();
+        float d = dx * dx + dy * dy;
+        if (!nearest || d < best) {
+            nearest = b;
+            best = d;
+        }
     }
-    return nullptr;
+    return nearest;
 }
 
 static bool isChildOf(const Node* parent, const Button* b) {

@@ -37,8 +37,14 @@ public:
     // Called by the group.
     virtual void setPushed(bool on);
     virtual void activate();
-    // The touch area in design space (the world box by default).
-    virtual Rect touchRect() const { return worldBox(); }
+    // The touch area in design space: the world box, grown about its centre
+    // to the minimum touch size where it is smaller.
+    virtual Rect touchRect() const;
+    // The smallest touch area of every button, in design points (0: the
+    // drawn box). The browser build sets 44 CSS pixels at the scale the page
+    // draws at, the size a fingertip needs.
+    static void setMinTouchSize(float points);
+    static float minTouchSize();
 
     int debugEnabled() const override { return enabled_ ? 1 : 0; }
     const char* kind() const override { return "button"; }

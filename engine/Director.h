@@ -82,6 +82,8 @@ public:
     // The scene on top of the stack (the incoming one during a transition).
     Scene* runningScene() const;
     std::size_t sceneCount() const { return stack_.size(); }
+    // Scene i of the stack, bottom first; nullptr past the top.
+    Scene* sceneAt(std::size_t i) const { return i < stack_.size() ? stack_[i].get() : nullptr; }
     bool isInTransition() const { return transitionActive_; }
     // Scenes to draw, bottom first (one, or two during a transition); a
     // small value to iterate, so drawing a frame allocates nothing.

@@ -15,7 +15,7 @@ const NamedKey kNamedKeys[] = {
     {"left", KeyCode::Left},         {"right", KeyCode::Right}, {"up", KeyCode::Up},
     {"down", KeyCode::Down},         {"backspace", KeyCode::Backspace}, {"delete", KeyCode::Delete},
     {"tab", KeyCode::Tab},           {"enter", KeyCode::Enter}, {"space", KeyCode::Space},
-    {"f11", KeyCode::F11},
+    {"f11", KeyCode::F11},           {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown},
 };
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }

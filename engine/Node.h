@@ -87,7 +87,8 @@ struct KeyListener {
 
 // A key of a desktop keyboard, reported when it goes down (auto-repeat
 // included). Escape is not one of them: it is the Back key above.
-enum class KeyCode { None, Digit, Letter, Left, Right, Up, Down, Backspace, Delete, Tab, Enter, Space, F11 };
+// PageUp and PageDown come from those keys and from the mouse wheel (up, down).
+enum class KeyCode { None, Digit, Letter, Left, Right, Up, Down, Backspace, Delete, Tab, Enter, Space, F11, PageUp, PageDown };
 
 struct KeyPress {
     KeyCode code = KeyCode::None;
@@ -103,7 +104,7 @@ struct KeyPress {
 
 // The driver's and the tests' names of keys: "5", "kp5", "a".."z", "left",
 // "right", "up", "down", "backspace", "delete", "tab", "enter", "space",
-// "f11", with "ctrl+" and "shift+" in front ("ctrl+z", "ctrl+shift+z",
+// "f11", "pageup", "pagedown", with "ctrl+" and "shift+" in front ("ctrl+z", "ctrl+shift+z",
 // "shift+tab"). False for a name that is none of these.
 bool parseKeyName(const std::string& name, KeyPress* out);
 std::string keyName(const KeyPress& k);

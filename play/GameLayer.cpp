@@ -810,6 +810,13 @@ void GameLayer::doErase() {
     applyMove(Move::of(Move::Erase), false);
 }
 
+void GameLayer::pauseForBackground() {
+    // A solved board has no clock to stop; a puzzle still being made has no
+    // board to hide yet.
+    if (paused || solved || making()) return;
+    setPaused(true);
+}
+
 void GameLayer::onSettingsClosed() {
     soundOn = keys::SoundEffect.get() != 0;
     updateView();

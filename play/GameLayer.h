@@ -124,6 +124,7 @@ public:
     void doRedo();
     void doErase();
     void onSettingsClosed() override;
+    void pauseForBackground() override;
     void onKeyReleased(engine::Key k);
     // Keys of a desktop keyboard (play/GameKeys.cpp); true when used.
     bool onKeyPressed(const engine::KeyPress& k);

@@ -110,6 +110,12 @@ bool LevelLayer::init() {
     };
     addTouchListener(std::move(tl));
     screens::onBackKey(this, [this] { doBack(); });
+    // PageUp, PageDown and the mouse wheel page the questions as a swipe does.
+    addKeyPressListener({[this](const KeyPress& k) {
+        if (k.code != KeyCode::PageUp && k.code != KeyCode::PageDown) return false;
+        if (!dialogOpen && !tracking && !scrolling) doScroll(k.code == KeyCode::PageDown);
+        return true;
+    }});
 
     scheduleUpdate([this](float dt) { update(dt); });
     return true;

@@ -49,6 +49,13 @@ PackLayer::~PackLayer() {
 bool PackLayer::init() {
     g.packLayer = this;
     screens::onBackKey(this, [] { director().popScene(); });
+    // PageUp, PageDown and the mouse wheel page the list as its arrows do.
+    addKeyPressListener({[this](const KeyPress& k) {
+        if (k.code == KeyCode::PageUp) menuPrevCallback();
+        else if (k.code == KeyCode::PageDown) menuNextCallback();
+        else return false;
+        return true;
+    }});
 
     screens::addBackground(this, g_bgColor, -2);
     titleLabel = screens::addTitleBar(this, g_titleBarColor, " ", 1);

@@ -15,4 +15,4 @@ cmake --build build-web -j"$jobs"
 echo "site: build-web/site/"
 if [ "${1:-}" = "build" ]; then exit 0; fi
 echo "serving http://127.0.0.1:8080/ (Ctrl+C stops)"
-exec python3 -m http.server 8080 --bind 127.0.0.1 --directory build-web/site
+exec python3 scripts/web_serve.py build-web/site 8080

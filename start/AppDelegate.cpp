@@ -118,6 +118,24 @@ bool AppDelegate::onLaunched() {
     return true;
 }
 
-void AppDelegate::onEnterBackground() { engine::director().stopAnimation(); }
+// The background (the page hidden, the window minimised) pauses the puzzle
+// and silences the music until the game comes back; everything is on disk
+// before the system may end the game unasked.
+void gameToBackground(std::string* music) {
+    engine::director().stopAnimation();
+    if (g.gameLayer) g.gameLayer->pauseForBackground();
+    engine::Audio& audio = engine::engine().audio();
+    *music = audio.isBackgroundMusicPlaying() ? audio.backgroundMusicFile() : std::string();
+    if (!music->empty()) audio.stopBackgroundMusic();
+    engine::engine().store().flush();
+}
 
-void AppDelegate::onEnterForeground() { engine::director().startAnimation(); }
+void gameToForeground(std::string* music) {
+    engine::director().startAnimation();
+    if (!music->empty()) engine::engine().audio().playBackgroundMusic(*music, true);
+    music->clear();
+}
+
+void AppDelegate::onEnterBackground() { gameToBackground(&musicInBackground_); }
+
+void AppDelegate::onEnterForeground() { gameToForeground(&musicInBackground_); }

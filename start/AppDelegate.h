@@ -59,6 +59,11 @@ bool installGameServices(const ServiceOptions& options);
 // onLaunched() does it; a test that runs screens without the delegate calls it.
 void installScreenOpeners();
 
+// What going to the background and coming back do, for every start-up of
+// the game (AppDelegate, the headless one): `music` keeps the music stopped.
+void gameToBackground(std::string* music);
+void gameToForeground(std::string* music);
+
 class AppDelegate : public engine::Application {
 public:
     // With options, onLaunched() first installs the services with them.
@@ -72,10 +77,13 @@ public:
     // game: one line on the console, a message box, and false (the game
     // ends, writing nothing).
     bool onLaunched() override;
-    // Only drawing stops and starts: no state is saved, music plays on.
+    // Drawing stops, the puzzle on the screen pauses (its clock stopped, its
+    // record saved), the music stops and the store is flushed; coming back
+    // starts drawing and the music again and shows the paused puzzle.
     void onEnterBackground() override;
     void onEnterForeground() override;
 
 private:
     std::optional<ServiceOptions> services_;
+    std::string musicInBackground_; // the music stopped by the background
 };

@@ -20,8 +20,9 @@ struct EmptyStart : engine::Application {
         engine::director().runWithScene(engine::Scene::create());
         return true;
     }
-    void onEnterBackground() override { engine::director().stopAnimation(); }
-    void onEnterForeground() override { engine::director().startAnimation(); }
+    void onEnterBackground() override { gameToBackground(&music); }
+    void onEnterForeground() override { gameToForeground(&music); }
+    std::string music;
 };
 
 }  // namespace

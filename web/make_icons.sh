@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Draws the home-screen icons web/icons/icon-{192,512}.png (committed):
+# Draws the home-screen icons web/icons/icon-{192,512}.png and their maskable
+# forms icon-maskable-{192,512}.png (committed):
 # a 3 x 3 block of a Sudoku board with a few digits on the top screen's green.
 # Needs ImageMagick. Run from the source root: bash web/make_icons.sh
 set -euo pipefail
@@ -18,3 +19,9 @@ for d in "${digits[@]}"; do
 done
 convert "${args[@]}" "$out/icon-512.png"
 convert "$out/icon-512.png" -resize 192x192 "$out/icon-192.png"
+# The maskable icons: the same drawing at 70 %, on the green to the edges, so
+# that the board stays inside the safe circle (80 % across) whatever mask the
+# launcher cuts.
+convert "$out/icon-512.png" -resize 70% -gravity center -background '#dcedc8' -extent 512x512 \
+        "$out/icon-maskable-512.png"
+convert "$out/icon-maskable-512.png" -resize 192x192 "$out/icon-maskable-192.png"

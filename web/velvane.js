@@ -1,67 +1,466 @@
-// The page around the game: starts the WebAssembly build once its content
-// and fonts are in, registers the service worker that keeps the site for
-// offline play, and offers window.velvane to tests and probes.
+// The page around the game: fetches what the first screen needs (one pack
+// of pictures and cut-down fonts, the game's script and WebAssembly) with a
+// progress bar, starts the game, then fetches the rest in the background;
+// keeps the browser's Back, the page's visibility and the store's lock in
+// step with the game; registers the service worker that keeps the site for
+// offline play; and offers window.velvane to tests and probes.
 (function() {
   'use strict';
 
+  // What the build made (web/make_site.py): the hashed file names, the
+  // first pack's index, the files fetched after the first frame, the whole
+  // fonts and the characters the cut-down fonts hold.
+  var ASSETS = /*@ASSETS@*/null;
+  var FILES_CACHE = 'velvane-sudoku-files';
   var started = performance.now();
   var frames = {count: 0, busyMs: 0, t0: 0};
+  var $ = function(id) { return document.getElementById(id); };
+
+  var jpn = (function() {
+    try {
+      var v = localStorage.getItem('velvane-sudoku/langJpn');
+      if (v === 'i:1') return true;
+      if (v === 'i:0') return false;
+    } catch (e) {}
+    return /^ja/i.test(navigator.language || '');
+  })();
+  var TEXT = jpn ? {
+    name: 'Puzzora Sudoku',
+    failed: 'ゲームのファイルを読み込めませんでした。接続を確かめて、もう一度お試しください。',
+    retry: 'もう一度',
+    update: '新しいバージョンがあります。トップ画面に戻ると切り替わります。',
+    upright: '縦向きにするとゲームを大きく表示できます。',
+    inUse: 'このゲームは別のタブかウィンドウで開いています。',
+    takeOver: 'ここで遊ぶ',
+    ended: '「Puzzora Sudoku」を終了しました。',
+    again: 'もう一度遊ぶ',
+  } : {
+    name: 'Velvane Sudoku',
+    failed: 'Some of the game\'s files could not be loaded. Check your connection and try again.',
+    retry: 'Retry',
+    update: 'A new version is ready. It opens when you are back on the top screen.',
+    upright: 'Turn your phone upright for a bigger game.',
+    inUse: 'The game is open in another tab or window.',
+    takeOver: 'Play here',
+    ended: 'Velvane Sudoku has ended.',
+    again: 'Play again',
+  };
+  document.documentElement.lang = jpn ? 'ja' : 'en';
+  $('loading').querySelector('.name').textContent = TEXT.name;
+
+  // ----- fetching, with progress and a retry -----
+
+  var progress = {want: 0, got: 0};
+  function showProgress() {
+    var pct = progress.want ? Math.min(100, Math.round(100 * progress.got / progress.want)) : 0;
+    $('loading').querySelector('.fill').style.width = pct + '%';
+    $('loading').setAttribute('aria-valuenow', String(pct));
+  }
+
+  var failures = [];
+  var notice = {kind: ''};
+  function showNotice(kind, text, button, onButton, centre) {
+    var n = $('notice');
+    notice.kind = kind;
+    n.querySelector('.text').textContent = text;
+    var b = n.querySelector('button');
+    b.textContent = button || '';
+    b.style.display = button ? '' : 'none';
+    b.onclick = onButton || null;
+    n.classList.toggle('center', !!centre);
+    n.style.display = 'block';
+  }
+  function hideNotice(kind) {
+    if (notice.kind !== kind) return;
+    notice.kind = '';
+    $('notice').style.display = 'none';
+  }
+  function retryAll() {
+    hideNotice('failed');
+    var again = failures;
+    failures = [];
+    again.forEach(function(f) { f(); });
+  }
+
+  // The bytes of `url`; a failure shows the message with its retry, and the
+  // promise settles only once a try succeeds.
+  function fetchBytes(url, expected, counted) {
+    return new Promise(function(resolve) {
+      var attempt = function() {
+        var got = 0;
+        fetch(url).then(function(r) {
+          if (!r.ok) throw new Error(url + ': ' + r.status);
+          if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function(b) { return new Uint8Array(b); });
+          var reader = r.body.getReader(), parts = [];
+          var pump = function() {
+            return reader.read().then(function(step) {
+              if (step.done) return;
+              parts.push(step.value);
+              got += step.value.length;
+              if (counted) { progress.got += step.value.length; showProgress(); }
+              return pump();
+            });
+          };
+          return pump().then(function() {
+            var all = new Uint8Array(got), at = 0;
+            parts.forEach(function(p) { all.set(p, at); at += p.length; });
+            return all;
+          });
+        }).then(function(bytes) {
+          if (counted && got < expected) { progress.got += expected - got; showProgress(); }
+          keep(url, bytes);
+          resolve(bytes);
+        }, function(e) {
+          if (counted) { progress.got -= got; showProgress(); }
+          console.warn('could not fetch ' + url + ' (' + ((e && e.message) || e) + ')');
+          failures.push(attempt);
+          showNotice('failed', TEXT.failed, TEXT.retry, retryAll, !firstFrameSeen);
+        });
+      };
+      if (counted) progress.want += expected;
+      attempt();
+    });
+  }
+
+  // A file fetched before the service worker took the page over is put in
+  // its cache here, so the worker never fetches it a second time.
+  function keep(url, bytes) {
+    if (!window.caches || (navigator.serviceWorker && navigator.serviceWorker.controller)) return;
+    var type = /\.wasm$/.test(url) ? 'application/wasm' : /\.js$/.test(url) ? 'text/javascript' : '';
+    var abs = new URL(url, location.href).href;
+    caches.open(FILES_CACHE).then(function(c) {
+      return c.put(abs, new Response(bytes, {headers: type ? {'Content-Type': type} : {}}));
+    }).catch(function() {});
+  }
+
+  // ----- the game -----
 
   // One game per store: the page asks for the Web Lock named after the
   // store's prefix in localStorage (engine/web/WebStore.cpp) and holds it for
   // its whole life; the browser lets it go when the tab closes, reloads or
-  // crashes. A second tab of the game on this site is refused it, and its
-  // store opens as in use. Module.storeLock says how it went (read by
-  // vw_store_lock): state 'held', 'in use', or 'none' with the reason.
+  // crashes. A second tab is refused it: it shows that the game is open
+  // elsewhere, with a button that asks the holder to let go (over a
+  // BroadcastChannel: the holder saves, releases the lock and shows the same
+  // message). Module.storeLock says how it went (read by vw_store_lock):
+  // state 'held', 'in use', or 'none' with the reason.
   var storeLock = {name: 'velvane-sudoku/', state: 'none', why: ''};
-  var lockAsked = new Promise(function(resolve) {
-    if (!navigator.locks || !navigator.locks.request) {
-      storeLock.why = 'this browser has no Web Locks' + (window.isSecureContext ? '' : ' on a page not served over https');
-      resolve();
-      return;
-    }
-    navigator.locks.request(storeLock.name, {mode: 'exclusive', ifAvailable: true}, function(lock) {
-      storeLock.state = lock ? 'held' : 'in use';
-      resolve();
-      if (lock) return new Promise(function() {}); // kept until the page goes away
-    }).catch(function(e) {
-      storeLock.why = 'the browser refused the Web Lock (' + ((e && e.message) || e) + ')';
-      resolve();
+  var channel = typeof BroadcastChannel !== 'undefined' ? new BroadcastChannel('velvane-sudoku') : null;
+  var releaseLock = null;
+  function askLock(wait) {
+    return new Promise(function(resolve) {
+      if (!navigator.locks || !navigator.locks.request) {
+        storeLock.why = 'this browser has no Web Locks' + (window.isSecureContext ? '' : ' on a page not served over https');
+        resolve();
+        return;
+      }
+      navigator.locks.request(storeLock.name, wait ? {mode: 'exclusive'} : {mode: 'exclusive', ifAvailable: true},
+                              function(lock) {
+        storeLock.state = lock ? 'held' : 'in use';
+        resolve();
+        if (lock) return new Promise(function(done) { releaseLock = done; }); // kept until let go
+      }).catch(function(e) {
+        storeLock.why = 'the browser refused the Web Lock (' + ((e && e.message) || e) + ')';
+        resolve();
+      });
     });
-  });
+  }
+  var lockAsked = askLock(false);
+
+  function inUseScreen() {
+    showNotice('in use', TEXT.inUse, channel ? TEXT.takeOver : '', takeOver, true);
+    $('loading').style.display = 'none';
+    $('canvas').style.visibility = 'hidden';
+  }
+  // This tab takes the game over: the holder lets go, then this page starts
+  // again and gets the lock.
+  function takeOver() {
+    hideNotice('in use');
+    $('loading').style.display = '';
+    askLock(true).then(function() { location.reload(); });
+    channel.postMessage('release');
+  }
+  if (channel) {
+    channel.onmessage = function(e) {
+      if (e.data !== 'release' || storeLock.state !== 'held' || !releaseLock) return;
+      // Save as going to the background does, stop, and let the store go.
+      if (Module.VW) Module.VW.stopped = true;
+      if (Module._velvane_web_release_store) Module._velvane_web_release_store();
+      storeLock.state = 'in use';
+      gameStopped = true;
+      var letGo = releaseLock;
+      releaseLock = null;
+      letGo();
+      inUseScreen();
+    };
+  }
+  var gameStopped = false;
+
+  // With the service worker's copy (a repeat visit) the WebAssembly is
+  // compiled as it streams from the cache, which lets the browser keep the
+  // compiled code; on a first visit its bytes are counted and kept.
+  var fromWorker = !!(navigator.serviceWorker && navigator.serviceWorker.controller) &&
+                   typeof WebAssembly.instantiateStreaming === 'function';
+  var wasmBytes = fromWorker ? null : fetchBytes(ASSETS.wasm, ASSETS.wasmBytes, true);
+  var firstPack = fetchBytes(ASSETS.pack, ASSETS.packBytes, true);
+  // The Japanese font: before the first frame for a player in Japanese,
+  // after it (first of the later files) otherwise.
+  var jaFont = jpn ? fetchBytes(ASSETS.jaFont.url, ASSETS.jaFont.bytes, true) : null;
+  var firstFiles = Promise.all([firstPack, jaFont]);
+
+  function writeFile(path, bytes) {
+    var FS = Module.FS;
+    var dir = path.substring(0, path.lastIndexOf('/'));
+    FS.mkdirTree(dir);
+    FS.writeFile(path, bytes);
+  }
 
   var Module = {
-    canvas: document.getElementById('canvas'),
+    canvas: $('canvas'),
     noInitialRun: true, // main() waits for the fonts
     print: function(t) { console.log(t); },
     printErr: function(t) { console.warn(t); },
+    locateFile: function(name) { return name === 'velvane-sudoku.wasm' ? ASSETS.wasm : name; },
+    instantiateWasm: function(info, receive) {
+      var made = fromWorker ? WebAssembly.instantiateStreaming(fetch(ASSETS.wasm), info).catch(function() {
+        return fetchBytes(ASSETS.wasm, ASSETS.wasmBytes, false).then(function(b) { return WebAssembly.instantiate(b, info); });
+      }) : wasmBytes.then(function(b) { return WebAssembly.instantiate(b, info); });
+      made.then(function(r) { receive(r.instance, r.module); },
+                function(e) { console.error('the game could not start: ' + e); });
+      return {};
+    },
+    // The first pack is written into the program's files before main();
+    // the files that come later are there from the start, empty, so that
+    // the game finds every name it looks for.
+    preRun: [function() {
+      Module.addRunDependency('velvane-first');
+      firstFiles.then(function(both) {
+        var bytes = both[0];
+        writeFile('/content/' + ASSETS.jaFont.path, both[1] || new Uint8Array(0));
+        ASSETS.first.forEach(function(f) {
+          var part = bytes.subarray(f[1], f[1] + f[2]);
+          writeFile('/content/' + f[0], part);
+          // The first screen's pictures are decoded now, beside the
+          // WebAssembly's compiling, not once the game asks for them.
+          if (/\.png$/.test(f[0])) Module.VW.predecode('/content/' + f[0], part);
+        });
+        ASSETS.later.forEach(function(f) { writeFile('/content/' + f.path, new Uint8Array(0)); });
+        Module.removeRunDependency('velvane-first');
+      });
+    }],
     // Time spent in each frame of the game (its update, layout and the
     // canvas calls), for the probes.
     preMainLoop: function() { frames.t0 = performance.now(); },
     postMainLoop: function() {
       frames.busyMs += performance.now() - frames.t0;
       frames.count++;
+      afterFrame();
     },
     onRuntimeInitialized: function() {
-      performance.mark('velvane-runtime'); // the wasm and the content package are in
-      Promise.all([Module.VW.loadFonts('/content/fonts'), lockAsked]).then(function() {
+      performance.mark('velvane-runtime'); // the wasm and the first pack are in
+      var VW = Module.VW;
+      VW.later = {};
+      ASSETS.later.forEach(function(f) { VW.later['/content/' + f.path] = f; });
+      if (!jpn) {
+        VW.later['/content/' + ASSETS.jaFont.path] = ASSETS.jaFont;
+        VW.expectFont('/content/' + ASSETS.jaFont.path, ASSETS.jaFont.metrics);
+      }
+      VW.subsetChars = new Set(Array.from(ASSETS.chars, function(c) { return c.codePointAt(0); }));
+      VW.wantFullFonts = fetchFullFonts;
+      Promise.all([VW.loadFonts('/content/fonts'), lockAsked]).then(function() {
         performance.mark('velvane-fonts');
+        if (storeLock.state === 'in use') {
+          inUseScreen();
+          console.log('velvane: the game is already running on ' + storeLock.name + '; close it first.');
+          return;
+        }
         // ?seed=N makes the random draws repeatable (the browser tests).
         var seed = new URLSearchParams(location.search).get('seed');
         Module.callMain(seed !== null && /^\d+$/.test(seed) ? ['--seed', seed] : []);
         performance.mark('velvane-main');
+        startHistory();
       });
     },
     onAbort: function(what) { console.error('the game stopped: ' + what); },
+    // Exit on the top screen: a page cannot close itself, so it goes back
+    // to the page before the game (an installed app closes on that); opened
+    // on its own, it says the game has ended and offers to start it again.
+    onGameEnded: function() {
+      gameStopped = true;
+      Module.VW.stopped = true;
+      if (hist.before > 1) {
+        history.go(-(hist.entries + 1));
+      } else {
+        $('canvas').style.visibility = 'hidden';
+        showNotice('ended', TEXT.ended, TEXT.again, function() { location.reload(); }, true);
+      }
+    },
   };
   Module.storeLock = storeLock;
   window.Module = Module;
+
+  // The game's script, fetched as the other files are (its progress
+  // counted, kept for the service worker, retried), then run.
+  fetchBytes(ASSETS.js, ASSETS.jsBytes, true).then(function(bytes) {
+    var script = document.createElement('script');
+    script.src = URL.createObjectURL(new Blob([bytes], {type: 'text/javascript'}));
+    document.body.appendChild(script);
+  });
+
+  // ----- after the first frame -----
+
+  var firstFrameSeen = false;
+  var laterDone = null;
+  function afterFrame() {
+    var VW = Module.VW;
+    // The rest comes once a frame is drawn: what the top screen needs is in
+    // by then, and a game that opens on another screen (a reload in
+    // mid-puzzle) shows it whole only with the rest.
+    if (!laterDone && VW && VW.stats.framesDrawn > 0) {
+      laterDone = fetchLater();
+      laterDone.then(registerWorker);
+    }
+    if (!firstFrameSeen && VW && VW.stats.firstCompleteFrameMs >= 0) {
+      firstFrameSeen = true;
+      $('loading').style.display = 'none';
+      if (notice.kind === 'failed') $('notice').classList.remove('center');
+      landscapeHint();
+    }
+    followScreens();
+  }
+
+  // The other pictures, then the sounds, the music last, a few at a time
+  // (the Japanese font first for a player in another language).
+  function fetchLater() {
+    var queue = ASSETS.later.slice();
+    if (!jpn) queue.unshift(ASSETS.jaFont);
+    var next = function() {
+      var f = queue.shift();
+      if (!f) return Promise.resolve();
+      return fetchBytes(f.url, f.bytes, false).then(function(bytes) {
+        Module.VW.fileArrived('/content/' + f.path, bytes);
+        return next();
+      });
+    };
+    var lanes = [];
+    for (var i = 0; i < 4; ++i) lanes.push(next());
+    return Promise.all(lanes).then(function() { performance.mark('velvane-later'); });
+  }
+
+  // The whole fonts, for a text with a character the cut-down ones lack
+  // (a typed name); fetched once.
+  var fullFonts = null;
+  function fetchFullFonts() {
+    if (fullFonts) return;
+    fullFonts = Promise.all(Object.keys(ASSETS.fullFonts).map(function(rel) {
+      var f = ASSETS.fullFonts[rel];
+      return fetchBytes(f.url, f.bytes, false).then(function(bytes) {
+        return Module.VW.addFullFont('/content/' + rel, bytes);
+      });
+    })).then(function() { Module.VW.fullFontsIn(); performance.mark('velvane-full-fonts'); });
+  }
+
+  // ----- Back: the game's back -----
+
+  // Each screen pushed on the game's stack has a history entry of its own,
+  // and so has the top screen (one above the page's own), so the browser's
+  // Back (a phone's back gesture) comes to the game, which does what its own
+  // Back does: closes a dialog, pops a screen, or on the top screen asks to
+  // leave. A screen the game pops itself takes its entry with it.
+  var hist = {on: false, entries: 0, goingBack: 0, before: history.length};
+  function startHistory() {
+    hist.on = true;
+    history.replaceState({velvane: 0}, '');
+    window.addEventListener('popstate', function() {
+      if (hist.goingBack) { hist.goingBack--; return; }
+      hist.entries = Math.max(0, hist.entries - 1);
+      if (!gameStopped && Module._velvane_web_key) Module._velvane_web_key(0);
+    });
+  }
+  function followScreens() {
+    if (!hist.on || gameStopped || !Module._velvane_web_screen_count) return;
+    var depth = Module._velvane_web_screen_count();
+    if (depth !== hist.depth) {
+      var changed = hist.depth !== undefined;
+      hist.depth = depth;
+      if (changed) screenChanged(depth);
+    }
+    if (hist.goingBack) return;
+    if (depth > hist.entries) {
+      while (hist.entries < depth) history.pushState({velvane: ++hist.entries}, '');
+    } else if (depth < hist.entries && depth > 0) {
+      hist.goingBack = 1;
+      history.go(depth - hist.entries);
+      hist.entries = depth;
+    }
+  }
+
+  // ----- the page hidden: the game goes to the background -----
+
+  // (engine/web/library_velvane.js hands visibilitychange to the game.)
+
+  // ----- service worker: offline copy and updates -----
+
+  var update = {ready: false, worker: null};
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.register('sw.js').then(function(reg) {
+      var watch = function(w) {
+        if (!w) return;
+        var check = function() {
+          if (w.state === 'installed' && navigator.serviceWorker.controller) {
+            update.ready = true;
+            update.worker = w;
+            showNotice('update', TEXT.update, '', null, false);
+            setTimeout(function() { hideNotice('update'); }, 6000);
+          }
+        };
+        w.addEventListener('statechange', check);
+        check();
+      };
+      watch(reg.waiting || reg.installing);
+      reg.addEventListener('updatefound', function() { watch(reg.installing); });
+    }).catch(function(e) { console.warn('no offline copy: ' + e); });
+    var reloading = false;
+    navigator.serviceWorker.addEventListener('controllerchange', function() {
+      if (update.ready && !reloading) { reloading = true; location.reload(); }
+    });
+  }
+  // A waiting new version takes over at the next change of screen that
+  // comes back to the top screen: the game has saved everything by then,
+  // and the page starts again on the screen the player was going to.
+  function screenChanged(depth) {
+    if (!update.ready || !update.worker || depth !== 1) return;
+    update.worker.postMessage('take over');
+    update.worker = null;
+  }
+
+  // ----- landscape -----
+
+  // The game keeps its full height when the phone lies on its side, and the
+  // page says once that it is bigger upright.
+  function landscapeHint() {
+    var check = function() {
+      var touch = navigator.maxTouchPoints > 0;
+      if (!touch || window.innerWidth <= window.innerHeight) return;
+      try {
+        if (localStorage.getItem('velvane-sudoku-upright-hint')) return;
+        localStorage.setItem('velvane-sudoku-upright-hint', '1');
+      } catch (e) {}
+      var h = $('hint');
+      h.textContent = TEXT.upright;
+      h.style.display = 'block';
+      setTimeout(function() { h.style.display = 'none'; }, 4000);
+      window.removeEventListener('resize', check);
+    };
+    window.addEventListener('resize', check);
+    check();
+  }
 
   // For tests and probes only.
   window.velvane = {
     // The node dump of the running scene, as velvane-drive's `dump` prints it.
     dump: function() { return Module.UTF8ToString(Module._velvane_web_dump()); },
-    ready: function() { return Module.VW && Module.VW.stats.firstCompleteFrameMs >= 0; },
+    ready: function() { return !!(Module.VW && Module.VW.stats.firstCompleteFrameMs >= 0); },
     // Milliseconds from navigation to the first frame with every picture drawn.
     firstFrameMs: function() { return Module.VW ? Module.VW.stats.firstCompleteFrameMs : -1; },
     frameStats: function() {
@@ -74,11 +473,14 @@
     startedAt: started,
     // 'held', 'in use' or 'none': the page's lock on the store.
     storeLock: function() { return storeLock.state; },
+    // Resolves once every file fetched after the first frame is in.
+    laterLoaded: function() { return laterDone || Promise.reject(new Error('no first frame yet')); },
+    // What the page shows over the game: '' or the notice's kind.
+    notice: function() { return notice.kind; },
+    updateReady: function() { return update.ready; },
+    // The box of the button under a touch now ('x y w h', design points).
+    pushed: function() { return Module.UTF8ToString(Module._velvane_web_pushed()); },
+    // The game's minimum touch size in design points (44 CSS pixels).
+    touchPoints: function() { return Module._velvane_web_min_touch ? Module._velvane_web_min_touch() : 0; },
   };
-
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    window.addEventListener('load', function() {
-      navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('no offline copy: ' + e); });
-    });
-  }
 })();

@@ -267,6 +267,15 @@ public:
                 mouseDown_ = false;
                 sink.touchUp(0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false));
                 break;
+            case SDL_MOUSEWHEEL:
+                // A turn of the wheel pages a list as PageUp and PageDown do.
+                if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0 && sink.keyPress) {
+                    KeyPress k;
+                    int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                    k.code = y > 0 ? KeyCode::PageUp : KeyCode::PageDown;
+                    sink.keyPress(k);
+                }
+                break;
             case SDL_FINGERDOWN:
                 sink.touchDown(fingerId(e.tfinger.fingerId), toDesign(e.tfinger.x, e.tfinger.y, true));
                 break;
@@ -373,6 +382,8 @@ public:
         case SDLK_RETURN: case SDLK_KP_ENTER: k->code = KeyCode::Enter; k->keypad = c == SDLK_KP_ENTER; return true;
         case SDLK_SPACE: k->code = KeyCode::Space; return true;
         case SDLK_F11: k->code = KeyCode::F11; return true;
+        case SDLK_PAGEUP: case SDLK_KP_9: k->code = KeyCode::PageUp; return true;
+        case SDLK_PAGEDOWN: case SDLK_KP_3: k->code = KeyCode::PageDown; return true;
         default: return false;
         }
     }

@@ -16,8 +16,14 @@
 #include <map>
 #include <sstream>
 
+#include "engine/Audio.h"
 #include "engine/Backend.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
 #include "engine/Engine.h"
+#include "engine/Label.h"
+#include "engine/Store.h"
+#include "engine/TextBox.h"
 #include "engine/SceneDump.h"
 #include "engine/web/WebBridge.h"
 
@@ -99,7 +105,16 @@ public:
     }
     void markDirty() { dirty_ = true; }
 
+    // 44 CSS pixels, the size a fingertip needs, in design points at the
+    // scale the page draws at now.
+    float minTouchPoints() const {
+        float s = std::min(static_cast<float>(vw_css_width()) / design_.width,
+                           static_cast<float>(vw_css_height()) / design_.height);
+        return s > 0 ? 44.0f / s : 0.0f;
+    }
+
     void pollEvents(const EventSink& sink) override {
+        Button::setMinTouchSize(minTouchPoints());
         // A picture finished decoding or the canvas changed size: the frame
         // must be drawn again although no node changed.
         if (vw_needs_redraw() && sink.redraw) sink.redraw();
@@ -139,7 +154,10 @@ public:
         emscripten_set_main_loop_arg(
             [](void* self) {
                 auto* b = static_cast<WebBackend*>(self);
-                if (!b->loopFrame_()) emscripten_cancel_main_loop();
+                if (!b->loopFrame_()) {
+                    emscripten_cancel_main_loop();
+                    vw_game_ended();
+                }
             },
             this, 0, 0);
         return false;
@@ -358,6 +376,24 @@ std::unique_ptr<Backend> Backend::create() { return std::make_unique<WebBackend>
 
 using engine::Event;
 
+namespace {
+
+// Calls f on every node of type T shown under n.
+template <class T, class F> void eachShown(engine::Node* n, const F& f) {
+    if (!n || !n->isVisible()) return;
+    if (auto* t = dynamic_cast<T*>(n)) f(t);
+    for (const auto& c : n->children()) eachShown<T>(c.get(), f);
+}
+
+// Calls f on every node of type T under n, shown or not.
+template <class T, class F> void eachNode(engine::Node* n, const F& f) {
+    if (!n) return;
+    if (auto* t = dynamic_cast<T*>(n)) f(t);
+    for (const auto& c : n->children()) eachNode<T>(c.get(), f);
+}
+
+} // namespace
+
 extern "C" {
 
 // phase 0 down, 1 move, 2 up, 3 cancel; (x, y) in CSS pixels of the canvas.
@@ -372,10 +408,10 @@ EMSCRIPTEN_KEEPALIVE void velvane_web_key(int key) {
     if (key == 0 || key == 1) engine::queue(Event::Key, 0, 0, key);
 }
 
-// Pressed: a key of engine::KeyCode (1 Digit .. 12 F11), with its digit or
+// Pressed: a key of engine::KeyCode (1 Digit .. 14 PageDown), with its digit or
 // letter and modifiers.
 EMSCRIPTEN_KEEPALIVE void velvane_web_keypress(int code, int digit, int letter, int ctrl, int shift, int keypad) {
-    if (!engine::g_backend || code <= 0 || code > static_cast<int>(engine::KeyCode::F11)) return;
+    if (!engine::g_backend || code <= 0 || code > static_cast<int>(engine::KeyCode::PageDown)) return;
     Event e{Event::Press, {}, 0, {}, {}};
     e.press.code = static_cast<engine::KeyCode>(code);
     e.press.digit = digit;
@@ -391,8 +427,84 @@ EMSCRIPTEN_KEEPALIVE void velvane_web_text(const char* utf8) {
     engine::g_backend->queue(Event{Event::Text, {}, 0, utf8, {}});
 }
 
+// The page hidden (1) or shown again (0). Handled at once, not at the next
+// frame: a hidden page gets no frames.
 EMSCRIPTEN_KEEPALIVE void velvane_web_lifecycle(int background) {
-    engine::queue(Event::Lifecycle, 0, 0, background);
+    if (!engine::g_backend) return;
+    if (background) engine::Engine::instance().enterBackground();
+    else engine::Engine::instance().enterForeground();
+}
+
+// Another tab takes the game over: this one pauses and saves as in the
+// background, closes the store and stops for good.
+EMSCRIPTEN_KEEPALIVE void velvane_web_release_store() {
+    if (!engine::g_backend) return;
+    engine::Engine& e = engine::Engine::instance();
+    e.enterBackground();
+    e.audio().stopBackgroundMusic();
+    e.store().flush();
+    e.store().close();
+    emscripten_cancel_main_loop();
+}
+
+// Screens on the game's stack (the page keeps a history entry for each).
+EMSCRIPTEN_KEEPALIVE int velvane_web_screen_count() {
+    return static_cast<int>(engine::director().sceneCount());
+}
+
+// A font came in after the first frame: the labels with characters beyond
+// Latin-1 (the ones it may serve) are laid out again with it.
+EMSCRIPTEN_KEEPALIVE void velvane_web_fonts_changed() {
+    engine::Director& d = engine::director();
+    auto again = [](engine::Label* l) {
+        if (!engine::hasNonLatin1(l->string())) return;
+        std::string text = l->string();
+        l->setString(std::string());
+        l->setString(text);
+    };
+    for (std::size_t i = 0; i < d.sceneCount(); ++i) eachNode<engine::Label>(d.sceneAt(i), again);
+    eachNode<engine::Label>(d.overlay(), again);
+}
+
+EMSCRIPTEN_KEEPALIVE float velvane_web_min_touch() { return engine::Button::minTouchSize(); }
+
+// The box of the button pushed now ("x y w h" in design points), or "".
+EMSCRIPTEN_KEEPALIVE const char* velvane_web_pushed() {
+    static std::string text;
+    text.clear();
+    eachShown<engine::Button>(engine::director().runningScene(), [](engine::Button* b) {
+        if (!b->isPushed() || !text.empty()) return;
+        engine::Rect r = b->worldBox();
+        std::ostringstream out;
+        out << r.origin.x << ' ' << r.origin.y << ' ' << r.size.width << ' ' << r.size.height;
+        text = out.str();
+    });
+    return text.c_str();
+}
+
+// Whether the point (CSS pixels of the canvas) is on a text box: the page
+// then focuses its text field inside the touch's own handler, where a phone
+// opens its keyboard. Its box in CSS pixels goes to out[0..3].
+EMSCRIPTEN_KEEPALIVE int velvane_web_text_box_at(float x, float y, float* out) {
+    if (!engine::g_backend) return 0;
+    engine::Vec2 p = engine::g_backend->toDesign(x, y);
+    engine::Rect hit;
+    bool found = false;
+    eachShown<engine::TextBox>(engine::director().runningScene(), [&](engine::TextBox* t) {
+        engine::Rect r = t->worldBox();
+        if (!found && r.containsPoint(p)) {
+            hit = r;
+            found = true;
+        }
+    });
+    if (!found) return 0;
+    float s = std::min(static_cast<float>(vw_css_width()) / 800.0f, static_cast<float>(vw_css_height()) / 1400.0f);
+    float ox = (vw_css_width() - 800.0f * s) / 2, oy = (vw_css_height() - 1400.0f * s) / 2;
+    out[0] = ox + hit.origin.x * s;
+    out[1] = oy + (1400.0f - hit.maxY()) * s;
+    out[2] = hit.size.width * s;
+    out[3] = hit.size.height * s;
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void velvane_web_redraw() {

@@ -17,6 +17,7 @@ int vw_needs_redraw(); // the canvas was resized or a picture finished decoding 
 void vw_draw(const float* cmds, int count);
 void vw_text_input(int on);
 int vw_full_screen(int on); // 0 when the page refused
+void vw_game_ended();        // the game left its loop (Exit): the page leaves it
 
 // ----- pictures and text -----
 // A PNG of the content: its id (> 0) and pixel size; 0 when it cannot be read.

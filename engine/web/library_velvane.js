@@ -25,40 +25,150 @@ mergeInto(LibraryManager.library, {
     audio: null,
     storeKeys: [],
     fetches: null,      // request id -> AbortController (a Map)
+    // Files the page fetches after the first frame (web/velvane.js): path ->
+    // {size: [w, h] of a picture}. They are in the file system from the
+    // start, empty; a picture or sound asked for before its bytes are in
+    // waits in `waiting` and is decoded when they come.
+    later: {},
+    waiting: {},        // path -> [function(bytes)]
+    subsetChars: null,  // code points the cut-down fonts hold (a Set)
+    wantFullFonts: null, // asks the page for the whole fonts
+    fullFamilies: [],
+    background: [220, 237, 200], // drawn outside the game's area
 
     // ----- start-up, called by the page before main() -----
 
     // Reads each shipped font from the content, checks its metrics and
     // registers it with the page as a FontFace, so that labels never fall
     // back to the browser's fonts.
+    // A font still on its way (an empty file of VW.later) is registered when
+    // it comes (fontArrived).
     loadFonts: function(dir) {
       var names;
       try { names = FS.readdir(dir); } catch (e) { return Promise.resolve(); }
       var jobs = [];
-      var n = 0;
       names.forEach(function(name) {
         if (!/\.(ttf|otf)$/i.test(name)) return;
         var path = dir + '/' + name;
         var bytes = FS.readFile(path);
-        var metrics = VW.fontMetrics(bytes);
-        if (!metrics) { err('not a usable font: ' + path); return; }
-        metrics.family = 'velvane-font-' + (n++);
-        var face = new FontFace(metrics.family, bytes);
-        jobs.push(face.load().then(function(f) {
-          document.fonts.add(f);
-          VW.fonts[path] = metrics;
-        }, function(e) { err('font ' + path + ' did not load: ' + e); }));
+        if (!bytes.length && VW.later[path]) {
+          VW.whenArrived(path, function(b) { VW.addFont(path, b).then(VW.fontsChanged); });
+          return;
+        }
+        jobs.push(VW.addFont(path, bytes));
       });
-      // A character a face lacks is taken from the other shipped faces, never
-      // from the browser's own fonts.
-      return Promise.all(jobs).then(function() {
-        var all = Object.keys(VW.fonts).map(function(p) { return VW.fonts[p].family; });
-        Object.keys(VW.fonts).forEach(function(p) {
-          var f = VW.fonts[p];
-          f.stack = [f.family].concat(all.filter(function(x) { return x !== f.family; }))
-            .map(function(x) { return '"' + x + '"'; }).join(', ');
-        });
+      return Promise.all(jobs).then(VW.buildStacks);
+    },
+    // Fonts on their way: path -> metrics and advances from the build
+    // (web/make_site.py), so that texts are laid out as they will be drawn.
+    pending: {},
+    expectFont: function(path, m) {
+      var adv = new Map();
+      m.advances.split(',').forEach(function(pair) {
+        var kv = pair.split(':');
+        adv.set(parseInt(kv[0], 16), +kv[1]);
       });
+      VW.pending[path] = {upem: m.upem, asc: m.asc, desc: m.desc, gap: m.gap, adv: adv};
+    },
+    pendingWidth: function(f, px, text) {
+      var units = 0;
+      for (var i = 0; i < text.length; ++i) {
+        var c = text.codePointAt(i);
+        if (c > 0xffff) ++i;
+        var a = f.adv.get(c);
+        units += a === undefined ? f.upem : a;
+      }
+      return units * px / f.upem;
+    },
+    fontCount: 0,
+    addFont: function(path, bytes) {
+      var metrics = VW.fontMetrics(bytes);
+      if (!metrics) { err('not a usable font: ' + path); return Promise.resolve(); }
+      metrics.family = 'velvane-font-' + (VW.fontCount++);
+      var face = new FontFace(metrics.family, bytes);
+      return face.load().then(function(f) {
+        document.fonts.add(f);
+        VW.fonts[path] = metrics;
+        delete VW.pending[path];
+      }, function(e) { err('font ' + path + ' did not load: ' + e); });
+    },
+    // A character a face lacks is taken from the other shipped faces (the
+    // whole fonts last, once in), never from the browser's own fonts.
+    buildStacks: function() {
+      var all = Object.keys(VW.fonts).map(function(p) { return VW.fonts[p].family; });
+      var extra = VW.fullFamilies.map(function(x) { return ', "' + x + '"'; }).join('');
+      Object.keys(VW.fonts).forEach(function(p) {
+        var f = VW.fonts[p];
+        f.stack = [f.family].concat(all.filter(function(x) { return x !== f.family; }))
+          .map(function(x) { return '"' + x + '"'; }).join(', ') + extra;
+      });
+    },
+    // A font came in after the first frame: the texts drawn so far are
+    // drawn again, and those it serves laid out again.
+    fontsChanged: function() {
+      VW.buildStacks();
+      VW.measureFont = '';
+      VW.images.forEach(function(img) { if (img && img.text) VW.drawText(img); });
+      VW.redraw = true;
+      _velvane_web_fonts_changed();
+    },
+
+    // The bytes of a file fetched after the first frame: into the file
+    // system, and to whatever waits for them.
+    fileArrived: function(path, bytes) {
+      FS.writeFile(path, bytes);
+      var w = VW.waiting[path];
+      delete VW.waiting[path];
+      if (w) w.forEach(function(f) { f(bytes); });
+    },
+    // Pictures decoded before the game asks for them: path -> a promise of
+    // the bitmap (web/velvane.js starts the first screen's).
+    decoded: {},
+    predecode: function(path, bytes) {
+      VW.decoded[path] = createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+      VW.decoded[path].catch(function() {});
+    },
+
+    // A file that will come later: calls `f` with its bytes when it does.
+    whenArrived: function(path, f) {
+      (VW.waiting[path] = VW.waiting[path] || []).push(f);
+    },
+
+    // A whole font replacing its cut-down copy: registered as a face of its
+    // own, put after every face of each font's stack (the cut-down faces
+    // draw the characters they hold as the whole ones would).
+    addFullFont: function(path, bytes) {
+      var family = 'velvane-full-' + VW.fullFamilies.length;
+      var face = new FontFace(family, bytes);
+      return face.load().then(function(f) {
+        document.fonts.add(f);
+        VW.fullFamilies.push(family);
+      }, function(e) { err('font ' + path + ' did not load: ' + e); });
+    },
+    fullFontsIn: function() { VW.fontsChanged(); },
+    // Whether `text` has a character the cut-down fonts lack.
+    needsFullFont: function(text) {
+      if (!VW.subsetChars || VW.fullFamilies.length) return false;
+      for (var i = 0; i < text.length; ++i) {
+        var c = text.codePointAt(i);
+        if (c > 0xffff) ++i;
+        if (c >= 0x20 && !VW.subsetChars.has(c)) return true;
+      }
+      return false;
+    },
+    drawText: function(img) {
+      var t = img.text, f = VW.fonts[t.path];
+      var c = img.src.getContext('2d');
+      c.clearRect(0, 0, img.w, img.h);
+      img.tints = null;
+      if (!f) return;
+      c.font = t.px + 'px ' + f.stack;
+      c.fillStyle = '#fff';
+      c.textBaseline = 'alphabetic';
+      var ascent = Math.ceil(f.asc * t.px / f.upem);
+      for (var i = 0; i < t.lines.length; ++i) {
+        if (t.lines[i]) c.fillText(t.lines[i], t.xs[i] || 0, i * t.lineHeight + ascent);
+      }
     },
 
     // units per em (head) and ascender, descender, line gap (hhea): the
@@ -166,7 +276,7 @@ mergeInto(LibraryManager.library, {
       c.setTransform(1, 0, 0, 1, 0, 0);
       c.globalAlpha = 1;
       c.globalCompositeOperation = 'source-over';
-      c.fillStyle = '#000';
+      c.fillStyle = VW.style(VW.background[0], VW.background[1], VW.background[2], 255);
       c.fillRect(0, 0, VW.pxW, VW.pxH);
       c.save();
       VW.clips.length = 0;
@@ -249,9 +359,35 @@ mergeInto(LibraryManager.library, {
           _velvane_web_touch(phase, e.pointerType === 'mouse' ? 0 : 1, p[0], p[1]);
         };
       };
+      // A tap on a text box focuses the hidden field here, inside the
+      // touch's own handler: a phone opens its keyboard only then (the game
+      // sees the tap at its next frame, too late for that).
+      c.addEventListener('pointerup', function(e) {
+        if (e.pointerId !== VW.pointer || !VW.textInput) return;
+        var p = at(e), box = _malloc(16);
+        if (_velvane_web_text_box_at(p[0], p[1], box)) {
+          VW.textBox = [HEAPF32[box >> 2], HEAPF32[(box >> 2) + 1], HEAPF32[(box >> 2) + 2], HEAPF32[(box >> 2) + 3]];
+          VW.placeTextInput();
+          VW.textInput.focus({preventScroll: true});
+        }
+        _free(box);
+      });
       c.addEventListener('pointerup', end(2));
       c.addEventListener('pointercancel', end(3));
       c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      // The mouse wheel pages a list as PageUp and PageDown do: one page a
+      // turn, however many steps the wheel sends for it.
+      var wheel = {sum: 0, at: 0};
+      c.addEventListener('wheel', function(e) {
+        e.preventDefault();
+        var now = performance.now();
+        if (now - wheel.at > 300) wheel.sum = 0;
+        wheel.sum += e.deltaY + e.deltaX;
+        if (Math.abs(wheel.sum) < 40 || now - wheel.at < 300) return;
+        _velvane_web_keypress(wheel.sum > 0 ? 14 : 13, 0, 0, 0, 0, 0);
+        wheel.sum = 0;
+        wheel.at = now;
+      }, {passive: false});
 
       window.addEventListener('keydown', function(e) {
         // Keys that build an IME composition are the text field's.
@@ -294,13 +430,50 @@ mergeInto(LibraryManager.library, {
       input.addEventListener('compositionend', function() { composing = false; send(); });
       input.addEventListener('input', function(e) { if (!composing && !e.isComposing) send(); });
 
-      document.addEventListener('visibilitychange', function() { _velvane_web_lifecycle(document.hidden ? 1 : 0); });
+      // Hidden, the game goes to the background (its puzzle pauses) and
+      // every sound stops with the audio context; shown, both come back.
+      document.addEventListener('visibilitychange', function() {
+        if (VW.stopped) return; // the game ended or another tab took it over
+        VW.hidden = document.hidden;
+        var a = VW.audio;
+        if (a && a.ctx.state !== 'closed') {
+          if (VW.hidden) a.ctx.suspend();
+          else if (a.unlocked) a.ctx.resume();
+        }
+        _velvane_web_lifecycle(VW.hidden ? 1 : 0);
+      });
       window.addEventListener('resize', VW.resize);
+      // The keyboard covers the lower part of the page: while the text box
+      // is edited, the game is lifted so that the box stays above it.
+      if (window.visualViewport) window.visualViewport.addEventListener('resize', VW.liftForKeyboard);
+    },
+
+    // The hidden field over the text box (the page scrolls a focused field
+    // into view on its own and places the input method's window by it).
+    placeTextInput: function() {
+      var b = VW.textBox, st = VW.textInput.style;
+      if (!b) return;
+      st.left = b[0] + 'px';
+      st.top = b[1] + 'px';
+      st.bottom = 'auto';
+      st.width = Math.max(1, b[2]) + 'px';
+      st.height = Math.max(1, b[3]) + 'px';
+    },
+    liftForKeyboard: function() {
+      var vv = window.visualViewport, lift = 0;
+      if (VW.textOn && VW.textBox && vv) {
+        var bottom = VW.textBox[1] + VW.textBox[3] + 12;
+        if (bottom > vv.height + vv.offsetTop) lift = bottom - vv.height - vv.offsetTop;
+      }
+      VW.lift = lift;
+      VW.canvas.style.transform = lift ? 'translateY(' + (-lift) + 'px)' : '';
+      VW.textInput.style.transform = VW.canvas.style.transform;
     },
 
     // A key going down as the engine's KeyPress: [code, digit, letter, keypad]
     // with the codes of engine::KeyCode (1 Digit, 2 Letter, 3 Left, 4 Right,
-    // 5 Up, 6 Down, 7 Backspace, 8 Delete, 9 Tab, 10 Enter, 11 Space, 12 F11);
+    // 5 Up, 6 Down, 7 Backspace, 8 Delete, 9 Tab, 10 Enter, 11 Space, 12 F11,
+    // 13 PageUp, 14 PageDown);
     // null for keys the game does not use.
     keyPress: function(e) {
       var c = e.code || '', key = e.key;
@@ -309,7 +482,7 @@ mergeInto(LibraryManager.library, {
       m = /^Key([A-Z])$/.exec(c);
       if (m) return [2, 0, m[1].toLowerCase().charCodeAt(0), 0];
       var named = {ArrowLeft: 3, ArrowRight: 4, ArrowUp: 5, ArrowDown: 6, Backspace: 7, Delete: 8, Tab: 9,
-                   Enter: 10, ' ': 11, F11: 12};
+                   Enter: 10, ' ': 11, F11: 12, PageUp: 13, PageDown: 14};
       var code = named[key];
       if (!code) return null;
       return [code, 0, 0, c === 'NumpadEnter' ? 1 : 0];
@@ -319,7 +492,9 @@ mergeInto(LibraryManager.library, {
 
     unlockAudio: function() {
       var a = VW.audio;
-      if (a && a.ctx.state !== 'running' && a.ctx.state !== 'closed') a.ctx.resume();
+      if (!a || VW.hidden) return;
+      a.unlocked = true;
+      if (a.ctx.state !== 'running' && a.ctx.state !== 'closed') a.ctx.resume();
     },
 
     startSound: function(s, volume, asMusic, loop) {
@@ -379,9 +554,17 @@ mergeInto(LibraryManager.library, {
   vw_text_input: function(on) {
     VW.textOn = !!on;
     if (!VW.textInput) return;
-    if (on) { VW.textInput.value = ''; VW.textInput.focus(); }
-    else VW.textInput.blur();
+    if (on) {
+      VW.textInput.value = '';
+      if (document.activeElement !== VW.textInput) VW.textInput.focus({preventScroll: true});
+    } else {
+      VW.textInput.blur();
+      VW.textBox = null;
+    }
+    VW.liftForKeyboard();
   },
+
+  vw_game_ended: function() { if (Module['onGameEnded']) Module['onGameEnded'](); },
 
   vw_full_screen: function(on) {
     var d = document;
@@ -398,8 +581,24 @@ mergeInto(LibraryManager.library, {
 
   vw_load_image__deps: ['$VW'],
   vw_load_image: function(path, size) {
-    var bytes;
-    try { bytes = FS.readFile(UTF8ToString(path)); } catch (e) { return 0; }
+    var bytes, p = UTF8ToString(path);
+    try { bytes = FS.readFile(p); } catch (e) { return 0; }
+    var later = VW.later[p];
+    if (!bytes.length && later && later.size) {
+      // Still on its way: laid out at its size now, drawn once it is in.
+      var wait = {src: null, w: later.size[0], h: later.size[1], tints: null};
+      var wid = VW.freeIds.length ? VW.freeIds.pop() : VW.images.length;
+      VW.images[wid] = wait;
+      VW.whenArrived(p, function(b) {
+        createImageBitmap(new Blob([b], {type: 'image/png'})).then(function(bmp) {
+          if (VW.images[wid] === wait) wait.src = bmp;
+          VW.redraw = true;
+        }, function(e) { err('picture could not be decoded: ' + p + ' (' + e + ')'); });
+      });
+      HEAP32[size >> 2] = wait.w;
+      HEAP32[(size >> 2) + 1] = wait.h;
+      return wid;
+    }
     // A PNG: the signature, then the IHDR chunk with width and height.
     var sig = [137, 80, 78, 71, 13, 10, 26, 10];
     if (bytes.length < 24) return 0;
@@ -411,11 +610,13 @@ mergeInto(LibraryManager.library, {
     var id = VW.freeIds.length ? VW.freeIds.pop() : VW.images.length;
     VW.images[id] = img;
     VW.decoding++;
-    createImageBitmap(new Blob([bytes], {type: 'image/png'})).then(function(bmp) {
-      img.src = bmp;
+    var decoded = VW.decoded[p];
+    delete VW.decoded[p];
+    (decoded || createImageBitmap(new Blob([bytes], {type: 'image/png'}))).then(function(bmp) {
+      if (VW.images[id] === img) img.src = bmp;
       VW.redraw = true;
     }, function(e) {
-      err('picture could not be decoded: ' + UTF8ToString(path) + ' (' + e + ')');
+      err('picture could not be decoded: ' + p + ' (' + e + ')');
     }).then(function() { VW.decoding--; });
     HEAP32[size >> 2] = w;
     HEAP32[(size >> 2) + 1] = h;
@@ -429,19 +630,19 @@ mergeInto(LibraryManager.library, {
     }
   },
   vw_font_ready__deps: ['$VW'],
-  vw_font_ready: function(path) { return VW.fonts[UTF8ToString(path)] ? 1 : 0; },
+  vw_font_ready: function(path) { var p = UTF8ToString(path); return VW.fonts[p] || VW.pending[p] ? 1 : 0; },
   // Fonts are used at whole pixel sizes, as the desktop opens them.
   vw_text_width__deps: ['$VW'],
   vw_text_width: function(path, size, text) {
-    var f = VW.fonts[UTF8ToString(path)];
-    if (!f) return 0;
+    var p = UTF8ToString(path), f = VW.fonts[p];
+    if (!f) return VW.pending[p] ? VW.pendingWidth(VW.pending[p], Math.max(1, Math.round(size)), UTF8ToString(text)) : 0;
     var css = Math.max(1, Math.round(size)) + 'px ' + f.stack;
     if (VW.measureFont !== css) { VW.measure.font = css; VW.measureFont = css; }
     return VW.measure.measureText(UTF8ToString(text)).width;
   },
   vw_line_height__deps: ['$VW'],
   vw_line_height: function(path, size, withGap) {
-    var f = VW.fonts[UTF8ToString(path)];
+    var p = UTF8ToString(path), f = VW.fonts[p] || VW.pending[p];
     var px = Math.max(1, Math.round(size));
     if (!f) return px;
     return Math.ceil((f.asc - f.desc + (withGap ? f.gap : 0)) * px / f.upem);
@@ -457,22 +658,13 @@ mergeInto(LibraryManager.library, {
     if (!img.src || img.src.width !== width || img.src.height !== height) img.src = VW.newCanvas(width, height);
     img.w = width;
     img.h = height;
-    img.tints = null;
-    var c = img.src.getContext('2d');
-    c.clearRect(0, 0, width, height);
-    var f = VW.fonts[UTF8ToString(path)];
-    if (!f) return id;
-    var px = Math.max(1, Math.round(size));
-    c.font = px + 'px ' + f.stack;
-    c.fillStyle = '#fff';
-    c.textBaseline = 'alphabetic';
-    var ascent = Math.ceil(f.asc * px / f.upem);
-    var list = UTF8ToString(lines).split('\n');
-    for (var i = 0; i < list.length; ++i) {
-      if (!list[i]) continue;
-      var x = i < nxs ? HEAPF32[(xs >> 2) + i] : 0;
-      c.fillText(list[i], x, i * lineHeight + ascent);
-    }
+    var all = UTF8ToString(lines), list = all.split('\n'), at = [];
+    for (var i = 0; i < list.length; ++i) at.push(i < nxs ? HEAPF32[(xs >> 2) + i] : 0);
+    // Kept, to be drawn again when the whole fonts come in.
+    img.text = {path: UTF8ToString(path), px: Math.max(1, Math.round(size)), lines: list, xs: at,
+                lineHeight: lineHeight};
+    VW.drawText(img);
+    if (VW.wantFullFonts && VW.needsFullFont(all)) VW.wantFullFonts();
     return id;
   },
 
@@ -522,18 +714,25 @@ mergeInto(LibraryManager.library, {
     var s = {path: p.split('/').pop(), buf: null, failed: false, pending: []};
     var id = a.sounds.length;
     a.sounds.push(s);
-    a.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length)).then(function(buf) {
-      s.buf = buf;
-      var waiting = s.pending;
-      s.pending = [];
-      waiting.forEach(function(w) {
-        if (w[1] && a.musicWanted !== id) return; // the music was stopped or changed meanwhile
-        VW.startSound(s, w[0], w[1], w[2]);
+    var decode = function(bytes) {
+      a.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length)).then(function(buf) {
+        s.buf = buf;
+        var waiting = s.pending;
+        s.pending = [];
+        waiting.forEach(function(w) {
+          if (w[1] && a.musicWanted !== id) return; // the music was stopped or changed meanwhile
+          if (VW.hidden) return; // asked for before the page went to the background
+          VW.startSound(s, w[0], w[1], w[2]);
+        });
+      }, function(e) {
+        s.failed = true;
+        err('sound could not be decoded: ' + p + ' (' + e + ')');
       });
-    }, function(e) {
-      s.failed = true;
-      err('sound could not be decoded: ' + p + ' (' + e + ')');
-    });
+    };
+    // A sound still on its way is decoded when it comes; asked for
+    // meanwhile, it starts then.
+    if (!bytes.length && VW.later[p]) VW.whenArrived(p, decode);
+    else decode(bytes);
     return id;
   },
   vw_sound_free__deps: ['$VW'],

@@ -37,6 +37,7 @@ struct FakeGame : GameView {
         addCoins(kRewardCoins);
     }
     void onSettingsClosed() override {}
+    void pauseForBackground() override {}
 };
 
 class RewardRoutingTest : public OnlineTest {

@@ -330,12 +330,22 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     h.key(engine::Key::Back);
     EXPECT_FALSE(gl->paused);
     EXPECT_EQ(g.gameLayer, gl);
-    // The clock runs on while the app is in the background.
+    // The background pauses as the pause button does: the clock stops and
+    // the record keeps it; coming back shows the paused board.
+    h.clock().advanceMicros(2 * 1000000LL);
+    h.frame();
     engine::Engine::instance().enterBackground();
+    EXPECT_TRUE(gl->paused);
+    EXPECT_NE(keys::saveData.get().find("\ntime=10\n"), std::string::npos) << keys::saveData.get();
     h.clock().advanceMicros(30 * 1000000LL);
     engine::Engine::instance().enterForeground();
     h.frame();
-    EXPECT_EQ(gl->timerLabel()->string(), "0:38");
+    EXPECT_EQ(gl->timerLabel()->string(), "0:10");
+    EXPECT_TRUE(h.labelShown("Touch to Play"));
+    h.tapCell(7);
+    h.clock().advanceMicros(1000000LL);
+    h.frame();
+    EXPECT_EQ(gl->timerLabel()->string(), "0:11");
 }
 
 TEST(PuzzleScreen, InterstitialTakesTheFirstCommandWithinASecond) {

@@ -11,10 +11,9 @@
 //   opens, for the day's first opening of the daily screen (its ten
 //   questions made) and for a Random Extreme game (its puzzle made), each
 //   in a fresh context, on a few dates and seeds;
-// - the script and wasm compressed (gzip -9) and the whole site.
+// - the page's files as built and as served (brotli), and the whole site.
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { serveSite, launch, devices, open, dump, waitForText, waitForNodes, tapNode, settle, pagePoint, siteDir } from './site.mjs';
 
 const RUNS = +(process.env.RUNS || 7);
@@ -134,24 +133,25 @@ for (const seed of [1, 2, 3]) {
 await browser.close();
 site.server.close();
 
-// 4. Sizes.
-const size = (f) => fs.statSync(path.join(siteDir, f)).size;
-const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(siteDir, f)), {level: 9}).length;
+// 4. Sizes: each file as built, and as served (its .br sibling where there
+// is one; the originals only, not the siblings, make up the site).
 const kb = (n) => (n / 1024).toFixed(1) + ' KiB';
-let all = 0, allGz = 0;
+const served = (p) => (fs.existsSync(p + '.br') ? fs.statSync(p + '.br').size : fs.statSync(p).size);
+let all = 0, allServed = 0;
+const named = {};
 const walk = (dir) => {
   for (const e of fs.readdirSync(dir, {withFileTypes: true})) {
     const p = path.join(dir, e.name);
     if (e.isDirectory()) walk(p);
-    else {
+    else if (!/\.(br|gz)$/.test(e.name)) {
       all += fs.statSync(p).size;
-      allGz += zlib.gzipSync(fs.readFileSync(p), {level: 9}).length;
+      allServed += served(p);
+      const m = /^(velvane-sudoku|velvane-first)\.[0-9a-f]+\.(js|wasm|pack)$/.exec(e.name);
+      if (m || e.name === 'velvane.js') named[m ? m[1] + '.' + m[2] : e.name] = p;
     }
   }
 };
 walk(siteDir);
-for (const f of ['velvane-sudoku.js', 'velvane-sudoku.wasm', 'velvane.js', 'velvane-sudoku.data'])
-  console.log(`${f}: ${kb(size(f))}, gzip -9 ${kb(gz(f))}`);
-const code = gz('velvane-sudoku.js') + gz('velvane-sudoku.wasm') + gz('velvane.js');
-console.log(`script and wasm compressed together: ${kb(code)}`);
-console.log(`whole site: ${kb(all)}, gzip -9 file by file ${kb(allGz)}`);
+for (const [f, p] of Object.entries(named).sort())
+  console.log(`${f}: ${kb(fs.statSync(p).size)}, served (brotli) ${kb(served(p))}`);
+console.log(`whole site: ${kb(all)}, served file by file ${kb(allServed)}`);

@@ -20,16 +20,27 @@ const types = {
 };
 
 // A plain static server on a free loopback port, as any file server would
-// serve the site (no code of ours runs on the server side).
+// serve the site (no code of ours runs on the server side), sending a
+// file's pre-compressed .br or .gz sibling to a browser that accepts it.
 export async function serveSite(dir = siteDir) {
   const server = http.createServer((req, res) => {
     let p = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     if (p.endsWith('/')) p += 'index.html';
     const file = path.join(dir, path.normalize(p));
     if (!file.startsWith(dir)) { res.writeHead(403); res.end(); return; }
-    fs.readFile(file, (err, data) => {
+    const accepts = String(req.headers['accept-encoding'] || '');
+    const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Vary': 'Accept-Encoding'};
+    let send = file;
+    for (const [ext, name] of [['.br', 'br'], ['.gz', 'gzip']]) {
+      if (new RegExp('\\b' + name + '\\b').test(accepts) && fs.existsSync(file + ext)) {
+        send = file + ext;
+        headers['Content-Encoding'] = name;
+        break;
+      }
+    }
+    fs.readFile(send, (err, data) => {
       if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+      res.writeHead(200, headers);
       res.end(data);
     });
   });

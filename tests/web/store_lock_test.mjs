@@ -1,18 +1,16 @@
 // One game per store in the browser: the page holds a Web Lock on the
-// store, a second tab of the game on the same site is told so in a message
-// box and on the console and stops without touching localStorage, the
-// first goes on saving, and once the first is closed a new tab gets the
+// store; a second tab of the game on the same site shows, in the game's
+// look, that the game is open elsewhere and writes nothing, while the first
+// goes on saving; its button takes the game over (the first saves, lets the
+// store go and shows the same); once the holder is closed a new tab gets the
 // store at once. A browser without Web Locks keeps playing, with one line
 // logged.
 //
 //   node --test tests/web/     (after bash scripts/web.sh build)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { siteForTests, devices, open, settle, waitForText, tapAt } from './site.mjs';
+import { siteForTests, devices, open, settle, waitForText, tapAt, shot } from './site.mjs';
 
-// The desktop's message box, title and text, as window.alert shows it.
-const IN_USE_BOX = 'Velvane Sudoku\n\nThe game is already running. Close it first.\n' +
-                   'ゲームはすでに起動しています。先にそちらを閉じてください。';
 const DAMAGED = 'velvane-sudoku/zzDamaged';
 
 const shared = siteForTests();
@@ -48,7 +46,7 @@ async function watchedPage(ctx) {
   return {page, seen};
 }
 
-test('phone: a second tab on the same store says it is in use and writes nothing; the first goes on saving', async () => {
+test('phone: a second tab shows the game is open elsewhere and writes nothing; its button takes the game over', async () => {
   const ctx = await newContext();
   const first = await watchedPage(ctx);
   await open(first.page, shared.site.url);
@@ -62,17 +60,15 @@ test('phone: a second tab on the same store says it is in use and writes nothing
 
   const second = await watchedPage(ctx);
   await second.page.goto(shared.site.url);
-  await second.page.waitForFunction(() => window.velvane.storeLock() !== 'none', null, {timeout: 15000});
-  for (let i = 0; i < 100 && !second.seen.boxes.length; ++i) await second.page.waitForTimeout(100);
+  await second.page.waitForFunction(() => window.velvane.notice() === 'in use', null, {timeout: 15000});
   assert.equal(await second.page.evaluate(() => window.velvane.storeLock()), 'in use');
-  assert.deepEqual(second.seen.boxes, [IN_USE_BOX]);
+  assert.equal(await second.page.locator('#notice .text').textContent(), 'The game is open in another tab or window.');
   const inUseLines = second.seen.log.filter((l) => /already running/.test(l));
   assert.deepEqual(inUseLines, ['velvane: the game is already running on velvane-sudoku/; close it first.']);
-  // The game stopped: no frame ever ran, and it never writes later either.
-  await second.page.waitForTimeout(1500);
+  // The game never started there: no frame ran, nothing was written.
   const frames = await second.page.evaluate(() => window.velvane.frameStats());
   assert.equal(frames.count, 0, JSON.stringify(frames));
-  assert.equal(frames.sent, 0, JSON.stringify(frames));
+  assert.deepEqual(second.seen.boxes, []);
   assert.deepEqual(second.seen.writes, []);
   assert.deepEqual(second.seen.errors, []);
   assert.deepEqual(await stored(second.page), before);
@@ -85,20 +81,30 @@ test('phone: a second tab on the same store says it is in use and writes nothing
   assert.ok(first.seen.writes.some((w) => w.startsWith('setItem velvane-sudoku/langJpn ')), first.seen.writes.join('\n'));
   assert.deepEqual(first.seen.boxes, []);
 
-  // Closing the first lets the store go: a new tab gets it at once, reads
-  // what the first saved (Japanese, the second launch) and drops the damaged
-  // entry, as a game holding the store does.
+  // The second takes over: the first lets go and says so, the second
+  // starts on the store the first saved (Japanese).
+  await second.page.locator('#notice button').click();
+  await first.page.waitForFunction(() => window.velvane.notice() === 'in use', null, {timeout: 15000});
+  assert.equal(await first.page.evaluate(() => window.velvane.storeLock()), 'in use');
+  await shot(second.page, 'phone-in-use');
+  await second.page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 15000});
+  assert.equal(await second.page.evaluate(() => window.velvane.storeLock()), 'held');
+  assert.ok(await waitForText(second.page, 'Puzzora Sudoku', 5000), 'the second tab did not read the first one\'s language');
+  await shot(first.page, 'phone-in-use-after-take-over');
+
+  // Holding the store, it drops the damaged entry the first left alone.
+  assert.ok(second.seen.log.some((l) => /damaged setting "zzDamaged"/.test(l)), second.seen.log.join('\n'));
+
+  // Closing the holder lets the store go: a new tab gets it at once.
   await first.page.close();
   await second.page.close();
   const third = await watchedPage(ctx);
   await open(third.page, shared.site.url);
   assert.equal(await third.page.evaluate(() => window.velvane.storeLock()), 'held');
   assert.deepEqual(third.seen.boxes, []);
-  assert.ok(await waitForText(third.page, 'Puzzora Sudoku', 5000), 'the new tab did not read the first one\'s language');
   const now = await stored(third.page);
-  assert.equal(now['velvane-sudoku/nStart'], 'i:2');
+  assert.equal(now['velvane-sudoku/nStart'], 'i:3');
   assert.equal(now[DAMAGED], undefined);
-  assert.ok(third.seen.log.some((l) => /damaged setting "zzDamaged"/.test(l)), third.seen.log.join('\n'));
   await ctx.close();
 });
 

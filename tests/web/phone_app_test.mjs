@@ -1,0 +1,353 @@
+// The browser build as a phone app (390 x 844, touch): what the first frame
+// fetches and a failed file's retry; Back as the game's Back; the page hidden
+// pausing the puzzle and its music; touch areas of 44 CSS pixels; the name
+// box's field focused inside the tap; the landscape hint.
+//
+//   node --test tests/web/     (after bash scripts/web.sh build)
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {
+  siteForTests, devices, open, dump, findText, waitForText, waitForNodes, tapAt, tapNode, pagePoint, shot,
+  cellCentre, digitOnCell, serveSite, siteDir,
+} from './site.mjs';
+
+const shared = siteForTests();
+
+function newContext(extra = {}) {
+  return shared.browser.newContext({...devices.phone, locale: 'en-US', timezoneId: 'UTC', ...extra});
+}
+
+// A phone's page with the game's top screen on show.
+async function openedPage() {
+  const ctx = await newContext();
+  const page = await ctx.newPage();
+  await open(page, shared.site.url);
+  return {ctx, page};
+}
+
+// By taps from the top screen to the first puzzle of the first pack; the
+// puzzle screen's nodes.
+async function openFirstPackPuzzle(page) {
+  await tapNode(page, await waitForText(page, 'Pack Questions', 3000), true);
+  const first = (n) => n.kind === 'label' && n.text === 'BeginnerPack-1';
+  await tapNode(page, (await waitForNodes(page, (ns) => ns.some(first))).find(first), true);
+  assert.ok(await waitForNodes(page, (ns) => findText(ns, '#1')), 'no level screen');
+  await tapAt(page, 160, 1020, true);
+  const board = await waitForNodes(page, (ns) => ns.some((n) => /^#spc: /.test(n.text || '')));
+  assert.ok(board, 'no puzzle screen');
+  return board;
+}
+
+// Bytes over the network (as served, compressed) per request, from the
+// browser's own accounting.
+async function transfers(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Network.enable');
+  const urls = new Map(), got = [];
+  cdp.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, e.request.url));
+  cdp.on('Network.loadingFinished', (e) => got.push({url: urls.get(e.requestId), bytes: e.encodedDataLength,
+                                                      at: Date.now()}));
+  return got;
+}
+
+test('phone: the first frame needs under 1.5 MB, and a file that fails says so and comes on a retry', async () => {
+  const ctx = await newContext();
+  const page = await ctx.newPage();
+  const got = await transfers(page);
+  // Everything fetched after the first frame fails until the retry.
+  let blocked = true;
+  await page.route(/\/content\//, (route) => (blocked ? route.abort() : route.continue()));
+  // The first pack held back until the loading screen is seen.
+  let letPackGo;
+  const packHeld = new Promise((resolve) => { letPackGo = resolve; });
+  await page.route(/velvane-first\.[0-9a-f]+\.pack$/, async (route) => { await packHeld; route.continue(); });
+  await page.goto(shared.site.url);
+  await page.waitForFunction(() => {
+    const l = document.getElementById('loading');
+    return getComputedStyle(l).display !== 'none' && +l.getAttribute('aria-valuenow') > 0;
+  });
+  await shot(page, 'phone-loading');
+  letPackGo();
+  await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 15000});
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none');
+  const atFirstFrame = got.reduce((n, t) => n + t.bytes, 0);
+  assert.ok(atFirstFrame > 100000 && atFirstFrame < 1.5e6, `${atFirstFrame} bytes before the first frame`);
+  assert.ok(!got.some((t) => /\/content\//.test(t.url)), 'the first frame waited for a later file');
+  // The top screen is whole without the later files.
+  assert.ok(findText(await dump(page), 'Daily Questions'));
+  await page.waitForFunction(() => window.velvane.notice() === 'failed');
+  const text = await page.locator('#notice .text').textContent();
+  assert.match(text, /could not be loaded/);
+  await shot(page, 'phone-file-failed');
+  blocked = false;
+  await page.locator('#notice button').click();
+  await page.evaluate(() => window.velvane.laterLoaded());
+  assert.equal(await page.evaluate(() => window.velvane.notice()), '');
+  // The music came among them and is the real file now.
+  assert.ok(got.some((t) => /brain-exercise\.[0-9a-f]+\.mp3$/.test(t.url) && t.bytes > 1e6));
+  await ctx.close();
+});
+
+test('phone: Back from the pack list opens the top screen, Back on the top screen asks to leave, Yes goes back to the page before', async () => {
+  const {ctx, page} = await openedPage();
+  await tapNode(page, await waitForText(page, 'Pack Questions', 3000), true);
+  const packs = (ns) => ns.some((n) => n.kind === 'label' && n.text === 'BeginnerPack-1');
+  assert.ok(await waitForNodes(page, packs), 'no pack list');
+  await page.waitForFunction(() => history.length >= 3);
+  await page.goBack();
+  assert.ok(await waitForNodes(page, (ns) => !packs(ns) && findText(ns, 'Daily Questions')), 'Back did not pop');
+  await page.goBack();
+  assert.ok(await waitForText(page, 'Exit \'Velvane Sudoku\' ?', 5000), 'Back on the top screen did not ask');
+  assert.match(page.url(), /^http:\/\/127\.0\.0\.1/); // still on the game
+  // Yes: back to the page before the game (here the tab's blank page).
+  await tapNode(page, await waitForText(page, 'Yes', 3000), true);
+  await page.waitForURL('about:blank');
+  await ctx.close();
+});
+
+// The page hidden as a phone hides it (another app in front), and shown again.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('phone: hidden in mid-puzzle, the clock stops, the record keeps it, the music stops; shown, the paused screen', async () => {
+  const {ctx, page} = await openedPage();
+  await tapAt(page, 400, 300, true); // the first tap lets the music sound
+  await page.waitForFunction(() => window.velvane.musicPlaying());
+  await openFirstPackPuzzle(page);
+  const clock = (ns) => ns.find((n) => n.kind === 'label' && /^\d+:\d\d$/.test(n.text || ''));
+  const board = await waitForNodes(page, (ns) => clock(ns) && clock(ns).text !== '0:00', 8000);
+  assert.ok(board, 'no running clock on the puzzle screen');
+  // A digit placed, so that there is a game to keep.
+  let cell = 0;
+  while (digitOnCell(board, cell)) ++cell;
+  const at = cellCentre(cell);
+  await tapAt(page, at.x, at.y, true);
+  await tapAt(page, 399.33, 297.5, true);
+  assert.ok(await waitForNodes(page, (ns) => digitOnCell(ns, cell)), 'no digit placed');
+  await setHidden(page, true);
+  const shown = clock(await dump(page)).text;
+  const saved = await page.evaluate(() => localStorage.getItem('velvane-sudoku/saveData'));
+  assert.equal(await page.evaluate(() => window.velvane.audioState()), 'suspended');
+  assert.equal(await page.evaluate(() => window.velvane.musicPlaying()), false);
+  // Longer than a tick of the clock.
+  await page.waitForTimeout(1600);
+  await setHidden(page, false);
+  const back = await waitForNodes(page, (ns) => findText(ns, 'Touch to Play'), 5000);
+  assert.ok(back, 'the puzzle is not paused');
+  assert.equal(clock(back).text, shown);
+  assert.equal(await page.evaluate(() => localStorage.getItem('velvane-sudoku/saveData')), saved);
+  const [m, s] = shown.split(':').map(Number);
+  assert.match(saved || '', new RegExp(`\\ntime=${m * 60 + s}\\n`), `the record does not hold ${shown}`);
+  await shot(page, 'phone-back-from-background');
+  await ctx.close();
+});
+
+// A touch held 2 px inside the corner of a control's touch area (its box
+// grown to 44 CSS px), then cancelled: the button under it shows pushed.
+async function pushedAt(page, cdp, x, y) {
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y}]});
+  let box = '';
+  for (let i = 0; i < 50 && !box; ++i) {
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    box = await page.evaluate(() => window.velvane.pushed());
+  }
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchCancel', touchPoints: []});
+  await page.waitForFunction(() => window.velvane.pushed() === '');
+  return box;
+}
+
+// Each enabled button of the screen on show: a touch 2 px inside two
+// opposite corners of its touch area; the misses.
+async function touchAreaMisses(page, cdp, min, scale) {
+  const buttons = (await dump(page)).filter((n) => (n.kind === 'button' || n.kind === 'toggle') && n.enabled !== 0 &&
+                                                   n.x >= 0 && n.x + n.w <= 800);
+  const misses = [];
+  for (const b of buttons) {
+    const w = Math.max(b.w, min), h = Math.max(b.h, min);
+    const x0 = b.x + b.w / 2 - w / 2, y0 = b.y + b.h / 2 - h / 2;
+    const inset = 2 / scale;
+    for (const [x, y] of [[x0 + inset, y0 + inset], [x0 + w - inset, y0 + h - inset]]) {
+      const p = await pagePoint(page, x, y);
+      const box = (await pushedAt(page, cdp, p.x, p.y)).split(' ').map(Number);
+      if (box.length !== 4 || Math.abs(box[0] - b.x) > 1 || Math.abs(box[1] - b.y) > 1)
+        misses.push(`${b.line} at (${x.toFixed(1)}, ${y.toFixed(1)}): ${box.join(' ') || 'nothing'}`);
+    }
+  }
+  return {count: buttons.length, misses};
+}
+
+test('phone: every button of the top and the puzzle screen takes a touch 2 px inside the corners of a 44 CSS px area', async () => {
+  const {ctx, page} = await openedPage();
+  const cdp = await ctx.newCDPSession(page);
+  const min = await page.evaluate(() => window.velvane.touchPoints());
+  const scale = await page.evaluate(() => Math.min(innerWidth / 800, innerHeight / 1400));
+  assert.ok(Math.abs(min * scale - 44) < 0.5, `${min} points at ${scale}`);
+  const top = await touchAreaMisses(page, cdp, min, scale);
+  assert.ok(top.count >= 15, `${top.count} buttons on the top screen`);
+  assert.deepEqual(top.misses, []);
+  await openFirstPackPuzzle(page);
+  const puzzle = await touchAreaMisses(page, cdp, min, scale);
+  assert.ok(puzzle.count >= 8, `${puzzle.count} buttons on the puzzle screen`);
+  assert.deepEqual(puzzle.misses, []);
+  await ctx.close();
+});
+
+test('phone: a tap on the name box focuses the text field inside the tap\'s own pointerup; a rare character brings the whole font', async () => {
+  const {ctx, page} = await openedPage();
+  await tapNode(page, await waitForText(page, 'Daily Questions', 3000), true);
+  const daily = await waitForNodes(page, (ns) => ns.some((n) => n.kind === 'textbox'));
+  assert.ok(daily, 'no name box');
+  await page.evaluate(() => {
+    window.focusInTap = null;
+    window.addEventListener('pointerup', () => {
+      window.focusInTap = document.activeElement && document.activeElement.id;
+    }, {once: true});
+  });
+  const fonts = [];
+  page.on('requestfinished', (r) => { if (/\.ttf$/.test(r.url())) fonts.push(r.url()); });
+  await tapNode(page, daily.find((n) => n.kind === 'textbox'), true);
+  assert.equal(await page.evaluate(() => window.focusInTap), 'text');
+  // A name in the game's own characters needs no other font; one beyond
+  // them brings the whole fonts in.
+  await page.keyboard.insertText('やまだ');
+  assert.ok(await waitForNodes(page, (ns) => ns.some((n) => n.kind === 'textbox' && /やまだ$/.test(n.text || ''))));
+  assert.deepEqual(fonts, []);
+  await page.keyboard.insertText('鬱');
+  await page.waitForFunction(() => performance.getEntriesByName('velvane-full-fonts').length, null, {timeout: 20000});
+  assert.ok(fonts.some((u) => /content\/fonts\/ipaexg\.[0-9a-f]+\.ttf$/.test(u)), fonts.join(' '));
+  await shot(page, 'phone-name-full-font');
+  await ctx.close();
+});
+
+test('phone: on its side the game keeps its full height on the game\'s background and says once to turn upright', async () => {
+  const ctx = await newContext({viewport: {width: 844, height: 390}});
+  const page = await ctx.newPage();
+  await open(page, shared.site.url);
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('hint')).display === 'block');
+  const box = await pagePoint(page, 0, 0);
+  assert.ok(Math.abs(box.y - 390) < 1, 'the game does not take the full height');
+  await shot(page, 'phone-landscape-hint');
+  await page.reload();
+  await page.waitForFunction(() => window.velvane && window.velvane.ready());
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('hint')).display), 'none');
+  await ctx.close();
+});
+
+test('desktop: the mouse wheel pages the pack list and the level screen\'s questions', async () => {
+  const ctx = await shared.browser.newContext({...devices.desktop, locale: 'en-US', timezoneId: 'UTC'});
+  const page = await ctx.newPage();
+  await open(page, shared.site.url);
+  const onScreen = (ns, text) => ns.some((n) => n.kind === 'label' && n.text === text && n.x > 0 && n.x + n.w < 800);
+  await tapNode(page, await waitForText(page, 'Pack Questions', 3000), false);
+  assert.ok(await waitForNodes(page, (ns) => onScreen(ns, 'BeginnerPack-1')), 'no pack list');
+  const mid = await pagePoint(page, 400, 700);
+  await page.mouse.move(mid.x, mid.y);
+  await page.mouse.wheel(0, 120);
+  const second = await waitForNodes(page, (ns) => onScreen(ns, 'BeginnerPack-2') && !onScreen(ns, 'BeginnerPack-1'));
+  assert.ok(second, 'the wheel did not page the pack list');
+  await page.mouse.wheel(0, -120);
+  assert.ok(await waitForNodes(page, (ns) => onScreen(ns, 'BeginnerPack-1')), 'the wheel did not page back');
+  await tapNode(page, (await dump(page)).find((n) => n.text === 'BeginnerPack-1'), false);
+  assert.ok(await waitForNodes(page, (ns) => onScreen(ns, '#1')), 'no level screen');
+  await page.mouse.move(mid.x, mid.y);
+  await page.mouse.wheel(0, 120);
+  assert.ok(await waitForNodes(page, (ns) => onScreen(ns, '#21') && !onScreen(ns, '#1')), 'the wheel did not page the questions');
+  await ctx.close();
+});
+
+test('phone: a new build is fetched in the background (only what changed) and opens when the top screen comes back', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velvane-site-'));
+  fs.cpSync(siteDir, dir, {recursive: true});
+  const site = await serveSite(dir);
+  const asked = [];
+  site.server.on('request', (req) => asked.push(req.url));
+  try {
+    const ctx = await newContext();
+    const page = await ctx.newPage();
+    await open(page, site.url);
+    await page.evaluate(() => window.velvane.laterLoaded());
+    await page.waitForFunction(() => navigator.serviceWorker.controller);
+    // The next build: a changed page script, so a new version of the
+    // worker; every file named after its contents unchanged.
+    for (const f of ['velvane.js', 'sw.js']) {
+      const file = path.join(dir, f);
+      fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace(/\n$/, '\n// next build\n')
+        .replace(/var VERSION = '([0-9a-f]+)'/, "var VERSION = '$1-next'"));
+      for (const ext of ['.br', '.gz']) fs.rmSync(file + ext, {force: true});
+    }
+    asked.length = 0;
+    await page.reload();
+    await page.waitForFunction(() => window.velvane && window.velvane.updateReady(), null, {timeout: 20000});
+    assert.equal(await page.evaluate(() => window.velvane.notice()), 'update');
+    await shot(page, 'phone-update-ready');
+    assert.deepEqual(asked.filter((u) => /\.[0-9a-f]{12}\./.test(u)), [], 'a file named after its contents came again');
+    // Still the old version until the player changes screen.
+    const pageScript = () => page.evaluate(() => fetch('velvane.js').then((r) => r.text()));
+    assert.doesNotMatch(await pageScript(), /\/\/ next build\n$/);
+    await tapNode(page, await waitForText(page, 'Pack Questions', 3000), true);
+    assert.ok(await waitForNodes(page, (ns) => findText(ns, 'BeginnerPack-1')), 'no pack list');
+    assert.doesNotMatch(await pageScript(), /\/\/ next build\n$/);
+    const loaded = page.waitForEvent('load', {timeout: 20000});
+    await page.keyboard.press('Escape'); // back to the top screen
+    await loaded;
+    await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 20000});
+    assert.match(await pageScript(), /\/\/ next build\n$/);
+    assert.equal(await page.evaluate(() => window.velvane.updateReady()), false);
+    await ctx.close();
+  } finally {
+    site.server.close();
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+});
+
+test('phone: an English player who turns to Japanese before its font is in gets the screen a Japanese player gets', async () => {
+  // The same day and daily challenge in both.
+  const sameDay = async (ctx) => {
+    await ctx.clock.setSystemTime(new Date('2026-03-14T10:00:00Z'));
+    await ctx.addInitScript(() => {
+      if (localStorage.getItem('velvane-sudoku/dcDate') !== null) return;
+      localStorage.setItem('velvane-sudoku/dcDate', 's:2026/03/14');
+      localStorage.setItem('velvane-sudoku/dcIX', 'i:5');
+    });
+    return ctx;
+  };
+  // Japanese texts, and the house banner in (it comes half a second in).
+  const hasJapanese = (ns) => ns.filter((n) => /[^\u0000-\u00ff]/.test(n.text || '')).length >= 5 &&
+                              ns.some((n) => n.text === '広告');
+  const jaCtx = await sameDay(await newContext({locale: 'ja-JP'}));
+  const jaPage = await jaCtx.newPage();
+  await open(jaPage, shared.site.url);
+  const want = await waitForNodes(jaPage, hasJapanese);
+  await jaCtx.close();
+
+  const ctx = await sameDay(await newContext());
+  const page = await ctx.newPage();
+  let letFontGo;
+  const held = new Promise((resolve) => { letFontGo = resolve; });
+  await page.route(/velvane-ipaexg\.[0-9a-f]+\.ttf$/, async (route) => { await held; route.continue(); });
+  await open(page, shared.site.url);
+  await tapAt(page, 400, 1360, true); // the language switch
+  const before = await waitForNodes(page, hasJapanese);
+  assert.ok(before, 'no Japanese texts');
+  letFontGo();
+  await page.waitForFunction(() => window.velvane.laterLoaded());
+  const got = await waitForNodes(page, hasJapanese);
+  // Laid out alike before the font came and after; drawn alike after.
+  for (const nodes of [before, got]) {
+    const off = nodes.filter((n, i) => !want[i] || n.kind !== want[i].kind || n.text !== want[i].text ||
+                                       Math.abs(n.x - want[i].x) > 1 || Math.abs(n.w - want[i].w) > 1)
+      .map((n) => n.line);
+    assert.equal(nodes.length, want.length);
+    assert.deepEqual(off, []);
+  }
+  await shot(page, 'phone-japanese-after-font');
+  await ctx.close();
+});

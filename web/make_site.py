@@ -1,0 +1,244 @@
+#!/usr/bin/python3
+"""Puts the browser build's site together in build-web/site/.
+
+  make_site.py --site DIR --page web --program DIR --content content --sources ROOT
+
+What the top screen needs before its first frame goes into one pack file
+(velvane-first.<hash>.pack): the pictures named in web/first-files.txt and
+the two Latin fonts cut down to the characters the game's texts use (read
+from the product sources' string literals, plus the kana and full-width
+forms a typed name most often needs). The Japanese font cut down alike is a
+file of its own (velvane-ipaexg.<hash>.ttf): before the first frame for a
+player in Japanese, after it otherwise. Everything else (the other pictures, sounds,
+music and the whole fonts) stays a file of its own under content/, fetched
+by the page after the first frame, the whole fonts only when a text needs
+a character outside the cut-down ones.
+
+Every file the page fetches is named after its contents (name.<hash>.ext),
+so a new build changes only the names of the files that changed; the page's
+script (velvane.js) gets the list, the service worker the list and a version.
+Each text-like file gets pre-compressed .br and .gz siblings, which a server
+sends to a browser that accepts them.
+"""
+import argparse
+import gzip
+import hashlib
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+
+import brotli
+
+PRODUCT = ['app', 'screens', 'play', 'hints', 'ui', 'online', 'puzzles', 'start', 'engine']
+FULL_FONTS = ['LiberationSans-Regular.ttf', 'LiberationSans-Bold.ttf', 'ipaexg.ttf']
+JAPANESE = 'ipaexg.ttf'
+# Worth compressing: text and binaries that are not compressed already.
+COMPRESS = ('.html', '.js', '.wasm', '.pack', '.ttf', '.json', '.webmanifest', '.md', '.txt', '.svg', '.css')
+
+
+def digest(data):
+    return hashlib.sha256(data).hexdigest()[:12]
+
+
+def hashed_name(rel, data):
+    stem, ext = os.path.splitext(rel)
+    return '%s.%s%s' % (stem, digest(data), ext)
+
+
+def text_characters(root):
+    """Every character of the product sources beyond ASCII, with printable
+    ASCII, Latin-1 and the punctuation, kana and full-width blocks."""
+    chars = set(chr(c) for c in range(0x20, 0x7f))
+    chars |= set(chr(c) for c in range(0xa0, 0x180))
+    chars |= set(chr(c) for c in range(0x2010, 0x2030))
+    chars |= set(chr(c) for c in range(0x3000, 0x3100))  # CJK punctuation, hiragana, katakana
+    chars |= set(chr(c) for c in range(0xff01, 0xffa0))  # full-width forms, half-width katakana
+    for folder in PRODUCT:
+        for dirpath, _, names in os.walk(os.path.join(root, folder)):
+            for n in names:
+                if n.endswith(('.cpp', '.h')):
+                    with open(os.path.join(dirpath, n), encoding='utf-8') as f:
+                        chars |= set(c for c in f.read() if ord(c) >= 0x80 and c.isprintable())
+    return ''.join(sorted(chars))
+
+
+def subset(font, chars, out):
+    with open(out + '.chars', 'w', encoding='utf-8') as f:
+        f.write(chars)
+    subprocess.run([sys.executable, '-m', 'fontTools.subset', font, '--text-file=' + out + '.chars',
+                    '--output-file=' + out, '--layout-features=*', '--no-hinting', '--name-IDs=*',
+                    '--notdef-outline'], check=True, stderr=subprocess.DEVNULL)
+    os.remove(out + '.chars')
+    with open(out, 'rb') as f:
+        return f.read()
+
+
+def font_metrics(path):
+    """What the page lays text out with before the font itself is in: units
+    per em, ascender, descender, line gap (hhea) and each character's
+    advance, as "code point:advance" pairs joined by commas."""
+    from fontTools.ttLib import TTFont
+    f = TTFont(path)
+    hmtx = f['hmtx'].metrics
+    advances = ','.join('%x:%d' % (cp, hmtx[g][0]) for cp, g in sorted(f.getBestCmap().items()))
+    return {'upem': f['head'].unitsPerEm, 'asc': f['hhea'].ascent, 'desc': f['hhea'].descent,
+            'gap': f['hhea'].lineGap, 'advances': advances}
+
+
+def png_size(data):
+    if data[:8] != b'\x89PNG\r\n\x1a\n' or len(data) < 24:
+        return None
+    return list(struct.unpack('>II', data[16:24]))
+
+
+def compress_beside(path):
+    with open(path, 'rb') as f:
+        data = f.read()
+    for ext, packed in (('.br', brotli.compress(data, quality=11)), ('.gz', gzip.compress(data, 9, mtime=0))):
+        if len(packed) < len(data) * 0.95:
+            with open(path + ext, 'wb') as f:
+                f.write(packed)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    for a in ('site', 'page', 'program', 'content', 'sources', 'work'):
+        ap.add_argument('--' + a, required=True)
+    opt = ap.parse_args()
+    site = opt.site
+    if os.path.isdir(site):
+        shutil.rmtree(site)
+    os.makedirs(os.path.join(site, 'icons'))
+    os.makedirs(os.path.join(site, 'licenses'))
+    os.makedirs(opt.work, exist_ok=True)
+
+    def put(rel, data):
+        p = os.path.join(site, rel)
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, 'wb') as f:
+            f.write(data)
+
+    def read(path):
+        with open(path, 'rb') as f:
+            return f.read()
+
+    # The program, named after its contents.
+    program = {}
+    for n in ('velvane-sudoku.js', 'velvane-sudoku.wasm'):
+        data = read(os.path.join(opt.program, n))
+        program[n] = hashed_name(n, data)
+        put(program[n], data)
+
+    # What the first frame needs, in one pack.
+    with open(os.path.join(opt.page, 'first-files.txt'), encoding='utf-8') as f:
+        first = [l.strip() for l in f if l.strip() and not l.startswith('#')]
+    chars = text_characters(opt.sources)
+    pack = bytearray()
+    index = []
+
+    def add_first(rel, data):
+        index.append([rel, len(pack), len(data)])
+        pack.extend(data)
+
+    # The Latin fonts go into the pack; the cut-down Japanese one is a file
+    # of its own, fetched before the first frame only for a player in
+    # Japanese (an English screen draws no Japanese character).
+    for font in FULL_FONTS:
+        data = subset(os.path.join(opt.content, 'fonts', font), chars, os.path.join(opt.work, font))
+        if font == JAPANESE:
+            ja_url = hashed_name('velvane-' + font, data)
+            put(ja_url, data)
+            ja_font = {'path': 'fonts/' + font, 'url': ja_url, 'bytes': len(data),
+                       'metrics': font_metrics(os.path.join(opt.work, font))}
+        else:
+            add_first('fonts/' + font, data)
+    for rel in first:
+        add_first(rel, read(os.path.join(opt.content, rel)))
+    pack_name = hashed_name('velvane-first.pack', bytes(pack))
+    put(pack_name, bytes(pack))
+
+    # The rest, a file each: pictures with their sizes (the game lays a
+    # picture out before its pixels are in), then sounds, the music last.
+    later = []
+    taken = set(first)
+    for folder in ('images', 'screen', 'sounds'):
+        for n in sorted(os.listdir(os.path.join(opt.content, folder))):
+            rel = folder + '/' + n
+            if rel in taken or not n.endswith(('.png', '.mp3')):
+                continue
+            data = read(os.path.join(opt.content, rel))
+            url = 'content/' + hashed_name(rel, data)
+            put(url, data)
+            entry = {'path': rel, 'url': url, 'bytes': len(data)}
+            if n.endswith('.png'):
+                entry['size'] = png_size(data)
+            later.append(entry)
+    later.sort(key=lambda e: (e['path'].endswith('.mp3'), e['bytes'] if e['path'].endswith('.mp3') else 0))
+    full = {}
+    for font in FULL_FONTS:
+        data = read(os.path.join(opt.content, 'fonts', font))
+        url = 'content/' + hashed_name('fonts/' + font, data)
+        put(url, data)
+        full['fonts/' + font] = {'url': url, 'bytes': len(data)}
+
+    assets = {
+        'js': program['velvane-sudoku.js'], 'wasm': program['velvane-sudoku.wasm'],
+        'wasmBytes': os.path.getsize(os.path.join(site, program['velvane-sudoku.wasm'])),
+        'jsBytes': os.path.getsize(os.path.join(site, program['velvane-sudoku.js'])),
+        'pack': pack_name, 'packBytes': len(pack), 'first': index, 'later': later, 'fullFonts': full,
+        'jaFont': ja_font,
+        'chars': chars,
+    }
+
+    # The page, its script with the list, the manifest, icons and licences.
+    shutil.copyfile(os.path.join(opt.page, 'manifest.webmanifest'), os.path.join(site, 'manifest.webmanifest'))
+    # The page asks for the first frame's files at once, before its script.
+    with open(os.path.join(opt.page, 'index.html'), encoding='utf-8') as f:
+        page = f.read()
+    preload = ''.join('<link rel="preload" href="%s" as="fetch" crossorigin>\n' % n
+                      for n in (program['velvane-sudoku.wasm'], pack_name, program['velvane-sudoku.js']))
+    put('index.html', page.replace('<!--@PRELOAD@-->\n', preload).encode('utf-8'))
+    with open(os.path.join(opt.page, 'velvane.js'), encoding='utf-8') as f:
+        script = f.read()
+    script = script.replace('/*@ASSETS@*/null', json.dumps(assets, ensure_ascii=False, separators=(',', ':')))
+    put('velvane.js', script.encode('utf-8'))
+    icons = sorted(n for n in os.listdir(os.path.join(opt.page, 'icons')) if n.endswith('.png'))
+    for n in icons:
+        shutil.copyfile(os.path.join(opt.page, 'icons', n), os.path.join(site, 'icons', n))
+    licences = [(os.path.join(opt.content, 'LICENSES.md'), 'LICENSES.md')]
+    for n in ('LICENSE-IPAexGothic.txt', 'LICENSE-LiberationSans.txt'):
+        licences.append((os.path.join(opt.content, 'fonts', n), n))
+    licences.append((os.path.join(opt.content, 'images', 'LICENSE-MaterialIcons-Apache-2.0.txt'),
+                     'LICENSE-MaterialIcons-Apache-2.0.txt'))
+    for src, n in licences:
+        shutil.copyfile(src, os.path.join(site, 'licenses', n))
+
+    # The service worker: the page's own files (kept per version) and the
+    # files named after their contents (kept across versions while listed).
+    shell = ['./', 'index.html', 'velvane.js', 'manifest.webmanifest'] + ['icons/' + n for n in icons] + \
+            ['licenses/' + n for _, n in licences]
+    files = [program['velvane-sudoku.js'], program['velvane-sudoku.wasm'], pack_name, ja_url] + \
+            [e['url'] for e in later]
+    ondemand = [v['url'] for v in full.values()]
+    h = hashlib.sha256()
+    for rel in shell[1:]:
+        h.update(read(os.path.join(site, rel)))
+    version = h.hexdigest()[:16]
+    with open(os.path.join(opt.page, 'sw.js'), encoding='utf-8') as f:
+        sw = f.read()
+    sw = sw.replace('@VERSION@', version).replace('@SHELL@', json.dumps(shell)) \
+           .replace('@FILES@', json.dumps(files)).replace('@ONDEMAND@', json.dumps(ondemand))
+    put('sw.js', sw.encode('utf-8'))
+
+    for dirpath, _, names in os.walk(site):
+        for n in names:
+            if n.endswith(COMPRESS):
+                compress_beside(os.path.join(dirpath, n))
+
+
+if __name__ == '__main__':
+    main()
