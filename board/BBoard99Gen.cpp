@@ -334,6 +334,19 @@ bool BBoard99::genQuestGreedySymX2(int limit) {
 
 // ---- generation by grade ----------------------------------------------------------
 
+namespace {
+
+// Whether the grade of puzzle q is certain to fall below minScore without grading it:
+// the grader takes singles before any other technique, so on a puzzle that singles
+// alone finish it uses nothing else, and each blank then scores at most 3 (a Naked
+// Single). Most attempts at the upper levels are such puzzles; the test costs a
+// fraction of grading them.
+bool singlesFallShort(const uint16_t q[81], int minScore) {
+    return 3 * countBlanks(q) < minScore && fastSolvedBySingles(q);
+}
+
+}  // namespace
+
 int BBoard99::genQuest(int limit, int minScore, int maxScore) {
     int d = 0;
     genQuestWithin(limit, minScore, maxScore, 0, &d);
@@ -346,6 +359,7 @@ bool BBoard99::genQuestWithin(int limit, int minScore, int maxScore, long attemp
             genQuestGreedySym2(limit);
         else
             genQuestGreedySymX2(limit);
+        if (singlesFallShort(m_quest, minScore)) continue;
         const int d = calcDifficulty(false);
         if (minScore <= d && d < maxScore) {
             *grade = d;

@@ -446,6 +446,15 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
     return counter.countInOrder(g, limit, firstSolution);
 }
 
+bool fastSolvedBySingles(const uint16_t quest[81]) {
+    using namespace fastsolve;
+    Grid g;
+    uint32_t blanks[3];
+    if (!startPosition(quest, g, blanks)) return false;
+    if (!RegularRules{}.propagate(g, false)) return false;
+    return !(g.open[0] | g.open[1] | g.open[2]);
+}
+
 namespace fastsolve {
 namespace {
 

@@ -94,3 +94,11 @@ struct SolvedGrid {
 };
 void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out);
 bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& solution, const int* cells, int n);
+
+// True when naked and hidden singles alone (a last candidate of a cell, a last place
+// of a digit in a house) fill every blank of quest, repeated until nothing changes.
+// Singles never take away one another's chances (a single stays one, or is placed,
+// whatever else is placed first), so this holds whatever order they are taken in: a
+// grader that prefers singles to every other technique then uses nothing else on
+// quest. False for a board whose fixed cells repeat a digit in a house.
+bool fastSolvedBySingles(const uint16_t quest[81]);

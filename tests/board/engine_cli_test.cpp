@@ -137,6 +137,9 @@ TEST(EngineCli, BatchMode) {
     ProcResult r = engine({"unique", "-"}, grid + "\n" + fixtures::deadlyRectangle() + "\r\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "1 1 " + grid + "\n0 2 " + grid + "\n");
+    // A board without a solution after a solved one shows no trace of the earlier answer.
+    r = engine({"unique", "-"}, grid + "\n" + fixtures::kUnsolvable + "\n");
+    EXPECT_EQ(r.out, "1 1 " + grid + "\n" + engine({"unique", fixtures::kUnsolvable}).out);
 
     r = engine({"grade", "-"}, grid + "\n" + oneBlank + "\n");
     EXPECT_EQ(r.out, "0\n1\n");

@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 
+#include "board/FastSolve.h"
 #include "board_fixtures.h"
 
 using fixtures::kGrid;
@@ -168,4 +169,29 @@ TEST(Grading, TraceLinesOfEveryTechnique) {
     }
     EXPECT_TRUE(titles.count("X-Wing:"));
     EXPECT_TRUE(titles.count("Naked Single:"));
+}
+
+// The generator skips grading an attempt that singles alone finish (its score is then
+// at most 3 a blank): the quick test must say so exactly when the grader's own walk uses
+// singles only. Raw attempts of both removers give every outcome: singles, locked
+// candidates, pairs and beyond, and -1.
+TEST(Grading, SinglesTestAgreesWithTheGrader) {
+    std::vector<std::string> puzzles = {kGrid, kXWingPuzzle, fixtures::deadlyRectangle(), std::string(81, '.')};
+    BBoard99 g;
+    BBoard99::setSeed(4242);
+    for (int n = 0; n < 300; ++n) {
+        if (n % 2) g.genQuestGreedySym2(81); else g.genQuestGreedySymX2(81);
+        puzzles.push_back(g.qText());
+    }
+    int singles = 0, others = 0;
+    for (const std::string& p : puzzles) {
+        BBoard99 b;
+        fixtures::load(b, p);
+        const bool bySingles = fastSolvedBySingles(b.m_quest);
+        const int score = b.calcDifficulty(false);
+        EXPECT_EQ(bySingles, score >= 0 && score < 100) << p << " scores " << score;
+        ++(bySingles ? singles : others);
+    }
+    EXPECT_GT(singles, 20);
+    EXPECT_GT(others, 20);
 }

@@ -1,10 +1,12 @@
 // The board engine's own commands: unique, grade, gen, search, demo.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "board/BBoard99.h"
+#include "board/PuzzleText.h"
 #include "tools/engine/engine_cli.h"
 
 namespace {
@@ -22,10 +24,55 @@ std::string uniqueOne(BBoard99& b, const std::string& text) {
     return {};
 }
 
+// unique - : the same answers as uniqueOne line by line, with standard input read whole
+// and the answers written as one block. Streams line by line, and a string per
+// answer, took a third of the whole process on the 17-clue sample, as much as the
+// solver on the easier lists.
+int uniqueBatch(BBoard99& b) {
+    std::string in;
+    {
+        char chunk[1 << 16];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) in.append(chunk, got);
+    }
+    std::string out;
+    out.reserve(in.size() / 82 * 86 + 86);
+    long lineNo = 0;
+    for (size_t at = 0; at < in.size();) {
+        size_t end = in.find('\n', at);
+        const size_t next = end == std::string::npos ? in.size() : end + 1;
+        if (end == std::string::npos) end = in.size();
+        if (end > at && in[end - 1] == '\r') --end;  // a line written on another system
+        ++lineNo;
+        const size_t len = end - at;
+        if (len != 81) {
+            std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+            return cli::badInput("line " + std::to_string(lineNo) + ": " + cli::puzzleError(in.substr(at, len)));
+        }
+        for (int i = 0; i < 81; ++i) {
+            const int d = puzzleDigit(in[at + i]);
+            b.m_quest[i] = static_cast<uint16_t>(d ? 1u << (d - 1) : 0u);
+            b.m_ans[i] = 0;  // what a board without a solution shows
+        }
+        const bool unique = b.checkCandPruDtm();
+        char line[86];
+        line[0] = unique ? '1' : '0';
+        line[1] = ' ';
+        line[2] = static_cast<char>('0' + b.m_nAnswer);
+        line[3] = ' ';
+        for (int i = 0; i < 81; ++i) line[4 + i] = bit2char(b.m_ans[i]);
+        line[85] = '\n';
+        out.append(line, sizeof line);
+        at = next;
+    }
+    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+    return cli::kExitOk;
+}
+
 int runUnique(const Args& args) {
     if (args.size() != 1) return cli::badInput(args.empty() ? "unique: missing PUZZLE" : "unique: too many arguments");
     BBoard99 b;
-    if (args[0] == "-") return cli::forEachInputLine([&](const std::string& l) { return uniqueOne(b, l); });
+    if (args[0] == "-") return uniqueBatch(b);
     const std::string err = uniqueOne(b, args[0]);
     return err.empty() ? cli::kExitOk : cli::badInput("unique: " + err);
 }
