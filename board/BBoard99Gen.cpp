@@ -184,13 +184,6 @@ int countBlanks(const uint16_t q[81]) {
     return n;
 }
 
-// The centre is its own group in both symmetries; it is tried once, last.
-void tryCentre(BBoard99& b) {
-    const uint16_t keep = b.m_quest[40];
-    b.m_quest[40] = 0;
-    if (!b.checkCandPruDtm()) b.m_quest[40] = keep;
-}
-
 // What one attempt knows while it removes clues.
 //
 // failed: groups whose removal already failed, by representative cell. Clues only ever
@@ -200,8 +193,8 @@ void tryCentre(BBoard99& b) {
 // grid: the complete grid the attempt started from, the only solution of every puzzle
 // it keeps. A removal is then tested by looking for a solution that differs from the
 // grid in one of the removed cells (fastOnlySolution), which is what the uniqueness
-// test answers but without its first solution, which nobody reads here: the centre
-// test that ends every attempt is a full one and leaves the board as it always did.
+// test answers but without its first solution, which nobody reads here (m_ans keeps
+// the grid, the puzzle's answer).
 //
 // Nothing drawn or kept depends on either shortcut, so the puzzles are the same.
 struct KnownFailures {
@@ -227,6 +220,18 @@ bool removeGroup(BBoard99& b, const int* cells, int n, KnownFailures* known) {
     for (int k = 0; k < n; ++k) b.m_quest[cells[k]] = saved[k];
     if (known) known->failed[cells[0]] = true;
     return false;
+}
+
+// The centre is its own group in both symmetries; it is tried once, last.
+void tryCentre(BBoard99& b, KnownFailures& known) {
+    static const int kCentre[1] = {40};
+    if (known.fast) {
+        removeGroup(b, kCentre, 1, &known);
+        return;
+    }
+    const uint16_t keep = b.m_quest[40];
+    b.m_quest[40] = 0;
+    if (!b.checkCandPruDtm()) b.m_quest[40] = keep;
 }
 
 // One greedy diagonal-symmetric removal (see tryRemove1SymX2).
@@ -308,7 +313,7 @@ bool BBoard99::genQuestGreedySym2(int limit) {
         if (countBlanks(m_quest) > limit) break;
         if (scanReachedEnd) break;
     }
-    tryCentre(*this);
+    tryCentre(*this, known);
     return true;
 }
 
@@ -328,7 +333,7 @@ bool BBoard99::genQuestGreedySymX2(int limit) {
         if (!removeOneSymX2(*this, list, &known)) break;
         if (countBlanks(m_quest) > limit) break;
     }
-    tryCentre(*this);
+    tryCentre(*this, known);
     return true;
 }
 

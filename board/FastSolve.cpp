@@ -506,9 +506,13 @@ inline bool forced(const Grid& g, const uint32_t many[3], int ix, int d) {
 namespace {
 void addSet(SolvedGrid& out, std::initializer_list<int> cells) {
     if (out.nSets == SolvedGrid::kMaxSets) return;
-    uint32_t* m = out.sets[out.nSets++];
+    const int k = out.nSets++;
+    uint32_t* m = out.sets[k];
     m[0] = m[1] = m[2] = 0;
-    for (const int ix : cells) m[ix / 27] |= 1u << (ix % 27);
+    for (const int ix : cells) {
+        m[ix / 27] |= 1u << (ix % 27);
+        out.setsAt[ix][k >> 5] |= 1u << (k & 31);
+    }
 }
 }  // namespace
 
@@ -521,6 +525,7 @@ void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out) {
     // exactly two blocks (same band and different stacks, or the other way round): c2 is
     // where row r1 holds the digit row r2 holds in c1.
     out.nSets = 0;
+    std::memset(out.setsAt, 0, sizeof out.setsAt);
     for (int r1 = 0; r1 < 9; ++r1) {
         int colOf[9];  // digit -> its column in row r1
         for (int c = 0; c < 9; ++c) colOf[lowIndex(solution[9 * r1 + c])] = c;
@@ -596,9 +601,15 @@ bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const i
     // arithmetic on the three bands at once instead of a pass over the clues).
     uint32_t clues[3];
     nonZeroCells(quest, clues);
-    for (int k = 0; k < known.nSets; ++k)
-        if (!((known.sets[k][0] & clues[0]) | (known.sets[k][1] & clues[1]) | (known.sets[k][2] & clues[2])))
-            return false;
+    // Only sets holding a removed cell can have lost their last clue.
+    uint32_t near[3] = {0, 0, 0};
+    for (int i = 0; i < n; ++i)
+        for (int w = 0; w < 3; ++w) near[w] |= known.setsAt[cells[i]][w];
+    for (int w = 0; w < 3; ++w)
+        for (uint32_t x = near[w]; x; x &= x - 1) {
+            const uint32_t* set = known.sets[32 * w + lowIndex(x)];
+            if (!((set[0] & clues[0]) | (set[1] & clues[1]) | (set[2] & clues[2]))) return false;
+        }
     for (int b = 0; b < 3; ++b) s.blanks[b] = start.open[b] = kBandAll & ~clues[b];
     start.touched = 0x1FFu;
     for (int d = 0; d < 9; ++d) {

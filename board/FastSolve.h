@@ -91,6 +91,9 @@ struct SolvedGrid {
     static constexpr int kMaxSets = 96;
     int nSets;
     uint32_t sets[kMaxSets][3];
+    // setsAt[ix]: the sets holding cell ix, bit k for sets[k]. A puzzle the generator
+    // keeps has a clue in every set, so a removal can only empty sets of its own cells.
+    uint32_t setsAt[81][3];
 };
 void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out);
 bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& solution, const int* cells, int n);
