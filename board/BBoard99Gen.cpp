@@ -120,7 +120,7 @@ void fillEmptyGrid(BBoard99& b) {
             }
             const uint64_t list = kDigitLists.packed[cand];
             const int n = static_cast<int>(list >> 36);
-            for (int i = 0; i < 9; ++i) digits[depth][i] = static_cast<uint8_t>((list >> (4 * i)) & 15u);
+            for (int i = 0; i < n; ++i) digits[depth][i] = static_cast<uint8_t>((list >> (4 * i)) & 15u);
             b.m_random->shuffle(digits[depth], n);
             count[depth] = n;
             next[depth] = 0;
@@ -310,7 +310,7 @@ bool BBoard99::genQuestGreedySym2(int limit) {
                 break;
             }
         }
-        if (countBlanks(m_quest) > limit) break;
+        if (limit < N_CELLS && countBlanks(m_quest) > limit) break;  // 81: never
         if (scanReachedEnd) break;
     }
     tryCentre(*this, known);
@@ -331,7 +331,7 @@ bool BBoard99::genQuestGreedySymX2(int limit) {
     KnownFailures known(*this);
     for (;;) {
         if (!removeOneSymX2(*this, list, &known)) break;
-        if (countBlanks(m_quest) > limit) break;
+        if (limit < N_CELLS && countBlanks(m_quest) > limit) break;  // 81: never
     }
     tryCentre(*this, known);
     return true;

@@ -40,8 +40,8 @@ public:
     // bits with 2^w >= d + 1), drawn again while above d.
     uint32_t uniform(uint32_t d) {
         if (d == 0) return 0;
-        const int w = 32 - __builtin_clz(d);
-        const uint32_t mask = w >= 32 ? 0xFFFFFFFFu : ((1u << w) - 1u);
+        // All ones up to d's top bit (2 << 31 wraps to 0, giving all 32).
+        const uint32_t mask = (2u << (31 - __builtin_clz(d))) - 1u;
         for (;;) {
             const uint32_t x = (*this)() & mask;
             if (x <= d) return x;
