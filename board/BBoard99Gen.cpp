@@ -4,8 +4,19 @@
 
 #include "board/FastSolve.h"
 
+#include <atomic>
+#include <chrono>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <utility>
+#include <vector>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 EngineRandom& BBoard99::engineRandom() { return EngineRandom::shared(); }
 
@@ -207,9 +218,19 @@ struct KnownFailures {
     bool fast;  // the fast uniqueness test is on: test against the grid
 };
 
+// An attempt on a worker thread whose result is no longer wanted (see ParallelAttempts):
+// its removals all fail from then on, which ends it soon. Null on other threads.
+struct AttemptCancel {
+    const std::atomic<long>* cancelledRound = nullptr;
+    long round = 0;
+    bool cancelled() const { return cancelledRound && cancelledRound->load(std::memory_order_relaxed) >= round; }
+};
+thread_local AttemptCancel t_cancel;
+
 // Blanks the group's cells, tests, and puts the clues back when uniqueness is lost.
 bool removeGroup(BBoard99& b, const int* cells, int n, KnownFailures* known) {
     if (known && known->failed[cells[0]]) return false;
+    if (t_cancel.cancelled()) return false;
     uint16_t saved[4];
     for (int k = 0; k < n; ++k) {
         saved[k] = b.m_quest[cells[k]];
@@ -350,7 +371,211 @@ bool singlesFallShort(const uint16_t q[81], int minScore) {
     return 3 * countBlanks(q) < minScore && fastSolvedBySingles(q);
 }
 
+// One attempt of genQuestWithin: true with its grade when it falls in the band.
+bool oneAttempt(BBoard99& b, int limit, int minScore, int maxScore, int* grade) {
+    if (b.m_random->coin())
+        b.genQuestGreedySym2(limit);
+    else
+        b.genQuestGreedySymX2(limit);
+    if (singlesFallShort(b.m_quest, minScore)) return false;
+    const int d = b.calcDifficulty(false);
+    if (minScore <= d && d < maxScore) {
+        *grade = d;
+        return true;
+    }
+    return false;
+}
+
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#define VELVANE_GEN_THREADS 1
+#endif
+
+int g_generatorThreads = 1;  // see setGeneratorThreads
+
+#ifdef VELVANE_GEN_THREADS
+
+// ---- attempts on several cores ----------------------------------------------------
+//
+// Each attempt draws where the one before stopped, and how far that is depends on its
+// uniqueness tests: the removers shuffle their list of 24 groups once per round, a
+// round ends with its first removal, and the attempt ends with a round that removes
+// nothing (the mirror remover also with a removal at the end of its list). The draws
+// of the next attempt are known once the number of rounds R is, and R is seldom far
+// from its usual value (three values cover 93% of the attempts). So while one core makes
+// attempt k, each other core makes attempt k + 1 as it would follow k after one of the
+// likely R: its coin and grid (the draws of k that do not depend on the tests), R
+// shuffles, then the attempt itself. The guess that starts where k really ends is
+// kept, and with it two attempts are done in the time of one; otherwise the next round
+// starts from the end of k. Nothing else is shared, so the first accepted attempt is
+// the one a single core would accept; the caller then makes that attempt again on its
+// own board, which leaves the board and its generator exactly as one core would.
+
+constexpr int kMaxThreads = 4;
+
+// Waiting in a spin loop: the rounds are some 20 us long, far shorter than a sleep and
+// a wake-up. A wait that lasts 2 ms means the threads do not have cores of their own
+// (the device is busy with other work): the caller then goes on alone.
+class Spin {
+public:
+    // False once the wait has lasted too long.
+    bool operator()() {
+#if defined(__SSE2__)
+        _mm_pause();
+#endif
+        if (++turns_ % 256) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (turns_ == 256) since_ = now;
+        return now - since_ < std::chrono::milliseconds(2);
+    }
+
+private:
+    long turns_ = 0;
+    std::chrono::steady_clock::time_point since_;
+};
+
+constexpr int kSerialAttempts = 64;  // easy levels are done before threads would pay
+
+// The rounds of an attempt by remover (mirror first), likeliest first.
+constexpr int kLikelyRounds[2][kMaxThreads - 1] = {{16, 17, 15}, {17, 16, 18}};
+
+struct Probe {
+    EngineRandom start{1u};  // where the guessed attempt k + 1 starts
+    EngineRandom end{1u};    // and where it ends
+    BBoard99 board;
+    bool accepted = false;
+    // Apart from the rest (and each other), which the worker writes all the time: the
+    // main thread reads them while it waits.
+    alignas(64) std::atomic<long> started{0};  // the round whose `start` is in place
+    alignas(64) std::atomic<long> finished{0}; // the round whose `end` and `accepted` are
+    alignas(64) std::atomic<long> cancelled{0};  // the last round whose result is not wanted
+    char pad[64 - sizeof(std::atomic<long>)];
+};
+
+class ParallelAttempts {
+public:
+    ParallelAttempts(int workers, int limit, int minScore, int maxScore)
+        : workers_(workers), limit_(limit), minScore_(minScore), maxScore_(maxScore) {
+        for (int j = 0; j < workers_; ++j) threads_.emplace_back([this, j] { work(j); });
+    }
+    ~ParallelAttempts() {
+        stop_.store(true, std::memory_order_release);
+        for (std::thread& t : threads_) t.join();
+    }
+
+    // From the generator's place `from`, the first attempt that is accepted: true with
+    // `from` at its start; false when the threads had to wait too long for their cores,
+    // with `from` at the start of an attempt not yet made, to go on from alone. A round
+    // waits for the guess that proves right only, not for the others: a worker still busy
+    // with a wrong guess starts the next round late.
+    bool findFirst(EngineRandom& from) {
+        cur_ = from;
+        BBoard99 mine;
+        for (long r = 1;; ++r) {
+            round_.store(r, std::memory_order_release);
+            mineRandom_ = cur_;  // attempt k on this thread
+            mine.useRandom(mineRandom_);
+            int grade = 0;
+            const bool accepted = oneAttempt(mine, limit_, minScore_, maxScore_, &grade);
+            // Every worker has read cur_ once its guess is in place.
+            int hit = -1;
+            bool late = false;
+            for (int j = 0; j < workers_ && !late; ++j) {
+                for (Spin spin; !late && probes_[j].started.load(std::memory_order_acquire) < r;) late = !spin();
+                if (!late && hit < 0 && probes_[j].start.samePlace(mineRandom_)) hit = j;
+            }
+            // The wrong guesses are dropped where they are.
+            for (int j = 0; j < workers_; ++j)
+                if (j != hit || accepted || late) probes_[j].cancelled.store(r, std::memory_order_relaxed);
+            if (accepted) {
+                from = cur_;
+                return true;
+            }
+            if (late) {
+                from = mineRandom_;
+                return false;
+            }
+            if (hit < 0) {
+                cur_ = mineRandom_;
+                continue;
+            }
+            Probe& p = probes_[hit];
+            for (Spin spin; !late && p.finished.load(std::memory_order_acquire) < r;) late = !spin();
+            if (late) {
+                p.cancelled.store(r, std::memory_order_relaxed);
+                from = mineRandom_;
+                return false;
+            }
+            if (p.accepted) {
+                from = p.start;
+                for (int j = 0; j < workers_; ++j) probes_[j].cancelled.store(r, std::memory_order_relaxed);
+                return true;
+            }
+            cur_ = p.end;
+        }
+    }
+
+private:
+    void work(int j) {
+        long seen = 0;
+        Probe& p = probes_[j];
+        t_cancel.cancelledRound = &p.cancelled;
+        for (;;) {
+            long r;
+            for (Spin spin; (r = round_.load(std::memory_order_acquire)) == seen;) {
+                if (stop_.load(std::memory_order_acquire)) return;
+                spin();
+            }
+            seen = r;
+            t_cancel.round = r;
+            // The draws of attempt k that its tests do not decide, then R shuffles.
+            p.start = cur_;
+            p.board.useRandom(p.start);
+            const bool mirror = p.start.coin();
+            for (int i = 0; i < N_CELLS; ++i) p.board.m_cell[i] = 0;
+            fillEmptyGrid(p.board);
+            uint8_t list[24] = {};
+            for (int i = 0; i < kLikelyRounds[mirror ? 0 : 1][j]; ++i) p.start.shuffle(list, 24 - i);
+            p.started.store(r, std::memory_order_release);
+            p.end = p.start;
+            p.board.useRandom(p.end);
+            int grade = 0;
+            p.accepted = oneAttempt(p.board, limit_, minScore_, maxScore_, &grade);
+            p.finished.store(r, std::memory_order_release);
+        }
+    }
+
+    const int workers_;
+    const int limit_, minScore_, maxScore_;
+    Probe probes_[kMaxThreads - 1];
+    std::vector<std::thread> threads_;
+    EngineRandom cur_{1u};  // the start of attempt k, read by each worker as its round starts
+    EngineRandom mineRandom_{1u};
+    alignas(64) std::atomic<long> round_{0};  // the workers read these while they wait
+    std::atomic<bool> stop_{false};
+    char pad_[64 - sizeof(std::atomic<long>) - sizeof(std::atomic<bool>)];
+};
+
+// The cores this process may run on (a process pinned to some is held to them).
+int usableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+int workerThreads() {
+    int n = g_generatorThreads;
+    if (n <= 0) n = usableCores();
+    if (n > kMaxThreads) n = kMaxThreads;
+    return n - 1;
+}
+
+#endif
+
 }  // namespace
+
+void BBoard99::setGeneratorThreads(int n) { g_generatorThreads = n; }
 
 int BBoard99::genQuest(int limit, int minScore, int maxScore) {
     int d = 0;
@@ -359,17 +584,18 @@ int BBoard99::genQuest(int limit, int minScore, int maxScore) {
 }
 
 bool BBoard99::genQuestWithin(int limit, int minScore, int maxScore, long attempts, int* grade) {
-    for (long n = 0; attempts <= 0 || n < attempts; ++n) {
-        if (m_random->coin())
-            genQuestGreedySym2(limit);
-        else
-            genQuestGreedySymX2(limit);
-        if (singlesFallShort(m_quest, minScore)) continue;
-        const int d = calcDifficulty(false);
-        if (minScore <= d && d < maxScore) {
-            *grade = d;
-            return true;
-        }
+    long n = 0;
+#ifdef VELVANE_GEN_THREADS
+    if (attempts <= 0 && workerThreads() > 0) {
+        for (; n < kSerialAttempts; ++n)
+            if (oneAttempt(*this, limit, minScore, maxScore, grade)) return true;
+        // The accepted attempt is then made again here, or the search goes on here.
+        EngineRandom at = *m_random;
+        std::make_unique<ParallelAttempts>(workerThreads(), limit, minScore, maxScore)->findFirst(at);
+        *m_random = at;
     }
+#endif
+    for (; attempts <= 0 || n < attempts; ++n)
+        if (oneAttempt(*this, limit, minScore, maxScore, grade)) return true;
     return false;
 }

@@ -59,6 +59,14 @@ public:
         }
     }
 
+    // Whether the two are at the same place of the same stream (their next draws are
+    // the same).
+    bool samePlace(const EngineRandom& other) const {
+        if (m_next != other.m_next) return false;
+        for (int i = 0; i < kN; ++i)
+            if (m_state[i] != other.m_state[i]) return false;
+        return true;
+    }
     // The generator every board uses unless given another; seeded once from the random
     // device when the program starts.
     static EngineRandom& shared();

@@ -7,8 +7,9 @@
 //       Hardest          the hardest-puzzle sample
 //     Plain = checkCandPruDtmBasic, Fast = checkCandPruDtm (the counter plus the state
 //     reset), Core = fastCountSolutions alone.
-//   BM_Generate/<level>/<fast>   genQuest of one puzzle per iteration, seeds 1, 2, ...;
-//     both cores make the same puzzles (checked: "puzzles" is a checksum of them).
+//   BM_Generate/<level>/<fast>/<threads>   genQuest of one puzzle per iteration, seeds
+//     1, 2, ...; both cores and any number of threads make the same puzzles (checked:
+//     "puzzles" is a checksum of them); "median_ms" and "worst_ms" over the seeds.
 //   BM_GradeBank                 calcDifficulty of bank puzzles ("us_per_puzzle").
 //
 // Run: build-x/bench/board/board_bench --benchmark_filter=... (see the report for the
@@ -122,6 +123,7 @@ void BM_Generate(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const bool fast = state.range(1) != 0;
     BBoard99::setUseFastUniqueness(fast);
+    BBoard99::setGeneratorThreads(state.range(2));
     BBoard99 b;
     int seed = 0;
     double checksum = 0;
@@ -137,21 +139,25 @@ void BM_Generate(benchmark::State& state) {
         checksum += score;
     }
     BBoard99::setUseFastUniqueness(true);
+    BBoard99::setGeneratorThreads(1);
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.empty() ? 0 : ms.back();
     state.counters["puzzles"] = checksum;
 }
-// Levels 1..5 = Beginner, Easy, Normal, Hard, Extreme; second argument 0 plain, 1 fast.
-BENCHMARK(BM_Generate)->ArgNames({"level", "fast"})
-    ->Args({1, 0})->Args({1, 1})->Args({2, 0})->Args({2, 1})->Args({3, 0})->Args({3, 1})
+// Levels 1..5 = Beginner, Easy, Normal, Hard, Extreme; second argument 0 plain, 1 fast;
+// third the generator's threads (BBoard99::setGeneratorThreads).
+BENCHMARK(BM_Generate)->ArgNames({"level", "fast", "threads"})
+    ->Args({1, 0, 1})->Args({1, 1, 1})->Args({2, 0, 1})->Args({2, 1, 1})->Args({3, 0, 1})->Args({3, 1, 1})
     ->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Generate)->ArgNames({"level", "fast"})
-    ->Args({4, 0})->Args({4, 1})->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Generate)->ArgNames({"level", "fast"})
-    ->Args({5, 0})->Args({5, 1})->Iterations(9)->Unit(benchmark::kMillisecond);
-// Extreme with the fast test over 25 seeds: its times vary widely from seed to seed, so
-// the median needs more of them than the plain test can afford.
-BENCHMARK(BM_Generate)->ArgNames({"level", "fast"})->Args({5, 1})->Iterations(25)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate)->ArgNames({"level", "fast", "threads"})
+    ->Args({4, 0, 1})->Args({4, 1, 1})->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate)->ArgNames({"level", "fast", "threads"})
+    ->Args({5, 0, 1})->Args({5, 1, 1})->Iterations(9)->Unit(benchmark::kMillisecond);
+// Extreme with the fast test over 200 seeds (its times vary widely from seed to seed:
+// the median and the worst need many), on one thread and on four.
+BENCHMARK(BM_Generate)->ArgNames({"level", "fast", "threads"})
+    ->Args({5, 1, 1})->Args({5, 1, 4})->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // Grading of bank puzzles (Normal and Hard packs: locked candidates, pairs, X-Wing).
 void BM_GradeBank(benchmark::State& state) {

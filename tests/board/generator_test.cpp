@@ -284,3 +284,36 @@ TEST(GeneratorInstances, OwnGeneratorMatchesTheSharedOneAcrossThreads) {
     // The shared generator was not drawn from meanwhile.
     EXPECT_EQ(BBoard99::engineRandom()(), sharedNext);
 }
+
+// With threads guessing ahead the generator makes the puzzles one thread makes, leaves
+// the board as it does and the shared generator at the same place: Hard and Extreme
+// make more attempts than the ones done alone first, so the threads take part.
+TEST(Generator, ThreadsMakeTheSamePuzzles) {
+    struct Run {
+        std::string puzzle, grid;
+        int grade;
+        uint32_t next;  // the shared generator's next draw
+    };
+    const auto run = [](int threads, int seed, int minScore, int maxScore) {
+        BBoard99::setGeneratorThreads(threads);
+        BBoard99::setSeed(seed);
+        BBoard99 b;
+        const int grade = b.genQuest(81, minScore, maxScore);
+        BBoard99::setGeneratorThreads(1);
+        return Run{b.qText(), BBoard99::text(b.m_cell), grade, BBoard99::engineRandom()()};
+    };
+    const struct {
+        int seed, minScore, maxScore;
+    } cases[] = {{3, 1000, 10000}, {11, 1000, 10000}, {1, 10000, 2147483647}, {2, 10000, 2147483647}};
+    for (const auto& c : cases) {
+        const Run one = run(1, c.seed, c.minScore, c.maxScore);
+        for (const int threads : {2, 4}) {
+            const Run many = run(threads, c.seed, c.minScore, c.maxScore);
+            SCOPED_TRACE("seed " + std::to_string(c.seed) + ", " + std::to_string(threads) + " threads");
+            EXPECT_EQ(many.puzzle, one.puzzle);
+            EXPECT_EQ(many.grid, one.grid);
+            EXPECT_EQ(many.grade, one.grade);
+            EXPECT_EQ(many.next, one.next);
+        }
+    }
+}
