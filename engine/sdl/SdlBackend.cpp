@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+
 #include <zlib.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/Label.h"
 #include "engine/sdl/Canvas.h"
+#include "engine/sdl/DrawPath.h"
 #include "engine/sdl/Preloader.h"
 
 namespace engine {
@@ -126,6 +128,7 @@ public:
         offSurface_ = nullptr;
         if (renderer_) SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
+        surfaceWindow_ = false;
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         if (ttfUp_) TTF_Quit();
@@ -187,24 +190,70 @@ public:
                     y = place.y;
                 }
         }
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL);
-        if (!window_) window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
+        // Made hidden and without GL: the way it is drawn is chosen first
+        // (engine/sdl/DrawPath.h), and it shows once it can be drawn.
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+        window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
         if (!window_) {
             error_ = SDL_GetError();
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        DrawFacts facts = environmentDrawFacts(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "");
+        if (facts.videoDriver == "x11") facts.x11DirectRendering = x11DirectRendering(window_);
+        if (chooseDrawPath(facts) == DrawPath::Accelerated) {
+            // SDL's GL renderer makes the window a GL one itself.
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            // The renderer the player named is kept whatever runs it.
+            if (renderer_ && facts.renderDriverHint.empty() && rendersInSoftware(renderer_)) {
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+                SDL_DestroyWindow(window_);
+                window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
+                if (!window_) {
+                    error_ = SDL_GetError();
+                    return false;
+                }
+            }
+        }
         if (!renderer_) {
+            // SDL would back the window surface with a GL texture unless told not to.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            SDL_Surface* ws = SDL_GetWindowSurface(window_);
+            surfaceWindow_ = ws && (ws->format->format == SDL_PIXELFORMAT_RGB888 ||
+                                    ws->format->format == SDL_PIXELFORMAT_ARGB8888);
+            if (!surfaceWindow_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_ && !surfaceWindow_) {
             error_ = SDL_GetError();
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 200, 200);
+        SDL_ShowWindow(window_);
         return true;
     }
 
-    bool hasWindow() const override { return renderer_ != nullptr; }
+    // Whether a GL renderer runs on a software rasteriser.
+    static bool rendersInSoftware(SDL_Renderer* r) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return false;
+        if (std::strcmp(info.name, "software") == 0) return true;
+        if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+        using GetString = const unsigned char* (*)(unsigned);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned kRenderer = 0x1F01; // GL_RENDERER
+        const unsigned char* name = getString ? getString(kRenderer) : nullptr;
+        return name && isSoftwareRasteriser(reinterpret_cast<const char*>(name));
+    }
+
+    bool hasWindow() const override { return renderer_ != nullptr || surfaceWindow_; }
+
+    // The window's drawable size in pixels.
+    void windowPixels(int* w, int* h) const {
+        *w = 0;
+        *h = 0;
+        if (renderer_) SDL_GetRendererOutputSize(renderer_, w, h);
+        else if (window_) SDL_GetWindowSizeInPixels(window_, w, h);
+    }
 
     bool createOffscreen(Size design, float scale) override {
         design_ = design;
@@ -232,7 +281,7 @@ public:
 
     Letterbox windowLetterbox() const override {
         int w = 0, h = 0;
-        if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+        windowPixels(&w, &h);
         return computeLetterbox(static_cast<float>(w), static_cast<float>(h), design_);
     }
 
@@ -240,7 +289,7 @@ public:
     Vec2 toDesign(float wx, float wy, bool normalized) {
         int ww = 1, wh = 1, pw = 1, ph = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
-        if (renderer_) SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        windowPixels(&pw, &ph);
         Vec2 p = normalized ? Vec2(wx * ww, wy * wh) : Vec2(wx, wy);
         return windowToDesign(p, static_cast<float>(ww), static_cast<float>(wh), static_cast<float>(pw),
                               static_cast<float>(ph), design_);
@@ -594,13 +643,21 @@ public:
 
     void beginFrame(bool toWindow) override {
         clips_.clear();
-        soft_ = !toWindow && offSurface_;
+        softTarget_ = nullptr;
+        if (toWindow && surfaceWindow_) {
+            softTarget_ = SDL_GetWindowSurface(window_);
+            if (softTarget_ && SDL_MUSTLOCK(softTarget_) && SDL_LockSurface(softTarget_) != 0) softTarget_ = nullptr;
+        } else if (!toWindow) {
+            softTarget_ = offSurface_;
+        }
+        soft_ = softTarget_ != nullptr;
         if (soft_) {
-            // Offscreen frames are drawn by our own rasteriser.
+            // Offscreen frames, and the window where it has a surface, are
+            // drawn by our own rasteriser.
             cur_ = nullptr;
-            canvas_.setTarget({static_cast<uint32_t*>(offSurface_->pixels), offSurface_->w, offSurface_->h,
-                               offSurface_->pitch / 4});
-            canvas_.setClip({0, 0, offSurface_->w, offSurface_->h});
+            canvas_.setTarget({static_cast<uint32_t*>(softTarget_->pixels), softTarget_->w, softTarget_->h,
+                               softTarget_->pitch / 4});
+            canvas_.setClip({0, 0, softTarget_->w, softTarget_->h});
             canvas_.clear(0xFF000000u);
             return;
         }
@@ -727,13 +784,13 @@ public:
 
     void applyClip() {
         if (soft_) {
-            ClipRect c{0, 0, offSurface_->w, offSurface_->h};
+            ClipRect c{0, 0, softTarget_->w, softTarget_->h};
             if (!clips_.empty()) {
                 const Rect& r = clips_.back();
                 c.x0 = std::max(0, static_cast<int>(std::floor(r.minX() + 0.5f)));
                 c.y0 = std::max(0, static_cast<int>(std::floor(r.minY() + 0.5f)));
-                c.x1 = std::min(offSurface_->w, static_cast<int>(std::floor(r.maxX() + 0.5f)));
-                c.y1 = std::min(offSurface_->h, static_cast<int>(std::floor(r.maxY() + 0.5f)));
+                c.x1 = std::min(softTarget_->w, static_cast<int>(std::floor(r.maxX() + 0.5f)));
+                c.y1 = std::min(softTarget_->h, static_cast<int>(std::floor(r.maxY() + 0.5f)));
             }
             canvas_.setClip(c);
             return;
@@ -767,8 +824,15 @@ public:
             preloadAllowed_ = true;
             preloader_.allowStart();
         }
-        if (soft_) canvas_.finish();
+        if (soft_) {
+            canvas_.finish();
+            if (softTarget_ != offSurface_) {
+                if (SDL_MUSTLOCK(softTarget_)) SDL_UnlockSurface(softTarget_);
+                SDL_UpdateWindowSurface(window_);
+            }
+        }
         soft_ = false;
+        softTarget_ = nullptr;
         if (!cur_) return;
         if (cur_ == renderer_) SDL_RenderPresent(cur_);
         else SDL_RenderFlush(cur_);
@@ -879,7 +943,9 @@ private:
     SDL_Surface* offSurface_ = nullptr;
     SDL_Renderer* offRenderer_ = nullptr;
     SDL_Renderer* cur_ = nullptr;
-    bool soft_ = false; // drawing the offscreen frame with the canvas
+    bool surfaceWindow_ = false; // the window drawn by the canvas into its surface
+    bool soft_ = false; // drawing the frame with the canvas, into softTarget_
+    SDL_Surface* softTarget_ = nullptr;
     Canvas canvas_;
     std::vector<Rect> clips_;
     std::map<std::string, std::shared_ptr<Image>> images_;

@@ -48,6 +48,12 @@ else echo "FAIL: design (20, 700) shows $bg, expected 220,237,200"; fail=1; fi
 if [ "$white" -gt 0 ] && [ "$dark" -gt 0 ]; then echo "ok: title box has $white white and $dark title-coloured pixels"
 else echo "FAIL: title box has $white white and $dark (66, 0, 0) pixels"; fail=1; fi
 
+# Xvfb has no direct rendering, so OpenGL would run on the processor: the
+# window is drawn without any GL library loaded.
+gl=$(grep -oE '/[^ ]*(libGL|libEGL|libGLX|libLLVM|_dri\.so)[^ ]*' "/proc/$gpid/maps" 2>/dev/null | sort -u)
+if [ -z "$gl" ]; then echo "ok: no OpenGL library loaded"
+else echo "FAIL: OpenGL libraries loaded on Xvfb:"; echo "$gl"; fail=1; fi
+
 if ! kill -0 "$gpid" 2>/dev/null; then echo "FAIL: the game ended"; cat "$work/game.log"; fail=1; fi
 # A normal run prints nothing (no web or analytics lines on the console).
 if [ -s "$work/game.log" ]; then echo "FAIL: the game printed:"; cat "$work/game.log"; fail=1
