@@ -75,6 +75,8 @@ void Audio::close() {
 
 bool Audio::hasDevice() const { return impl_->device; }
 
+bool Audio::deviceSilent() const { return impl_->device && mixer::deviceSilent(); }
+
 void Audio::setSearchPaths(const std::vector<std::string>& folders) { impl_->folders = folders; }
 
 std::string Audio::resolve(const std::string& file) const {
@@ -114,6 +116,7 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
     std::string error;
     mixer::setMusicVolume(d.musicVolume);
     if (!mixer::playMusic(it->second, loop, error)) d.problem(file, "cannot play music: " + error);
+    else if (d.musicVolume == 0.f) mixer::pauseMusic();
 }
 
 void Audio::stopBackgroundMusic() {
@@ -136,8 +139,13 @@ bool Audio::isBackgroundMusicPlaying() const {
 const std::string& Audio::backgroundMusicFile() const { return impl_->musicFile; }
 
 void Audio::setBackgroundMusicVolume(float volume) {
-    impl_->musicVolume = clamp01(volume);
-    if (impl_->device) mixer::setMusicVolume(impl_->musicVolume);
+    Impl& d = *impl_;
+    float was = d.musicVolume;
+    d.musicVolume = clamp01(volume);
+    if (!d.device) return;
+    mixer::setMusicVolume(d.musicVolume);
+    if (d.musicVolume == 0.f && was > 0.f) mixer::pauseMusic();
+    else if (d.musicVolume > 0.f && was == 0.f) mixer::resumeMusic();
 }
 
 float Audio::backgroundMusicVolume() const { return impl_->musicVolume; }
@@ -155,7 +163,7 @@ void Audio::preloadEffect(const std::string& file) {
 void Audio::playEffect(const std::string& file) {
     Impl& d = *impl_;
     if (d.recording) d.played.add(file);
-    if (!d.device) return;
+    if (!d.device || d.effectsVolume == 0.f) return;
     preloadEffect(file);
     auto it = d.chunks.find(file);
     if (it == d.chunks.end()) return;

@@ -41,6 +41,9 @@ public:
     bool open();
     void close();
     bool hasDevice() const;
+    // True when the open device sends its sound nowhere (SDL's dummy
+    // driver): the game then closes it rather than decode for nobody.
+    bool deviceSilent() const;
 
     // Folders searched for sound files, in order (e.g. content/sounds).
     void setSearchPaths(const std::vector<std::string>& folders);
@@ -52,12 +55,14 @@ public:
     void stopBackgroundMusic();
     bool isBackgroundMusicPlaying() const;
     const std::string& backgroundMusicFile() const; // empty when none plays
-    void setBackgroundMusicVolume(float volume);    // 0.0 .. 1.0, clamped
+    // 0.0 .. 1.0, clamped. At 0 the music is paused, not decoded in silence,
+    // and goes on where it was when the volume comes back.
+    void setBackgroundMusicVolume(float volume);
     float backgroundMusicVolume() const;
 
     void preloadEffect(const std::string& file);
     void playEffect(const std::string& file);
-    void setEffectsVolume(float volume);            // 0.0 .. 1.0, clamped
+    void setEffectsVolume(float volume); // 0.0 .. 1.0, clamped; at 0 effects are recorded, not mixed
     int playingEffects() const; // effects sounding now (always 0 without a device)
 
     // Events since the last takePlayed(), oldest first (format above); the

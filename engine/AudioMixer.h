@@ -13,6 +13,8 @@ struct Chunk; // Mix_Chunk
 
 bool openDevice(std::string& error);
 void closeDevice();
+// True when the open device sends its sound nowhere (SDL's dummy driver).
+bool deviceSilent();
 
 Music* loadMusic(const std::string& path, std::string& error);
 void freeMusic(Music* m);
@@ -20,6 +22,9 @@ bool playMusic(Music* m, bool loop, std::string& error);
 void haltMusic();
 bool musicPlaying();
 void setMusicVolume(float volume); // 0..1
+// Paused music is not decoded; resumed, it goes on where it stopped.
+void pauseMusic();
+void resumeMusic();
 
 Chunk* loadChunk(const std::string& path, std::string& error);
 void freeChunk(Chunk* c);

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstring>
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -65,6 +66,11 @@ void closeDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool deviceSilent() {
+    const char* d = SDL_GetCurrentAudioDriver();
+    return d && std::strcmp(d, "dummy") == 0;
+}
+
 Music* loadMusic(const std::string& path, std::string& error) {
     Mix_Music* m = Mix_LoadMUS(path.c_str());
     if (!m) error = Mix_GetError();
@@ -88,6 +94,9 @@ void haltMusic() { Mix_HaltMusic(); }
 bool musicPlaying() { return Mix_PlayingMusic() != 0; }
 
 void setMusicVolume(float volume) { Mix_VolumeMusic(toMixVolume(volume)); }
+
+void pauseMusic() { Mix_PauseMusic(); }
+void resumeMusic() { Mix_ResumeMusic(); }
 
 Chunk* loadChunk(const std::string& path, std::string& error) {
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());

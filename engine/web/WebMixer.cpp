@@ -22,6 +22,8 @@ bool openDevice(std::string& error) {
 
 void closeDevice() { vw_audio_close(); }
 
+bool deviceSilent() { return false; }
+
 Music* loadMusic(const std::string& path, std::string& error) {
     int id = vw_sound_load(path.c_str());
     if (id <= 0) {
@@ -50,6 +52,10 @@ void haltMusic() { vw_music_stop(); }
 bool musicPlaying() { return vw_music_playing() != 0; }
 
 void setMusicVolume(float volume) { vw_music_volume(volume < 0.f ? 0.f : (volume > 1.f ? 1.f : volume)); }
+
+// The page's player decodes ahead on its own; at volume 0 it only goes silent.
+void pauseMusic() {}
+void resumeMusic() {}
 
 Chunk* loadChunk(const std::string& path, std::string& error) {
     int id = vw_sound_load(path.c_str());

@@ -75,6 +75,27 @@ TEST(AudioTest, DummyDeviceDecodesAndPlaysAndKeepsTheRecord) {
     EXPECT_EQ(audio.takePlayed(), Lines{"music off"});
 }
 
+TEST(AudioTest, MutedSoundIsRecordedButNotMixed) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    Audio audio;
+    ASSERT_TRUE(audio.open());
+    // The dummy device reaches no speaker: the game closes it.
+    EXPECT_TRUE(audio.deviceSilent());
+    audio.setSearchPaths({kSounds});
+    audio.setEffectsVolume(0);
+    audio.playEffect("tone.mp3");
+    EXPECT_EQ(audio.playingEffects(), 0);
+    // Music muted and brought back keeps its place in the record and plays on.
+    audio.setBackgroundMusicVolume(0);
+    audio.playBackgroundMusic("loop.mp3", false);
+    audio.setBackgroundMusicVolume(0.5f);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.takePlayed(), (Lines{"tone.mp3", "music loop.mp3"}));
+    audio.setEffectsVolume(1);
+    audio.playEffect("tone.mp3");
+    EXPECT_GE(audio.playingEffects(), 1);
+}
+
 TEST(AudioTest, WithoutADeviceEverythingStillWorksSilently) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     Audio audio;
