@@ -206,6 +206,9 @@ void Director::frame() {
     lastFrameMicros_ = now;
     lastDt_ = dt;
     ++framesRun_;
+    wakeBy_ = INT64_MAX;
+    stayAwake_ = false;
+    bool timed = false;
 
     dispatchInput();
     applySceneChanges();
@@ -241,6 +244,7 @@ void Director::frame() {
     for (Node* n : running_) {
         if (n->actions_.empty() && !n->wantsTick_) continue;
         if (!active(n)) continue;
+        timed = true;
         if (!n->actions_.empty()) n->stepActions(dt);
         if (n->wantsTick_) n->tick(dt);
     }
@@ -263,6 +267,7 @@ void Director::frame() {
 
     destroyRetired();
     if (transitionActive_) noteVisualChange();
+    timedWork_ = timed || stayAwake_ || transitionActive_ || !touches_.empty() || !multiTouches_.empty();
     // The focused button may have gone out of reach (a dialog opened over
     // it, it was disabled or hidden): then the focus is dropped.
     if (focused_ && focusShown_) {

@@ -123,6 +123,23 @@ public:
     void setDrawFunction(std::function<void()> fn) { draw_ = std::move(fn); }
     void setPerFrameHook(std::function<void()> fn) { perFrameHook_ = std::move(fn); }
 
+    // ----- sleeping -----
+    // The window's loop sleeps between frames while nothing moves. A
+    // per-frame update whose next change is due at a known time (a clock's
+    // next second, an ad's turn) asks for a frame by then with wakeBy (clock
+    // micros); the asks of one frame hold for the wait after it.
+    void wakeBy(int64_t clockMicros) {
+        if (clockMicros < wakeBy_) wakeBy_ = clockMicros;
+    }
+    int64_t wakeDeadline() const { return wakeBy_; } // INT64_MAX: nothing asked
+    // For an update polling work under way elsewhere (a puzzle being made):
+    // the loop keeps its short idle interval after this frame.
+    void stayAwake() { stayAwake_ = true; }
+    // True when the last frame had timed work under way: actions (delays
+    // included) or ticking nodes of the running scenes, a transition, or a
+    // touch held down. The loop then wakes at its short idle interval.
+    bool timedWorkRunning() const { return timedWork_; }
+
     // ----- input (design coordinates), dispatched at the next frame -----
     void queueTouchDown(int id, Vec2 p);
     void queueTouchMove(int id, Vec2 p);
@@ -231,6 +248,9 @@ private:
     bool showStats_ = false;
     float frameInterval_ = 1.0f / 60;
     int64_t lastFrameMicros_ = -1;
+    int64_t wakeBy_ = INT64_MAX;
+    bool timedWork_ = false;
+    bool stayAwake_ = false;
     float lastDt_ = 0;
     uint64_t framesRun_ = 0, framesDrawn_ = 0;
     uint64_t updateSeq_ = 0;

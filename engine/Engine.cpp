@@ -171,10 +171,14 @@ int Engine::runWindowed(Application& app) {
     if (!hasView() && !createView(product_.title)) return 1;
 
     int64_t next = backend_->ticksMicros();
-    // While nothing moves, the loop runs its frames kIdleMicros apart and
-    // any event wakes it at once; a frame that draws brings back the full
+    // While nothing is drawn, the loop sleeps until an event wakes it or
+    // the next frame is due: kIdleMicros apart while timed work runs (an
+    // action or delay, a touch held, a web request on its way), else when a
+    // screen asked for a frame (Director::wakeBy) and at most kSleepMicros,
+    // for the screens' other polls. A frame that draws brings back the full
     // frame rate.
     constexpr int64_t kIdleMicros = 50000;
+    constexpr int64_t kSleepMicros = 250000;
     uint64_t drawn = director_->framesDrawn();
     int stillFrames = 0;
     bool ended = backend_->runLoop([this, next, drawn, stillFrames]() mutable {
@@ -189,7 +193,11 @@ int Engine::runWindowed(Application& app) {
         drawn = director_->framesDrawn();
         int64_t now = backend_->ticksMicros();
         if (stillFrames >= 2) {
-            backend_->waitForEvent(kIdleMicros);
+            int64_t wait = kSleepMicros;
+            if (director_->timedWorkRunning() || (web_ && web_->pending() > 0)) wait = kIdleMicros;
+            int64_t due = director_->wakeDeadline();
+            if (due != INT64_MAX) wait = std::min(wait, std::max<int64_t>(1000, due - clock_->nowMicros()));
+            backend_->waitForEvent(wait);
             next = backend_->ticksMicros();
             return true;
         }

@@ -144,7 +144,9 @@ void HouseAds::show(const std::string& slot) {
 
 void HouseAds::tick() {
     int64_t t = now();
+    engine::Director& d = engine::director();
     for (auto& [slot, s] : slots_) {
+        if (s.loadDoneMicros >= 0 && t < s.loadDoneMicros) d.wakeBy(s.loadDoneMicros);
         if (s.loadDoneMicros < 0 || t < s.loadDoneMicros) continue;
         s.loadDoneMicros = -1;
         s.loaded = true;
@@ -155,7 +157,9 @@ void HouseAds::tick() {
         if (t >= bannerTurnMicros_) bannerPromo_ = (bannerPromo_ + 1) % kPromoCount;
         drawBannerPromo();
     }
+    if (banner_) d.wakeBy(bannerTurnMicros_);
     if (!full_) return;
+    d.stayAwake(); // a full-screen ad counts down
     if (fullSlot_ == kInteAd) updateInterstitial(t);
     else updateClip(t);
 }

@@ -1004,6 +1004,9 @@ void GameLayer::updateTimer() {
         elapsedSec = sec;
         timerLabel_->setString(secToMinSecString(sec));
     }
+    // The next second shows on time, whatever else wakes the loop.
+    if (!paused && !solved)
+        Engine::instance().director().wakeBy(clockStart + (nowMicros() - clockStart) / 1000000 * 1000000 + 1000000);
 }
 
 void GameLayer::updateView() {
@@ -1102,10 +1105,16 @@ void GameLayer::playEffect(const std::string& file) {
 }
 
 void GameLayer::update(float) {
-    if (making()) updateMaking();
+    if (making()) {
+        updateMaking();
+        Engine::instance().director().stayAwake();
+    }
     checkLongTouch();
     updateTimer();
-    if (solved && inteAdDue && nowMicros() - solvedMicros > 999999) useInterstitial();
+    if (solved && inteAdDue) {
+        if (nowMicros() - solvedMicros > 999999) useInterstitial();
+        else Engine::instance().director().wakeBy(solvedMicros + 1000000);
+    }
     for (size_t k = 0; k < fallingDigits_.size();) {
         FallingDigit& f = fallingDigits_[k];
         f.label->setRotation(f.label->rotation() + f.spin);

@@ -261,6 +261,7 @@ void DailyLayer::update(float) {
     if (!allShown()) {
         pumpDailyQuestions(PuzzleJob::kFrameStepMicros);
         showArrivedQuestions();
+        engine::director().stayAwake();
     }
     showBannerWhenReady();
 }
