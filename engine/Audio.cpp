@@ -75,7 +75,7 @@ void Audio::close() {
 
 bool Audio::hasDevice() const { return impl_->device; }
 
-bool Audio::deviceSilent() const { return impl_->device && mixer::deviceSilent(); }
+bool Audio::driverSilent() { return mixer::driverSilent(); }
 
 void Audio::setSearchPaths(const std::vector<std::string>& folders) { impl_->folders = folders; }
 

@@ -41,9 +41,10 @@ public:
     bool open();
     void close();
     bool hasDevice() const;
-    // True when the open device sends its sound nowhere (SDL's dummy
-    // driver): the game then closes it rather than decode for nobody.
-    bool deviceSilent() const;
+    // True when the sound driver asked for sends its sound nowhere (SDL's
+    // dummy driver): the game then opens no device rather than decode music
+    // for nobody.
+    static bool driverSilent();
 
     // Folders searched for sound files, in order (e.g. content/sounds).
     void setSearchPaths(const std::vector<std::string>& folders);

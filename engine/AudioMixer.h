@@ -13,8 +13,9 @@ struct Chunk; // Mix_Chunk
 
 bool openDevice(std::string& error);
 void closeDevice();
-// True when the open device sends its sound nowhere (SDL's dummy driver).
-bool deviceSilent();
+// True when the sound driver asked for sends its sound nowhere (SDL's dummy
+// driver, which SDL only uses when it is named).
+bool driverSilent();
 
 Music* loadMusic(const std::string& path, std::string& error);
 void freeMusic(Music* m);

@@ -46,9 +46,9 @@ bool installGameServices(const ServiceOptions& options) {
     if (inUse) return false;
 
     auto audio = std::make_unique<engine::Audio>();
-    // SDL's dummy device plays to nobody: closed, the music is not decoded
-    // and no mixing thread runs (the record is kept all the same).
-    if (options.audio && audio->open() && audio->deviceSilent()) audio->close();
+    // SDL's dummy device plays to nobody: without it the music is not
+    // decoded and no mixing thread runs (the record is kept all the same).
+    if (options.audio && !engine::Audio::driverSilent()) audio->open();
     audio->setRecording(options.recordSounds);
     e.setAudio(std::move(audio));
 

@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
-#include <cstring>
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -66,9 +65,9 @@ void closeDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool deviceSilent() {
-    const char* d = SDL_GetCurrentAudioDriver();
-    return d && std::strcmp(d, "dummy") == 0;
+bool driverSilent() {
+    const char* d = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    return d && SDL_strcasecmp(d, "dummy") == 0;
 }
 
 Music* loadMusic(const std::string& path, std::string& error) {

@@ -22,7 +22,7 @@ bool openDevice(std::string& error) {
 
 void closeDevice() { vw_audio_close(); }
 
-bool deviceSilent() { return false; }
+bool driverSilent() { return false; }
 
 Music* loadMusic(const std::string& path, std::string& error) {
     int id = vw_sound_load(path.c_str());

@@ -116,7 +116,12 @@ TEST(Drive, EndsWithinASecondOnSigtermOrSigint) {
             SCOPED_TRACE(std::to_string(sig) + (interactive ? " reading a pipe" : " in a long wait"));
             const std::string store = tempPath("signal" + std::to_string(sig) + (interactive ? "i" : "w") + ".db");
             const std::string script = tempPath("long.txt");
-            std::ofstream(script) << "set nCoin int 40\nwait 100000\n";
+            // A frame of script time costs a fraction of a microsecond: ten
+            // of the longest waits do not end before the signal comes.
+            std::ofstream longScript(script);
+            longScript << "set nCoin int 40\n";
+            for (int i = 0; i < 10; ++i) longScript << "wait 1000000\n";
+            longScript.close();
             int fds[2];
             ASSERT_EQ(pipe(fds), 0);
             pid_t pid = fork();

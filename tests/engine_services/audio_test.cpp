@@ -79,8 +79,8 @@ TEST(AudioTest, MutedSoundIsRecordedButNotMixed) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     Audio audio;
     ASSERT_TRUE(audio.open());
-    // The dummy device reaches no speaker: the game closes it.
-    EXPECT_TRUE(audio.deviceSilent());
+    // The dummy device reaches no speaker: the game opens none.
+    EXPECT_TRUE(Audio::driverSilent());
     audio.setSearchPaths({kSounds});
     audio.setEffectsVolume(0);
     audio.playEffect("tone.mp3");
