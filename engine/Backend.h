@@ -103,6 +103,10 @@ public:
     // `m` maps the image's own space (points, y up, (0,0) lower left, size =
     // image size) to target pixels.
     virtual void beginFrame(bool toWindow) = 0;
+    // A window frame that draws only inside `pixels` over the last frame's
+    // pixels, which the window kept; false (nothing begun) where the window
+    // does not keep them or has changed since the last whole frame.
+    virtual bool beginPartialFrame(const Rect& pixels) = 0;
     virtual void drawImage(Image& img, const Affine& m, Color4B tint, bool additive) = 0;
     // The image stretched over the local rectangle `r` (for buttons whose
     // images differ in size from the button).
@@ -132,6 +136,7 @@ struct Node::DrawContext {
     Backend* backend = nullptr;
     Affine view;       // design -> pixels
     float pixelScale = 1;
+    bool window = false; // drawing to the window (not a shot)
 };
 
 // Font file for a font name and a text ("Arial", "Meiryo", "Arial Bold.ttf";

@@ -300,12 +300,17 @@ static void drawFocusRing(Director& d, Backend& b, const Affine& view) {
     b.fillRect(Rect(x1 - w, y0, w, y1 - y0), view, c);
 }
 
-static void drawScenes(Director& d, Backend& b, const Letterbox& lb, Size design) {
+// design (y up) -> pixels (y down) inside the letterbox
+static Affine letterboxView(const Letterbox& lb, Size design) {
+    return {lb.scale, 0, 0, -lb.scale, lb.offsetX, lb.offsetY + design.height * lb.scale};
+}
+
+static void drawScenes(Director& d, Backend& b, const Letterbox& lb, Size design, bool window) {
     Node::DrawContext ctx;
     ctx.backend = &b;
     ctx.pixelScale = lb.scale;
-    // design (y up) -> pixels (y down) inside the letterbox
-    ctx.view = {lb.scale, 0, 0, -lb.scale, lb.offsetX, lb.offsetY + design.height * lb.scale};
+    ctx.window = window;
+    ctx.view = letterboxView(lb, design);
     b.pushClip(Rect(lb.offsetX, lb.offsetY, lb.width, lb.height));
     for (Scene* s : d.drawnScenes()) {
         bool shown = true;
@@ -317,10 +322,43 @@ static void drawScenes(Director& d, Backend& b, const Letterbox& lb, Size design
     b.popClip();
 }
 
+static Rect unite(const Rect& a, const Rect& b) {
+    if (a.size.width <= 0 || a.size.height <= 0) return b;
+    if (b.size.width <= 0 || b.size.height <= 0) return a;
+    float x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    return Rect(x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0);
+}
+
+static bool contains(const Rect& outer, const Rect& r) {
+    return r.size.width <= 0 || r.size.height <= 0 ||
+           (r.minX() >= outer.minX() && r.minY() >= outer.minY() && r.maxX() <= outer.maxX() &&
+            r.maxY() <= outer.maxY());
+}
+
 void Engine::drawFrame() {
     if (headless_ || !backend_->hasWindow()) return;
+    Letterbox lb = backend_->windowLetterbox();
+    std::vector<Label*> texts;
+    if (takeTextChanges(&texts) && !texts.empty()) {
+        // Only texts changed (the puzzle clock's second): the window keeps
+        // its pixels, so only where those labels were and now are is drawn
+        // again - everything there, in order, so what lies over them stays.
+        Affine view = letterboxView(lb, design_);
+        Rect damage;
+        for (Label* l : texts) damage = unite(damage, unite(l->windowPixels(), transformRect(l->worldBox(), view)));
+        damage = Rect(damage.minX() - 2, damage.minY() - 2, damage.size.width + 4, damage.size.height + 4);
+        if (backend_->beginPartialFrame(damage)) {
+            drawScenes(*director_, *backend_, lb, design_, true);
+            backend_->endFrame();
+            // A text drawn wider than its box (a line overflowing it) may
+            // reach past the rectangle: then the whole frame after all.
+            bool inside = true;
+            for (Label* l : texts) inside = inside && contains(damage, l->windowPixels());
+            if (inside) return;
+        }
+    }
     backend_->beginFrame(true);
-    drawScenes(*director_, *backend_, backend_->windowLetterbox(), design_);
+    drawScenes(*director_, *backend_, lb, design_, true);
     backend_->endFrame();
 }
 
@@ -332,7 +370,7 @@ void Engine::drawOffscreen(float scale) {
     lb.scale = scale;
     lb.width = std::round(design_.width * scale);
     lb.height = std::round(design_.height * scale);
-    drawScenes(*director_, *backend_, lb, design_);
+    drawScenes(*director_, *backend_, lb, design_, false);
     backend_->endFrame();
 }
 

@@ -194,7 +194,7 @@ void wrapParagraph(const std::string& para, float maxWidth, const std::function<
 } // namespace
 
 Label::Label() { setKindDefaults({0.5f, 0.5f}); }
-Label::~Label() = default;
+Label::~Label() { forgetTextChange(this); }
 
 std::unique_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& font, float size,
                                                    Size dimensions, TextAlign align, VerticalAlign valign) {
@@ -278,9 +278,9 @@ void Label::relayout() {
     float w = fixedWidth_ && dimensions_.width > 0 ? dimensions_.width : widest;
     float textH = textBlockHeight();
     float h = dimensions_.height > 0 ? dimensions_.height : textH;
-    setContentSize({std::ceil(w), std::ceil(h)});
+    setContentSize({std::ceil(w), std::ceil(h)}); // a new size is a change of its own
     imageDirty_ = true;
-    noteVisualChange();
+    noteTextChange(this);
 }
 
 void Label::draw(DrawContext& ctx, const Affine& world) {
@@ -328,6 +328,7 @@ void Label::draw(DrawContext& ctx, const Affine& world) {
     if (valign_ == VerticalAlign::Top) y = cs.height - is.height;
     else if (valign_ == VerticalAlign::Center) y = (cs.height - is.height) / 2;
     Affine m = ctx.view * world * Affine::translation(imageLeft_ / scale, y);
+    if (ctx.window) windowPixels_ = transformRect(Rect({0, 0}, is), m);
     if (scale == 1.0f) ctx.backend->drawImage(*image_, m, Color4B(color(), opacity()), false);
     else ctx.backend->drawImageRect(*image_, Rect({0, 0}, is), m, Color4B(color(), opacity()), false);
 }

@@ -83,6 +83,8 @@ public:
     bool hasDebugColor() const override { return true; }
     Color4B debugColor() const override { return textColor(); }
     void draw(DrawContext&, const Affine& world) override;
+    // Where the text was last drawn in the window, in pixels (empty before).
+    const Rect& windowPixels() const { return windowPixels_; }
 
 private:
     void relayout();
@@ -104,6 +106,7 @@ private:
     float imageScale_ = 1; // pixels per point the image was drawn at
     float imageLeft_ = 0;  // where the image starts, in its pixels, left of the content box (<= 0)
     std::vector<float> xs_; // scratch of draw
+    Rect windowPixels_;
     bool imageDirty_ = true;
     int renderCount_ = 0;
 };

@@ -20,7 +20,41 @@ constexpr float kPi = 3.14159265358979323846f;
 
 Director* currentDirector(); // Director.cpp
 
-void noteVisualChange() { g_visualChange = true; }
+namespace {
+bool g_wholeFrame = true; // a change other than a label's text
+std::vector<Label*> g_textChanges;
+} // namespace
+
+void noteVisualChange() {
+    g_visualChange = true;
+    g_wholeFrame = true;
+}
+
+void noteTextChange(Label* label) {
+    g_visualChange = true;
+    if (g_wholeFrame) return;
+    if (std::find(g_textChanges.begin(), g_textChanges.end(), label) != g_textChanges.end()) return;
+    // Many texts at once (a screen filling in): the whole frame is as cheap.
+    if (g_textChanges.size() >= 16) {
+        g_wholeFrame = true;
+        g_textChanges.clear();
+        return;
+    }
+    g_textChanges.push_back(label);
+}
+
+bool takeTextChanges(std::vector<Label*>* labels) {
+    labels->clear();
+    bool partial = !g_wholeFrame;
+    if (partial) labels->swap(g_textChanges);
+    g_textChanges.clear();
+    g_wholeFrame = false;
+    return partial;
+}
+
+void forgetTextChange(Label* label) {
+    g_textChanges.erase(std::remove(g_textChanges.begin(), g_textChanges.end(), label), g_textChanges.end());
+}
 uint64_t treeGeneration() { return g_treeGeneration; }
 bool takeVisualChange() {
     bool was = g_visualChange;

@@ -122,6 +122,15 @@ struct KeyPressListener {
 void noteVisualChange();
 // True when a change was noted since the last call; clears the note.
 bool takeVisualChange();
+// A label's text (or font) changed and nothing else moved: the window that
+// keeps its pixels between frames redraws only where such labels were and
+// are (Engine::drawFrame). It counts as a visual change.
+class Label;
+void noteTextChange(Label* label);
+// The labels of noteTextChange since the last call, when nothing but their
+// texts changed (true); false when the next frame must be drawn whole.
+bool takeTextChanges(std::vector<Label*>* labels);
+void forgetTextChange(Label* label); // a label going away
 // Counts changes of the trees' shape (children added or removed, z-orders,
 // per-frame updates scheduled); the director walks a tree again only when
 // it moved on.

@@ -641,8 +641,33 @@ public:
         return img.texture[slot];
     }
 
+    bool beginPartialFrame(const Rect& px) override {
+        if (!surfaceWindow_ || !shownSurface_) return false;
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        if (s != shownSurface_ || s->w != shownW_ || s->h != shownH_) return false;
+        int x0 = std::max(0, static_cast<int>(std::floor(px.minX())));
+        int y0 = std::max(0, static_cast<int>(std::floor(px.minY())));
+        int x1 = std::min(s->w, static_cast<int>(std::ceil(px.maxX())));
+        int y1 = std::min(s->h, static_cast<int>(std::ceil(px.maxY())));
+        if (x1 <= x0 || y1 <= y0) return false;
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+        // The kept pixels are drawn over: no clear, and every drawing is
+        // clipped to the rectangle.
+        clips_.clear();
+        softTarget_ = s;
+        soft_ = true;
+        cur_ = nullptr;
+        partial_ = {x0, y0, x1 - x0, y1 - y0};
+        canvas_.setTarget({static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4});
+        clips_.push_back(Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                              static_cast<float>(y1 - y0)));
+        applyClip();
+        return true;
+    }
+
     void beginFrame(bool toWindow) override {
         clips_.clear();
+        partial_ = {0, 0, 0, 0};
         softTarget_ = nullptr;
         if (toWindow && surfaceWindow_) {
             softTarget_ = SDL_GetWindowSurface(window_);
@@ -828,7 +853,15 @@ public:
             canvas_.finish();
             if (softTarget_ != offSurface_) {
                 if (SDL_MUSTLOCK(softTarget_)) SDL_UnlockSurface(softTarget_);
-                SDL_UpdateWindowSurface(window_);
+                if (partial_.w > 0) {
+                    SDL_UpdateWindowSurfaceRects(window_, &partial_, 1);
+                } else {
+                    SDL_UpdateWindowSurface(window_);
+                    shownSurface_ = softTarget_;
+                    shownW_ = softTarget_->w;
+                    shownH_ = softTarget_->h;
+                }
+                partial_ = {0, 0, 0, 0};
             }
         }
         soft_ = false;
@@ -946,6 +979,10 @@ private:
     bool surfaceWindow_ = false; // the window drawn by the canvas into its surface
     bool soft_ = false; // drawing the frame with the canvas, into softTarget_
     SDL_Surface* softTarget_ = nullptr;
+    // The window surface of the last whole frame, which partial frames draw over.
+    SDL_Surface* shownSurface_ = nullptr;
+    int shownW_ = 0, shownH_ = 0;
+    SDL_Rect partial_{0, 0, 0, 0}; // the partial frame under way (w 0: none)
     Canvas canvas_;
     std::vector<Rect> clips_;
     std::map<std::string, std::shared_ptr<Image>> images_;

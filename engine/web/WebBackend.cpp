@@ -227,6 +227,9 @@ public:
 
     // ----- drawing -----
 
+    // The canvas is drawn whole each frame.
+    bool beginPartialFrame(const Rect&) override { return false; }
+
     void beginFrame(bool toWindow) override {
         drawing_ = toWindow && window_;
         cmds_.clear();

@@ -187,3 +187,46 @@ TEST_F(TextTest, AlignmentPlacesShortLinesInTheBlock) {
     EXPECT_TRUE(darkIn(static_cast<int>(right - 45), static_cast<int>(right), 600, static_cast<int>(600 + lh)));
     EXPECT_FALSE(darkIn(100, 160, 600, static_cast<int>(600 + lh)));
 }
+
+// A text changing alone lets the window redraw only that label; anything
+// else changing, a label going away or many texts at once make the frame
+// whole again.
+TEST_F(TextTest, TextChangesAloneAreRedrawnWhereTheLabelsAre) {
+    auto* clock = scene()->addChild(Label::createWithSystemFont("0:00", "Arial", 30));
+    auto* other = scene()->addChild(Label::createWithSystemFont("x", "Arial", 30));
+    std::vector<Label*> changed;
+    takeTextChanges(&changed); // what the set-up changed
+
+    Size before = clock->contentSize();
+    clock->setString("0:01");
+    clock->setString("0:02");
+    ASSERT_EQ(clock->contentSize().width, before.width) << "digits of one width";
+    ASSERT_TRUE(takeVisualChange());
+    ASSERT_TRUE(takeTextChanges(&changed));
+    EXPECT_EQ(changed, std::vector<Label*>{clock});
+
+    clock->setString("0:03");
+    other->setPosition({100, 100});
+    EXPECT_FALSE(takeTextChanges(&changed));
+    EXPECT_TRUE(changed.empty());
+
+    other->setString("y");
+    other->removeFromParent();
+    EXPECT_FALSE(takeTextChanges(&changed)) << "a removal changes the tree";
+
+    // A label outside any tree that changes and goes: nothing points at it.
+    auto loose = Label::createWithSystemFont("0:00", "Arial", 30);
+    Label* gone = loose.get();
+    takeTextChanges(&changed);
+    loose->setString("0:01");
+    loose.reset();
+    clock->setString("0:04");
+    ASSERT_TRUE(takeTextChanges(&changed));
+    EXPECT_EQ(changed, std::vector<Label*>{clock}) << gone;
+
+    std::vector<Label*> many;
+    for (int i = 0; i < 20; ++i) many.push_back(scene()->addChild(Label::createWithSystemFont("a", "Arial", 30)));
+    takeTextChanges(&changed);
+    for (Label* l : many) l->setString("b");
+    EXPECT_FALSE(takeTextChanges(&changed)) << "twenty texts at once draw the whole frame";
+}
