@@ -174,11 +174,11 @@ int Engine::runWindowed(Application& app) {
     // While nothing is drawn, the loop sleeps until an event wakes it or
     // the next frame is due: kIdleMicros apart while timed work runs (an
     // action or delay, a touch held, a web request on its way), else when a
-    // screen asked for a frame (Director::wakeBy) and at most kSleepMicros,
+    // screen asked for a frame (Director::wakeBy) and at most kSleepMicros
     // for the screens' other polls. A frame that draws brings back the full
     // frame rate.
     constexpr int64_t kIdleMicros = 50000;
-    constexpr int64_t kSleepMicros = 250000;
+    constexpr int64_t kSleepMicros = 1000000;
     uint64_t drawn = director_->framesDrawn();
     int stillFrames = 0;
     bool ended = backend_->runLoop([this, next, drawn, stillFrames]() mutable {
