@@ -16,15 +16,24 @@ Sprite::~Sprite() = default;
 
 std::shared_ptr<Image> loadImageFile(const std::string& file) {
     Engine& e = Engine::instance();
-    // Buttons change images often: remember what each name found.
-    static std::map<std::string, std::shared_ptr<Image>, std::less<>> found;
+    // Buttons change images often: remember what each name found (a large
+    // picture only while something shows it).
+    struct Found {
+        std::shared_ptr<Image> kept;
+        std::weak_ptr<Image> shown;
+    };
+    static std::map<std::string, Found, std::less<>> found;
     static uint64_t version = ~0ull;
     if (version != e.files().version()) {
         found.clear();
         version = e.files().version();
     }
     auto it = found.find(file);
-    if (it != found.end()) return it->second;
+    if (it != found.end()) {
+        if (it->second.kept) return it->second.kept;
+        if (std::shared_ptr<Image> img = it->second.shown.lock()) return img;
+        found.erase(it);
+    }
     std::string path = e.files().fullPathFor(file);
     if (path.empty()) {
         e.platform().log("image not found: " + file);
@@ -32,17 +41,26 @@ std::shared_ptr<Image> loadImageFile(const std::string& file) {
     }
     std::shared_ptr<Image> img = e.backend()->loadImage(path);
     if (!img) e.platform().log("image could not be read: " + path + " (" + e.backend()->lastError() + ")");
-    else found.emplace(file, img);
+    else found[file] = isLargePicture(*img) ? Found{nullptr, img} : Found{img, {}};
     return img;
 }
 
-void preloadImages() {
+bool isLargePicture(const Image& img) {
+    Size s = imageSize(img);
+    return s.width * s.height >= static_cast<float>(kLargePicturePixels);
+}
+
+void preloadImages(const std::string& only) {
     Engine& e = Engine::instance();
     if (!e.backend()) return;
     // Names as sprites ask for them, each found where a sprite would find it
     // (the first search folder that holds it).
     std::set<std::string> names;
-    for (const std::string& folder : e.files().searchFolders()) {
+    const std::vector<std::string>& given = e.files().searchPaths();
+    const std::vector<std::string> folders = e.files().searchFolders();
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (!only.empty() && (i >= given.size() || given[i] != only)) continue;
+        const std::string& folder = folders[i];
         DIR* d = opendir(folder.c_str());
         if (!d) continue;
         while (dirent* ent = readdir(d)) {

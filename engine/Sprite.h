@@ -18,8 +18,15 @@ struct Image; // decoded pixels, shared between the nodes that show them
 // the frame that opens a screen does not decode that screen's pictures. On
 // the desktop a worker thread decodes them from the end of the first drawn
 // frame on; a picture asked for before the worker reached it is decoded at
-// once as before.
-void preloadImages();
+// once as before. `folder`: only the search folders of that name ("images");
+// empty: all of them.
+void preloadImages(const std::string& folder = {});
+
+// Pictures of at least this many pixels (the help pages' screenshots) are
+// kept decoded only while a node shows them; smaller ones (the buttons and
+// icons every screen shares) stay decoded for the run.
+constexpr int kLargePicturePixels = 128 * 1024;
+bool isLargePicture(const Image& img);
 
 class Sprite : public Node {
 public:

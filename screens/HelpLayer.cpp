@@ -7,6 +7,7 @@
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "engine/Actions.h"
+#include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/MixedLabel.h"
@@ -87,6 +88,14 @@ bool HelpLayer::init() {
 
     strip = addChild(Node::create(), 0);
     strip->setPosition(0, 0);
+    Engine& e = Engine::instance();
+    if (e.backend()) {
+        std::vector<std::string> paths;
+        for (const HelpPage& page : kHelpPages)
+            if (page.picture && page.picture[0])
+                if (std::string p = e.files().fullPathFor(page.picture); !p.empty()) paths.push_back(std::move(p));
+        e.backend()->preloadImages(paths);
+    }
     for (int i = 0; i < kPages; ++i) buildPage(i, jpn);
 
     for (int k = 0; k < kPages; ++k) addSprite(this, "dot_gray.png", dotPosition(k), 16, 0, 1);
@@ -138,14 +147,20 @@ void HelpLayer::buildPage(int i, bool jpn) {
     node->addChild(std::move(label), 1);
     if (!picture) return;
     addRectSprite(node, Color3B(166, 166, 166), Vec2(x, 799), 484, 820, 0);
-    addSprite(node, page.picture, Vec2(x, 800), 480, 816, 1);
+}
+
+void HelpLayer::showPage(int i, bool shown) {
+    pages[i]->setVisible(shown);
+    if (!shown || pictured_[i]) return;
+    pictured_[i] = true;
+    const HelpPage& page = kHelpPages[i];
+    if (page.picture && page.picture[0]) addSprite(pages[i], page.picture, Vec2(kPageW * i + 400, 800), 480, 816, 1);
 }
 
 // Page i covers [800 i, 800 (i + 1)) of the strip; it is on the screen when
 // that span, moved by the strip's x, meets [0, 800).
 void HelpLayer::showPagesAt(float stripX) {
-    for (int i = 0; i < kPages; ++i)
-        pages[i]->setVisible(kPageW * i + stripX < kPageW && kPageW * (i + 1) + stripX > 0);
+    for (int i = 0; i < kPages; ++i) showPage(i, kPageW * i + stripX < kPageW && kPageW * (i + 1) + stripX > 0);
 }
 
 // Shows every page the strip passes over between the two places (hiding
@@ -153,7 +168,7 @@ void HelpLayer::showPagesAt(float stripX) {
 void HelpLayer::revealPages(float fromX, float toX) {
     float lo = std::min(fromX, toX), hi = std::max(fromX, toX);
     for (int i = 0; i < kPages; ++i)
-        if (kPageW * i + lo < kPageW && kPageW * (i + 1) + hi > 0) pages[i]->setVisible(true);
+        if (kPageW * i + lo < kPageW && kPageW * (i + 1) + hi > 0) showPage(i, true);
 }
 
 // The row of dots is centred on the screen whatever the number of pages.

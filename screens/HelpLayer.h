@@ -58,6 +58,11 @@ private:
     // (and renders the texts of) one page, not eight.
     void showPagesAt(float stripX);
     void revealPages(float fromX, float toX);
+    // A page's screenshot is made the first time the page shows (the
+    // pictures are large: decoded ahead by the worker, and dropped with
+    // the screen).
+    void showPage(int i, bool shown);
 
     engine::Node* pages[kPages] = {};
+    bool pictured_[kPages] = {};
 };

@@ -39,7 +39,9 @@ void preloadScreens() {
             if (std::string p = e.files().fullPathFor(n); !p.empty()) paths.push_back(std::move(p));
         e.backend()->preloadImages(paths);
     }
-    engine::preloadImages();
+    // The pictures of the game's screens; the help pages' screenshots are
+    // decoded when the help opens (HelpLayer).
+    engine::preloadImages("images");
     // The printable ASCII characters, in which every English text is written.
     std::string latin;
     for (char c = ' '; c <= '~'; ++c) latin += c;

@@ -20,6 +20,7 @@
 #include "engine/Backend.h"
 #include "engine/Engine.h"
 #include "engine/Label.h"
+#include "engine/Sprite.h"
 #include "engine/sdl/Canvas.h"
 #include "engine/sdl/DrawPath.h"
 #include "engine/sdl/Preloader.h"
@@ -478,7 +479,11 @@ public:
 
     std::shared_ptr<Image> loadImage(const std::string& path) override {
         auto it = images_.find(path);
-        if (it != images_.end()) return it->second;
+        if (it != images_.end()) {
+            if (it->second.kept) return it->second.kept;
+            if (std::shared_ptr<Image> img = it->second.shown.lock()) return img;
+            images_.erase(it);
+        }
         ensureLibs();
         Preloader::Decoded d;
         if (!preloader_.takeImage(path, &d)) d = Preloader::decode(path, false);
@@ -488,15 +493,18 @@ public:
             return nullptr;
         }
         img->opaque = d.opaque;
-        images_[path] = img;
+        // A large picture lives while a node shows it (engine/Sprite.h).
+        images_[path] = isLargePicture(*img) ? Cached{nullptr, img} : Cached{img, {}};
         return img;
     }
 
     void preloadImages(const std::vector<std::string>& paths) override {
         ensureLibs(); // the image loader is set up here, not on the worker
         std::vector<std::string> wanted;
-        for (const std::string& p : paths)
-            if (!images_.count(p)) wanted.push_back(p);
+        for (const std::string& p : paths) {
+            auto it = images_.find(p);
+            if (it == images_.end() || (!it->second.kept && it->second.shown.expired())) wanted.push_back(p);
+        }
         preloader_.addImages(wanted);
     }
 
@@ -985,7 +993,11 @@ private:
     SDL_Rect partial_{0, 0, 0, 0}; // the partial frame under way (w 0: none)
     Canvas canvas_;
     std::vector<Rect> clips_;
-    std::map<std::string, std::shared_ptr<Image>> images_;
+    struct Cached {
+        std::shared_ptr<Image> kept;
+        std::weak_ptr<Image> shown;
+    };
+    std::map<std::string, Cached> images_;
     // The fonts and their glyph caches are shared with the preloader's
     // worker: every SDL_ttf call on either thread holds ttfMutex_.
     std::mutex ttfMutex_;
