@@ -4,10 +4,9 @@
 
 #include "engine/Backend.h"
 #include "engine/Engine.h"
+#include "engine/Sprite.h"
 
 namespace engine {
-
-std::shared_ptr<Image> loadImageFile(const std::string& file); // Sprite.cpp
 
 // ----- Button -----
 

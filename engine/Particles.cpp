@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "engine/Backend.h"
+#include "engine/Sprite.h"
 
 namespace engine {
-
-std::shared_ptr<Image> loadImageFile(const std::string& file); // Sprite.cpp
 
 namespace {
 // The look of the effect: petals thrown out in every direction that are

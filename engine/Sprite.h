@@ -28,6 +28,10 @@ void preloadImages(const std::string& folder = {});
 constexpr int kLargePicturePixels = 128 * 1024;
 bool isLargePicture(const Image& img);
 
+// The decoded picture of a file of the search folders, as sprites, buttons
+// and particles get it (null, logged, when it is missing or unreadable).
+std::shared_ptr<Image> loadImageFile(const std::string& file);
+
 class Sprite : public Node {
 public:
     Sprite();

@@ -40,6 +40,12 @@ protected:
         out << in.rdbuf();
         written_.push_back(name);
     }
+    void copyScreenshot(const std::string& from, const std::string& name) {
+        std::ifstream in(std::string(VELVANE_CONTENT_DIR) + "/screen/" + from, std::ios::binary);
+        std::ofstream out(dir_ + "/" + name, std::ios::binary);
+        out << in.rdbuf();
+        written_.push_back(name);
+    }
     void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
         written_.push_back(name);
@@ -157,6 +163,29 @@ TEST_F(PreloadTest, FontFilesReadFromMemoryOpenOnlyWhenTheyAreFonts) {
         for (std::size_t i = 0; i < ink.size(); i += 3) dark += ink[i] < 64 ? 1 : 0;
         EXPECT_GT(dark, 100) << size;
     }
+}
+
+// A help page's screenshot is decoded again after its screen has gone; the
+// small pictures every screen shares stay decoded for the run.
+TEST_F(PreloadTest, LargePicturesLiveOnlyWhileShown) {
+    copyScreenshot("topScene.png", "large.png");
+    copyPicture("lock_black.png", "small.png");
+    std::weak_ptr<Image> large, small;
+    {
+        auto a = Sprite::create("large.png");
+        auto b = Sprite::create("small.png");
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        large = loadImageFile("large.png");
+        small = loadImageFile("small.png");
+        ASSERT_TRUE(isLargePicture(*large.lock()));
+        ASSERT_FALSE(isLargePicture(*small.lock()));
+    }
+    EXPECT_TRUE(large.expired()) << "no node shows it";
+    EXPECT_FALSE(small.expired());
+    auto again = Sprite::create("large.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->contentSize().width, 480);
 }
 
 } // namespace enginetest
