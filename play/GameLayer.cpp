@@ -13,11 +13,11 @@
 #include "engine/Engine.h"
 #include "engine/Particles.h"
 #include "engine/Store.h"
-#include "play/EngineBoard.h"
+#include "play/CustomPuzzle.h"
+#include "play/GameKeys.h"
 #include "play/GameLinks.h"
 #include "play/GameTexts.h"
 #include "play/Progress.h"
-#include "puzzles/PuzzleJob.h"
 #include "play/SaveRecord.h"
 #include "play/SolveBook.h"
 #include "puzzles/DailyChallenge.h"
@@ -96,8 +96,9 @@ std::unique_ptr<GameLayer> GameLayer::create() {
     return layer;
 }
 
+GameLayer::GameLayer() : session_([] { return Engine::instance().clock().nowMicros(); }) {}
+
 GameLayer::~GameLayer() {
-    job_.reset();  // stops a search in hand; the nodes go with the screen
     if (g.gameLayer == this) g.gameLayer = nullptr;
 }
 
@@ -128,11 +129,11 @@ int GameLayer::numberButtonAt(Vec2 p) {
 bool GameLayer::init() {
     g.gameLayer = this;
     soundOn = keys::SoundEffect.get() != 0;
-    bs.initBoard(std::string(81, '.'));
     buildContent();
     buildMenu();
-    buildHintPanel();
-    loadFirstPuzzle();
+    hintPanel_.build(this, {[this] { doPrevHint(); }, [this] { doNextHint(); }, [this] { doCloseHint(); }});
+    show(session_.start());
+    updateTitle();
 
     TouchListener tl;
     tl.onBegan = [this](const Touch& t) { return onTouchBegan(t.location); };
@@ -315,105 +316,80 @@ void GameLayer::buildMenu() {
 }
 
 // =============================================================================
-// Loading and saving
+// Drawing what a command changed
 // =============================================================================
 
-void GameLayer::loadFirstPuzzle() {
-    if (resumeSavedGame()) {
-        updateTitle();
-        return;
-    }
-    switch (g.mode) {
-        case GameMode::Pack: initBoard(packQuestion(g.qix)); break;
-        case GameMode::Daily: initBoard(::dailyQuestion(g.qix)); break;
-        case GameMode::Random:
-        case GameMode::Rank: nextRandQuestion(); break;
-        case GameMode::Custom: initBoard(g.customPuzzle); break;
-    }
-    updateTitle();
+void GameLayer::show(const SessionChange& c) {
+    if (c.making) showMaking();
+    if (c.loaded) showLoaded();
+    if (c.coins) updateCoinLabel();
+    updateNSPCLabel();
+    if (c.solved) onSolved();
     updateView();
 }
 
-void GameLayer::initBoard(const std::string& puzzle) {
-    unsigned char q[81];
-    questionBytes(puzzle, q);
-    initBoard(q);
-}
+void GameLayer::showPosition(const Board& words) { show(session_.setPosition(words)); }
 
-void GameLayer::initBoard(const uint8_t q[81]) {
-    if (hintShown) doCloseHint();  // the after-solve buttons can load a puzzle under an open hint
-    choosePuzzleRecord();
-    bs.initBoard(q);
+// A puzzle is on the board: its givens, its grade, the clock from where it stands.
+void GameLayer::showLoaded() {
+    if (hintShown()) doCloseHint();  // the after-solve buttons can load a puzzle under an open hint
+    const BoardState& bs = session_.bs;
     for (int i = 0; i < 81; ++i) {
         cells_[i]->setClue(bs.cell0[i] != 0);
         cells_[i]->setNumber(bs.cell0[i]);
         cells_[i]->setMarkBar(false);
     }
-    bd.setQuest(q);
-    difficulty = bd.calcDifficulty(false);
-    gradeLabel_->setString(gradeText(difficulty, jpn()));
-    if (paused) setPaused(false);
-    baseSec = 0;
-    elapsedSec = 0;
-    clockStart = nowMicros();
-    timerLabel_->setString(secToMinSecString(0));
-    hintUsed = false;
+    gradeLabel_->setString(gradeText(session_.difficulty(), jpn()));
+    if (pauseLayer_) pauseLayer_->removeFromParent();
+    if (pauseLabel_) pauseLabel_->removeFromParent();
+    pauseLayer_ = nullptr;
+    pauseLabel_ = nullptr;
+    shownSec_ = -1;
+    updateTimer();
     inteAdDue = false;
     for (auto& f : fallingDigits_) f.label->removeFromParent();
     fallingDigits_.clear();
-    solved = false;
-    updateNSPCLabel();
-    updateView();
 }
 
-void GameLayer::doSave() {
-    // Nothing worth keeping: no change since the puzzle was loaded (or every
-    // change undone). Candidates filled in or cleared by command join the
-    // history only with the next change, so a board that differs from the
-    // first snapshot is kept even at position 0.
-    if ((bs.histPos == 0 && (bs.hist.empty() || bs.cell == bs.hist[0])) || solved) {
-        keys::saveData.set("");
-        // Emptied in place (no allocation on this path); the key goes when
-        // the puzzle is let go.
-        if (progressOwned_) progress_.set("");
-        return;
+// A puzzle is being made: the board stands empty until it is there.
+void GameLayer::showMaking() {
+    removeMakingCue();
+    for (int i = 0; i < 81; ++i) {
+        cells_[i]->setClue(false);
+        cells_[i]->setNumber(0);
+        cells_[i]->setMarkBar(false);
     }
-    SaveInfo info;
-    info.mode = static_cast<int>(g.mode);  // the record's number of the mode
-    info.title = g.title;
-    info.recKey = g.recKey;
-    info.pageKey = g.pageKey;
-    info.qix = g.qix;
-    info.statPostFix = g.statPostFix;
-    info.difficulty = g.difficulty;
-    updateTimer();
-    // Built in a kept buffer: a save follows every placement.
-    saveBuf_.clear();
-    appendSaveRecord(saveBuf_, info, bs.cell0, bs.cell, elapsedSec);
-    appendSaveHistory(saveBuf_, saveHistoryOf(bs, hintUsed));
-    keys::saveData.set(saveBuf_);
-    progress_.set(saveBuf_);
-    progressOwned_ = true;
-    if (!progressNoted_) notePuzzleRecord();
+    gradeLabel_->setString("Grade: ");
+    removeSolvedDisplay();
 }
 
-void GameLayer::choosePuzzleRecord() {
-    releasePuzzleRecord();
-    progress_ = keys::progressAt(chosenProgressKey());
-    progressOwned_ = false;
-    progressNoted_ = false;
-    // A puzzle on show counts once it has something to continue.
-    if (!keys::puzzleOnShow.get().empty()) keys::puzzleOnShow.set("");
+// Half a second into the search a card on the board says that a puzzle is
+// being made; its dots move so the screen is seen to be alive.
+void GameLayer::updateMakingCue() {
+    constexpr int64_t kCueAfterMicros = 500000;
+    constexpr int64_t kDotMicros = 400000;
+    const int64_t waited = session_.makingMicros();
+    if (waited < kCueAfterMicros) return;
+    int dots = 1 + static_cast<int>((waited - kCueAfterMicros) / kDotMicros % 3);
+    auto text = [](int n) { return (jpn() ? "問題を作っています" : "Making a puzzle") + std::string(n, '.'); };
+    if (!makingCue_) {
+        auto card = ColorLayer::create(Color4B(255, 255, 255, 235), 560, 130);
+        card->setPosition(120, 815);
+        makingCue_ = addChild(std::move(card), 26);
+        makingLabel_ = addLabelLeft(makingCue_, text(3), Vec2(40, 65), Color3B::black(), 40, 1);
+    }
+    makingLabel_->setString(text(dots));
 }
 
-void GameLayer::notePuzzleRecord() {
-    noteProgress(progress_.name());
-    keys::puzzleOnShow.set(progress_.name());
-    progressNoted_ = true;
+void GameLayer::removeMakingCue() {
+    if (makingCue_) makingCue_->removeFromParent();
+    makingCue_ = nullptr;
+    makingLabel_ = nullptr;
 }
 
-void GameLayer::releasePuzzleRecord() {
-    if (!progress_.name().empty() && progress_.isSet() && progress_.get().empty()) dropProgress(progress_.name());
+void GameLayer::waitWhileMaking(int maxMillis) {
+    finishDailyQuestions();
+    if (GameLayer* gl = live()) gl->session_.waitForPuzzle(maxMillis);
 }
 
 // =============================================================================
@@ -423,7 +399,7 @@ void GameLayer::releasePuzzleRecord() {
 bool GameLayer::onTouchBegan(Vec2 p) {
     // Only one touch is followed: a second finger is not taken.
     if (touched) return false;
-    if (msgBoxOpen || hintShown || solved || making()) return false;
+    if (msgBoxOpen || hintShown() || solved() || making()) return false;
     if (menuShown) {
         hideMainMenu();
         return false;
@@ -432,7 +408,7 @@ bool GameLayer::onTouchBegan(Vec2 p) {
     longTouched = false;
     touchBeganMicros = nowMicros();
     touchCursor_->setColor(g_cellTouchedCurColor3B);
-    touchStartCell = paused ? -1 : cellAt(p);
+    touchStartCell = paused() ? -1 : cellAt(p);
     touchStartOnBoard = cellAt(p) >= 0;
     touchCell = touchStartCell;
     updateView();
@@ -442,7 +418,7 @@ bool GameLayer::onTouchBegan(Vec2 p) {
 // The finger cursor follows the finger; the long-touch time starts again on
 // each new cell.
 void GameLayer::onTouchMoved(Vec2 p) {
-    if (!touched || paused || longTouched) return;
+    if (!touched || paused() || longTouched) return;
     int c = cellAt(p);
     if (c == touchCell) return;
     touchCell = c;
@@ -460,33 +436,33 @@ void GameLayer::onTouchCancelled() {
 void GameLayer::checkLongTouch() {
     // A long touch stays on the cell where it began; a finger that has moved
     // on is a swipe.
-    if (!touched || longTouched || touchCell < 0 || touchCell != touchStartCell || paused || solved) return;
+    if (!touched || longTouched || touchCell < 0 || touchCell != touchStartCell || paused() || solved()) return;
     if (nowMicros() - touchBeganMicros < (int64_t)kLongTouchMs * 1000) return;
     longTouched = true;
     int i = touchCell;
-    if (bs.isGiven(i)) {
+    SessionChange c;
+    if (session_.bs.isGiven(i))
         touchCursor_->setColor(g_cellLongTouchedCurColor3B);
-    } else {
-        int posBefore = bs.histPos;
-        bs.apply(Move::longTouch(i, rankGame()));
-        if (bs.histPos != posBefore) doSave();
-    }
-    updateNSPCLabel();
-    updateView();
+    else
+        c = session_.longTouch(i);
+    show(c);
     playEffect(kButtonSound);
 }
 
+// Where a touch goes: a touch that began on a cell and ends on it is a tap
+// on that cell, one that ends elsewhere strikes a candidate out of it; one
+// that began off the board presses the number button it ends on.
 void GameLayer::onTouchEnded(Vec2 p) {
     if (!touched) return;
     touched = false;
     touchCell = -1;
     bool wasLong = longTouched;
     longTouched = false;
-    if (msgBoxOpen || hintShown || solved) {
+    if (msgBoxOpen || hintShown() || solved()) {
         updateView();
         return;
     }
-    if (paused) {
+    if (paused()) {
         setPaused(false);
         return;
     }
@@ -503,31 +479,28 @@ void GameLayer::onTouchEnded(Vec2 p) {
     applyMove(move, !wasLong);
 }
 
-// A touch or a command on the board, and what follows it: the save after a
-// placement, falling digits, the sound, the remaining-cells label and the view.
+// A touch or a command on the board, and what follows it: the falling
+// digits, the sound, the remaining-cells label and the view.
 void GameLayer::applyMove(const Move& move, bool soundAllowed) {
-    int posBefore = bs.histPos;
-    MoveResult r = bs.apply(move);
-    // Every recorded change is saved at once, so a game that is killed
-    // reopens with all of it.
-    if (r.placed || bs.histPos != posBefore) doSave();
+    SessionChange c = session_.apply(move);
     dropFalls();
     if (soundAllowed) {
+        const MoveResult& r = c.move;
         if (r.newlyCompleted) {
             playEffect(kChord);
-        } else if (r.placed && bs.runNumber != 0 && r.placedDigit != 0) {
+        } else if (r.placed && session_.bs.runNumber != 0 && r.placedDigit != 0) {
             // Runs longer than the nine notes keep the top chord.
-            int n = bs.runLength > 9 ? 9 : bs.runLength;
+            int n = session_.bs.runLength > 9 ? 9 : session_.bs.runLength;
             playEffect(kDoremi[n]);
         } else {
             playEffect(kButtonSound);
         }
     }
-    updateNSPCLabel();
-    updateView();
+    show(c);
 }
 
 void GameLayer::dropFalls() {
+    BoardState& bs = session_.bs;
     if (bs.nFalls == 0) return;
     bool on = keys::FallNumber.get();
     for (int k = 0; on && k < bs.nFalls; ++k) {
@@ -546,13 +519,68 @@ void GameLayer::dropFalls() {
 }
 
 // =============================================================================
-// Commands
+// Keys
 // =============================================================================
+
+bool GameLayer::onKeyPressed(const KeyPress& k) {
+    if (making()) return true;  // no board yet
+    if (k.repeat && !keyRepeats(k.code)) return true;
+    const KeyCommand cmd = keyCommand(k);
+    if (k.ctrl) {
+        switch (cmd.kind) {
+            case KeyCommand::Undo: doUndo(); return true;
+            case KeyCommand::Redo: doRedo(); return true;
+            case KeyCommand::CopyPuzzle:
+                // The puzzle out: its clues, "." for the blanks.
+                Engine::instance().platform().setClipboardText(cluesText(session_.bs.cell0));
+                return true;
+            default: return false;
+        }
+    }
+    // Paused: only resuming; the hidden board takes nothing.
+    if (paused()) {
+        if (cmd.kind == KeyCommand::Pause || cmd.kind == KeyCommand::Resume) doPause();
+        return true;
+    }
+    switch (cmd.kind) {
+        case KeyCommand::Memo: doMemo(); return true;
+        case KeyCommand::Hint: doHint(); return true;
+        case KeyCommand::Check: doCheck(); return true;
+        case KeyCommand::Pause: doPause(); return true;
+        default: break;
+    }
+    // The board itself: as touches, refused while a dialog, a hint or the
+    // menu is shown and after the solve.
+    if (msgBoxOpen || hintShown() || menuShown || solved()) return false;
+    BoardState& bs = session_.bs;
+    switch (cmd.kind) {
+        case KeyCommand::Digit: applyMove(Move::press(cmd.digit, keys::numberBtn2.get() != 0), true); return true;
+        case KeyCommand::Arrow: {
+            // The first arrow shows the cursor where it was last (the centre at
+            // first); the next ones move it.
+            int to = bs.curCell >= 0 ? stepCell(bs.curCell, cmd.arrow) : (keyCell_ >= 0 ? keyCell_ : 40);
+            keyCell_ = to;
+            bs.apply(Move::cursorTo(to));
+            updateView();
+            return true;
+        }
+        case KeyCommand::Erase: {
+            int at = bs.curCell;
+            doErase();
+            if (at >= 0) {
+                bs.apply(Move::cursorTo(at));
+                updateView();
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
 
 void GameLayer::onKeyReleased(Key k) {
     if (k == Key::Back) {
         if (msgBoxOpen) return;
-        if (paused && !solved) {
+        if (paused() && !solved()) {
             setPaused(false);
             return;
         }
@@ -561,6 +589,10 @@ void GameLayer::onKeyReleased(Key k) {
         doMenu();
     }
 }
+
+// =============================================================================
+// Commands
+// =============================================================================
 
 // The interstitial due after a solve takes the first Next, Restart or Back:
 // true when it was shown (the command stops there). With no ad ready the due
@@ -578,16 +610,16 @@ void GameLayer::doBack() {
     if (msgBoxOpen || menuShown) return;
     if (making()) {
         // Back while the puzzle is being made: the search stops, nothing is saved.
-        stopMaking();
+        session_.leave();
+        removeMakingCue();
         playEffect(kButtonSound);
         refreshRandomScreen(false);
-        keys::puzzleOnShow.set("");
         g.gameLayer = nullptr;
         Engine::instance().director().popScene();
         return;
     }
     if (useInterstitial()) return;
-    if (hintShown) {
+    if (hintShown()) {
         doCloseHint();
         return;
     }
@@ -598,9 +630,7 @@ void GameLayer::doBack() {
 // Saves, lets the screens below refresh and returns to the one that opened
 // this screen.
 void GameLayer::leaveScreen() {
-    doSave();
-    releasePuzzleRecord();
-    keys::puzzleOnShow.set("");
+    session_.leave();
     refreshLevelScreenOnBack();
     if (g.mode != GameMode::Pack) refreshRandomScreen(false);
     g.gameLayer = nullptr;
@@ -608,7 +638,7 @@ void GameLayer::leaveScreen() {
 }
 
 void GameLayer::doMenu() {
-    if (msgBoxOpen || hintShown) return;
+    if (msgBoxOpen || hintShown()) return;
     if (menuShown)
         hideMainMenu();
     else
@@ -637,19 +667,14 @@ void GameLayer::menuSettingsCallback() {
 
 void GameLayer::menuRemoveCandidatesCallback() {
     hideMainMenu();
-    if (paused) return;
-    bs.apply(Move::of(Move::RemoveCandidates));
-    doSave();
-    updateNSPCLabel();
-    updateView();
+    if (paused()) return;
+    show(session_.removeCandidates());
 }
 
 void GameLayer::setPaused(bool on) {
-    if (on == paused) return;
+    if (on == paused()) return;
+    session_.setPaused(on);
     if (on) {
-        baseSec += (int)((nowMicros() - clockStart) / 1000000);
-        paused = true;
-        doSave();
         auto layer = ColorLayer::create(Color4B(0, 0, 0, 128), 800, 1400);
         // The cover takes every touch, on the buttons too: a touch while
         // paused only resumes.
@@ -662,12 +687,10 @@ void GameLayer::setPaused(bool on) {
         pauseLabel_ = addLabel(this, touchToPlayText(), Vec2(400, 1226.67f), Color3B::white(), 32, 23);
         putOnCard(pauseLabel_);
     } else {
-        paused = false;
         if (pauseLayer_) pauseLayer_->removeFromParent();
         if (pauseLabel_) pauseLabel_->removeFromParent();
         pauseLayer_ = nullptr;
         pauseLabel_ = nullptr;
-        clockStart = nowMicros();
     }
     updateTimer();
     updateView();
@@ -675,58 +698,43 @@ void GameLayer::setPaused(bool on) {
 
 void GameLayer::doPause() {
     if (busy()) return;
-    setPaused(!paused);
-}
-
-void GameLayer::changeCoins(int delta) {
-    addCoins(delta);
-    updateCoinLabel();
+    setPaused(!paused());
 }
 
 void GameLayer::doCheck() {
     if (busy()) return;
-    if (paused) return;  // the hidden board takes no command
-    if (g.nCoin < 2) {
+    if (paused()) return;  // the hidden board takes no command
+    const CheckOutcome out = session_.check();
+    if (!out.done) {
         showRewardedDlg(checkNoCoinsText(jpn()));
         return;
     }
-    changeCoins(-2);
-    const std::string ans = solveGivens(bs, bd);
+    updateCoinLabel();
     updateView();
-    int wrong = 0;
-    for (int i = 0; i < 81; ++i) {
-        if (bs.isGiven(i) || !holdsDigit(bs.cell[i])) continue;
-        if (ans.size() == 81 && ans[i] - '0' != wordDigit(bs.cell[i])) {
-            cells_[i]->setColor(Color3B::red());
-            ++wrong;
-        }
-    }
-    showMessageBox(checkResultText(wrong, jpn()));
+    for (int i = 0; i < 81; ++i)
+        if (out.wrong[i]) cells_[i]->setColor(Color3B::red());
+    showMessageBox(checkResultText(out.wrongCount, jpn()));
 }
 
 void GameLayer::doCandidates() {
-    if (busy() || rankGame()) return;
-    if (paused) return;  // the hidden board takes no command
-    if (g.nCoin < 1) {
+    if (busy() || session_.rankGame()) return;
+    if (paused()) return;  // the hidden board takes no command
+    if (!session_.affords(1)) {
         showRewardedDlg(autoCandNoCoinsText(jpn()));
         return;
     }
-    doCandidatesSub();
+    show(session_.fillCandidates());
 }
 
 void GameLayer::doRestart() {
     if (useInterstitial()) return;
-    if (msgBoxOpen || menuShown || paused || making()) return;
+    if (msgBoxOpen || menuShown || paused() || making()) return;
     auto box = CMessageBox::createWithMessage(appTitle(), restartQuestion(jpn()), CMessageBox::kYesNo);
     if (!box) return;
     box->closeCallback = [this](int result) {
         closeMessageBox();
         if (result == CMessageBox::kResultYes) {
-            initBoard(bs.cell0.data());
-            // The same puzzle from its start: what was kept of it goes now,
-            // so a game ended before the next move does not bring it back.
-            progressOwned_ = true;
-            doSave();
+            show(session_.restart());
             playEffect(kButtonSound);
         }
     };
@@ -737,83 +745,59 @@ void GameLayer::doRestart() {
 void GameLayer::doNext() {
     if (useInterstitial()) return;
     if (msgBoxOpen || menuShown) return;
-    doSave();
     playEffect(kButtonSound);
-    if (g.mode == GameMode::Pack) {
-        int next = g.qix + 1;
-        if (next >= (int)g.packRec.size() || next >= numQuestions() || g.packRec[next] == '-') return;
-        g.qix = next;
-        // A question left half-done earlier goes on where it was.
-        if (!resumeSavedGame()) initBoard(packQuestion(g.qix));
-        keys::qixAt(g.qixKey).set(g.qix);
-    } else if (g.mode == GameMode::Daily) {
-        g.qix += 1;
-        if (g.qix >= 10) {
-            g.qix = 0;
-            leaveScreen();  // as Back does; the sound has played above
-            return;
-        }
-        if (!resumeSavedGame()) initBoard(::dailyQuestion(g.qix));
-    } else if (g.mode == GameMode::Custom) {
-        return;  // one puzzle: nothing follows it
-    } else {
-        nextRandQuestion();
-    }
-    updateTitle();
-    if (making()) {
-        selectOneWhenMade_ = true;  // done when the puzzle is there
+    SessionChange c = session_.next();
+    if (c.finished) {
+        leaveScreen();  // the daily set is done: as Back does; the sound has played above
         return;
     }
-    bs.apply(Move::select(1, keys::numberBtn2.get() != 0));
-    updateView();
+    if (!c.done) return;
+    show(c);
+    updateTitle();
 }
 
 void GameLayer::doHelp() {
-    if (msgBoxOpen || paused) return;
+    if (msgBoxOpen || paused()) return;
     g.helpIndex = 6;
     pushHelpScreen();
 }
 
 void GameLayer::doCoin() {
     if (busy()) return;
-    if (paused) return;  // the hidden board takes no command
+    if (paused()) return;  // the hidden board takes no command
     showRewardedDlg("");
 }
 
 void GameLayer::doMemo() {
-    if (msgBoxOpen || hintShown || menuShown || paused) return;
-    bs.memoMode = !bs.memoMode;
+    if (msgBoxOpen || hintShown() || menuShown || paused()) return;
+    session_.bs.memoMode = !session_.bs.memoMode;
     updateView();
 }
 
 void GameLayer::doUndo() {
-    if (hintShown || menuShown || solved || msgBoxOpen || making()) return;
-    if (paused) return;
-    if (!bs.doUndo()) return;
-    doSave();
-    updateNSPCLabel();
-    updateView();
+    if (hintShown() || menuShown || solved() || msgBoxOpen || making()) return;
+    if (paused()) return;
+    SessionChange c = session_.undo();
+    if (c.done) show(c);
 }
 
 void GameLayer::doRedo() {
-    if (hintShown || menuShown || solved || msgBoxOpen || making()) return;
-    if (paused) return;
-    if (!bs.doRedo()) return;
-    doSave();
-    updateNSPCLabel();
-    updateView();
+    if (hintShown() || menuShown || solved() || msgBoxOpen || making()) return;
+    if (paused()) return;
+    SessionChange c = session_.redo();
+    if (c.done) show(c);
 }
 
 void GameLayer::doErase() {
     if (busy()) return;
-    if (paused) return;  // the hidden board takes no command
+    if (paused()) return;  // the hidden board takes no command
     applyMove(Move::of(Move::Erase), false);
 }
 
 void GameLayer::pauseForBackground() {
     // A solved board has no clock to stop; a puzzle still being made has no
     // board to hide yet.
-    if (paused || solved || making()) return;
+    if (paused() || solved() || making()) return;
     setPaused(true);
 }
 
@@ -852,31 +836,144 @@ void GameLayer::onRewardedMBClosed(int result) {
 }
 
 void GameLayer::onRewarded() {
-    changeCoins(kRewardCoins);
+    session_.reward(kRewardCoins);
+    updateCoinLabel();
     popCoinLabel(coinLabel_);
 }
 
 // =============================================================================
+// Hints
+// =============================================================================
+
+void GameLayer::doHint() {
+    // Random games have no hint button, Rank games no hints at all; a paused
+    // game hides the board a hint would mark.
+    if (busy() || paused() || g.mode == GameMode::Random || session_.rankGame()) return;
+    if (!session_.affords(1)) {
+        showRewardedDlg(hintNoCoinsText(jpn()));
+        return;
+    }
+    HintFlow* flow = hintFlow();
+    if (!flow) return;
+    BoardState& bs = session_.bs;
+    switch (flow->search(*this)) {
+        case HintSearch::WrongNumber: showMessageBox(hintWrongNumberText(jpn())); return;
+        case HintSearch::NeedCandidates: {
+            // The fill costs the coin; the player asks again for the hint. When
+            // every open cell has marks already (one lacks its digit), the fill
+            // has nothing to do and costs nothing.
+            bool anyEmpty = false;
+            for (uint32_t w : bs.cell) anyEmpty |= w == 0;
+            if (anyEmpty) show(session_.fillCandidates());
+            showMessageBox(hintCandidatesFilledText(jpn()));
+            return;
+        }
+        case HintSearch::NothingApplies: showMessageBox(hintNothingAppliesText(jpn())); return;
+        case HintSearch::Found: break;
+    }
+    if (hint_.pages.empty()) {  // a presenter that wrote no page shows nothing and costs nothing
+        removeHintLayers();
+        return;
+    }
+    session_.chargeHint();
+    updateCoinLabel();
+
+    // Nothing stays selected under the explanation.
+    if (hint_.exclusion) hint_.exclusion->setVisible(false);
+    bs.numHL.fill(false);
+    bs.curCell = -1;
+
+    hint_.pageIndex = 0;
+    hintPanel_.open(hint_.pages[0], hint_.pageCount());
+    if (menuBtn_) menuBtn_->setEnabled(false);
+
+    if (bs.curNumber != 0) {
+        bs.btnSel[bs.curNumber - 1] = false;
+        bs.curNumber = 0;
+        bs.hlDigit = 0;
+    }
+    updateView();
+}
+
+void GameLayer::doNextHint() {
+    if (!hintShown() || hint_.pageIndex >= hint_.pageCount() - 1) return;
+    ++hint_.pageIndex;
+    if (HintFlow* flow = hintFlow()) flow->pageForward(*this);
+    afterHintPage();
+}
+
+void GameLayer::doPrevHint() {
+    if (!hintShown() || hint_.pageIndex <= 0 || solved()) return;
+    --hint_.pageIndex;
+    if (HintFlow* flow = hintFlow()) flow->pageBack(*this);
+    afterHintPage();
+}
+
+// Arrows, conflicts, falling candidates and the labels after a page turn.
+void GameLayer::afterHintPage() {
+    SessionChange c = session_.afterHintStep();
+    dropFalls();
+    // A number that completes the puzzle stays: a solve is never taken back.
+    hintPanel_.turnTo(hint_.pages[hint_.pageIndex], hint_.pageIndex, hint_.pageCount(), !solved());
+    show(c);
+}
+
+void GameLayer::removeHintLayers() {
+    if (hint_.emphasis) hint_.emphasis->removeFromParent();
+    if (hint_.exclusion) hint_.exclusion->removeFromParent();  // the line layer with it
+    hint_.emphasis = hint_.exclusion = nullptr;
+    hint_.lines = nullptr;
+}
+
+void GameLayer::doCloseHint() {
+    hintPanel_.close();
+    if (menuBtn_) menuBtn_->setEnabled(true);
+    hint_.candHighlight.clear();
+    removeHintLayers();
+    BoardState& bs = session_.bs;
+    if (bs.curCell >= 0) {
+        bs.numHL.fill(false);
+        bs.curCell = -1;
+    }
+    touchCell = -1;
+    updateView();
+}
+
+// The bands go over the board (z-order 2, added after it) and under this
+// screen's highlight squares (z-order 3), so a highlighted cell inside a band
+// still shows its yellow square.
+Node* GameLayer::addEmphasisLayer() {
+    auto layer = Node::create();
+    layer->setPosition(0, 0);
+    return addChild(std::move(layer), 2);
+}
+
+Node* GameLayer::addExclusionLayer() {
+    auto layer = Node::create();
+    layer->setPosition(0, 0);
+    return addChild(std::move(layer), 16);
+}
+
+void GameLayer::pressNumberButton(int d) { session_.bs.apply(Move::press(d, keys::numberBtn2.get() != 0)); }
+
+void GameLayer::showHintCursor(int i, Color3B colour) {
+    touchCell = i;
+    if (touchCursor_) touchCursor_->setColor(colour);
+}
+
 // Completion
 // =============================================================================
 
+// The remaining cells; a board no longer full is no longer solved.
 void GameLayer::updateNSPCLabel() {
+    const BoardState& bs = session_.bs;
     int filled = bs.filledCount();
     if (filled < 81) {
-        if (solved) solved = false;
         removeSolvedDisplay();
         spcLabel_->setString(spcText(81 - filled, bs.blankCount()));
-        return;
+    } else if (!solved()) {
+        spcLabel_->setString(spcText(0, bs.blankCount()));
     }
-    if (solved || !bs.isSolved()) {
-        if (!solved) spcLabel_->setString(spcText(0, bs.blankCount()));
-        return;
-    }
-    updateTimer();
-    solved = true;
-    spcLabel_->setString(solvedLabelText());
-    showSolvedDisplay();
-    onSolved();
 }
 
 void GameLayer::showSolvedDisplay() {
@@ -914,24 +1011,24 @@ void GameLayer::removeSolvedDisplay() {
     statisticsLabel_ = messageLabel_ = rewardLabel_ = nullptr;
     shareIcon_ = nullptr;
     particles_ = nullptr;
-    statisticsText.clear();
     if (restartBtn2_) restartBtn2_->setVisible(false);
     if (nextBtn2_) nextBtn2_->setVisible(false);
     if (pauseBtn_) pauseBtn_->setEnabled(true);
     if (eraseBtn_) eraseBtn_->setEnabled(true);
 }
 
+// The solve the session has booked, shown: the solved display, the
+// statistics, the message and the daily challenge's reward.
 void GameLayer::onSolved() {
+    updateTimer();
+    spcLabel_->setString(solvedLabelText());
+    showSolvedDisplay();
     inteAdDue = true;
     solvedMicros = nowMicros();
-    SolveOutcome out = recordSolve({elapsedSec, hintUsed, bs.usedUndo, bs.usedCandidates, bs.lastNumber});
-    dropProgress(progress_.name());
-    progressOwned_ = false;
-    bestUpdated = out.bestUpdated;
-    rankPromoted = out.rankPromoted;
-    statisticsText = out.statisticsText;
+    const SolveOutcome& out = session_.solveOutcome();
+    const bool rankPromoted = out.rankPromoted, bestUpdated = out.bestUpdated;
     if (out.counted) {
-        statisticsLabel_ = addLabel(this, statisticsText, Vec2(400, 1140), Color3B::white(), 32, 23);
+        statisticsLabel_ = addLabel(this, out.statisticsText, Vec2(400, 1140), Color3B::white(), 32, 23);
         putOnCard(statisticsLabel_);
     }
     auto msg = Label::createWithSystemFont(solvedMessage(rankPromoted, bestUpdated, jpn()), "Arial", 48,
@@ -955,7 +1052,6 @@ void GameLayer::onSolved() {
     if (rankPromoted) refreshRandomScreen(true);
     if (g.mode == GameMode::Pack) refreshLevelScreenQuestions();
     if (out.challengeCoins > 0) {
-        updateCoinLabel();
         if (rewardLabel_) rewardLabel_->removeFromParent();
         auto lb = Label::createWithSystemFont(dailyChallengeRewardText(out.challengeCoins, jpn()), "Arial", 48,
                                               Size(741, 0), TextAlign::Center);
@@ -966,9 +1062,10 @@ void GameLayer::onSolved() {
 }
 
 void GameLayer::doShare() {
-    if (msgBoxOpen || !solved) return;
+    if (msgBoxOpen || !solved()) return;
+    const SolveOutcome& out = session_.solveOutcome();
     const std::string text = shareText(titleText(g.title, g.mode == GameMode::Pack || g.mode == GameMode::Daily, g.qix),
-                                       elapsedSec, rankPromoted, bestUpdated, keys::rank.get(), jpn());
+                                       session_.elapsedSec(), out.rankPromoted, out.bestUpdated, keys::rank.get(), jpn());
     showMessageBox(engine::engine().platform().setClipboardText(text) ? sharedText(text, jpn()) : shareFailedText(jpn()));
 }
 
@@ -985,8 +1082,6 @@ void GameLayer::keepMessageLeftOfShareIcon() {
 // Refreshers
 // =============================================================================
 
-bool GameLayer::rankGame() const { return g.mode == GameMode::Rank; }
-
 void GameLayer::updateTitle() {
     titleLabel_->setString(titleText(g.title, g.mode == GameMode::Pack || g.mode == GameMode::Daily, g.qix));
 }
@@ -997,20 +1092,20 @@ void GameLayer::updateCoinLabel() {
 
 void GameLayer::updateTimer() {
     if (making()) return;  // the clock starts with the puzzle
-    int sec = baseSec;
-    if (!paused) sec += (int)((nowMicros() - clockStart) / 1000000);
-    if (solved) sec = elapsedSec;  // the time stops at the solve
-    if (sec != elapsedSec || timerLabel_->string().empty()) {
-        elapsedSec = sec;
+    session_.tick();
+    const int sec = session_.elapsedSec();
+    if (sec != shownSec_ || timerLabel_->string().empty()) {
+        shownSec_ = sec;
         timerLabel_->setString(secToMinSecString(sec));
     }
     // The next second shows on time, whatever else wakes the loop.
-    if (!paused && !solved)
-        Engine::instance().director().wakeBy(clockStart + (nowMicros() - clockStart) / 1000000 * 1000000 + 1000000);
+    if (!paused() && !solved()) Engine::instance().director().wakeBy(session_.momentOfSecond(sec + 1));
 }
 
 void GameLayer::updateView() {
-    bool rank = rankGame();
+    const BoardState& bs = session_.bs;
+    const bool paused = this->paused(), solved = this->solved(), hintShown = this->hintShown();
+    bool rank = session_.rankGame();
     // Under an open hint the highlighted digits and house are the
     // explanation's own (the number a Hidden Single emphasises, the row of a
     // Naked Single): drawn whatever the player's highlight settings.
@@ -1090,8 +1185,8 @@ void GameLayer::updateView() {
     if (redoBtn_) redoBtn_->setEnabled(bs.canRedo() && !paused && !solved);
     if (checkBtn_) checkBtn_->setEnabled(!random);
     // Rank games refuse hints and automatic candidates: their buttons say so.
-    if (hintBtn_) hintBtn_->setEnabled(!random && !rankGame());
-    if (autoCndBtn_) autoCndBtn_->setEnabled(!rankGame());
+    if (hintBtn_) hintBtn_->setEnabled(!random && !rank);
+    if (autoCndBtn_) autoCndBtn_->setEnabled(!rank);
 }
 
 // =============================================================================
@@ -1106,12 +1201,18 @@ void GameLayer::playEffect(const std::string& file) {
 
 void GameLayer::update(float) {
     if (making()) {
-        updateMaking();
+        SessionChange c = session_.stepMaking();
+        if (c.loaded) {
+            removeMakingCue();
+            show(c);
+        } else {
+            updateMakingCue();
+        }
         Engine::instance().director().stayAwake();
     }
     checkLongTouch();
     updateTimer();
-    if (solved && inteAdDue) {
+    if (solved() && inteAdDue) {
         if (nowMicros() - solvedMicros > 999999) useInterstitial();
         else Engine::instance().director().wakeBy(solvedMicros + 1000000);
     }

@@ -1,11 +1,10 @@
 // The puzzle screen: one puzzle being played.
 //
-// Reads the choice of puzzle from `g` (mode, difficulty, title, statPostFix,
-// qix, the active list and pack keys), keeps its own board model (`bs`, the
-// cell words, selection and history) and one board engine instance for
-// grading, checking and hints. The screen reads top to bottom as the player
-// meets it: building the content, loading a puzzle, touches, commands,
-// completion, refreshers and the per-frame update.
+// The game itself (board model, engine, clock, coins, saving, the solve, the
+// next puzzle) is the screen's PuzzleSession; the screen turns touches and
+// keys into its commands and draws what they changed. It reads top to
+// bottom as the player meets it: building the content, touches, keys,
+// commands, completion, refreshers and the per-frame update.
 #pragma once
 
 #include <array>
@@ -24,16 +23,18 @@
 #include "engine/Sprite.h"
 #include "play/BoardState.h"
 #include "play/CellNumber.h"
+#include "play/HintPanel.h"
 #include "play/HintScreen.h"
+#include "play/PuzzleSession.h"
 
 class CMessageBox;
-class PuzzleJob;
 
 class GameLayer : public engine::Layer, public GameView, public play::HintScreen {
 public:
     // The scene that holds a new puzzle screen, as the calling screens push it.
     static std::unique_ptr<engine::Scene> createScene();
     static std::unique_ptr<GameLayer> create();
+    GameLayer();
     // The live puzzle screen (g.gameLayer), nullptr when none.
     static GameLayer* live() { return static_cast<GameLayer*>(g.gameLayer); }
     ~GameLayer() override;
@@ -51,24 +52,20 @@ public:
     static int numberButtonAt(engine::Vec2 p);
     static engine::Vec2 numberButtonCenter(int d);
 
-    // ---- model --------------------------------------------------------------
-    play::BoardState bs;
-    BBoard99 bd;
-    int difficulty = 0;   // grade of the loaded puzzle
+    // ---- the game being played (no nodes: play/PuzzleSession.h) -----------
+    play::PuzzleSession& session() { return session_; }
+    const play::PuzzleSession& session() const { return session_; }
 
     // ---- screen flags ---------------------------------------------------------
     bool msgBoxOpen = false;
-    bool hintShown = false;     // set by the hint flow
-    bool hintUsed = false;      // a hint was charged in this puzzle
     bool menuShown = false;
-    bool paused = false;
-    bool solved = false;
+    bool hintShown() const { return hintPanel_.shown(); }
+    bool paused() const { return session_.paused(); }
+    bool solved() const { return session_.solved(); }
+    bool making() const { return session_.making(); }
     bool inteAdDue = false;
     int64_t solvedMicros = 0;
     bool soundOn = true;
-    int baseSec = 0;
-    int64_t clockStart = 0;
-    int elapsedSec = 0;
 
     // Touch being followed.
     bool touched = false;
@@ -78,18 +75,11 @@ public:
     int64_t touchBeganMicros = 0;
     bool longTouched = false;
 
-    // Results of the last solve (for tests and the driver).
-    bool bestUpdated = false;
-    bool rankPromoted = false;
-    std::string statisticsText;
-
     // ---- commands ------------------------------------------------------------
     void doBack();
     void doMenu();
     void showMainMenu();
     void hideMainMenu();
-    void menuSettingsCallback();
-    void menuRemoveCandidatesCallback();
     void doPause();
     void doCheck();
     void doCandidates();
@@ -99,83 +89,58 @@ public:
     void doShare();
     void doHelp();
     void doCoin();
-    // Hints (GameLayerHint.cpp): the command, the panel's page turning and closing.
+    // Hints: the command, the panel's page turning and closing.
     void doHint();
     void doNextHint();
     void doPrevHint();
     void doCloseHint();
-    void updateHintPageLabel();
-    // Automatic candidates for one coin, without the guards (also the hint's fill).
-    void doCandidatesSub();
-
-    // ---- the puzzle screen as the hint flow sees it ------------------------------
-    play::HintState& hint() override { return hint_; }
-    play::BoardState& board() override { return bs; }
-    BBoard99& boardEngine() override { return bd; }
-    engine::Node* addEmphasisLayer() override;
-    engine::Node* addExclusionLayer() override;
-    void enterHintNumber(int i, int d) override;
-    void removeHintCandidate(int i, int d) override;
-    void undoHintStep() override;
-    void pressNumberButton(int d) override;
-    void showHintCursor(int i, engine::Color3B colour) override;
     void doMemo();
     void doUndo();
     void doRedo();
     void doErase();
+
+    // ---- the puzzle screen as the hint flow sees it ------------------------------
+    play::HintState& hint() override { return hint_; }
+    play::BoardState& board() override { return session_.bs; }
+    BBoard99& boardEngine() override { return session_.engineBoard(); }
+    engine::Node* addEmphasisLayer() override;
+    engine::Node* addExclusionLayer() override;
+    void enterHintNumber(int i, int d) override { session_.enterHintNumber(i, d); }
+    void removeHintCandidate(int i, int d) override { session_.removeHintCandidate(i, d); }
+    void undoHintStep() override { session_.undoHintStep(); }
+    void pressNumberButton(int d) override;
+    void showHintCursor(int i, engine::Color3B colour) override;
+
     void onSettingsClosed() override;
     void pauseForBackground() override;
-    void onKeyReleased(engine::Key k);
-    // Keys of a desktop keyboard (play/GameKeys.cpp); true when used.
-    bool onKeyPressed(const engine::KeyPress& k);
-
-    // Rewarded-video offer and reward.
-    void showRewardedDlg(const std::string& reason);
-    void onRewardedMBClosed(int result);
     void onRewarded() override;
+    // Keys: a desktop keyboard's presses (true when used) and releases.
+    bool onKeyPressed(const engine::KeyPress& k);
+    void onKeyReleased(engine::Key k);
 
     // One-button message box titled with the game's name.
     void showMessageBox(const std::string& text);
     CMessageBox* messageBox() const { return msgBox_; }
 
-    // ---- loading and saving ----------------------------------------------------
-    void initBoard(const uint8_t q[81]);
-    void initBoard(const std::string& puzzle);
-    // Starts making a random or rank puzzle off the main thread
-    // (play/GameMaking.cpp); it loads when made.
-    void nextRandQuestion();
-    // A puzzle is being made: the board takes nothing until it is there.
-    bool making() const { return job_ != nullptr; }
-    // The puzzle being made is there and loads at the next frame.
-    bool madeYet() const;
     // For tests and the driver, whose frames run on a virtual clock: waits
     // (in real time, at most `maxMillis`) while the live puzzle screen makes
     // a puzzle that is not there yet, so the next frame loads it whatever
     // the machine's speed; today's daily questions being made are finished
     // first, so the daily screen shows them all at its next frame.
     static void waitWhileMaking(int maxMillis = 30000);
-    void loadFirstPuzzle();
-    // Continues the saved game when it is the chosen puzzle's (play/GameResume.cpp).
-    bool resumeSavedGame();
-    void doSave();
 
     // ---- touches ---------------------------------------------------------------
     bool onTouchBegan(engine::Vec2 p);
     void onTouchMoved(engine::Vec2 p);
     void onTouchEnded(engine::Vec2 p);
     void onTouchCancelled();
-    void checkLongTouch();
 
-    // ---- refreshers ------------------------------------------------------------
+    // ---- drawing -----------------------------------------------------------------
+    // The board, buttons and labels from the session as it stands.
     void updateView();
-    void updateNSPCLabel();
-    void updateTitle();
-    void updateCoinLabel();
-    void updateTimer();
+    // A position put on the board (PuzzleSession::setPosition), drawn.
+    void showPosition(const play::Board& words);
     void update(float dt);
-
-    // ---- completion -------------------------------------------------------------
-    void onSolved();
 
     // ---- what tests and the driver read of the nodes -------------------------
     const engine::Label* titleLabel() const { return titleLabel_; }
@@ -192,11 +157,11 @@ public:
     const engine::Sprite* memoOnMark() const { return memoOn_; }
     int fallingDigitCount() const { return (int)fallingDigits_.size(); }
     // The hint panel.
-    const engine::Node* hintPanel() const { return hintPanel_; }
-    const engine::Label* hintText() const { return hintText_; }
-    const engine::Label* hintPageLabel() const { return hintPageLabel_; }
-    const engine::ImageButton* hintPrevButton() const { return hintPrevBtn_; }
-    const engine::ImageButton* hintNextButton() const { return hintNextBtn_; }
+    const engine::Node* hintPanel() const { return hintPanel_.panel(); }
+    const engine::Label* hintText() const { return hintPanel_.text(); }
+    const engine::Label* hintPageLabel() const { return hintPanel_.pageLabel(); }
+    const engine::ImageButton* hintPrevButton() const { return hintPanel_.prevButton(); }
+    const engine::ImageButton* hintNextButton() const { return hintPanel_.nextButton(); }
     const engine::ImageButton* menuButton() const { return menuBtn_; }
     const engine::ImageButton* hintButton() const { return hintBtn_; }
     const engine::ImageButton* autoCndButton() const { return autoCndBtn_; }
@@ -212,22 +177,40 @@ private:
     void keepMessageLeftOfShareIcon();
     engine::ImageButton* addCommand(engine::ButtonGroup* group, const char* normal, const char* disabled,
                                     const char* caption, float x, float y, engine::Button::Callback onPress);
+    // What a command changed, drawn: the board's cells after a load, the
+    // falling digits, the remaining-cells label, the solved display, the coins.
+    void show(const play::SessionChange& change);
+    void showLoaded();
+    void showMaking();
     void applyMove(const play::Move& move, bool soundAllowed);
+    void checkLongTouch();
+    void menuSettingsCallback();
+    void menuRemoveCandidatesCallback();
+    void showRewardedDlg(const std::string& reason);
+    void onRewardedMBClosed(int result);
     void dropFalls();
     void playEffect(const std::string& file);
     void removeSolvedDisplay();
     void showSolvedDisplay();
+    void onSolved();
     void setPaused(bool on);
+    void updateNSPCLabel();
+    void updateTitle();
+    void updateCoinLabel();
+    void updateTimer();
+    void updateMakingCue();
+    void removeMakingCue();
     int64_t nowMicros() const;
-    bool busy() const { return msgBoxOpen || hintShown || menuShown || solved || making(); }
-    bool rankGame() const;
+    bool busy() const { return msgBoxOpen || hintShown() || menuShown || solved() || making(); }
     void closeMessageBox();
     bool useInterstitial();
-    void changeCoins(int delta);
-    void buildHintPanel();
     void afterHintPage();
     void removeHintLayers();
     void leaveScreen();
+
+    play::PuzzleSession session_;
+    play::HintPanel hintPanel_;
+    play::HintState hint_;
 
     // Nodes.
     engine::Label* titleLabel_ = nullptr;
@@ -269,11 +252,9 @@ private:
     engine::ImageButton* shareIcon_ = nullptr;
     engine::Label* rewardLabel_ = nullptr;
     engine::Node* particles_ = nullptr;
-    engine::Node* hintPanel_ = nullptr;
-    engine::Label* hintText_ = nullptr;
-    engine::Label* hintPageLabel_ = nullptr;
-    engine::ImageButton* hintPrevBtn_ = nullptr;
-    engine::ImageButton* hintNextBtn_ = nullptr;
+    // The card that says a puzzle is being made.
+    engine::Node* makingCue_ = nullptr;
+    engine::Label* makingLabel_ = nullptr;
 
     struct FallingDigit {
         engine::Label* label;
@@ -282,27 +263,6 @@ private:
     std::vector<FallingDigit> fallingDigits_;
 
     CMessageBox* msgBox_ = nullptr;
-    int keyCell_ = -1;  // where the keyboard's cell cursor was last
-    // The puzzle being made, when the cue showed up, the cue itself.
-    std::unique_ptr<PuzzleJob> job_;
-    int64_t makingSince_ = 0;
-    engine::Node* makingCue_ = nullptr;
-    engine::Label* makingLabel_ = nullptr;
-    bool selectOneWhenMade_ = false;
-    void updateMaking();
-    void stopMaking();
-    play::HintState hint_;
-    std::string saveBuf_ = std::string(16384, '\0');  // the saved record, built in place
-    // The loaded puzzle's own record (play/Progress.h); owned once this game
-    // has written it or continued from it, noted once it leads the order
-    // and names the puzzle on show.
-    keys::StringSetting progress_ = keys::progressAt("");
-    bool progressOwned_ = false;
-    bool progressNoted_ = false;
-    // The record of the puzzle loaded from g.
-    void choosePuzzleRecord();
-    // The record leads the order and names the puzzle on show.
-    void notePuzzleRecord();
-    // The puzzle is let go: its record goes when it was emptied.
-    void releasePuzzleRecord();
+    int keyCell_ = -1;    // where the keyboard's cell cursor was last
+    int shownSec_ = -1;   // the seconds the timer label shows
 };

@@ -39,8 +39,7 @@ void BM_HintPressToFrame(benchmark::State& state) {
         state.SkipWithError("the puzzle screen could not be opened");
         return;
     }
-    gl->bs.setPosition(hinttest::wordsOf(p));
-    gl->updateView();
+    gl->showPosition(hinttest::wordsOf(p));
     const engine::Vec2 hintButton(53.33f, 187.5f);
     std::vector<double> ms;
     ms.reserve(1 << 14);
@@ -51,7 +50,7 @@ void BM_HintPressToFrame(benchmark::State& state) {
         engine::engine().drawOffscreen();
         ms.push_back(threadCpuMs() - t0);
         state.PauseTiming();
-        if (!gl->hintShown || gl->hint().found.tech != p.tech) {
+        if (!gl->hintShown() || gl->hint().found.tech != p.tech) {
             state.SkipWithError("the hint did not open on its technique");
             break;
         }

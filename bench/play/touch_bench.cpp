@@ -63,7 +63,7 @@ std::vector<Vec2> touchCycle(const GameLayer& gl) {
     const int digits[] = {1, 5, 2, 6, 3, 7, 4, 8};
     int k = 0;
     for (int i = 0; i < 81 && k < 8; ++i) {
-        if (gl.bs.isGiven(i) || (i % 5) != 0) continue;  // spread over the board
+        if (gl.session().bs.isGiven(i) || (i % 5) != 0) continue;  // spread over the board
         cycle.push_back(GameLayer::numberButtonCenter(digits[k++]));
         cycle.push_back(GameLayer::cellCenter(i));
     }
@@ -86,14 +86,14 @@ void touches(benchmark::State& state, bool draw, bool memo) {
     if (memo) {
         playfix::tap(playfix::autoCandidatesButton());
         playfix::tap(playfix::memoButton());
-        if (!gl->bs.memoMode || !play::isCandWord(gl->bs.cell[gl->bs.isGiven(0) ? 80 : 0])) {
+        if (!gl->session().bs.memoMode || !play::isCandWord(gl->session().bs.cell[gl->session().bs.isGiven(0) ? 80 : 0])) {
             state.SkipWithError("no candidates or no memo mode");
             return;
         }
     }
     std::vector<Vec2> cycle = touchCycle(*gl);
     std::vector<uint32_t> before;
-    for (std::size_t k = 1; k < cycle.size(); k += 2) before.push_back(gl->bs.cell[GameLayer::cellAt(cycle[k])]);
+    for (std::size_t k = 1; k < cycle.size(); k += 2) before.push_back(gl->session().bs.cell[GameLayer::cellAt(cycle[k])]);
     // Warm-up: two whole rounds (place, then remove), so every label text
     // and picture in the cycle has been made once. The first round must
     // have changed each tapped cell and the second restored it.
@@ -104,7 +104,7 @@ void touches(benchmark::State& state, bool draw, bool memo) {
         }
         bool ok = cycle.size() == 16;
         for (std::size_t k = 1; ok && k < cycle.size(); k += 2)
-            ok = (gl->bs.cell[GameLayer::cellAt(cycle[k])] == before[k / 2]) == (r == 1);
+            ok = (gl->session().bs.cell[GameLayer::cellAt(cycle[k])] == before[k / 2]) == (r == 1);
         if (!ok) {
             state.SkipWithError("the touches did not change and restore the cells");
             return;
@@ -123,7 +123,7 @@ void touches(benchmark::State& state, bool draw, bool memo) {
     allocs = alloc_count::count() - allocs;
     state.counters["median_ms"] = per.median();
     state.counters["allocs"] = benchmark::Counter((double)allocs, benchmark::Counter::kAvgIterations);
-    benchmark::DoNotOptimize(gl->bs.cell.data());
+    benchmark::DoNotOptimize(gl->session().bs.cell.data());
 }
 
 void BM_TouchToFrame(benchmark::State& state) { touches(state, true, false); }

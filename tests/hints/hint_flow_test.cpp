@@ -35,9 +35,7 @@ uint16_t maskAt(const std::string& cands, int i) {
 
 // The position as a player's moves leave it: numbers and marks, one history step.
 void loadPosition(GameLayer* gl, const HintPosition& p) {
-    gl->bs.setPosition(hinttest::wordsOf(p));
-    gl->updateNSPCLabel();
-    gl->updateView();
+    gl->showPosition(hinttest::wordsOf(p));
 }
 
 // Opens the position's puzzle as a pack question with the position on it.
@@ -107,13 +105,13 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
             Harness h;
             setLangJpn(jpn);
             GameLayer* gl = openAt(h, p);
-            const play::Board before = gl->bs.cell;
-            const int histBefore = gl->bs.histPos;
+            const play::Board before = gl->session().bs.cell;
+            const int histBefore = gl->session().bs.histPos;
             const int coins = g.nCoin;
 
             h.tap(kHintBtn);
             play::HintState& hs = gl->hint();
-            ASSERT_TRUE(gl->hintShown);
+            ASSERT_TRUE(gl->hintShown());
             EXPECT_EQ(hs.found.tech, p.tech);
             std::vector<std::string> pages;
             hints::appendPages(p.tech, jpn, pages);
@@ -127,7 +125,7 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
             EXPECT_FALSE(gl->menuButton()->isEnabled());
             EXPECT_EQ(g.nCoin, coins - 1);
             EXPECT_EQ(keys::nCoin.get(), coins - 1);  // stored before the panel closes
-            EXPECT_TRUE(gl->hintUsed);
+            EXPECT_TRUE(gl->session().hintUsed());
             ASSERT_NE(hs.emphasis, nullptr);
             // The light blue cursor stands in for the band of a Naked Single; X-Wing has two.
             const int bands = (int)hs.emphasis->childCount();
@@ -177,15 +175,15 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
             EXPECT_TRUE(gl->hintPrevButton()->isEnabled());
 
             // The last page applied: a number, or one history step per removal.
-            const play::Board applied = gl->bs.cell;
-            const std::vector<play::Board> histApplied(gl->bs.hist.begin(), gl->bs.hist.end());
+            const play::Board applied = gl->session().bs.cell;
+            const std::vector<play::Board> histApplied(gl->session().bs.hist.begin(), gl->session().bs.hist.end());
             if (p.tech <= TECH_NAKED_SINGLE) {
                 const int ix = hs.found.single.cell;
-                EXPECT_EQ(gl->bs.histPos, histBefore + 1);
+                EXPECT_EQ(gl->session().bs.histPos, histBefore + 1);
                 EXPECT_EQ(applied[ix], play::digitBit(hs.found.single.digit));
                 EXPECT_EQ(play::wordDigit(applied[ix]), h.solutionOfLoaded()[ix] - '0');
             } else {
-                EXPECT_EQ(gl->bs.histPos, histBefore + (int)hs.removeCells.size());
+                EXPECT_EQ(gl->session().bs.histPos, histBefore + (int)hs.removeCells.size());
                 for (size_t k = 0; k < hs.removeCells.size(); ++k) {
                     const uint32_t w = applied[hs.removeCells[k]], bit = play::digitBit(hs.removeDigits[k]);
                     EXPECT_FALSE(w & bit);
@@ -194,23 +192,23 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
             }
             // Back from the last page takes it all back; forward again ends the same.
             h.tap(kPrev);
-            EXPECT_EQ(gl->bs.cell, before);
+            EXPECT_EQ(gl->session().bs.cell, before);
             if (p.tech == TECH_NAKED_SINGLE) {
-                EXPECT_EQ(gl->bs.curCell, hs.found.single.cell);  // page 2's yellow house again
+                EXPECT_EQ(gl->session().bs.curCell, hs.found.single.cell);  // page 2's yellow house again
                 EXPECT_TRUE(gl->cellHighlighted(hs.found.single.cell / 9 * 9));
             }
             h.tap(kNext);
-            EXPECT_EQ(gl->bs.cell, applied);
-            EXPECT_EQ(std::vector<play::Board>(gl->bs.hist.begin(), gl->bs.hist.end()), histApplied);
+            EXPECT_EQ(gl->session().bs.cell, applied);
+            EXPECT_EQ(std::vector<play::Board>(gl->session().bs.hist.begin(), gl->session().bs.hist.end()), histApplied);
             EXPECT_EQ(g.nCoin, coins - 1);
 
             h.tap(kClose);
-            EXPECT_FALSE(gl->hintShown);
+            EXPECT_FALSE(gl->hintShown());
             EXPECT_FALSE(gl->hintPanel()->isVisible());
             EXPECT_TRUE(gl->menuButton()->isEnabled());
             EXPECT_EQ(hs.emphasis, nullptr);
             EXPECT_EQ(hs.exclusion, nullptr);
-            EXPECT_EQ(gl->bs.cell, applied);  // closing on the last page keeps the change
+            EXPECT_EQ(gl->session().bs.cell, applied);  // closing on the last page keeps the change
         }
     }
 }
@@ -231,7 +229,7 @@ TEST(HintFlow, PagesLookTheSameWhateverTheHighlightSettings) {
             keys::FallNumber.set(false);  // struck candidates fall at random: not part of the marks
             GameLayer* gl = openAt(h, p);
             h.tap(kHintBtn);
-            ASSERT_TRUE(gl->hintShown);
+            ASSERT_TRUE(gl->hintShown());
             for (int k = 0; k < gl->hint().pageCount(); ++k) {
                 if (k > 0) h.tap(kNext);
                 shots[on].push_back(engine::Engine::instance().renderPixels());
@@ -249,7 +247,7 @@ TEST(HintFlow, NothingOfTheCoveredButtonsShowsBelowThePanel) {
     Harness h;
     GameLayer* gl = openAt(h, kPositions[0]);
     h.tap(kHintBtn);
-    ASSERT_TRUE(gl->hintShown);
+    ASSERT_TRUE(gl->hintShown());
     // The panel's own text may run down into the strip: it is not looked at.
     engine::Label* text = engine::Engine::instance().findLabel(gl->hintText()->string());
     ASSERT_NE(text, nullptr);
@@ -281,7 +279,7 @@ TEST(HintFlow, HiddenSingleProofMarksEveryOtherOpenCellOfItsHouse) {
     int open = 0;
     for (int k = 0; k < 9; ++k) {
         const int c = single.house.base + dix[k];
-        open += c != single.cell && !play::holdsDigit(gl->bs.cell[c]);
+        open += c != single.cell && !play::holdsDigit(gl->session().bs.cell[c]);
     }
     EXPECT_EQ(spritesNamed(hs.exclusion, "close_red.png"), open);
     // Each cross has at least one circled number ruling the digit out, and every
@@ -293,9 +291,9 @@ TEST(HintFlow, HiddenSingleProofMarksEveryOtherOpenCellOfItsHouse) {
     // Back to page 3 from page 4 shows the digit highlighted again.
     for (int k = 0; k < 3; ++k) h.tap(kNext);
     h.tap(kPrev);
-    EXPECT_EQ(gl->bs.hlDigit, single.digit);
+    EXPECT_EQ(gl->session().bs.hlDigit, single.digit);
     for (int i = 0; i < 81; ++i)
-        EXPECT_EQ(gl->bs.numHL[i], play::holdsDigit(gl->bs.cell[i]) && play::wordDigit(gl->bs.cell[i]) == single.digit);
+        EXPECT_EQ(gl->session().bs.numHL[i], play::holdsDigit(gl->session().bs.cell[i]) && play::wordDigit(gl->session().bs.cell[i]) == single.digit);
 }
 
 TEST(HintFlow, CoinsAndRefusals) {
@@ -309,7 +307,7 @@ TEST(HintFlow, CoinsAndRefusals) {
         h.tap(kHintBtn);
         EXPECT_TRUE(h.boxOpen());
         EXPECT_EQ(h.boxText().rfind(play::hintNoCoinsText(false), 0), 0u) << h.boxText();
-        EXPECT_FALSE(gl->hintShown);
+        EXPECT_FALSE(gl->hintShown());
         EXPECT_EQ(gl->hint().emphasis, nullptr);
         EXPECT_EQ(g.nCoin, 0);
     }
@@ -320,13 +318,13 @@ TEST(HintFlow, CoinsAndRefusals) {
         const std::string sol = h.solutionOfLoaded();
         int wrongAt = -1;
         for (int i = 0; i < 81 && wrongAt < 0; ++i)
-            if (!gl->bs.isGiven(i) && play::holdsDigit(gl->bs.cell[i])) wrongAt = i;
+            if (!gl->session().bs.isGiven(i) && play::holdsDigit(gl->session().bs.cell[i])) wrongAt = i;
         ASSERT_GE(wrongAt, 0);
-        gl->bs.cell[wrongAt] = play::digitBit(sol[wrongAt] - '0' == 9 ? 1 : sol[wrongAt] - '0' + 1);
+        gl->session().bs.cell[wrongAt] = play::digitBit(sol[wrongAt] - '0' == 9 ? 1 : sol[wrongAt] - '0' + 1);
         const int coins = g.nCoin;
         h.tap(kHintBtn);
         EXPECT_EQ(h.boxText(), play::hintWrongNumberText(false));
-        EXPECT_FALSE(gl->hintShown);
+        EXPECT_FALSE(gl->hintShown());
         EXPECT_EQ(gl->hint().emphasis, nullptr);
         EXPECT_EQ(g.nCoin, coins);
     }
@@ -341,14 +339,14 @@ TEST(HintFlow, CoinsAndRefusals) {
         EXPECT_EQ(h.boxText(), play::hintCandidatesFilledText(false));
         EXPECT_EQ(g.nCoin, coins - 1);
         EXPECT_EQ(keys::nCoin.get(), coins - 1);
-        EXPECT_FALSE(gl->hintShown);
-        EXPECT_FALSE(gl->hintUsed);
+        EXPECT_FALSE(gl->hintShown());
+        EXPECT_FALSE(gl->session().hintUsed());
         EXPECT_EQ(gl->hint().emphasis, nullptr);
-        for (int i = 0; i < 81; ++i) EXPECT_TRUE(play::holdsDigit(gl->bs.cell[i]) || play::isCandWord(gl->bs.cell[i]));
-        EXPECT_TRUE(gl->bs.usedCandidates);
+        for (int i = 0; i < 81; ++i) EXPECT_TRUE(play::holdsDigit(gl->session().bs.cell[i]) || play::isCandWord(gl->session().bs.cell[i]));
+        EXPECT_TRUE(gl->session().bs.usedCandidates);
         h.answerBox(3);
         h.tap(kHintBtn);
-        EXPECT_TRUE(gl->hintShown);
+        EXPECT_TRUE(gl->hintShown());
         EXPECT_EQ(g.nCoin, coins - 2);
     }
     {
@@ -358,16 +356,16 @@ TEST(HintFlow, CoinsAndRefusals) {
         const std::string sol = h.solutionOfLoaded();
         int at = -1;
         for (int i = 0; i < 81 && at < 0; ++i)
-            if (play::isCandWord(gl->bs.cell[i]) && __builtin_popcount(gl->bs.cell[i] & play::kDigitBits) > 1) at = i;
+            if (play::isCandWord(gl->session().bs.cell[i]) && __builtin_popcount(gl->session().bs.cell[i] & play::kDigitBits) > 1) at = i;
         ASSERT_GE(at, 0);
-        gl->bs.cell[at] &= ~play::digitBit(sol[at] - '0');
-        const play::Board before = gl->bs.cell;
+        gl->session().bs.cell[at] &= ~play::digitBit(sol[at] - '0');
+        const play::Board before = gl->session().bs.cell;
         const int coins = g.nCoin;
         h.tap(kHintBtn);
         EXPECT_EQ(h.boxText(), play::hintCandidatesFilledText(false));
         EXPECT_EQ(g.nCoin, coins);
-        EXPECT_EQ(gl->bs.cell, before);
-        EXPECT_FALSE(gl->hintShown);
+        EXPECT_EQ(gl->session().bs.cell, before);
+        EXPECT_FALSE(gl->hintShown());
     }
     {
         SCOPED_TRACE("nothing applies: free");
@@ -375,14 +373,14 @@ TEST(HintFlow, CoinsAndRefusals) {
         HintPosition monster{"none", 0, "1.......2.9.4...5...6...7...5.9.3.......7.......85..4.7.....6...3...9.8...2.....1",
                              "1.......2.9.4...5...6...7...5.9.3.......7.......85..4.7.....6...3...9.8...2.....1", ""};
         GameLayer* gl = openAt(h, monster);
-        gl->bs.autoCandidates();
+        gl->session().bs.autoCandidates();
         const int coins = g.nCoin;
         h.tap(kHintBtn);
         EXPECT_EQ(h.boxText(), play::hintNothingAppliesText(false));
         EXPECT_EQ(g.nCoin, coins);
         EXPECT_EQ(gl->hint().found.tech, TECH_NONE);
         EXPECT_EQ(gl->hint().emphasis, nullptr);
-        EXPECT_FALSE(gl->hintShown);
+        EXPECT_FALSE(gl->hintShown());
     }
     {
         SCOPED_TRACE("Rank games: nothing, even with coins");
@@ -390,12 +388,12 @@ TEST(HintFlow, CoinsAndRefusals) {
         h.setRandom(1, true);
         GameLayer* gl = h.open();
         const int coins = g.nCoin;
-        const play::Board before = gl->bs.cell;
+        const play::Board before = gl->session().bs.cell;
         gl->doHint();
         EXPECT_FALSE(h.boxOpen());
-        EXPECT_FALSE(gl->hintShown);
+        EXPECT_FALSE(gl->hintShown());
         EXPECT_EQ(g.nCoin, coins);
-        EXPECT_EQ(gl->bs.cell, before);
+        EXPECT_EQ(gl->session().bs.cell, before);
     }
 }
 
@@ -404,9 +402,9 @@ TEST(HintFlow, OpenPanelBlocksTheBoardAndCommandsAndBackClosesIt) {
     Harness h;
     GameLayer* gl = openAt(h, locked);
     h.tap(kHintBtn);
-    ASSERT_TRUE(gl->hintShown);
-    const play::Board before = gl->bs.cell;
-    const int histPos = gl->bs.histPos;
+    ASSERT_TRUE(gl->hintShown());
+    const play::Board before = gl->session().bs.cell;
+    const int histPos = gl->session().bs.histPos;
     int open = -1;
     for (int i = 0; i < 81 && open < 0; ++i)
         if (!play::holdsDigit(before[i])) open = i;
@@ -416,16 +414,16 @@ TEST(HintFlow, OpenPanelBlocksTheBoardAndCommandsAndBackClosesIt) {
     gl->doCandidates();
     h.pressCommand("help");  // under the panel
     EXPECT_EQ(h.sceneCount(), 2u);
-    EXPECT_EQ(gl->bs.cell, before);
-    EXPECT_EQ(gl->bs.histPos, histPos);
-    EXPECT_EQ(gl->bs.curCell, -1);
+    EXPECT_EQ(gl->session().bs.cell, before);
+    EXPECT_EQ(gl->session().bs.histPos, histPos);
+    EXPECT_EQ(gl->session().bs.curCell, -1);
 
     // Closing before the last page changes nothing on the board.
     h.tap(kNext);
     h.key(engine::Key::Back);
-    EXPECT_FALSE(gl->hintShown);
+    EXPECT_FALSE(gl->hintShown());
     EXPECT_EQ(h.sceneCount(), 2u);  // the screen stays
-    EXPECT_EQ(gl->bs.cell, before);
+    EXPECT_EQ(gl->session().bs.cell, before);
 
     // A hint closed on its last page leaves ordinary history steps: undo takes
     // back one removal per press.
@@ -435,7 +433,7 @@ TEST(HintFlow, OpenPanelBlocksTheBoardAndCommandsAndBackClosesIt) {
     for (int k = 0; k < 3; ++k) h.tap(kNext);
     h.tap(kClose);
     gl->doUndo();
-    EXPECT_EQ(gl->bs.histPos, histPos + (int)removals - 1);
+    EXPECT_EQ(gl->session().bs.histPos, histPos + (int)removals - 1);
 }
 
 TEST(HintFlow, AHintThatSolvesThePuzzleIsNotTakenBack) {
@@ -446,29 +444,29 @@ TEST(HintFlow, AHintThatSolvesThePuzzleIsNotTakenBack) {
     const std::string sol = h.solutionOfLoaded();
     int last = -1;
     for (int i = 0; i < 81; ++i) {
-        if (gl->bs.isGiven(i)) continue;
+        if (gl->session().bs.isGiven(i)) continue;
         if (last < 0) {
             last = i;
             continue;
         }
-        gl->bs.cell[i] = play::digitBit(sol[i] - '0');
+        gl->session().bs.cell[i] = play::digitBit(sol[i] - '0');
     }
-    gl->bs.appendIfChanged();
-    gl->bs.recompute();
+    gl->session().bs.appendIfChanged();
+    gl->session().bs.recompute();
     h.tap(kHintBtn);
     ASSERT_EQ(gl->hint().found.tech, TECH_FULL_HOUSE);
     h.tap(kNext);
     h.tap(kNext);
-    EXPECT_TRUE(gl->solved);
+    EXPECT_TRUE(gl->solved());
     EXPECT_FALSE(gl->hintPrevButton()->isEnabled());
     gl->doPrevHint();
-    EXPECT_TRUE(gl->solved);
-    EXPECT_EQ(gl->bs.cell[last], play::digitBit(sol[last] - '0'));
+    EXPECT_TRUE(gl->solved());
+    EXPECT_EQ(gl->session().bs.cell[last], play::digitBit(sol[last] - '0'));
     // The after-solve Next (after the interstitial's turn) loads the next question
     // with the panel closed.
     for (int k = 0; k < 2 && g.qix == 0; ++k) h.tap(engine::Vec2(530, 620));
     EXPECT_EQ(g.qix, 1);
-    EXPECT_FALSE(gl->hintShown);
+    EXPECT_FALSE(gl->hintShown());
     EXPECT_FALSE(gl->hintPanel()->isVisible());
     EXPECT_EQ(gl->hint().emphasis, nullptr);
 }
@@ -489,25 +487,25 @@ TEST(HintFlow, SinglesOnThePlayersCandidatesOrOnTheDigits) {
         // Change the marks of the last open cell with two or more of them.
         int at = -1;
         for (int i = 80; i >= 0 && at < 0; --i)
-            if (play::isCandWord(gl->bs.cell[i]) && __builtin_popcount(gl->bs.cell[i] & play::kDigitBits) >= 2) at = i;
+            if (play::isCandWord(gl->session().bs.cell[i]) && __builtin_popcount(gl->session().bs.cell[i] & play::kDigitBits) >= 2) at = i;
         ASSERT_GE(at, 0);
         if (c.dropSolutionDigit) {
-            gl->bs.cell[at] &= ~play::digitBit(sol[at] - '0');
+            gl->session().bs.cell[at] &= ~play::digitBit(sol[at] - '0');
         } else {
             for (int d = 1; d <= 9; ++d)
-                if (!(gl->bs.cell[at] & play::digitBit(d))) {
-                    gl->bs.cell[at] |= play::digitBit(d);
+                if (!(gl->session().bs.cell[at] & play::digitBit(d))) {
+                    gl->session().bs.cell[at] |= play::digitBit(d);
                     break;
                 }
         }
         // The engine on the player's marks and on the digits alone.
         unsigned char q[81];
-        for (int i = 0; i < 81; ++i) q[i] = play::holdsDigit(gl->bs.cell[i]) ? play::wordDigit(gl->bs.cell[i]) : 0;
+        for (int i = 0; i < 81; ++i) q[i] = play::holdsDigit(gl->session().bs.cell[i]) ? play::wordDigit(gl->session().bs.cell[i]) : 0;
         BBoard99 onMarks, onDigits;
         onMarks.setQuest(q);
         onDigits.setQuest(q);
         for (int i = 0; i < 81; ++i)
-            onMarks.m_cand[i] = play::isCandWord(gl->bs.cell[i]) ? (uint16_t)(gl->bs.cell[i] & play::kDigitBits) : 0;
+            onMarks.m_cand[i] = play::isCandWord(gl->session().bs.cell[i]) ? (uint16_t)(gl->session().bs.cell[i] & play::kDigitBits) : 0;
         onDigits.calcCandidates();
         const Hint marksFind = searchHintSingle(onMarks), digitsFind = searchHintSingle(onDigits);
         const Hint& want = c.dropSolutionDigit ? digitsFind : marksFind;
@@ -519,7 +517,7 @@ TEST(HintFlow, SinglesOnThePlayersCandidatesOrOnTheDigits) {
         }
 
         h.tap(kHintBtn);
-        ASSERT_TRUE(gl->hintShown);
+        ASSERT_TRUE(gl->hintShown());
         const Hint& shown = gl->hint().found;
         EXPECT_EQ(shown.tech, want.tech);
         EXPECT_EQ(shown.single.cell, want.single.cell);

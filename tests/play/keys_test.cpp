@@ -29,7 +29,7 @@ GameLayer* openPack(Harness& h) {
 
 int firstBlank(GameLayer* gl) {
     for (int i = 0; i < 81; ++i)
-        if (!gl->bs.isGiven(i)) return i;
+        if (!gl->session().bs.isGiven(i)) return i;
     return -1;
 }
 
@@ -49,16 +49,16 @@ TEST(PuzzleKeys, AWholePuzzleSolvedWithArrowsAndDigits) {
     GameLayer* gl = openPack(h);
     ASSERT_NE(gl, nullptr);
     h.press("up");  // the first arrow shows the cursor in the centre
-    ASSERT_EQ(gl->bs.curCell, 40);
+    ASSERT_EQ(gl->session().bs.curCell, 40);
     int at = 40;
     for (int i = 0; i < 81; ++i) {
-        if (gl->bs.isGiven(i)) continue;
+        if (gl->session().bs.isGiven(i)) continue;
         walk(h, at, i);
         at = i;
-        ASSERT_EQ(gl->bs.curCell, i);
+        ASSERT_EQ(gl->session().bs.curCell, i);
         h.press(std::string(1, kSolution[i]));
     }
-    EXPECT_TRUE(gl->solved);
+    EXPECT_TRUE(gl->solved());
     EXPECT_TRUE(h.labelShown(play::solvedLabelText()));
     EXPECT_EQ(keys::saveData.get(), "") << "a solved game leaves no saved record";
 }
@@ -69,48 +69,48 @@ TEST(PuzzleKeys, CursorStopsAtTheEdgesAndRestsOnGivens) {
     h.press("left");
     for (int k = 0; k < 12; ++k) h.press("left");
     for (int k = 0; k < 12; ++k) h.press("down");
-    EXPECT_EQ(gl->bs.curCell, 0) << "bottom left: row 0 is the bottom row";
+    EXPECT_EQ(gl->session().bs.curCell, 0) << "bottom left: row 0 is the bottom row";
     for (int k = 0; k < 12; ++k) h.press("up");
     for (int k = 0; k < 12; ++k) h.press("right");
-    EXPECT_EQ(gl->bs.curCell, 80);
+    EXPECT_EQ(gl->session().bs.curCell, 80);
     // Typing on a given changes nothing.
     int given = -1;
     for (int i = 0; i < 81 && given < 0; ++i)
-        if (gl->bs.isGiven(i)) given = i;
+        if (gl->session().bs.isGiven(i)) given = i;
     walk(h, 80, given);
-    ASSERT_EQ(gl->bs.curCell, given);
-    play::Board before = gl->bs.cell;
+    ASSERT_EQ(gl->session().bs.curCell, given);
+    play::Board before = gl->session().bs.cell;
     h.press("5");
-    EXPECT_EQ(gl->bs.cell, before);
-    EXPECT_EQ(gl->bs.histPos, 0);
+    EXPECT_EQ(gl->session().bs.cell, before);
+    EXPECT_EQ(gl->session().bs.histPos, 0);
 }
 
 TEST(PuzzleKeys, EraseUndoRedoAndTheKeypad) {
     Harness h;
     GameLayer* gl = openPack(h);
     int b = typeIntoFirstBlank(h, gl, "kp7");
-    EXPECT_TRUE(holdsDigit(gl->bs.cell[b]) && wordDigit(gl->bs.cell[b]) == 7);
+    EXPECT_TRUE(holdsDigit(gl->session().bs.cell[b]) && wordDigit(gl->session().bs.cell[b]) == 7);
     h.press("backspace");
-    EXPECT_EQ(gl->bs.cell[b], 0u);
-    EXPECT_EQ(gl->bs.curCell, b) << "the cursor stays where it erased";
+    EXPECT_EQ(gl->session().bs.cell[b], 0u);
+    EXPECT_EQ(gl->session().bs.curCell, b) << "the cursor stays where it erased";
     h.press("3");
     h.press("delete");
-    EXPECT_EQ(gl->bs.cell[b], 0u);
-    EXPECT_EQ(gl->bs.histPos, 4);
+    EXPECT_EQ(gl->session().bs.cell[b], 0u);
+    EXPECT_EQ(gl->session().bs.histPos, 4);
     h.press("ctrl+z");
-    EXPECT_EQ(wordDigit(gl->bs.cell[b]), 3);
+    EXPECT_EQ(wordDigit(gl->session().bs.cell[b]), 3);
     h.press("ctrl+z");
-    EXPECT_EQ(gl->bs.cell[b], 0u);
+    EXPECT_EQ(gl->session().bs.cell[b], 0u);
     h.press("ctrl+y");
-    EXPECT_EQ(wordDigit(gl->bs.cell[b]), 3);
+    EXPECT_EQ(wordDigit(gl->session().bs.cell[b]), 3);
     h.press("ctrl+shift+z");
-    EXPECT_EQ(gl->bs.cell[b], 0u);
-    EXPECT_TRUE(gl->bs.usedUndo);
+    EXPECT_EQ(gl->session().bs.cell[b], 0u);
+    EXPECT_TRUE(gl->session().bs.usedUndo);
     // Without a cell under the cursor, a digit selects the number (number first).
     h.press("ctrl+z");  // undo clears the selection
-    ASSERT_EQ(gl->bs.curCell, -1);
+    ASSERT_EQ(gl->session().bs.curCell, -1);
     h.press("6");
-    EXPECT_EQ(gl->bs.curNumber, 6);
+    EXPECT_EQ(gl->session().bs.curNumber, 6);
 }
 
 TEST(PuzzleKeys, AHeldDigitActsOnceAHeldArrowRepeats) {
@@ -122,33 +122,33 @@ TEST(PuzzleKeys, AHeldDigitActsOnceAHeldArrowRepeats) {
     held.repeat = true;
     engine::director().queueKeyPress(held);  // the same key, auto-repeated
     h.frame();
-    EXPECT_EQ(wordDigit(gl->bs.cell[b]), 6) << "a repeat does not clear the digit again";
+    EXPECT_EQ(wordDigit(gl->session().bs.cell[b]), 6) << "a repeat does not clear the digit again";
     engine::parseKeyName("right", &held);
     held.repeat = true;
     engine::director().queueKeyPress(held);
     h.frame();
-    EXPECT_EQ(gl->bs.curCell, b % 9 < 8 ? b + 1 : b);
+    EXPECT_EQ(gl->session().bs.curCell, b % 9 < 8 ? b + 1 : b);
 }
 
 TEST(PuzzleKeys, LettersRunTheirCommands) {
     Harness h;
     GameLayer* gl = openPack(h);
     h.press("m");
-    EXPECT_TRUE(gl->bs.memoMode);
+    EXPECT_TRUE(gl->session().bs.memoMode);
     h.press("m");
-    EXPECT_FALSE(gl->bs.memoMode);
+    EXPECT_FALSE(gl->session().bs.memoMode);
     int coins = g.nCoin;
     h.press("c");
     EXPECT_TRUE(h.boxOpen()) << "check shows its result";
     EXPECT_EQ(g.nCoin, coins - 2);
     // The board takes no digit while the box is up; Enter alone answers its OK.
-    play::Board before = gl->bs.cell;
+    play::Board before = gl->session().bs.cell;
     h.press("up");
     h.press("5");
-    EXPECT_EQ(gl->bs.cell, before);
+    EXPECT_EQ(gl->session().bs.cell, before);
     h.press("enter");
     EXPECT_FALSE(h.boxOpen());
-    EXPECT_EQ(gl->bs.cell, before);
+    EXPECT_EQ(gl->session().bs.cell, before);
     // The same through the focus ring.
     h.press("c");
     ASSERT_TRUE(h.boxOpen());
@@ -156,7 +156,7 @@ TEST(PuzzleKeys, LettersRunTheirCommands) {
     h.press("enter");
     EXPECT_FALSE(h.boxOpen());
     h.press("p");
-    EXPECT_TRUE(gl->paused);
+    EXPECT_TRUE(gl->paused());
 }
 
 TEST(PuzzleKeys, PausedTheBoardAndTheCommandsTakeNothing) {
@@ -164,16 +164,16 @@ TEST(PuzzleKeys, PausedTheBoardAndTheCommandsTakeNothing) {
     GameLayer* gl = openPack(h);
     typeIntoFirstBlank(h, gl, "4");
     h.press("p");
-    ASSERT_TRUE(gl->paused);
-    play::Board before = gl->bs.cell;
-    int coins = g.nCoin, hist = gl->bs.histPos;
+    ASSERT_TRUE(gl->paused());
+    play::Board before = gl->session().bs.cell;
+    int coins = g.nCoin, hist = gl->session().bs.histPos;
     for (const char* k : {"5", "left", "backspace", "ctrl+z", "m", "c", "h", "tab", "enter"}) {
         h.press(k);
         SCOPED_TRACE(k);
-        EXPECT_TRUE(gl->paused);
-        EXPECT_EQ(gl->bs.cell, before);
-        EXPECT_EQ(gl->bs.histPos, hist);
-        EXPECT_FALSE(gl->bs.memoMode);
+        EXPECT_TRUE(gl->paused());
+        EXPECT_EQ(gl->session().bs.cell, before);
+        EXPECT_EQ(gl->session().bs.histPos, hist);
+        EXPECT_FALSE(gl->session().bs.memoMode);
         EXPECT_EQ(g.nCoin, coins);
         EXPECT_FALSE(h.boxOpen());
     }
@@ -182,10 +182,10 @@ TEST(PuzzleKeys, PausedTheBoardAndTheCommandsTakeNothing) {
     gl->doCheck();
     gl->doCandidates();
     gl->doErase();
-    EXPECT_EQ(gl->bs.cell, before);
+    EXPECT_EQ(gl->session().bs.cell, before);
     EXPECT_EQ(g.nCoin, coins);
     h.press("space");
-    EXPECT_FALSE(gl->paused);
+    EXPECT_FALSE(gl->paused());
 }
 
 TEST(PuzzleKeys, RestartAnsweredWithTabAndEnter) {
@@ -201,11 +201,11 @@ TEST(PuzzleKeys, RestartAnsweredWithTabAndEnter) {
     h.press("tab");
     h.press("enter");
     EXPECT_FALSE(h.boxOpen());
-    EXPECT_EQ(wordDigit(gl->bs.cell[b]), 8) << "No keeps the board";
+    EXPECT_EQ(wordDigit(gl->session().bs.cell[b]), 8) << "No keeps the board";
     h.pressCommand("restart");
     h.press("tab");
     h.press("enter");
-    EXPECT_EQ(gl->bs.cell[b], 0u) << "Yes restarts";
+    EXPECT_EQ(gl->session().bs.cell[b], 0u) << "Yes restarts";
 }
 
 TEST(PuzzleKeys, MemoShowsOnItsButtonAndWhiteTextsSitOnCards) {

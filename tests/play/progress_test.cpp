@@ -28,7 +28,7 @@ void placeOne(Harness& h) {
     GameLayer* gl = h.game();
     std::string solution = h.solutionOfLoaded();
     int i = 0;
-    while (gl->bs.isGiven(i) || gl->bs.cell[i] != 0) ++i;
+    while (gl->session().bs.isGiven(i) || gl->session().bs.cell[i] != 0) ++i;
     h.pressNumber(solution[i] - '0');
     h.tapCell(i);
     h.pressNumber(solution[i] - '0');  // the selection dropped again
@@ -96,7 +96,7 @@ TEST(Progress, EachPuzzleKeepsItsOwnRecordAndReopensOnIt) {
         placeOne(h);
         EXPECT_EQ(keys::puzzleOnShow.get(), c.key);
         h.frames(seconds++, 1000);
-        kept.push_back({gl->bs.cell, gl->elapsedSec});
+        kept.push_back({gl->session().bs.cell, gl->session().elapsedSec()});
         h.pressCommand("back");
         ASSERT_EQ(g.gameLayer, nullptr);
         EXPECT_EQ(keys::progressAt(c.key).get(), keys::saveData.get()) << "the game in progress is its record";
@@ -109,8 +109,8 @@ TEST(Progress, EachPuzzleKeepsItsOwnRecordAndReopensOnIt) {
         SCOPED_TRACE(c.key);
         c.choose(h);
         GameLayer* gl = h.open();
-        EXPECT_EQ(gl->bs.cell, kept[k].cell);
-        EXPECT_EQ(gl->elapsedSec, kept[k].seconds);
+        EXPECT_EQ(gl->session().bs.cell, kept[k].cell);
+        EXPECT_EQ(gl->session().elapsedSec(), kept[k].seconds);
         EXPECT_EQ(keys::puzzleOnShow.get(), c.key);
         EXPECT_EQ(keys::progressOrder.get().rfind(std::string(c.key) + " ", 0), 0u) << keys::progressOrder.get();
         h.pressCommand("back");
@@ -135,7 +135,7 @@ TEST(Progress, ARecordGoesWhenSolvedRestartedOrUndoneToTheStart) {
          false},
         {"every move undone",
          [](Harness& h) {
-             while (h.game()->bs.canUndo()) h.pressCommand("undo");
+             while (h.game()->session().bs.canUndo()) h.pressCommand("undo");
          },
          false},
     };
@@ -186,18 +186,18 @@ TEST(Progress, NextContinuesAHalfDoneQuestion) {
         GameLayer* gl = h.open();
         placeOne(h);
         h.frames(5, 1000);
-        const play::Board left = gl->bs.cell;
-        const int seconds = gl->elapsedSec;
+        const play::Board left = gl->session().bs.cell;
+        const int seconds = gl->session().elapsedSec();
         h.pressCommand("back");
         c.choose(h, 0);
         gl = h.open();
         h.solveNumberFirst(h.solutionOfLoaded());
-        ASSERT_TRUE(gl->solved);
+        ASSERT_TRUE(gl->solved());
         h.frames(90);
         h.tap(engine::Vec2(530, 620));  // Next
         ASSERT_EQ(g.qix, 1);
-        EXPECT_EQ(gl->bs.cell, left);
-        EXPECT_EQ(gl->elapsedSec, seconds);
+        EXPECT_EQ(gl->session().bs.cell, left);
+        EXPECT_EQ(gl->session().elapsedSec(), seconds);
     }
 }
 

@@ -23,8 +23,8 @@ struct Snapshot {
 };
 
 Snapshot snap(GameLayer* gl) {
-    return {gl->bs.cell,           gl->bs.hist,     gl->bs.histPos, gl->bs.mark,
-            gl->bs.usedCandidates, gl->bs.usedUndo, gl->timerLabel()->string()};
+    return {gl->session().bs.cell,           gl->session().bs.hist,     gl->session().bs.histPos, gl->session().bs.mark,
+            gl->session().bs.usedCandidates, gl->session().bs.usedUndo, gl->timerLabel()->string()};
 }
 
 void expectSame(const Snapshot& a, const Snapshot& b) {
@@ -56,9 +56,9 @@ TEST(Resume, APackQuestionContinuesWhereItWasLeft) {
     h.setPack({kPuzzle.c_str(), kPuzzle2.c_str()}, "==", 0);
     GameLayer* gl = h.open();
     playSome(h);
-    ASSERT_TRUE(gl->bs.mark[2]);
+    ASSERT_TRUE(gl->session().bs.mark[2]);
     Snapshot before = snap(gl);
-    int seconds = gl->elapsedSec;
+    int seconds = gl->session().elapsedSec();
     EXPECT_GE(seconds, 65);
     h.pressCommand("back");
     ASSERT_EQ(g.gameLayer, nullptr);
@@ -69,12 +69,12 @@ TEST(Resume, APackQuestionContinuesWhereItWasLeft) {
     EXPECT_TRUE(gl->cell(2)->markBar()->isVisible());
     // The history goes on from there: redo the undone move, undo to the start.
     h.pressCommand("redo");
-    EXPECT_EQ(gl->bs.histPos, before.histPos + 1);
-    while (gl->bs.canUndo()) h.pressCommand("undo");
-    EXPECT_EQ(gl->bs.cell, gl->bs.hist[0]);
+    EXPECT_EQ(gl->session().bs.histPos, before.histPos + 1);
+    while (gl->session().bs.canUndo()) h.pressCommand("undo");
+    EXPECT_EQ(gl->session().bs.cell, gl->session().bs.hist[0]);
     // The clock runs on from the saved time.
     h.frame(1000);
-    EXPECT_EQ(gl->elapsedSec, seconds + 1);
+    EXPECT_EQ(gl->session().elapsedSec(), seconds + 1);
 }
 
 TEST(Resume, CandidatesByCommandAreKeptAtOnce) {
@@ -87,16 +87,16 @@ TEST(Resume, CandidatesByCommandAreKeptAtOnce) {
     ASSERT_GE(coins, 1);
     h.pressCommand("autoCnd");
     ASSERT_EQ(g.nCoin, coins - 1);
-    ASSERT_EQ(gl->bs.histPos, 0);
-    ASSERT_NE(gl->bs.cell, gl->bs.hist[0]);
+    ASSERT_EQ(gl->session().bs.histPos, 0);
+    ASSERT_NE(gl->session().bs.cell, gl->session().bs.hist[0]);
     const std::string atKill = keys::saveData.get();
     ASSERT_FALSE(atKill.empty());
-    const play::Board filled = gl->bs.cell;
+    const play::Board filled = gl->session().bs.cell;
     h.pressCommand("back");
 
     keys::saveData.set(atKill);
     gl = h.open();
-    EXPECT_EQ(gl->bs.cell, filled);
+    EXPECT_EQ(gl->session().bs.cell, filled);
     h.pressCommand("back");
 }
 
@@ -140,10 +140,10 @@ TEST(Resume, AnotherPuzzleADamagedRecordOrASolvedBoardStartFresh) {
         keys::saveData.set(c.record);
         keys::progressAt(play::chosenProgressKey()).set(c.record);
         gl = h.open();
-        EXPECT_EQ(gl->bs.histPos, 0);
-        EXPECT_EQ(gl->bs.hist.size(), 1u);
+        EXPECT_EQ(gl->session().bs.histPos, 0);
+        EXPECT_EQ(gl->session().bs.hist.size(), 1u);
         EXPECT_EQ(gl->timerLabel()->string(), "0:00");
-        EXPECT_FALSE(gl->solved);
+        EXPECT_FALSE(gl->solved());
         h.pressCommand("back");
     }
 }
@@ -152,21 +152,21 @@ TEST(Resume, ARandomGameReopensTheSamePuzzle) {
     Harness h;
     h.setRandom(2, false);
     GameLayer* gl = h.open();
-    std::array<uint8_t, 81> givens = gl->bs.cell0;
+    std::array<uint8_t, 81> givens = gl->session().bs.cell0;
     int b = 0;
-    while (gl->bs.isGiven(b)) ++b;
+    while (gl->session().bs.isGiven(b)) ++b;
     h.pressNumber(7);
     h.tapCell(b);
     h.pressCommand("back");
     gl = h.open();
-    EXPECT_EQ(gl->bs.cell0, givens) << "the saved puzzle, not a new one";
-    EXPECT_TRUE(holdsDigit(gl->bs.cell[b]) && wordDigit(gl->bs.cell[b]) == 7);
+    EXPECT_EQ(gl->session().bs.cell0, givens) << "the saved puzzle, not a new one";
+    EXPECT_TRUE(holdsDigit(gl->session().bs.cell[b]) && wordDigit(gl->session().bs.cell[b]) == 7);
     h.pressCommand("back");
     // Another difficulty generates its own.
     h.setRandom(3, false);
     gl = h.open();
-    EXPECT_NE(gl->bs.cell0, givens);
-    EXPECT_EQ(gl->bs.histPos, 0);
+    EXPECT_NE(gl->session().bs.cell0, givens);
+    EXPECT_EQ(gl->session().bs.histPos, 0);
 }
 
 // A random puzzle is made on a thread of its own: the screen keeps running,
@@ -183,7 +183,7 @@ TEST(Making, TheScreenRunsWhileAPuzzleIsMadeAndBackStopsIt) {
     h.tapCell(0);
     h.press("5");
     h.pressCommand("restart");
-    EXPECT_EQ(gl->bs.histPos, 0);
+    EXPECT_EQ(gl->session().bs.histPos, 0);
     EXPECT_FALSE(h.boxOpen()) << "no restart of a puzzle that is not there yet";
     h.frames(40);  // 0.64 s
     if (!gl->making()) GTEST_SKIP() << "made before the cue was due";
@@ -201,6 +201,6 @@ TEST(Making, TheMadePuzzleLoadsAndTheClockStartsWithIt) {
     h.setRandom(3, false);
     GameLayer* gl = h.open();
     EXPECT_FALSE(gl->making());
-    EXPECT_GT(81 - gl->bs.blankCount(), 16);
+    EXPECT_GT(81 - gl->session().bs.blankCount(), 16);
     EXPECT_EQ(gl->timerLabel()->string(), "0:00");
 }

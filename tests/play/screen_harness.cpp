@@ -211,13 +211,13 @@ void Harness::solveNumberFirst(const std::string& solution, int skipLast) {
     std::vector<int> order;
     for (int d = 1; d <= 9; ++d)
         for (int i = 0; i < 81; ++i)
-            if (!gl->bs.isGiven(i) && solution[i] - '0' == d) order.push_back(i);
+            if (!gl->session().bs.isGiven(i) && solution[i] - '0' == d) order.push_back(i);
     int n = (int)order.size() - skipLast;
     for (int k = 0; k < n; ++k) {
         int i = order[k], d = solution[i] - '0';
-        if (play::holdsDigit(gl->bs.cell[i]) && play::wordDigit(gl->bs.cell[i]) == d) continue;
-        if (gl->bs.curNumber != d) {
-            if (gl->bs.curCell >= 0) tapCell(gl->bs.curCell);  // drop a cell selection first
+        if (play::holdsDigit(gl->session().bs.cell[i]) && play::wordDigit(gl->session().bs.cell[i]) == d) continue;
+        if (gl->session().bs.curNumber != d) {
+            if (gl->session().bs.curCell >= 0) tapCell(gl->session().bs.curCell);  // drop a cell selection first
             pressNumber(d);
         }
         tapCell(i);
@@ -227,14 +227,14 @@ void Harness::solveNumberFirst(const std::string& solution, int skipLast) {
 void Harness::finishAt(const std::string& solution, int seconds) {
     solveNumberFirst(solution, 1);
     GameLayer* gl = game();
-    int64_t target = gl->clockStart + (int64_t)(seconds - gl->baseSec) * 1000000 + 500000;
+    int64_t target = gl->session().momentOfSecond(seconds) + 500000;
     clock().setMicros(target - 2 * 16000);
     solveNumberFirst(solution);
 }
 
 std::string Harness::solutionOfLoaded() {
     BBoard99 b;
-    b.setQuest(game()->bs.cell0.data());
+    b.setQuest(game()->session().bs.cell0.data());
     b.checkCandPruDtm();
     return b.ansText();
 }

@@ -38,8 +38,8 @@ struct Obs {
 
 Obs observe(Harness& h) {
     GameLayer* gl = h.game();
-    return Obs{gl->bs.cell,   gl->bs.histPos, gl->bs.curNumber, gl->bs.curCell, g.nCoin,
-               gl->bs.memoMode, gl->paused,   gl->menuShown,    gl->msgBoxOpen, gl->solved,
+    return Obs{gl->session().bs.cell,   gl->session().bs.histPos, gl->session().bs.curNumber, gl->session().bs.curCell, g.nCoin,
+               gl->session().bs.memoMode, gl->paused(),   gl->menuShown,    gl->msgBoxOpen, gl->solved(),
                h.sceneCount(), h.boxText()};
 }
 
@@ -58,11 +58,11 @@ void enter(Harness& h, State s) {
         case State::Solved:
             h.solveNumberFirst(kSolution);
             h.frames(70);  // past the interstitial second
-            ASSERT_TRUE(gl->solved);
+            ASSERT_TRUE(gl->solved());
             break;
         case State::Paused:
             h.pressCommand("pause");
-            ASSERT_TRUE(gl->paused);
+            ASSERT_TRUE(gl->paused());
             break;
     }
 }
@@ -133,13 +133,13 @@ void checkActs(Harness& h, const std::string& a, const Obs& before, State s) {
         ASSERT_NE(gl, nullptr);
         EXPECT_TRUE(gl->menuShown);
     } else if (a == "memo") {
-        EXPECT_NE(gl->bs.memoMode, before.memo);
+        EXPECT_NE(gl->session().bs.memoMode, before.memo);
     } else if (a == "check") {
         EXPECT_EQ(g.nCoin, before.nCoin - 2);
         EXPECT_TRUE(h.boxOpen());
     } else if (a == "autoCnd") {
         EXPECT_EQ(g.nCoin, before.nCoin - 1);
-        EXPECT_TRUE(play::isCandWord(gl->bs.cell[7]));
+        EXPECT_TRUE(play::isCandWord(gl->session().bs.cell[7]));
     } else if (a == "#coins") {
         EXPECT_TRUE(h.boxOpen());
         EXPECT_EQ(h.boxText(), rewardedOfferText(false));

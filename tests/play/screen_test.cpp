@@ -39,14 +39,14 @@ TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
     h.screenshot("fresh");
 
     h.pressNumber(5);
-    EXPECT_EQ(gl->bs.curNumber, 5);
+    EXPECT_EQ(gl->session().bs.curNumber, 5);
     h.screenshot("digit_selected");
     h.pressNumber(5);  // second touch clears the selection (default setting)
-    EXPECT_EQ(gl->bs.curNumber, 0);
+    EXPECT_EQ(gl->session().bs.curNumber, 0);
     // A 5 under the given 5 of column 0 is a conflict, drawn red.
     h.pressNumber(5);
     h.tapCell(18);
-    EXPECT_TRUE(gl->bs.overlap[18]);
+    EXPECT_TRUE(gl->session().bs.overlap[18]);
     EXPECT_EQ(gl->cell(18)->digitLabel()->color(), engine::Color3B::red());
     EXPECT_EQ(gl->cell(0)->digitLabel()->color(), engine::Color3B::red());
     h.screenshot("conflict");
@@ -57,7 +57,7 @@ TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
     // Rising notes: the same digit placed cell after cell.
     h.sounds();
     h.solveNumberFirst(kSolution, 1);
-    EXPECT_FALSE(gl->solved);
+    EXPECT_FALSE(gl->solved());
     std::string save = keys::saveData.get();
     EXPECT_EQ(save.rfind("mode=pack\npack=BeginnerPack-1\n", 0), 0u);
     auto played = h.sounds();
@@ -67,7 +67,7 @@ TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
 
     h.clock().advanceMicros(90 * 1000000LL);
     h.solveNumberFirst(kSolution);
-    ASSERT_TRUE(gl->solved);
+    ASSERT_TRUE(gl->solved());
     EXPECT_TRUE(h.labelShown("Solved."));
     EXPECT_TRUE(h.labelShown("more Puzzles:"));
     EXPECT_EQ(keys::saveData.get(), "");
@@ -83,24 +83,24 @@ TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
     h.screenshot("solved");
 
     // Touches after the solve change nothing; undo and pause are refused.
-    auto before = gl->bs.cell;
+    auto before = gl->session().bs.cell;
     h.tapCell(2);
     h.pressCommand("undo");
     h.pressCommand("pause");
-    EXPECT_EQ(gl->bs.cell, before);
-    EXPECT_FALSE(gl->paused);
+    EXPECT_EQ(gl->session().bs.cell, before);
+    EXPECT_FALSE(gl->paused());
 
     // A second later the interstitial time has passed; Next acts at once.
     h.frames(70);
     h.pressCommand("next");
-    EXPECT_FALSE(gl->solved);
+    EXPECT_FALSE(gl->solved());
     EXPECT_EQ(g.qix, 1);
     EXPECT_EQ(keys::qixAt("qixBeginnerPack1").get(), 1);
     EXPECT_TRUE(h.labelShown("BeginnerPack-1 #2"));
     EXPECT_TRUE(h.labelShown("#spc: 51/51"));
     EXPECT_FALSE(h.labelShown("more Puzzles:"));
-    EXPECT_EQ(gl->bs.curNumber, 1);  // Next selects digit 1
-    EXPECT_EQ(gl->bs.cell0[0], (uint8_t)(kPuzzle2[0] - '0'));
+    EXPECT_EQ(gl->session().bs.curNumber, 1);  // Next selects digit 1
+    EXPECT_EQ(gl->session().bs.cell0[0], (uint8_t)(kPuzzle2[0] - '0'));
     EXPECT_EQ(keys::saveData.get(), "");
 }
 
@@ -110,44 +110,44 @@ TEST(PuzzleScreen, CellFirstWithCandidatesAndUndo) {
     GameLayer* gl = h.open();
     int cell = 2;  // empty; solution 4
     h.tapCell(cell);
-    EXPECT_EQ(gl->bs.curCell, cell);
+    EXPECT_EQ(gl->session().bs.curCell, cell);
     h.pressCommand("memo");
-    EXPECT_TRUE(gl->bs.memoMode);
+    EXPECT_TRUE(gl->session().bs.memoMode);
     EXPECT_EQ(gl->numberButton(1)->imageName(), "btn043-64x64-blue.png");
     EXPECT_EQ(gl->numberButtonLabel(1)->fontSize(), 32.0f);
     h.pressNumber(1);
     h.pressNumber(4);
-    EXPECT_EQ(gl->bs.cell[cell], play::kCandFlag | play::digitBit(1) | play::digitBit(4));
+    EXPECT_EQ(gl->session().bs.cell[cell], play::kCandFlag | play::digitBit(1) | play::digitBit(4));
     h.screenshot("memo_candidates");
     h.pressCommand("memo");
     h.pressNumber(1);  // wrong digit, cell first
-    EXPECT_EQ(gl->bs.cell[cell], play::digitBit(1));
+    EXPECT_EQ(gl->session().bs.cell[cell], play::digitBit(1));
     h.pressCommand("undo");
-    EXPECT_EQ(gl->bs.cell[cell], play::kCandFlag | play::digitBit(1) | play::digitBit(4));
-    EXPECT_TRUE(gl->bs.numHL[cell]);  // the undone move's cell lights up
+    EXPECT_EQ(gl->session().bs.cell[cell], play::kCandFlag | play::digitBit(1) | play::digitBit(4));
+    EXPECT_TRUE(gl->session().bs.numHL[cell]);  // the undone move's cell lights up
     h.pressCommand("redo");
-    EXPECT_EQ(gl->bs.cell[cell], play::digitBit(1));
+    EXPECT_EQ(gl->session().bs.cell[cell], play::digitBit(1));
     // Cell-first entry does not save; pause does.
     EXPECT_EQ(keys::saveData.get().find("cell=10 4 801 "), std::string::npos);
 
     // Now finish the puzzle cell first.
     for (int i = 0; i < 81; ++i) {
-        if (gl->bs.isGiven(i)) continue;
+        if (gl->session().bs.isGiven(i)) continue;
         int d = kSolution[i] - '0';
-        if (gl->bs.curCell != i) h.tapCell(i);
-        if (play::holdsDigit(gl->bs.cell[i]) && play::wordDigit(gl->bs.cell[i]) == d) continue;
+        if (gl->session().bs.curCell != i) h.tapCell(i);
+        if (play::holdsDigit(gl->session().bs.cell[i]) && play::wordDigit(gl->session().bs.cell[i]) == d) continue;
         h.pressNumber(d);
     }
-    EXPECT_TRUE(gl->solved);
-    EXPECT_TRUE(gl->bs.usedUndo);
-    EXPECT_TRUE(gl->bs.usedCandidates);
+    EXPECT_TRUE(gl->solved());
+    EXPECT_TRUE(gl->session().bs.usedUndo);
+    EXPECT_TRUE(gl->session().bs.usedCandidates);
     EXPECT_EQ(keys::saveData.get(), "");
     // Next on the last open question only saves and plays the sound.
     h.frames(70);
     h.sounds();
     h.pressCommand("next");
     EXPECT_EQ(g.qix, 0);
-    EXPECT_TRUE(gl->solved);
+    EXPECT_TRUE(gl->solved());
     EXPECT_TRUE(contains(h.sounds(), "button71.mp3"));
     EXPECT_EQ(keys::saveData.get(), "");
 }
@@ -164,7 +164,7 @@ TEST(PuzzleScreen, CheckFindsAWrongDigitAndCostsTwoCoins) {
     h.pressNumber(9);
     h.tapCell(5);  // a wrong candidate mark never counts
     h.pressCommand("memo");
-    ASSERT_FALSE(gl->bs.overlap[3] || gl->bs.overlap[7]);
+    ASSERT_FALSE(gl->session().bs.overlap[3] || gl->session().bs.overlap[7]);
     ASSERT_EQ(g.nCoin, 10);
     h.pressCommand("check");
     ASSERT_TRUE(h.boxOpen());
@@ -198,7 +198,7 @@ TEST(PuzzleScreen, CheckFindsAWrongDigitAndCostsTwoCoins) {
     h.pressCommand("autoCnd");
     EXPECT_EQ(h.boxText(), std::string(play::autoCandNoCoinsText(false)) + rewardedOfferText(false));
     h.answerBox(CMessageBox::kResultNo);
-    EXPECT_FALSE(play::isCandWord(gl->bs.cell[5]) && play::isCandWord(gl->bs.cell[6]));
+    EXPECT_FALSE(play::isCandWord(gl->session().bs.cell[5]) && play::isCandWord(gl->session().bs.cell[6]));
 }
 
 TEST(PuzzleScreen, RankGameGradeAndPromotion) {
@@ -207,25 +207,25 @@ TEST(PuzzleScreen, RankGameGradeAndPromotion) {
     GameLayer* gl = h.open();
     ASSERT_NE(gl, nullptr);
     EXPECT_TRUE(h.labelShown("Rank"));
-    EXPECT_GE(81 - gl->bs.blankCount(), 46);
+    EXPECT_GE(81 - gl->session().bs.blankCount(), 46);
     std::string sol = h.solutionOfLoaded();
     // Highlights are off in rank games; long touch gives no candidates.
     h.pressNumber(sol[0] == '1' ? 2 : 1);
     int empty = -1;
     for (int i = 0; i < 81 && empty < 0; ++i)
-        if (!gl->bs.isGiven(i)) empty = i;
+        if (!gl->session().bs.isGiven(i)) empty = i;
     h.longTouch(empty);
-    EXPECT_EQ(gl->bs.cell[empty], 0u);
+    EXPECT_EQ(gl->session().bs.cell[empty], 0u);
     for (int i = 0; i < 81; ++i) EXPECT_FALSE(gl->cellHighlighted(i));
     h.pressCommand("autoCnd");
     EXPECT_EQ(g.nCoin, 10);  // refused in rank games
     EXPECT_FALSE(gl->autoCndButton()->isEnabled()) << "drawn as refused";
     EXPECT_FALSE(gl->hintButton()->isEnabled());
     h.tapCell(empty);  // clear any effect of the selected digit on this cell
-    gl->bs.clearSelection();
+    gl->session().bs.clearSelection();
     h.finishAt(sol, 75);
-    ASSERT_TRUE(gl->solved);
-    EXPECT_EQ(gl->elapsedSec, 75);
+    ASSERT_TRUE(gl->solved());
+    EXPECT_EQ(gl->session().elapsedSec(), 75);
     EXPECT_EQ(keys::rank.get(), 2);
     EXPECT_TRUE(h.labelShown(play::statisticsLine(1, 75, 75, true, false)));
     EXPECT_NE(play::statisticsLine(1, 75, 75, true, false).find(" Rank-C (8-dan)"), std::string::npos);
@@ -233,10 +233,10 @@ TEST(PuzzleScreen, RankGameGradeAndPromotion) {
     // A later, slower rank game keeps best and rank.
     h.frames(70);
     h.pressCommand("next");
-    ASSERT_FALSE(gl->solved);
+    ASSERT_FALSE(gl->solved());
     sol = h.solutionOfLoaded();
     h.finishAt(sol, 80);
-    ASSERT_TRUE(gl->solved);
+    ASSERT_TRUE(gl->solved());
     EXPECT_EQ(keys::rank.get(), 2);
     EXPECT_EQ(keys::bestSec("RR").get(), 75);
     EXPECT_TRUE(h.labelShown("good job !!!"));
@@ -253,7 +253,7 @@ TEST(PuzzleScreen, SolvedMessageStaysClearOfTheShareIcon) {
         GameLayer* gl = h.open();
         ASSERT_NE(gl, nullptr);
         h.finishAt(h.solutionOfLoaded(), 75);
-        ASSERT_TRUE(gl->solved);
+        ASSERT_TRUE(gl->solved());
         const engine::Label* msg = gl->solvedMessageLabel();
         ASSERT_NE(msg, nullptr);
         ASSERT_NE(gl->shareIcon(), nullptr);
@@ -301,7 +301,7 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     h.frame();
     EXPECT_EQ(gl->timerLabel()->string(), "0:05");
     h.pressCommand("pause");
-    ASSERT_TRUE(gl->paused);
+    ASSERT_TRUE(gl->paused());
     EXPECT_TRUE(h.labelShown("Touch to Play"));
     EXPECT_EQ(gl->cell(2)->digitLabel()->string(), "?");
     EXPECT_EQ(gl->cell(0)->digitLabel()->string(), "?");
@@ -313,29 +313,29 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     h.frame();
     EXPECT_EQ(gl->timerLabel()->string(), "0:05");
     h.pressCommand("undo");  // a disabled button: a touch on the screen, so it only resumes
-    EXPECT_FALSE(gl->paused);
-    EXPECT_EQ(gl->bs.cell[2], play::digitBit(4));
+    EXPECT_FALSE(gl->paused());
+    EXPECT_EQ(gl->session().bs.cell[2], play::digitBit(4));
     h.pressCommand("pause");
     h.tapCell(7);  // any touch resumes and does nothing else
-    EXPECT_FALSE(gl->paused);
-    EXPECT_EQ(gl->bs.cell[7], 0u);
+    EXPECT_FALSE(gl->paused());
+    EXPECT_EQ(gl->session().bs.cell[7], 0u);
     EXPECT_EQ(gl->cell(2)->digitLabel()->string(), "4");
     EXPECT_FALSE(h.labelShown("Touch to Play"));
     h.clock().advanceMicros(3 * 1000000LL);
     h.frame();
     EXPECT_EQ(gl->timerLabel()->string(), "0:08");
-    EXPECT_EQ(gl->bs.cell[2], play::digitBit(4));
+    EXPECT_EQ(gl->session().bs.cell[2], play::digitBit(4));
     // The back key resumes too.
     h.pressCommand("pause");
     h.key(engine::Key::Back);
-    EXPECT_FALSE(gl->paused);
+    EXPECT_FALSE(gl->paused());
     EXPECT_EQ(g.gameLayer, gl);
     // The background pauses as the pause button does: the clock stops and
     // the record keeps it; coming back shows the paused board.
     h.clock().advanceMicros(2 * 1000000LL);
     h.frame();
     engine::Engine::instance().enterBackground();
-    EXPECT_TRUE(gl->paused);
+    EXPECT_TRUE(gl->paused());
     EXPECT_NE(keys::saveData.get().find("\ntime=10\n"), std::string::npos) << keys::saveData.get();
     h.clock().advanceMicros(30 * 1000000LL);
     engine::Engine::instance().enterForeground();
@@ -355,20 +355,20 @@ TEST(PuzzleScreen, InterstitialTakesTheFirstCommandWithinASecond) {
     h.setPack({kPuzzle.c_str(), kPuzzle2.c_str(), kPuzzle.c_str()}, "=--", 0);
     GameLayer* gl = h.open();
     h.solveNumberFirst(kSolution);
-    ASSERT_TRUE(gl->solved);
+    ASSERT_TRUE(gl->solved());
     h.frames(10);  // well under a second
     h.pressCommand("next");
     EXPECT_EQ(h.ads().shownCount("gameover"), 1);
-    EXPECT_TRUE(gl->solved);  // used up by the ad
+    EXPECT_TRUE(gl->solved());  // used up by the ad
     EXPECT_EQ(g.qix, 0);
     h.pressCommand("next");
-    EXPECT_FALSE(gl->solved);
+    EXPECT_FALSE(gl->solved());
     EXPECT_EQ(g.qix, 1);
     EXPECT_EQ(h.ads().preparedCount("gameover"), 1);
 
     // Waiting: the per-frame update shows it after a second; Next then acts at once.
     h.solveNumberFirst(kSolution2);
-    ASSERT_TRUE(gl->solved);
+    ASSERT_TRUE(gl->solved());
     h.frames(30);
     EXPECT_EQ(h.ads().shownCount("gameover"), 1);
     h.frames(40);
@@ -384,7 +384,7 @@ TEST(PuzzleScreen, InterstitialTakesTheFirstCommandWithinASecond) {
     h.pressCommand("solvedRestart");
     ASSERT_TRUE(h.boxOpen());
     h.answerBox(CMessageBox::kResultYes);
-    EXPECT_FALSE(gl->solved);
+    EXPECT_FALSE(gl->solved());
 
     // Back within the second is used up too; the second press leaves.
     h.solveNumberFirst(kSolution);
@@ -402,14 +402,14 @@ TEST(PuzzleScreen, WithoutAnAdTheFirstCommandAfterASolveActs) {
     h.setPack({kPuzzle.c_str(), kPuzzle2.c_str()}, "=-", 0);
     GameLayer* gl = h.open();
     h.solveNumberFirst(kSolution);
-    ASSERT_TRUE(gl->solved);
+    ASSERT_TRUE(gl->solved());
     h.frames(10);  // well under a second
     h.pressCommand("next");
     EXPECT_EQ(h.ads().shownCount("gameover"), 0);
-    EXPECT_FALSE(gl->solved);
+    EXPECT_FALSE(gl->solved());
     EXPECT_EQ(g.qix, 1);
     h.solveNumberFirst(kSolution2);
-    ASSERT_TRUE(gl->solved);
+    ASSERT_TRUE(gl->solved());
     h.pressCommand("solvedRestart");
     EXPECT_TRUE(h.boxOpen()) << "Restart asks at once";
     h.answerBox(CMessageBox::kResultNo);
@@ -426,23 +426,23 @@ TEST(PuzzleScreen, RestartAnsweredNoKeepsEverythingAndYesReloads) {
     h.tapCell(3);
     h.clock().advanceMicros(7 * 1000000LL);
     h.frame();
-    auto cells = gl->bs.cell;
-    size_t hist = gl->bs.hist.size();
+    auto cells = gl->session().bs.cell;
+    size_t hist = gl->session().bs.hist.size();
     h.pressCommand("restart");
     ASSERT_TRUE(h.boxOpen());
     EXPECT_EQ(h.boxText(), "are you sure to restart ?");
     h.tapCell(5);  // the board ignores touches while the box is open
-    EXPECT_EQ(gl->bs.cell[5], 0u);
+    EXPECT_EQ(gl->session().bs.cell[5], 0u);
     h.answerBox(CMessageBox::kResultNo);
     EXPECT_FALSE(h.boxOpen());
-    EXPECT_EQ(gl->bs.cell, cells);
-    EXPECT_EQ(gl->bs.hist.size(), hist);
+    EXPECT_EQ(gl->session().bs.cell, cells);
+    EXPECT_EQ(gl->session().bs.hist.size(), hist);
     EXPECT_EQ(gl->timerLabel()->string(), "0:07");
     h.pressCommand("restart");
     h.sounds();
     h.answerBox(CMessageBox::kResultYes);
-    EXPECT_EQ(gl->bs.cell[2], 0u);
-    EXPECT_EQ(gl->bs.hist.size(), 1u);
+    EXPECT_EQ(gl->session().bs.cell[2], 0u);
+    EXPECT_EQ(gl->session().bs.hist.size(), 1u);
     EXPECT_EQ(gl->timerLabel()->string(), "0:00");
     EXPECT_TRUE(contains(h.sounds(), "button71.mp3"));
     // The Back key answers a Yes/No box with No.
@@ -451,7 +451,7 @@ TEST(PuzzleScreen, RestartAnsweredNoKeepsEverythingAndYesReloads) {
     h.pressCommand("restart");
     h.key(engine::Key::Back);
     EXPECT_FALSE(h.boxOpen());
-    EXPECT_EQ(gl->bs.cell[2], play::digitBit(4));
+    EXPECT_EQ(gl->session().bs.cell[2], play::digitBit(4));
     EXPECT_EQ(g.gameLayer, gl);  // the same Back did not leave the screen
 }
 
@@ -501,8 +501,8 @@ TEST(PuzzleScreen, DailyChallengePaidOnceOnTheSolveThatMeetsIt) {
         SCOPED_TRACE(st.dcIX);
         setDcIX(st.dcIX);
         h.solveNumberFirst(g.qix == 1 ? kSolution2 : kSolution);
-        ASSERT_TRUE(gl->solved);
-        EXPECT_EQ(gl->bs.lastNumber, 9);
+        ASSERT_TRUE(gl->solved());
+        EXPECT_EQ(gl->session().bs.lastNumber, 9);
         EXPECT_EQ(g.nCoin, st.coins);
         EXPECT_EQ(keys::nCoin.get(), st.coins);
         EXPECT_EQ(gl->coinLabel()->string(), std::to_string(st.coins));
@@ -520,7 +520,7 @@ TEST(PuzzleScreen, DailyQuestionSolveAndTheLastQuestion) {
     GameLayer* gl = h.open();
     EXPECT_TRUE(h.labelShown("DailyQuestion #10"));
     h.finishAt(kSolution2, 42);
-    ASSERT_TRUE(gl->solved);
+    ASSERT_TRUE(gl->solved());
     EXPECT_EQ(keys::recDaily.get(), "---------0");
     EXPECT_EQ(keys::solvingTime(9).get(), 42);
     EXPECT_EQ(keys::nGame("PB-1").get() + keys::nGame("RB").get(), 0);
@@ -540,7 +540,7 @@ TEST(PuzzleScreen, MenuRemovesCandidatesAndOpensSettings) {
     h.tapCell(2);
     h.pressCommand("autoCnd");
     EXPECT_EQ(g.nCoin, 9);
-    EXPECT_TRUE(play::isCandWord(gl->bs.cell[3]));
+    EXPECT_TRUE(play::isCandWord(gl->session().bs.cell[3]));
     h.pressCommand("menu");
     ASSERT_TRUE(gl->menuShown);
     h.frames(15);
@@ -548,17 +548,17 @@ TEST(PuzzleScreen, MenuRemovesCandidatesAndOpensSettings) {
     h.screenshot("menu_open");
     h.tapCell(40);  // the darkened board only closes the menu
     EXPECT_FALSE(gl->menuShown);
-    EXPECT_EQ(gl->bs.cell[40], play::kCandFlag | (gl->bs.cell[40] & 0x1FF));
+    EXPECT_EQ(gl->session().bs.cell[40], play::kCandFlag | (gl->session().bs.cell[40] & 0x1FF));
     h.key(engine::Key::Menu);
     ASSERT_TRUE(gl->menuShown);
     EXPECT_GT(gl->menuPanel()->position().x, 1000.0f);  // slides in again from the edge
     h.frames(15);
     h.tap(Vec2(266.67f + 266.67f, 1200));  // remove all candidates
     EXPECT_FALSE(gl->menuShown);
-    EXPECT_EQ(gl->bs.cell[3], 0u);
-    EXPECT_EQ(gl->bs.cell[2], play::digitBit(4));
+    EXPECT_EQ(gl->session().bs.cell[3], 0u);
+    EXPECT_EQ(gl->session().bs.cell[2], play::digitBit(4));
     h.pressCommand("undo");  // back to the last recorded step: before the 4
-    EXPECT_EQ(gl->bs.cell[2], 0u);
+    EXPECT_EQ(gl->session().bs.cell[2], 0u);
 
     // Settings: sound effects off take effect on the way back.
     h.pressCommand("menu");
@@ -602,18 +602,18 @@ TEST(PuzzleScreen, SwipeAndLongTouchThroughRealTouches) {
     h.setPack({kPuzzle.c_str()}, "=", 0);
     GameLayer* gl = h.open();
     h.longTouch(2);  // empty cell: its candidates
-    ASSERT_TRUE(play::isCandWord(gl->bs.cell[2]));
-    EXPECT_TRUE(gl->bs.cell[2] & play::digitBit(1));
+    ASSERT_TRUE(play::isCandWord(gl->session().bs.cell[2]));
+    EXPECT_TRUE(gl->session().bs.cell[2] & play::digitBit(1));
     h.sounds();
     // A swipe with no digit selected changes nothing.
-    auto before = gl->bs.cell;
+    auto before = gl->session().bs.cell;
     h.swipe(2, GameLayer::cellCenter(3));
-    EXPECT_EQ(gl->bs.cell, before);
+    EXPECT_EQ(gl->session().bs.cell, before);
     // With 1 selected a swipe off the cell strikes candidate 1 for good.
     h.pressNumber(1);
     h.swipe(2, Vec2(400, 100));
-    EXPECT_FALSE(gl->bs.cell[2] & play::digitBit(1));
-    EXPECT_TRUE(gl->bs.cell[2] & (play::digitBit(1) << play::kElimShift));
+    EXPECT_FALSE(gl->session().bs.cell[2] & play::digitBit(1));
+    EXPECT_TRUE(gl->session().bs.cell[2] & (play::digitBit(1) << play::kElimShift));
     EXPECT_FALSE((gl->fallingDigitCount() == 0));  // the struck mark falls
     h.frames(200);
     EXPECT_TRUE((gl->fallingDigitCount() == 0));  // and is gone once below the screen
@@ -624,15 +624,15 @@ TEST(PuzzleScreen, SwipeAndLongTouchThroughRealTouches) {
     EXPECT_EQ(gl->touchCursor()->color(), g_cellLongTouchedCurColor3B);
     EXPECT_TRUE(contains(h.sounds(), "button71.mp3"));
     h.touchUp(GameLayer::cellCenter(0));
-    EXPECT_EQ(gl->bs.curNumber, 1);  // no selection switch after a long touch
-    EXPECT_TRUE(gl->bs.numHL[0]);
+    EXPECT_EQ(gl->session().bs.curNumber, 1);  // no selection switch after a long touch
+    EXPECT_TRUE(gl->session().bs.numHL[0]);
 
     // A slow swipe is no long touch, not even when the finger then rests on
     // another cell: hand marks 1 and 3 on cell 18, digit 3 selected, a
     // one-second drag up to the empty cell 54 and a rest there strike 3 and
     // keep 1; nothing is computed for either cell.
     h.pressNumber(1);
-    ASSERT_EQ(gl->bs.curNumber, 0);
+    ASSERT_EQ(gl->session().bs.curNumber, 0);
     h.pressCommand("memo");
     h.tapCell(18);
     h.pressNumber(1);
@@ -640,7 +640,7 @@ TEST(PuzzleScreen, SwipeAndLongTouchThroughRealTouches) {
     h.tapCell(18);
     h.pressCommand("memo");
     h.pressNumber(3);
-    ASSERT_EQ(gl->bs.cell[18], play::kCandFlag | play::digitBit(1) | play::digitBit(3));
+    ASSERT_EQ(gl->session().bs.cell[18], play::kCandFlag | play::digitBit(1) | play::digitBit(3));
     h.touchDown(GameLayer::cellCenter(18));
     Vec2 p = GameLayer::cellCenter(18);
     for (int k = 0; k < 60; ++k) {
@@ -651,8 +651,8 @@ TEST(PuzzleScreen, SwipeAndLongTouchThroughRealTouches) {
     EXPECT_EQ(gl->touchCursor()->position(), GameLayer::cellCenter(54));  // the cursor follows the finger
     h.frames(50);
     h.touchUp(p);
-    EXPECT_EQ(gl->bs.cell[18], play::kCandFlag | play::digitBit(1) | (play::digitBit(3) << play::kElimShift));
-    EXPECT_EQ(gl->bs.cell[54], 0u);
+    EXPECT_EQ(gl->session().bs.cell[18], play::kCandFlag | play::digitBit(1) | (play::digitBit(3) << play::kElimShift));
+    EXPECT_EQ(gl->session().bs.cell[54], 0u);
 
     // Only one touch is followed: a second finger neither takes over the first
     // nor acts itself (3 is still selected).
@@ -662,8 +662,8 @@ TEST(PuzzleScreen, SwipeAndLongTouchThroughRealTouches) {
     engine::director().queueTouchUp(1, GameLayer::cellCenter(2));
     engine::director().queueTouchUp(2, GameLayer::cellCenter(6));
     h.frame();
-    EXPECT_EQ(gl->bs.cell[2], play::digitBit(3));
-    EXPECT_EQ(gl->bs.cell[6], 0u);
+    EXPECT_EQ(gl->session().bs.cell[2], play::digitBit(3));
+    EXPECT_EQ(gl->session().bs.cell[6], 0u);
 }
 
 TEST(PuzzleScreen, RewardedVideoOfferAndReward) {
@@ -733,7 +733,7 @@ TEST(PuzzleScreen, AdStartBannerAndInterstitialThroughTheListener) {
     h.setPack({kPuzzle.c_str()}, "=", 0);
     GameLayer* gl = h.open();
     h.solveNumberFirst(kSolution);
-    ASSERT_TRUE(gl->solved);
+    ASSERT_TRUE(gl->solved());
     h.ads().clearLog();
     h.frames(70);
     EXPECT_EQ(h.ads().log(), (std::vector<std::string>{"show gameover", "prepare gameover", "prepare gameover"}));
@@ -766,7 +766,7 @@ TEST(PuzzleScreen, RisingNotesOfARun) {
     std::vector<std::string> notes;
     int placed = 0;
     for (int i = 0; i < 81 && placed < 10; ++i) {
-        if (gl->bs.isGiven(i)) continue;
+        if (gl->session().bs.isGiven(i)) continue;
         h.tapCell(i);
         auto s = h.sounds();
         ASSERT_EQ(s.size(), 1u);
@@ -837,7 +837,7 @@ TEST(PuzzleScreen, PuzzleBeyondTheTechniquesSaysSoInsteadOfAGrade) {
         h.frames(90);
         GameLayer* gl = h.game();
         ASSERT_NE(gl, nullptr);
-        EXPECT_EQ(gl->difficulty, -1);
+        EXPECT_EQ(gl->session().difficulty(), -1);
         EXPECT_EQ(gl->gradeLabel()->string(), play::gradeText(-1, jpn));
         const engine::Label* spc = engine::engine().findLabel("#spc: 60/60");
         ASSERT_NE(spc, nullptr);
@@ -860,7 +860,7 @@ TEST(PuzzleScreen, ASolveHoldsEveryCounterAtItsLimit) {
         GameLayer* gl = h.open();
         ASSERT_NE(gl, nullptr);
         h.finishAt(h.solutionOfLoaded(), 75);
-        ASSERT_TRUE(gl->solved);
+        ASSERT_TRUE(gl->solved());
         for (const auto& k : counters) EXPECT_EQ(k.get(), INT32_MAX) << k.name();
     }
 }

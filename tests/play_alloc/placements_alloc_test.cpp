@@ -95,28 +95,28 @@ TEST(PlayAllocations, ScreenPlacementsUndoRedoAllocateOnlyHistoryGrowth) {
 
     auto round = [&](HistoryWatch& w) {
         for (const Move& m : moves) {
-            if (gl->bs.curNumber != m.digit) w.step([&] { playfix::pressNumber(m.digit); });
+            if (gl->session().bs.curNumber != m.digit) w.step([&] { playfix::pressNumber(m.digit); });
             w.step([&] { playfix::tapCell(m.cell); });
         }
         w.step([&] { playfix::tap(playfix::undoButton()); });
         w.step([&] { playfix::tap(playfix::redoButton()); });
     };
     auto checkPlayed = [&] {
-        for (const Move& m : moves) ASSERT_EQ(gl->bs.cell[m.cell], digitBit(m.digit)) << "cell " << m.cell;
-        ASSERT_EQ(gl->bs.hist.size(), 61u);
-        ASSERT_EQ(gl->bs.histPos, 60);
-        ASSERT_FALSE(gl->solved);
+        for (const Move& m : moves) ASSERT_EQ(gl->session().bs.cell[m.cell], digitBit(m.digit)) << "cell " << m.cell;
+        ASSERT_EQ(gl->session().bs.hist.size(), 61u);
+        ASSERT_EQ(gl->session().bs.histPos, 60);
+        ASSERT_FALSE(gl->solved());
     };
 
     // Warm-up: the same game once, then undone back to the loaded puzzle so
     // the watched round replays it over the kept history storage.
-    HistoryWatch warm{gl->bs.hist};
+    HistoryWatch warm{gl->session().bs.hist};
     round(warm);
     checkPlayed();
-    while (gl->bs.canUndo()) playfix::tap(playfix::undoButton());
-    ASSERT_EQ(gl->bs.histPos, 0);
+    while (gl->session().bs.canUndo()) playfix::tap(playfix::undoButton());
+    ASSERT_EQ(gl->session().bs.histPos, 0);
 
-    HistoryWatch w{gl->bs.hist};
+    HistoryWatch w{gl->session().bs.hist};
     bool trace = alloc_count::traceRequested();
     int64_t before = alloc_count::count();
     if (trace) alloc_count::setTrace(true);

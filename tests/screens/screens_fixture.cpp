@@ -113,16 +113,16 @@ void ScreensTest::solvePuzzle() {
     GameLayer* gl = GameLayer::live();
     ASSERT_NE(gl, nullptr);
     BBoard99 b;
-    b.setQuest(gl->bs.cell0.data());
+    b.setQuest(gl->session().bs.cell0.data());
     b.checkCandPruDtm();
     std::string sol = b.ansText();
     for (int d = 1; d <= 9; ++d) {
         bool selected = false;
         for (int i = 0; i < 81; ++i) {
-            if (gl->bs.isGiven(i) || sol[i] - '0' != d || play::holdsDigit(gl->bs.cell[i])) continue;
+            if (gl->session().bs.isGiven(i) || sol[i] - '0' != d || play::holdsDigit(gl->session().bs.cell[i])) continue;
             if (!selected) {
-                if (gl->bs.curCell >= 0) tap(GameLayer::cellCenter(gl->bs.curCell));
-                if (gl->bs.curNumber != d) tap(GameLayer::numberButtonCenter(d));
+                if (gl->session().bs.curCell >= 0) tap(GameLayer::cellCenter(gl->session().bs.curCell));
+                if (gl->session().bs.curNumber != d) tap(GameLayer::numberButtonCenter(d));
                 selected = true;
             }
             tap(GameLayer::cellCenter(i));

@@ -34,7 +34,7 @@ const bool registered = registerCommand(
              ctx.fail("board: no puzzle screen");
              return false;
          }
-         play::BoardState& bs = gl->bs;
+         const play::BoardState& bs = gl->session().bs;
          play::Board next{};
          for (int i = 0; i < 81; ++i) {
              const int d = puzzleDigit(puzzle[i]);
@@ -50,9 +50,7 @@ const bool registered = registerCommand(
          unsigned char digits[81];
          readPuzzle(puzzle, digits);
          if (auto r = board::findRepeatedClue(digits)) return scriptError(ctx, board::describe(*r));
-         bs.setPosition(next);
-         gl->updateNSPCLabel();
-         gl->updateView();
+         gl->showPosition(next);
          ctx.frames(1);
          return true;
      },

@@ -23,7 +23,7 @@ void tapAt(Context& ctx, engine::Vec2 p) {
 
 std::string solutionOf(GameLayer* gl) {
     BBoard99 b;
-    b.setQuest(gl->bs.cell0.data());
+    b.setQuest(gl->session().bs.cell0.data());
     b.checkCandPruDtm();
     return b.ansText();
 }
@@ -41,13 +41,13 @@ bool waitForTaps(Context& ctx, GameLayer* gl) {
 }
 
 bool holdsSolution(GameLayer* gl, const std::string& sol, int i) {
-    const uint32_t w = gl->bs.cell[i];
+    const uint32_t w = gl->session().bs.cell[i];
     return play::holdsDigit(w) && play::wordDigit(w) == sol[i] - '0';
 }
 
 void selectDigit(Context& ctx, GameLayer* gl, int d) {
-    if (gl->bs.curNumber == d) return;
-    if (gl->bs.curCell >= 0) tapAt(ctx, GameLayer::cellCenter(gl->bs.curCell));
+    if (gl->session().bs.curNumber == d) return;
+    if (gl->session().bs.curCell >= 0) tapAt(ctx, GameLayer::cellCenter(gl->session().bs.curCell));
     tapAt(ctx, GameLayer::numberButtonCenter(d));
 }
 
@@ -67,7 +67,7 @@ const bool registered = [] {
                          std::vector<int> todo;
                          for (int d = 1; d <= 9; ++d)
                              for (int i = 0; i < 81; ++i)
-                                 if (!gl->bs.isGiven(i) && sol[i] - '0' == d && !holdsSolution(gl, sol, i))
+                                 if (!gl->session().bs.isGiven(i) && sol[i] - '0' == d && !holdsSolution(gl, sol, i))
                                      todo.push_back(i);
                          int leave = a.has(0) ? (int)a.integer(0) : 0;
                          int tapped = 0;
@@ -80,7 +80,7 @@ const bool registered = [] {
                              ctx.fail("play solve: the puzzle screen went away");
                              return false;
                          }
-                         if (leave == 0 && !gl->solved) {
+                         if (leave == 0 && !gl->solved()) {
                              ctx.fail("play solve: the puzzle is not solved after the taps");
                              return false;
                          }
@@ -101,9 +101,9 @@ const bool registered = [] {
                          }
                          std::string sol = solutionOf(gl);
                          for (int i = 0; i < 81; ++i) {
-                             if (gl->bs.cell[i] != 0) continue;
+                             if (gl->session().bs.cell[i] != 0) continue;
                              uint32_t seen = 0;
-                             for (uint8_t p : play::peers()[i]) seen |= gl->bs.cell[p] & play::kDigitBits;
+                             for (uint8_t p : play::peers()[i]) seen |= gl->session().bs.cell[p] & play::kDigitBits;
                              for (int d = 1; d <= 9; ++d) {
                                  if (d == sol[i] - '0' || (seen & play::digitBit(d))) continue;
                                  selectDigit(ctx, gl, d);

@@ -1,0 +1,91 @@
+#include "play/PuzzleRecord.h"
+
+#include "app/Global.h"
+#include "play/BoardState.h"
+#include "play/GameLinks.h"
+#include "play/Progress.h"
+#include "puzzles/DailyQuestions.h"
+
+namespace play {
+
+namespace {
+
+bool isChosenPuzzle(const SavedGame& s) {
+    if (s.mode != static_cast<int>(g.mode)) return false;
+    switch (g.mode) {
+        case GameMode::Pack:
+            // The pack by its record key: its title is in the language of the day it was saved.
+            return s.recKey == g.recKey && s.qix == g.qix && sameGivens(s, packQuestion(g.qix));
+        case GameMode::Daily: return s.qix == g.qix && sameGivens(s, ::dailyQuestion(g.qix));
+        case GameMode::Random:
+        case GameMode::Rank: return s.difficulty == g.difficulty && s.statPostFix == g.statPostFix;
+        case GameMode::Custom: return sameGivens(s, g.customPuzzle);
+    }
+    return false;
+}
+
+bool resumable(const std::string& record, SavedGame* s) {
+    return parseSaveRecord(record, s) && isChosenPuzzle(*s) && !savedBoardSolved(*s);
+}
+
+}  // namespace
+
+bool PuzzleRecord::findResumable(SavedGame* out) {
+    return resumable(keys::progressAt(chosenProgressKey()).get(), out) || resumable(keys::saveData.get(), out);
+}
+
+void PuzzleRecord::choose() {
+    release();
+    progress_ = keys::progressAt(chosenProgressKey());
+    owned_ = false;
+    noted_ = false;
+    // A puzzle on show counts once it has something to continue.
+    if (!keys::puzzleOnShow.get().empty()) keys::puzzleOnShow.set("");
+}
+
+void PuzzleRecord::note() {
+    noteProgress(progress_.name());
+    keys::puzzleOnShow.set(progress_.name());
+    noted_ = true;
+}
+
+void PuzzleRecord::write(const BoardState& bs, bool hintUsed, int seconds, bool solved) {
+    // Nothing worth keeping: no change since the puzzle was loaded (or every
+    // change undone). Candidates filled in or cleared by command join the
+    // history only with the next change, so a board that differs from the
+    // first snapshot is kept even at position 0.
+    if ((bs.histPos == 0 && (bs.hist.empty() || bs.cell == bs.hist[0])) || solved) {
+        keys::saveData.set("");
+        // Emptied in place (no allocation on this path); the key goes when
+        // the puzzle is let go.
+        if (owned_) progress_.set("");
+        return;
+    }
+    SaveInfo info;
+    info.mode = static_cast<int>(g.mode);  // the record's number of the mode
+    info.title = g.title;
+    info.recKey = g.recKey;
+    info.pageKey = g.pageKey;
+    info.qix = g.qix;
+    info.statPostFix = g.statPostFix;
+    info.difficulty = g.difficulty;
+    // Built in a kept buffer: a save follows every placement.
+    buf_.clear();
+    appendSaveRecord(buf_, info, bs.cell0, bs.cell, seconds);
+    appendSaveHistory(buf_, saveHistoryOf(bs, hintUsed));
+    keys::saveData.set(buf_);
+    progress_.set(buf_);
+    owned_ = true;
+    if (!noted_) note();
+}
+
+void PuzzleRecord::drop() {
+    dropProgress(progress_.name());
+    owned_ = false;
+}
+
+void PuzzleRecord::release() {
+    if (!progress_.name().empty() && progress_.isSet() && progress_.get().empty()) dropProgress(progress_.name());
+}
+
+}  // namespace play
