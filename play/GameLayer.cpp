@@ -35,15 +35,9 @@ using namespace play;
 
 namespace {
 
-const float kNumColX[3] = {258.33f, 399.33f, 541.33f};
-const float kNumSelX[3] = {258.33f, 400.0f, 541.67f};
-const float kNumRowY[3] = {412.5f, 297.5f, 182.5f};
-const float kNumW = 116.67f, kNumH = 105.0f;
 const float kCmdX[4] = {53.33f, 140.0f, 660.0f, 746.67f};
 const float kCmdY[3] = {417.5f, 302.5f, 187.5f};
 const float kIconScale = 0.75f;
-const Color3B kGreyDigit(128, 128, 128);
-const Color3B kNumDigit(104, 159, 56);
 
 // Sound and image names live as strings for the whole run, so a touch that
 // plays a note or restyles a button builds no string.
@@ -59,10 +53,6 @@ const std::string kDoremi[10] = {"",
                                  "piano1_c_chord.mp3"};
 const std::string kChord = "piano1_c_chord.mp3";
 const std::string kButtonSound = "button71.mp3";
-const std::string kNumWhite = "btn043-64x64-white.png";
-const std::string kNumBlue = "btn043-64x64-blue.png";
-const std::string kNumGreen = "btn043-64x64-green.png";
-const char* const kDigitText[10] = {"", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 
 bool jpn() { return g.langJpn; }
 
@@ -100,30 +90,6 @@ GameLayer::GameLayer() : session_([] { return Engine::instance().clock().nowMicr
 
 GameLayer::~GameLayer() {
     if (g.gameLayer == this) g.gameLayer = nullptr;
-}
-
-Vec2 GameLayer::cellCenter(int i) {
-    return Vec2(kBoardX + kCell * (i % 9) + kCell / 2, kBoardY + kCell * (i / 9) + kCell / 2);
-}
-
-int GameLayer::cellAt(Vec2 p) {
-    if (p.x < kBoardX || p.x >= kBoardX + kBoardSize || p.y < kBoardY || p.y >= kBoardY + kBoardSize) return -1;
-    int c = (int)((p.x - kBoardX) / kCell), r = (int)((p.y - kBoardY) / kCell);
-    if (c > 8) c = 8;
-    if (r > 8) r = 8;
-    return c + 9 * r;
-}
-
-Vec2 GameLayer::numberButtonCenter(int d) {
-    return Vec2(kNumColX[(d - 1) % 3], kNumRowY[(d - 1) / 3]);
-}
-
-int GameLayer::numberButtonAt(Vec2 p) {
-    for (int d = 1; d <= 9; ++d) {
-        Vec2 c = numberButtonCenter(d);
-        if (std::fabs(p.x - c.x) <= kNumW / 2 && std::fabs(p.y - c.y) <= kNumH / 2) return d;
-    }
-    return 0;
 }
 
 bool GameLayer::init() {
@@ -174,47 +140,7 @@ void GameLayer::buildContent() {
     spcLabel_ = addLabel(this, "", Vec2(400, 1295), Color3B::black(), 26, 1);
     timerLabel_ = addLabelRight(this, "0:00", Vec2(790, 1295), Color3B::black(), 26, 1);
 
-    // Board: white square, five shaded blocks, cursors, cells, highlights, grid.
-    // The white board is laid as its four white blocks beside the five shaded
-    // ones (0, 2, 4, 6, 8), so no pixel of the board is drawn twice.
-    for (int b = 0; b < 9; ++b) {
-        float x = kBoardX + 260 * (b % 3) + 130, y = kBoardY + 260 * (b / 3) + 130;
-        Color3B c = (b % 2 == 0) ? Color3B(224, 224, 224) : Color3B(255, 255, 255);
-        addRectSprite(this, c, Vec2(x, y), 260, 260, 2);
-    }
-    for (int i = 0; i < 81; ++i) {
-        // Highlight squares sit between the board and the digits so a
-        // highlighted digit stays readable.
-        hlSquares_[i] = addRectSprite(this, g_curColor.rgb(), cellCenter(i), kCell, kCell, 3);
-        hlSquares_[i]->setVisible(false);
-    }
-    curCursor_ = addRectSprite(this, g_cellCurColor.rgb(), cellCenter(0), kCell, kCell, 4);
-    curCursor_->setVisible(false);
-    touchCursor_ = addRectSprite(this, g_cellTouchedCurColor.rgb(), cellCenter(0), kCell, kCell, 4);
-    touchCursor_->setVisible(false);
-    for (int i = 0; i < 81; ++i) {
-        auto c = CellNumber::create();
-        c->setPosition(cellCenter(i));
-        cells_[i] = addChild(std::move(c), 4);
-    }
-    auto grid = DrawNode::create();
-    Color4F black(0, 0, 0, 1);
-    for (int k = 0; k <= 9; ++k) {
-        float w = (k % 3 == 0) ? 3.0f : 1.0f, o = k * kCell;
-        grid->drawSegment(Vec2(kBoardX + o, kBoardY), Vec2(kBoardX + o, kBoardY + kBoardSize), w, black);
-        grid->drawSegment(Vec2(kBoardX, kBoardY + o), Vec2(kBoardX + kBoardSize, kBoardY + o), w, black);
-    }
-    addChild(std::move(grid), 17);
-
-    // Number buttons (plain sprites: the screen's touch handler presses them).
-    for (int d = 1; d <= 9; ++d) {
-        Vec2 c = numberButtonCenter(d);
-        numBtns_[d - 1] = addSprite(this, "btn043-64x64-green.png", c, kNumW, kNumH, 13);
-        numLabels_[d - 1] = addLabel(this, kDigitText[d], c, kNumDigit, 64, 13);
-        numSelect_[d - 1] = addSprite(this, "btn043-64x64-select.png", Vec2(kNumSelX[(d - 1) % 3], c.y), kNumW,
-                                       kNumH, 11);
-        if (numSelect_[d - 1]) numSelect_[d - 1]->setVisible(false);
-    }
+    board_.build(this);
 
     auto* cmds = addChild(ButtonGroup::create(), 13);
     cmds->setPosition(0, 0);
@@ -333,12 +259,7 @@ void GameLayer::showPosition(const Board& words) { show(session_.setPosition(wor
 // A puzzle is on the board: its givens, its grade, the clock from where it stands.
 void GameLayer::showLoaded() {
     if (hintShown()) doCloseHint();  // the after-solve buttons can load a puzzle under an open hint
-    const BoardState& bs = session_.bs;
-    for (int i = 0; i < 81; ++i) {
-        cells_[i]->setClue(bs.cell0[i] != 0);
-        cells_[i]->setNumber(bs.cell0[i]);
-        cells_[i]->setMarkBar(false);
-    }
+    board_.showGivens(session_.bs);
     gradeLabel_->setString(gradeText(session_.difficulty(), jpn()));
     if (pauseLayer_) pauseLayer_->removeFromParent();
     if (pauseLabel_) pauseLabel_->removeFromParent();
@@ -347,18 +268,13 @@ void GameLayer::showLoaded() {
     shownSec_ = -1;
     updateTimer();
     inteAdDue = false;
-    for (auto& f : fallingDigits_) f.label->removeFromParent();
-    fallingDigits_.clear();
+    board_.clearFalls();
 }
 
 // A puzzle is being made: the board stands empty until it is there.
 void GameLayer::showMaking() {
     removeMakingCue();
-    for (int i = 0; i < 81; ++i) {
-        cells_[i]->setClue(false);
-        cells_[i]->setNumber(0);
-        cells_[i]->setMarkBar(false);
-    }
+    board_.clearCells();
     gradeLabel_->setString("Grade: ");
     removeSolvedDisplay();
 }
@@ -407,7 +323,7 @@ bool GameLayer::onTouchBegan(Vec2 p) {
     touched = true;
     longTouched = false;
     touchBeganMicros = nowMicros();
-    touchCursor_->setColor(g_cellTouchedCurColor3B);
+    board_.setTouchCursorColor(g_cellTouchedCurColor3B);
     touchStartCell = paused() ? -1 : cellAt(p);
     touchStartOnBoard = cellAt(p) >= 0;
     touchCell = touchStartCell;
@@ -442,7 +358,7 @@ void GameLayer::checkLongTouch() {
     int i = touchCell;
     SessionChange c;
     if (session_.bs.isGiven(i))
-        touchCursor_->setColor(g_cellLongTouchedCurColor3B);
+        board_.setTouchCursorColor(g_cellLongTouchedCurColor3B);
     else
         c = session_.longTouch(i);
     show(c);
@@ -483,7 +399,7 @@ void GameLayer::onTouchEnded(Vec2 p) {
 // digits, the sound, the remaining-cells label and the view.
 void GameLayer::applyMove(const Move& move, bool soundAllowed) {
     SessionChange c = session_.apply(move);
-    dropFalls();
+    board_.dropFalls(session_.bs);
     if (soundAllowed) {
         const MoveResult& r = c.move;
         if (r.newlyCompleted) {
@@ -497,25 +413,6 @@ void GameLayer::applyMove(const Move& move, bool soundAllowed) {
         }
     }
     show(c);
-}
-
-void GameLayer::dropFalls() {
-    BoardState& bs = session_.bs;
-    if (bs.nFalls == 0) return;
-    bool on = keys::FallNumber.get();
-    for (int k = 0; on && k < bs.nFalls; ++k) {
-        const Fall& f = bs.falls[k];
-        Vec2 pos = cellCenter(f.cell);
-        if (f.candidate) pos += CellNumber::candidateOffset(f.digit);
-        auto lb = Label::createWithSystemFont(kDigitText[f.digit], "Arial", f.candidate ? 36 : 64);
-        lb->setColor(kGreyDigit);
-        lb->setPosition(pos);
-        std::uniform_int_distribution<int> d100(0, 100), d200(0, 200);
-        int a = d100(g_mt), b = d100(g_mt), c = d200(g_mt);
-        FallingDigit fd{addChild(std::move(lb), 24), (a + b - 100) / 50.0f, 0.0f, (c - 100) / 30.0f};
-        fallingDigits_.push_back(fd);
-    }
-    bs.nFalls = 0;
 }
 
 // =============================================================================
@@ -712,7 +609,7 @@ void GameLayer::doCheck() {
     updateCoinLabel();
     updateView();
     for (int i = 0; i < 81; ++i)
-        if (out.wrong[i]) cells_[i]->setColor(Color3B::red());
+        if (out.wrong[i]) board_.markWrong(i);
     showMessageBox(checkResultText(out.wrongCount, jpn()));
 }
 
@@ -912,7 +809,7 @@ void GameLayer::doPrevHint() {
 // Arrows, conflicts, falling candidates and the labels after a page turn.
 void GameLayer::afterHintPage() {
     SessionChange c = session_.afterHintStep();
-    dropFalls();
+    board_.dropFalls(session_.bs);
     // A number that completes the puzzle stays: a solve is never taken back.
     hintPanel_.turnTo(hint_.pages[hint_.pageIndex], hint_.pageIndex, hint_.pageCount(), !solved());
     show(c);
@@ -958,7 +855,7 @@ void GameLayer::pressNumberButton(int d) { session_.bs.apply(Move::press(d, keys
 
 void GameLayer::showHintCursor(int i, Color3B colour) {
     touchCell = i;
-    if (touchCursor_) touchCursor_->setColor(colour);
+    board_.setTouchCursorColor(colour);
 }
 
 // Completion
@@ -1111,74 +1008,13 @@ void GameLayer::updateView() {
     // Naked Single): drawn whatever the player's highlight settings.
     bool numHLOn = hintShown || (!rank && keys::numHighlight.get() != 0);
     bool houseHLOn = hintShown || (!rank && keys::houseHighlight.get() != 0);
-    int cur = bs.curCell;
-    for (int i = 0; i < 81; ++i) {
-        uint32_t w = bs.cell[i];
-        CellNumber* c = cells_[i];
-        bool hl = false;
-        if (paused) {
-            // "?" in the plain colour: a red one would tell where the mistakes are.
-            if (holdsDigit(w)) {
-                c->setNumber(-1);
-                c->setColor(bs.isGiven(i) ? Color3B::black() : g_editNumColor);
-            } else {
-                c->setNumber(0);
-            }
-            c->setMarkBar(false);
-            hlSquares_[i]->setVisible(false);
-            continue;
-        }
-        if (holdsDigit(w)) {
-            c->setNumber(wordDigit(w));
-            c->setColor(bs.overlap[i] ? Color3B::red() : (bs.isGiven(i) ? Color3B::black() : g_editNumColor));
-        } else if (isCandWord(w)) {
-            c->setBits(w);
-        } else {
-            c->setNumber(0);
-        }
-        c->setMarkBar(bs.mark[i] && holdsDigit(w));
-        const bool hintDigits = !hint_.candHighlight.empty() && isCandWord(w);
-        if (bs.changedHL) {
-            hl = bs.numHL[i];
-            c->highlightNumber(0);
-        } else if (bs.hlDigit != 0 && numHLOn) {
-            hl = bs.numHL[i];
-            c->highlightNumber(bs.hlDigit);
-        } else {
-            c->highlightNumber(0);
-            if (cur >= 0 && houseHLOn) {
-                int r = i / 9, col = i % 9, cr = cur / 9, cc = cur % 9;
-                hl = r == cr || col == cc || (r / 3 == cr / 3 && col / 3 == cc / 3);
-            }
-        }
-        if (hintDigits) c->highlightCandNums(hint_.candHighlight);
-        hlSquares_[i]->setVisible(hl);
-    }
-    curCursor_->setVisible(cur >= 0 && !paused);
-    if (cur >= 0) curCursor_->setPosition(cellCenter(cur));
-    touchCursor_->setVisible(touchCell >= 0 && !paused);
-    if (touchCell >= 0) touchCursor_->setPosition(cellCenter(touchCell));
-
-    for (int d = 1; d <= 9; ++d) {
-        Sprite* b = numBtns_[d - 1];
-        Label* lb = numLabels_[d - 1];
-        const std::string* img;
-        if (bs.completed[d - 1]) {
-            img = &kNumWhite;
-            lb->setColor(kGreyDigit);
-        } else {
-            img = bs.memoMode ? &kNumBlue : &kNumGreen;
-            lb->setColor(kNumDigit);
-        }
-        if (b && b->imageName() != *img) {
-            b->setImage(*img);
-            Size s = b->contentSize();
-            if (s.width > 0) b->setScale(kNumW / s.width, kNumH / s.height);
-        }
-        float size = bs.memoMode ? 32.0f : 64.0f;
-        if (lb->fontSize() != size) lb->setFontSize(size);
-        if (numSelect_[d - 1]) numSelect_[d - 1]->setVisible(bs.btnSel[d - 1]);
-    }
+    BoardView::Look look;
+    look.paused = paused;
+    look.numHighlight = numHLOn;
+    look.houseHighlight = houseHLOn;
+    look.touchCell = touchCell;
+    look.candHighlight = &hint_.candHighlight;
+    board_.draw(bs, look);
     if (memoOn_) memoOn_->setVisible(bs.memoMode);
     bool random = g.mode == GameMode::Random;
     if (undoBtn_) undoBtn_->setEnabled(bs.canUndo() && !paused && !solved);
@@ -1216,21 +1052,6 @@ void GameLayer::update(float) {
         if (nowMicros() - solvedMicros > 999999) useInterstitial();
         else Engine::instance().director().wakeBy(solvedMicros + 1000000);
     }
-    for (size_t k = 0; k < fallingDigits_.size();) {
-        FallingDigit& f = fallingDigits_[k];
-        f.label->setRotation(f.label->rotation() + f.spin);
-        Vec2 p = f.label->position();
-        p.x += f.vx;
-        f.vy -= 0.4f;
-        p.y += f.vy;
-        if (p.y < 0) {
-            f.label->removeFromParent();
-            fallingDigits_[k] = fallingDigits_.back();
-            fallingDigits_.pop_back();
-            continue;
-        }
-        f.label->setPosition(p);
-        ++k;
-    }
+    board_.moveFalls();
     showBannerWhenReady();
 }

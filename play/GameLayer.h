@@ -22,6 +22,7 @@
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "play/BoardState.h"
+#include "play/BoardView.h"
 #include "play/CellNumber.h"
 #include "play/HintPanel.h"
 #include "play/HintScreen.h"
@@ -43,14 +44,13 @@ public:
     static constexpr float kStarBurstSeconds = 4;
 
     // ---- board geometry ----------------------------------------------------
-    static constexpr float kBoardX = 10, kBoardY = 490, kBoardSize = 780;
-    static constexpr float kCell = kBoardSize / 9;
-    static engine::Vec2 cellCenter(int i);
+    static constexpr float kCell = play::BoardView::kCell;
+    static engine::Vec2 cellCenter(int i) { return play::BoardView::cellCenter(i); }
     // The cell under a design point, -1 when none.
-    static int cellAt(engine::Vec2 p);
+    static int cellAt(engine::Vec2 p) { return play::BoardView::cellAt(p); }
     // The number button (1..9) under a design point, 0 when none.
-    static int numberButtonAt(engine::Vec2 p);
-    static engine::Vec2 numberButtonCenter(int d);
+    static int numberButtonAt(engine::Vec2 p) { return play::BoardView::numberButtonAt(p); }
+    static engine::Vec2 numberButtonCenter(int d) { return play::BoardView::numberButtonCenter(d); }
 
     // ---- the game being played (no nodes: play/PuzzleSession.h) -----------
     play::PuzzleSession& session() { return session_; }
@@ -147,15 +147,10 @@ public:
     const engine::Label* gradeLabel() const { return gradeLabel_; }
     const engine::Label* timerLabel() const { return timerLabel_; }
     const engine::Label* coinLabel() const { return coinLabel_; }
-    const CellNumber* cell(int i) const { return cells_[i]; }
-    bool cellHighlighted(int i) const { return hlSquares_[i]->isVisible(); }
-    const engine::Sprite* touchCursor() const { return touchCursor_; }
-    const engine::Sprite* numberButton(int d) const { return numBtns_[d - 1]; }     // d = 1..9
-    const engine::Label* numberButtonLabel(int d) const { return numLabels_[d - 1]; }
+    const play::BoardView& boardView() const { return board_; }
     const engine::ImageButton* restartAfterSolveButton() const { return restartBtn2_; }
     const engine::Node* menuPanel() const { return menuPanel_; }
     const engine::Sprite* memoOnMark() const { return memoOn_; }
-    int fallingDigitCount() const { return (int)fallingDigits_.size(); }
     // The hint panel.
     const engine::Node* hintPanel() const { return hintPanel_.panel(); }
     const engine::Label* hintText() const { return hintPanel_.text(); }
@@ -188,7 +183,6 @@ private:
     void menuRemoveCandidatesCallback();
     void showRewardedDlg(const std::string& reason);
     void onRewardedMBClosed(int result);
-    void dropFalls();
     void playEffect(const std::string& file);
     void removeSolvedDisplay();
     void showSolvedDisplay();
@@ -209,6 +203,7 @@ private:
     void leaveScreen();
 
     play::PuzzleSession session_;
+    play::BoardView board_;
     play::HintPanel hintPanel_;
     play::HintState hint_;
 
@@ -218,13 +213,6 @@ private:
     engine::Label* spcLabel_ = nullptr;
     engine::Label* timerLabel_ = nullptr;
     engine::Label* coinLabel_ = nullptr;
-    std::array<CellNumber*, 81> cells_{};
-    std::array<engine::Sprite*, 81> hlSquares_{};
-    engine::Sprite* curCursor_ = nullptr;
-    engine::Sprite* touchCursor_ = nullptr;
-    std::array<engine::Sprite*, 9> numBtns_{};
-    std::array<engine::Label*, 9> numLabels_{};
-    std::array<engine::Sprite*, 9> numSelect_{};
     engine::ImageButton* backBtn_ = nullptr;
     engine::ImageButton* menuBtn_ = nullptr;
     engine::ImageButton* coinBtn_ = nullptr;
@@ -255,12 +243,6 @@ private:
     // The card that says a puzzle is being made.
     engine::Node* makingCue_ = nullptr;
     engine::Label* makingLabel_ = nullptr;
-
-    struct FallingDigit {
-        engine::Label* label;
-        float vx, vy, spin;
-    };
-    std::vector<FallingDigit> fallingDigits_;
 
     CMessageBox* msgBox_ = nullptr;
     int keyCell_ = -1;    // where the keyboard's cell cursor was last

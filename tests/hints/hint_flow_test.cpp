@@ -131,8 +131,8 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
             const int bands = (int)hs.emphasis->childCount();
             EXPECT_EQ(bands, p.tech == TECH_NAKED_SINGLE ? 0 : p.tech == TECH_X_WING ? 2 : 1);
             if (p.tech == TECH_NAKED_SINGLE) {
-                EXPECT_EQ(gl->touchCursor()->color(), g_lightBlue);
-                EXPECT_TRUE(gl->touchCursor()->isVisible());
+                EXPECT_EQ(gl->boardView().touchCursor()->color(), g_lightBlue);
+                EXPECT_TRUE(gl->boardView().touchCursor()->isVisible());
             }
             // Marks are hidden until the page before the last.
             const bool hasMarks = p.tech != TECH_FULL_HOUSE && p.tech != TECH_NAKED_SINGLE;
@@ -195,7 +195,7 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
             EXPECT_EQ(gl->session().bs.cell, before);
             if (p.tech == TECH_NAKED_SINGLE) {
                 EXPECT_EQ(gl->session().bs.curCell, hs.found.single.cell);  // page 2's yellow house again
-                EXPECT_TRUE(gl->cellHighlighted(hs.found.single.cell / 9 * 9));
+                EXPECT_TRUE(gl->boardView().cellHighlighted(hs.found.single.cell / 9 * 9));
             }
             h.tap(kNext);
             EXPECT_EQ(gl->session().bs.cell, applied);

@@ -66,7 +66,7 @@ TEST(Resume, APackQuestionContinuesWhereItWasLeft) {
     gl = h.open();
     expectSame(snap(gl), before);
     EXPECT_TRUE(h.labelShown(before.timer));
-    EXPECT_TRUE(gl->cell(2)->markBar()->isVisible());
+    EXPECT_TRUE(gl->boardView().cell(2)->markBar()->isVisible());
     // The history goes on from there: redo the undone move, undo to the start.
     h.pressCommand("redo");
     EXPECT_EQ(gl->session().bs.histPos, before.histPos + 1);

@@ -47,11 +47,11 @@ TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
     h.pressNumber(5);
     h.tapCell(18);
     EXPECT_TRUE(gl->session().bs.overlap[18]);
-    EXPECT_EQ(gl->cell(18)->digitLabel()->color(), engine::Color3B::red());
-    EXPECT_EQ(gl->cell(0)->digitLabel()->color(), engine::Color3B::red());
+    EXPECT_EQ(gl->boardView().cell(18)->digitLabel()->color(), engine::Color3B::red());
+    EXPECT_EQ(gl->boardView().cell(0)->digitLabel()->color(), engine::Color3B::red());
     h.screenshot("conflict");
     h.tapCell(18);  // takes it out again
-    EXPECT_EQ(gl->cell(0)->digitLabel()->color(), engine::Color3B::black());
+    EXPECT_EQ(gl->boardView().cell(0)->digitLabel()->color(), engine::Color3B::black());
     h.pressNumber(5);
 
     // Rising notes: the same digit placed cell after cell.
@@ -113,8 +113,8 @@ TEST(PuzzleScreen, CellFirstWithCandidatesAndUndo) {
     EXPECT_EQ(gl->session().bs.curCell, cell);
     h.pressCommand("memo");
     EXPECT_TRUE(gl->session().bs.memoMode);
-    EXPECT_EQ(gl->numberButton(1)->imageName(), "btn043-64x64-blue.png");
-    EXPECT_EQ(gl->numberButtonLabel(1)->fontSize(), 32.0f);
+    EXPECT_EQ(gl->boardView().numberButton(1)->imageName(), "btn043-64x64-blue.png");
+    EXPECT_EQ(gl->boardView().numberButtonLabel(1)->fontSize(), 32.0f);
     h.pressNumber(1);
     h.pressNumber(4);
     EXPECT_EQ(gl->session().bs.cell[cell], play::kCandFlag | play::digitBit(1) | play::digitBit(4));
@@ -172,15 +172,15 @@ TEST(PuzzleScreen, CheckFindsAWrongDigitAndCostsTwoCoins) {
     EXPECT_EQ(g.nCoin, 8);
     EXPECT_EQ(keys::nCoin.get(), 8);
     EXPECT_EQ(gl->coinLabel()->string(), "8");
-    EXPECT_EQ(gl->cell(3)->digitLabel()->color(), engine::Color3B::red());
+    EXPECT_EQ(gl->boardView().cell(3)->digitLabel()->color(), engine::Color3B::red());
     h.screenshot("check_result");
     h.answerBox(CMessageBox::kResultOK);
     EXPECT_FALSE(h.boxOpen());
     // The red outlives the box and goes with the next refresh (a touch).
-    EXPECT_EQ(gl->cell(3)->digitLabel()->color(), engine::Color3B::red());
-    EXPECT_EQ(gl->cell(7)->digitLabel()->color(), engine::Color3B::red());
+    EXPECT_EQ(gl->boardView().cell(3)->digitLabel()->color(), engine::Color3B::red());
+    EXPECT_EQ(gl->boardView().cell(7)->digitLabel()->color(), engine::Color3B::red());
     h.tap(Vec2(400, 40));
-    EXPECT_NE(gl->cell(3)->digitLabel()->color(), engine::Color3B::red());
+    EXPECT_NE(gl->boardView().cell(3)->digitLabel()->color(), engine::Color3B::red());
 
     // With exactly 2 coins check works and leaves 0; with fewer only the offer shows.
     setCoins(2);
@@ -216,7 +216,7 @@ TEST(PuzzleScreen, RankGameGradeAndPromotion) {
         if (!gl->session().bs.isGiven(i)) empty = i;
     h.longTouch(empty);
     EXPECT_EQ(gl->session().bs.cell[empty], 0u);
-    for (int i = 0; i < 81; ++i) EXPECT_FALSE(gl->cellHighlighted(i));
+    for (int i = 0; i < 81; ++i) EXPECT_FALSE(gl->boardView().cellHighlighted(i));
     h.pressCommand("autoCnd");
     EXPECT_EQ(g.nCoin, 10);  // refused in rank games
     EXPECT_FALSE(gl->autoCndButton()->isEnabled()) << "drawn as refused";
@@ -296,17 +296,17 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     h.tapCell(2);
     h.pressNumber(5);
     h.tapCell(3);  // a 5 beside the given 5 of cell 0: red while playing
-    ASSERT_EQ(gl->cell(3)->digitLabel()->color(), engine::Color3B::red());
+    ASSERT_EQ(gl->boardView().cell(3)->digitLabel()->color(), engine::Color3B::red());
     h.clock().advanceMicros(5 * 1000000LL);
     h.frame();
     EXPECT_EQ(gl->timerLabel()->string(), "0:05");
     h.pressCommand("pause");
     ASSERT_TRUE(gl->paused());
     EXPECT_TRUE(h.labelShown("Touch to Play"));
-    EXPECT_EQ(gl->cell(2)->digitLabel()->string(), "?");
-    EXPECT_EQ(gl->cell(0)->digitLabel()->string(), "?");
+    EXPECT_EQ(gl->boardView().cell(2)->digitLabel()->string(), "?");
+    EXPECT_EQ(gl->boardView().cell(0)->digitLabel()->string(), "?");
     // No "?" tells where the conflicts are.
-    for (int i : {0, 3}) EXPECT_NE(gl->cell(i)->digitLabel()->color(), engine::Color3B::red()) << i;
+    for (int i : {0, 3}) EXPECT_NE(gl->boardView().cell(i)->digitLabel()->color(), engine::Color3B::red()) << i;
     EXPECT_NE(keys::saveData.get().find("time=5\n"), std::string::npos);
     h.screenshot("paused");
     h.clock().advanceMicros(60 * 1000000LL);
@@ -319,7 +319,7 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     h.tapCell(7);  // any touch resumes and does nothing else
     EXPECT_FALSE(gl->paused());
     EXPECT_EQ(gl->session().bs.cell[7], 0u);
-    EXPECT_EQ(gl->cell(2)->digitLabel()->string(), "4");
+    EXPECT_EQ(gl->boardView().cell(2)->digitLabel()->string(), "4");
     EXPECT_FALSE(h.labelShown("Touch to Play"));
     h.clock().advanceMicros(3 * 1000000LL);
     h.frame();
@@ -577,14 +577,14 @@ TEST(PuzzleScreen, MenuRemovesCandidatesAndOpensSettings) {
     h.pressNumber(3);
     EXPECT_TRUE(h.sounds().empty());
     // A highlight setting switched off shows on the board as soon as settings close.
-    EXPECT_TRUE(gl->cellHighlighted(1));  // the given 3 at cell 1
+    EXPECT_TRUE(gl->boardView().cellHighlighted(1));  // the given 3 at cell 1
     h.pressCommand("menu");
     h.frames(15);
     h.tap(Vec2(533.33f, 1280));
     h.frames(80);
     h.tap(Vec2(400, 890));  // "Highlight selected Numbers" off
     h.key(engine::Key::Back);
-    EXPECT_FALSE(gl->cellHighlighted(1));
+    EXPECT_FALSE(gl->boardView().cellHighlighted(1));
 }
 
 TEST(PuzzleScreen, BoardHitTest) {
@@ -614,14 +614,14 @@ TEST(PuzzleScreen, SwipeAndLongTouchThroughRealTouches) {
     h.swipe(2, Vec2(400, 100));
     EXPECT_FALSE(gl->session().bs.cell[2] & play::digitBit(1));
     EXPECT_TRUE(gl->session().bs.cell[2] & (play::digitBit(1) << play::kElimShift));
-    EXPECT_FALSE((gl->fallingDigitCount() == 0));  // the struck mark falls
+    EXPECT_FALSE((gl->boardView().fallingDigitCount() == 0));  // the struck mark falls
     h.frames(200);
-    EXPECT_TRUE((gl->fallingDigitCount() == 0));  // and is gone once below the screen
+    EXPECT_TRUE((gl->boardView().fallingDigitCount() == 0));  // and is gone once below the screen
     // A long touch on a given only recolours the finger cursor; the tap that
     // ends it still highlights the given's digit.
     h.touchDown(GameLayer::cellCenter(0));
     h.frames(50);
-    EXPECT_EQ(gl->touchCursor()->color(), g_cellLongTouchedCurColor3B);
+    EXPECT_EQ(gl->boardView().touchCursor()->color(), g_cellLongTouchedCurColor3B);
     EXPECT_TRUE(contains(h.sounds(), "button71.mp3"));
     h.touchUp(GameLayer::cellCenter(0));
     EXPECT_EQ(gl->session().bs.curNumber, 1);  // no selection switch after a long touch
@@ -648,7 +648,7 @@ TEST(PuzzleScreen, SwipeAndLongTouchThroughRealTouches) {
         engine::director().queueTouchMove(1, p);
         h.frame();
     }
-    EXPECT_EQ(gl->touchCursor()->position(), GameLayer::cellCenter(54));  // the cursor follows the finger
+    EXPECT_EQ(gl->boardView().touchCursor()->position(), GameLayer::cellCenter(54));  // the cursor follows the finger
     h.frames(50);
     h.touchUp(p);
     EXPECT_EQ(gl->session().bs.cell[18], play::kCandFlag | play::digitBit(1) | (play::digitBit(3) << play::kElimShift));
@@ -789,15 +789,15 @@ TEST(PuzzleScreen, RisingNotesOfARun) {
 static std::string boardAsSeen(const GameLayer* gl) {
     float minX = 1e9f, maxY = -1e9f;
     for (int i = 0; i < 81; ++i) {
-        minX = std::min(minX, gl->cell(i)->worldBox().midX());
-        maxY = std::max(maxY, gl->cell(i)->worldBox().midY());
+        minX = std::min(minX, gl->boardView().cell(i)->worldBox().midX());
+        maxY = std::max(maxY, gl->boardView().cell(i)->worldBox().midY());
     }
     std::string seen(81, '?');
     for (int i = 0; i < 81; ++i) {
-        const engine::Rect box = gl->cell(i)->worldBox();
+        const engine::Rect box = gl->boardView().cell(i)->worldBox();
         int row = (int)std::lround((maxY - box.midY()) / CellNumber::kCellSize);
         int col = (int)std::lround((box.midX() - minX) / CellNumber::kCellSize);
-        int n = gl->cell(i)->shownNumber();
+        int n = gl->boardView().cell(i)->shownNumber();
         seen[9 * row + col] = n >= 1 && n <= 9 ? (char)('0' + n) : '.';
     }
     return seen;
