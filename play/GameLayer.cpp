@@ -56,17 +56,6 @@ const std::string kButtonSound = "button71.mp3";
 
 bool jpn() { return g.langJpn; }
 
-// A soft dark card under a white text that lies over the board, so its
-// letters never sit on the digits; a child of the label, drawn before it.
-void putOnCard(Label* l) {
-    if (!l) return;
-    const float padX = 18, padY = 8;
-    Size s = l->contentSize();
-    auto card = ColorLayer::create(Color4B(0, 0, 0, 170), s.width + 2 * padX, s.height + 2 * padY);
-    card->setPosition(-padX, -padY);
-    l->addChild(std::move(card), -1);
-}
-
 }  // namespace
 
 // =============================================================================
@@ -146,18 +135,7 @@ void GameLayer::buildContent() {
     cmds->setPosition(0, 0);
     buildCommandButtons(cmds);
 
-    // After-solve buttons.
-    auto* after = addChild(ButtonGroup::create(), 21);
-    after->setPosition(0, 0);
-    afterSolveBtns_ = after;
-    if (auto b = createSolvedCardButton("restart3.png", "restart3-pushed.png", 270, [this]() { doRestart(); })) {
-        b->setVisible(false);
-        restartBtn2_ = after->addButton(std::move(b));
-    }
-    if (auto b = createSolvedCardButton("right3.png", "right3-pushed.png", 530, [this]() { doNext(); })) {
-        b->setVisible(false);
-        nextBtn2_ = after->addButton(std::move(b));
-    }
+    solvedCard_.build(this, {[this] { doRestart(); }, [this] { doNext(); }, [this] { doShare(); }});
 }
 
 // The callbacks capture the screen only: small enough for std::function to
@@ -873,43 +851,8 @@ void GameLayer::updateNSPCLabel() {
     }
 }
 
-void GameLayer::showSolvedDisplay() {
-    if (solvedLayer_) return;
-    auto layer = ColorLayer::create(Color4B(0, 0, 0, 128), 780, 1150);
-    layer->setPosition(10, 120);
-    solvedLayer_ = addChild(std::move(layer), 19);
-    Label* more = addLabel(this, morePuzzlesText(), Vec2(400, 192.5f), Color3B::white(), 48, 20);
-    more->setName("solved:more");
-    putOnCard(more);
-    float x = 400 + more->contentSize().width / 2 + 8 + 58.33f;
-    if (Sprite* s = addSprite(this, "edison.png", Vec2(x, 192.5f), 116.67f, 116.67f, 20)) s->setName("solved:edison");
-    // The star burst: for a few seconds, under the texts on their cards (the
-    // statistics, the message, the daily challenge's reward) so they stay
-    // readable; after it the solved screen asks for no frames.
-    if (auto p = ParticleFlower::create("stars.png", kStarBurstSeconds)) {
-        p->setPosition(400, 880);
-        particles_ = addChild(std::move(p), 22);
-    }
-    if (restartBtn2_) restartBtn2_->setVisible(true);
-    if (nextBtn2_) nextBtn2_->setVisible(true);
-}
-
 void GameLayer::removeSolvedDisplay() {
-    if (!solvedLayer_ && !statisticsLabel_ && !messageLabel_ && !rewardLabel_) {
-        if (restartBtn2_) restartBtn2_->setVisible(false);
-        if (nextBtn2_) nextBtn2_->setVisible(false);
-        return;
-    }
-    Node* solvedNodes[] = {solvedLayer_, statisticsLabel_, messageLabel_, shareIcon_, rewardLabel_, particles_,
-                           findByName("solved:more"), findByName("solved:edison")};
-    for (Node* n : solvedNodes)
-        if (n) n->removeFromParent();
-    solvedLayer_ = nullptr;
-    statisticsLabel_ = messageLabel_ = rewardLabel_ = nullptr;
-    shareIcon_ = nullptr;
-    particles_ = nullptr;
-    if (restartBtn2_) restartBtn2_->setVisible(false);
-    if (nextBtn2_) nextBtn2_->setVisible(false);
+    if (!solvedCard_.remove()) return;
     if (pauseBtn_) pauseBtn_->setEnabled(true);
     if (eraseBtn_) eraseBtn_->setEnabled(true);
 }
@@ -919,43 +862,19 @@ void GameLayer::removeSolvedDisplay() {
 void GameLayer::onSolved() {
     updateTimer();
     spcLabel_->setString(solvedLabelText());
-    showSolvedDisplay();
+    solvedCard_.show();
     inteAdDue = true;
     solvedMicros = nowMicros();
     const SolveOutcome& out = session_.solveOutcome();
-    const bool rankPromoted = out.rankPromoted, bestUpdated = out.bestUpdated;
-    if (out.counted) {
-        statisticsLabel_ = addLabel(this, out.statisticsText, Vec2(400, 1140), Color3B::white(), 32, 23);
-        putOnCard(statisticsLabel_);
-    }
-    auto msg = Label::createWithSystemFont(solvedMessage(rankPromoted, bestUpdated, jpn()), "Arial", 48,
-                                           Size(741, 0), TextAlign::Center);
-    msg->setPosition(400, 1226.67f);
-    messageLabel_ = addChild(std::move(msg), 23);
     // Something worth telling: the share icon copies it for other programs
     // (not shown where the clipboard is the game's own, in the browser).
-    if ((rankPromoted || bestUpdated) && engine::engine().platform().clipboardShared()) {
-        if (auto b = ImageButton::create("twitter-icon.png", "twitter-icon.png", [this](Button*) { doShare(); });
-            b && afterSolveBtns_) {
-            if (b->contentSize().width > 0) b->setScale(0.8f * 86.67f / b->contentSize().width);
-            b->setPosition(746.67f, 1226.67f);
-            shareIcon_ = afterSolveBtns_->addButton(std::move(b));
-            keepMessageLeftOfShareIcon();
-        }
-    }
-    putOnCard(messageLabel_);  // after the font is settled: the card takes the label's size
+    const bool shareable = (out.rankPromoted || out.bestUpdated) && engine::engine().platform().clipboardShared();
+    solvedCard_.showOutcome(out, solvedMessage(out.rankPromoted, out.bestUpdated, jpn()), shareable);
     if (pauseBtn_) pauseBtn_->setEnabled(false);
     if (eraseBtn_) eraseBtn_->setEnabled(false);
-    if (rankPromoted) refreshRandomScreen(true);
+    if (out.rankPromoted) refreshRandomScreen(true);
     if (g.mode == GameMode::Pack) refreshLevelScreenQuestions();
-    if (out.challengeCoins > 0) {
-        if (rewardLabel_) rewardLabel_->removeFromParent();
-        auto lb = Label::createWithSystemFont(dailyChallengeRewardText(out.challengeCoins, jpn()), "Arial", 48,
-                                              Size(741, 0), TextAlign::Center);
-        lb->setPosition(400, 900);
-        rewardLabel_ = addChild(std::move(lb), 23);
-        putOnCard(rewardLabel_);
-    }
+    if (out.challengeCoins > 0) solvedCard_.showReward(dailyChallengeRewardText(out.challengeCoins, jpn()));
 }
 
 void GameLayer::doShare() {
@@ -964,15 +883,6 @@ void GameLayer::doShare() {
     const std::string text = shareText(titleText(g.title, g.mode == GameMode::Pack || g.mode == GameMode::Daily, g.qix),
                                        session_.elapsedSec(), out.rankPromoted, out.bestUpdated, keys::rank.get(), jpn());
     showMessageBox(engine::engine().platform().setClipboardText(text) ? sharedText(text, jpn()) : shareFailedText(jpn()));
-}
-
-// The centred message stays on one line clear of the share icon at its right:
-// a text too wide for that (the Japanese rank message) takes a smaller font
-// rather than wrapping under the icon.
-void GameLayer::keepMessageLeftOfShareIcon() {
-    constexpr float kGap = 8;
-    const float room = 2 * (shareIcon_->boundingBox().minX() - kGap - messageLabel_->position().x);
-    fitFontToWidth(messageLabel_, messageLabel_->fontSize(), room, 24);
 }
 
 // =============================================================================

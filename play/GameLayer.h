@@ -27,6 +27,7 @@
 #include "play/HintPanel.h"
 #include "play/HintScreen.h"
 #include "play/PuzzleSession.h"
+#include "play/SolvedCard.h"
 
 class CMessageBox;
 
@@ -41,7 +42,7 @@ public:
     ~GameLayer() override;
 
     // How long the star burst of the solved screen runs.
-    static constexpr float kStarBurstSeconds = 4;
+    static constexpr float kStarBurstSeconds = play::SolvedCard::kStarBurstSeconds;
 
     // ---- board geometry ----------------------------------------------------
     static constexpr float kCell = play::BoardView::kCell;
@@ -148,7 +149,7 @@ public:
     const engine::Label* timerLabel() const { return timerLabel_; }
     const engine::Label* coinLabel() const { return coinLabel_; }
     const play::BoardView& boardView() const { return board_; }
-    const engine::ImageButton* restartAfterSolveButton() const { return restartBtn2_; }
+    const engine::ImageButton* restartAfterSolveButton() const { return solvedCard_.restartButton(); }
     const engine::Node* menuPanel() const { return menuPanel_; }
     const engine::Sprite* memoOnMark() const { return memoOn_; }
     // The hint panel.
@@ -161,15 +162,14 @@ public:
     const engine::ImageButton* hintButton() const { return hintBtn_; }
     const engine::ImageButton* autoCndButton() const { return autoCndBtn_; }
     // The solved display.
-    const engine::Label* solvedMessageLabel() const { return messageLabel_; }
-    const engine::ImageButton* shareIcon() const { return shareIcon_; }
+    const engine::Label* solvedMessageLabel() const { return solvedCard_.messageLabel(); }
+    const engine::ImageButton* shareIcon() const { return solvedCard_.shareIcon(); }
 
 private:
     bool init();
     void buildContent();
     void buildCommandButtons(engine::ButtonGroup* group);
     void buildMenu();
-    void keepMessageLeftOfShareIcon();
     engine::ImageButton* addCommand(engine::ButtonGroup* group, const char* normal, const char* disabled,
                                     const char* caption, float x, float y, engine::Button::Callback onPress);
     // What a command changed, drawn: the board's cells after a load, the
@@ -185,7 +185,6 @@ private:
     void onRewardedMBClosed(int result);
     void playEffect(const std::string& file);
     void removeSolvedDisplay();
-    void showSolvedDisplay();
     void onSolved();
     void setPaused(bool on);
     void updateNSPCLabel();
@@ -204,6 +203,7 @@ private:
 
     play::PuzzleSession session_;
     play::BoardView board_;
+    play::SolvedCard solvedCard_;
     play::HintPanel hintPanel_;
     play::HintState hint_;
 
@@ -227,19 +227,10 @@ private:
     engine::ImageButton* helpBtn_ = nullptr;
     engine::ImageButton* autoCndBtn_ = nullptr;
     engine::ImageButton* eraseBtn_ = nullptr;
-    engine::ImageButton* restartBtn2_ = nullptr;
-    engine::ImageButton* nextBtn2_ = nullptr;
     engine::Node* menuOverlay_ = nullptr;
     engine::Node* menuPanel_ = nullptr;
     engine::Node* pauseLayer_ = nullptr;
     engine::Label* pauseLabel_ = nullptr;
-    engine::Node* solvedLayer_ = nullptr;     // the dark card and "more Puzzles:"
-    engine::Label* statisticsLabel_ = nullptr;
-    engine::Label* messageLabel_ = nullptr;
-    engine::ButtonGroup* afterSolveBtns_ = nullptr;  // restart, next, share
-    engine::ImageButton* shareIcon_ = nullptr;
-    engine::Label* rewardLabel_ = nullptr;
-    engine::Node* particles_ = nullptr;
     // The card that says a puzzle is being made.
     engine::Node* makingCue_ = nullptr;
     engine::Label* makingLabel_ = nullptr;
