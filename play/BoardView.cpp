@@ -242,4 +242,27 @@ void BoardView::clearFalls() {
     falling_.clear();
 }
 
+// Half a second into the search a card on the board says that a puzzle is
+// being made; its dots move so the screen is seen to be alive.
+void BoardView::showMakingCue(int64_t waited) {
+    constexpr int64_t kCueAfterMicros = 500000;
+    constexpr int64_t kDotMicros = 400000;
+    if (waited < kCueAfterMicros) return;
+    int dots = 1 + static_cast<int>((waited - kCueAfterMicros) / kDotMicros % 3);
+    auto text = [](int n) { return (g.langJpn ? "問題を作っています" : "Making a puzzle") + std::string(n, '.'); };
+    if (!makingCue_) {
+        auto card = ColorLayer::create(Color4B(255, 255, 255, 235), 560, 130);
+        card->setPosition(120, 815);
+        makingCue_ = screen_->addChild(std::move(card), 26);
+        makingLabel_ = addLabelLeft(makingCue_, text(3), Vec2(40, 65), Color3B::black(), 40, 1);
+    }
+    makingLabel_->setString(text(dots));
+}
+
+void BoardView::removeMakingCue() {
+    if (makingCue_) makingCue_->removeFromParent();
+    makingCue_ = nullptr;
+    makingLabel_ = nullptr;
+}
+
 }  // namespace play

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Types.h"
@@ -58,6 +59,11 @@ public:
     void moveFalls();
     void clearFalls();
 
+    // The card that says a puzzle is being made, `waited` microseconds into
+    // the search (nothing in the first half second); gone.
+    void showMakingCue(int64_t waited);
+    void removeMakingCue();
+
     const CellNumber* cell(int i) const { return cells_[i]; }
     bool cellHighlighted(int i) const;
     const engine::Sprite* touchCursor() const { return touchCursor_; }
@@ -79,6 +85,8 @@ private:
         float vx, vy, spin;
     };
     std::vector<FallingDigit> falling_;
+    engine::Node* makingCue_ = nullptr;
+    engine::Label* makingLabel_ = nullptr;
 };
 
 }  // namespace play

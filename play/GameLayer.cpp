@@ -85,7 +85,7 @@ bool GameLayer::init() {
     g.gameLayer = this;
     soundOn = keys::SoundEffect.get() != 0;
     buildContent();
-    buildMenu();
+    menu_.build(this, {[this] { menuSettingsCallback(); }, [this] { menuRemoveCandidatesCallback(); }});
     hintPanel_.build(this, {[this] { doPrevHint(); }, [this] { doNextHint(); }, [this] { doCloseHint(); }});
     show(session_.start());
     updateTitle();
@@ -176,48 +176,6 @@ void GameLayer::buildCommandButtons(ButtonGroup* group) {
                           [this](Button*) { doErase(); });
 }
 
-void GameLayer::buildMenu() {
-    auto overlay = Node::create();
-    overlay->setVisible(false);
-    overlay->addChild(ColorLayer::create(Color4B(0, 0, 0, 128), 800, 1320), 0);
-    auto panel = Node::create();
-    panel->setContentSize(Size(533.33f, 1320));
-    panel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    panel->setPosition(533.33f, 660);
-    panel->addChild(ColorLayer::create(Color4B(255, 255, 255, 255), 533.33f, 1320), 0);
-    auto* menu = panel->addChild(ButtonGroup::create(), 1);
-    menu->setPosition(0, 0);
-    struct Entry {
-        float y;
-        const char* icon;
-        const char* ja;
-        const char* en;
-        Button::Callback onPress;
-    } entries[2] = {
-        {1280, "settings_black.png", "設定…", "Settings...", [this](Button*) { menuSettingsCallback(); }},
-        {1200, "remove.png", "候補数字全削除", "remove All Candidates",
-         [this](Button*) { menuRemoveCandidatesCallback(); }},
-    };
-    for (Entry& e : entries) {
-        auto b = ImageButton::create("533x80_white.png", "533x80_skyblue.png", std::move(e.onPress));
-        if (!b) continue;
-        b->setPosition(266.67f, e.y);
-        b->setName(e.en);
-        addSprite(b.get(), e.icon, Vec2(48, 40), 60, 0, 1);
-        addLabelLeft(b.get(), jpn() ? e.ja : e.en, Vec2(96, 40), Color3B::black(), 32, 1);
-        menu->addButton(std::move(b));
-    }
-    menuPanel_ = overlay->addChild(std::move(panel), 1);
-    // Any touch outside the entries only closes the menu.
-    TouchListener tl;
-    tl.swallow = true;
-    tl.onBegan = [this](const Touch&) {
-        hideMainMenu();
-        return true;
-    };
-    overlay->addTouchListener(std::move(tl));
-    menuOverlay_ = addChild(std::move(overlay), 22);
-}
 
 // =============================================================================
 // Drawing what a command changed
@@ -251,34 +209,10 @@ void GameLayer::showLoaded() {
 
 // A puzzle is being made: the board stands empty until it is there.
 void GameLayer::showMaking() {
-    removeMakingCue();
+    board_.removeMakingCue();
     board_.clearCells();
     gradeLabel_->setString("Grade: ");
     removeSolvedDisplay();
-}
-
-// Half a second into the search a card on the board says that a puzzle is
-// being made; its dots move so the screen is seen to be alive.
-void GameLayer::updateMakingCue() {
-    constexpr int64_t kCueAfterMicros = 500000;
-    constexpr int64_t kDotMicros = 400000;
-    const int64_t waited = session_.makingMicros();
-    if (waited < kCueAfterMicros) return;
-    int dots = 1 + static_cast<int>((waited - kCueAfterMicros) / kDotMicros % 3);
-    auto text = [](int n) { return (jpn() ? "問題を作っています" : "Making a puzzle") + std::string(n, '.'); };
-    if (!makingCue_) {
-        auto card = ColorLayer::create(Color4B(255, 255, 255, 235), 560, 130);
-        card->setPosition(120, 815);
-        makingCue_ = addChild(std::move(card), 26);
-        makingLabel_ = addLabelLeft(makingCue_, text(3), Vec2(40, 65), Color3B::black(), 40, 1);
-    }
-    makingLabel_->setString(text(dots));
-}
-
-void GameLayer::removeMakingCue() {
-    if (makingCue_) makingCue_->removeFromParent();
-    makingCue_ = nullptr;
-    makingLabel_ = nullptr;
 }
 
 void GameLayer::waitWhileMaking(int maxMillis) {
@@ -294,8 +228,8 @@ bool GameLayer::onTouchBegan(Vec2 p) {
     // Only one touch is followed: a second finger is not taken.
     if (touched) return false;
     if (msgBoxOpen || hintShown() || solved() || making()) return false;
-    if (menuShown) {
-        hideMainMenu();
+    if (menuShown()) {
+        menu_.hide();
         return false;
     }
     touched = true;
@@ -426,7 +360,7 @@ bool GameLayer::onKeyPressed(const KeyPress& k) {
     }
     // The board itself: as touches, refused while a dialog, a hint or the
     // menu is shown and after the solve.
-    if (msgBoxOpen || hintShown() || menuShown || solved()) return false;
+    if (msgBoxOpen || hintShown() || menuShown() || solved()) return false;
     BoardState& bs = session_.bs;
     switch (cmd.kind) {
         case KeyCommand::Digit: applyMove(Move::press(cmd.digit, keys::numberBtn2.get() != 0), true); return true;
@@ -482,11 +416,11 @@ bool GameLayer::useInterstitial() {
 }
 
 void GameLayer::doBack() {
-    if (msgBoxOpen || menuShown) return;
+    if (msgBoxOpen || menuShown()) return;
     if (making()) {
         // Back while the puzzle is being made: the search stops, nothing is saved.
         session_.leave();
-        removeMakingCue();
+        board_.removeMakingCue();
         playEffect(kButtonSound);
         refreshRandomScreen(false);
         g.gameLayer = nullptr;
@@ -514,34 +448,19 @@ void GameLayer::leaveScreen() {
 
 void GameLayer::doMenu() {
     if (msgBoxOpen || hintShown()) return;
-    if (menuShown)
-        hideMainMenu();
+    if (menu_.shown())
+        menu_.hide();
     else
-        showMainMenu();
-}
-
-void GameLayer::showMainMenu() {
-    if (menuShown) return;
-    menuPanel_->stopAllActions();
-    menuPanel_->setPosition(1066.67f, 660);
-    menuPanel_->runAction(MoveBy::create(0.2f, Vec2(-533.33f, 0)));
-    menuOverlay_->setVisible(true);
-    menuShown = true;
-}
-
-void GameLayer::hideMainMenu() {
-    if (!menuShown) return;
-    menuOverlay_->setVisible(false);
-    menuShown = false;
+        menu_.show();
 }
 
 void GameLayer::menuSettingsCallback() {
-    hideMainMenu();
+    menu_.hide();
     pushSettingsScreen();
 }
 
 void GameLayer::menuRemoveCandidatesCallback() {
-    hideMainMenu();
+    menu_.hide();
     if (paused()) return;
     show(session_.removeCandidates());
 }
@@ -603,7 +522,7 @@ void GameLayer::doCandidates() {
 
 void GameLayer::doRestart() {
     if (useInterstitial()) return;
-    if (msgBoxOpen || menuShown || paused() || making()) return;
+    if (msgBoxOpen || menuShown() || paused() || making()) return;
     auto box = CMessageBox::createWithMessage(appTitle(), restartQuestion(jpn()), CMessageBox::kYesNo);
     if (!box) return;
     box->closeCallback = [this](int result) {
@@ -619,7 +538,7 @@ void GameLayer::doRestart() {
 
 void GameLayer::doNext() {
     if (useInterstitial()) return;
-    if (msgBoxOpen || menuShown) return;
+    if (msgBoxOpen || menuShown()) return;
     playEffect(kButtonSound);
     SessionChange c = session_.next();
     if (c.finished) {
@@ -644,20 +563,20 @@ void GameLayer::doCoin() {
 }
 
 void GameLayer::doMemo() {
-    if (msgBoxOpen || hintShown() || menuShown || paused()) return;
+    if (msgBoxOpen || hintShown() || menuShown() || paused()) return;
     session_.bs.memoMode = !session_.bs.memoMode;
     updateView();
 }
 
 void GameLayer::doUndo() {
-    if (hintShown() || menuShown || solved() || msgBoxOpen || making()) return;
+    if (hintShown() || menuShown() || solved() || msgBoxOpen || making()) return;
     if (paused()) return;
     SessionChange c = session_.undo();
     if (c.done) show(c);
 }
 
 void GameLayer::doRedo() {
-    if (hintShown() || menuShown || solved() || msgBoxOpen || making()) return;
+    if (hintShown() || menuShown() || solved() || msgBoxOpen || making()) return;
     if (paused()) return;
     SessionChange c = session_.redo();
     if (c.done) show(c);
@@ -949,10 +868,10 @@ void GameLayer::update(float) {
     if (making()) {
         SessionChange c = session_.stepMaking();
         if (c.loaded) {
-            removeMakingCue();
+            board_.removeMakingCue();
             show(c);
         } else {
-            updateMakingCue();
+            board_.showMakingCue(session_.makingMicros());
         }
         Engine::instance().director().stayAwake();
     }

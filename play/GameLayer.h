@@ -26,6 +26,7 @@
 #include "play/CellNumber.h"
 #include "play/HintPanel.h"
 #include "play/HintScreen.h"
+#include "play/PuzzleMenu.h"
 #include "play/PuzzleSession.h"
 #include "play/SolvedCard.h"
 
@@ -59,7 +60,7 @@ public:
 
     // ---- screen flags ---------------------------------------------------------
     bool msgBoxOpen = false;
-    bool menuShown = false;
+    bool menuShown() const { return menu_.shown(); }
     bool hintShown() const { return hintPanel_.shown(); }
     bool paused() const { return session_.paused(); }
     bool solved() const { return session_.solved(); }
@@ -79,8 +80,6 @@ public:
     // ---- commands ------------------------------------------------------------
     void doBack();
     void doMenu();
-    void showMainMenu();
-    void hideMainMenu();
     void doPause();
     void doCheck();
     void doCandidates();
@@ -150,7 +149,7 @@ public:
     const engine::Label* coinLabel() const { return coinLabel_; }
     const play::BoardView& boardView() const { return board_; }
     const engine::ImageButton* restartAfterSolveButton() const { return solvedCard_.restartButton(); }
-    const engine::Node* menuPanel() const { return menuPanel_; }
+    const engine::Node* menuPanel() const { return menu_.panel(); }
     const engine::Sprite* memoOnMark() const { return memoOn_; }
     // The hint panel.
     const engine::Node* hintPanel() const { return hintPanel_.panel(); }
@@ -191,10 +190,8 @@ private:
     void updateTitle();
     void updateCoinLabel();
     void updateTimer();
-    void updateMakingCue();
-    void removeMakingCue();
     int64_t nowMicros() const;
-    bool busy() const { return msgBoxOpen || hintShown() || menuShown || solved() || making(); }
+    bool busy() const { return msgBoxOpen || hintShown() || menuShown() || solved() || making(); }
     void closeMessageBox();
     bool useInterstitial();
     void afterHintPage();
@@ -205,6 +202,7 @@ private:
     play::BoardView board_;
     play::SolvedCard solvedCard_;
     play::HintPanel hintPanel_;
+    play::PuzzleMenu menu_;
     play::HintState hint_;
 
     // Nodes.
@@ -227,13 +225,8 @@ private:
     engine::ImageButton* helpBtn_ = nullptr;
     engine::ImageButton* autoCndBtn_ = nullptr;
     engine::ImageButton* eraseBtn_ = nullptr;
-    engine::Node* menuOverlay_ = nullptr;
-    engine::Node* menuPanel_ = nullptr;
     engine::Node* pauseLayer_ = nullptr;
     engine::Label* pauseLabel_ = nullptr;
-    // The card that says a puzzle is being made.
-    engine::Node* makingCue_ = nullptr;
-    engine::Label* makingLabel_ = nullptr;
 
     CMessageBox* msgBox_ = nullptr;
     int keyCell_ = -1;    // where the keyboard's cell cursor was last

@@ -39,7 +39,7 @@ struct Obs {
 Obs observe(Harness& h) {
     GameLayer* gl = h.game();
     return Obs{gl->session().bs.cell,   gl->session().bs.histPos, gl->session().bs.curNumber, gl->session().bs.curCell, g.nCoin,
-               gl->session().bs.memoMode, gl->paused(),   gl->menuShown,    gl->msgBoxOpen, gl->solved(),
+               gl->session().bs.memoMode, gl->paused(),   gl->menuShown(),    gl->msgBoxOpen, gl->solved(),
                h.sceneCount(), h.boxText()};
 }
 
@@ -53,7 +53,7 @@ void enter(Harness& h, State s) {
         case State::Menu:
             h.pressCommand("menu");
             h.frames(15);
-            ASSERT_TRUE(gl->menuShown);
+            ASSERT_TRUE(gl->menuShown());
             break;
         case State::Solved:
             h.solveNumberFirst(kSolution);
@@ -131,7 +131,7 @@ void checkActs(Harness& h, const std::string& a, const Obs& before, State s) {
         EXPECT_EQ(g.gameLayer, nullptr);
     } else if (a == "menu" || a == "MenuKey") {
         ASSERT_NE(gl, nullptr);
-        EXPECT_TRUE(gl->menuShown);
+        EXPECT_TRUE(gl->menuShown());
     } else if (a == "memo") {
         EXPECT_NE(gl->session().bs.memoMode, before.memo);
     } else if (a == "check") {

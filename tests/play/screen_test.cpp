@@ -542,19 +542,19 @@ TEST(PuzzleScreen, MenuRemovesCandidatesAndOpensSettings) {
     EXPECT_EQ(g.nCoin, 9);
     EXPECT_TRUE(play::isCandWord(gl->session().bs.cell[3]));
     h.pressCommand("menu");
-    ASSERT_TRUE(gl->menuShown);
+    ASSERT_TRUE(gl->menuShown());
     h.frames(15);
     EXPECT_NEAR(gl->menuPanel()->position().x, 533.33f, 0.5f);
     h.screenshot("menu_open");
     h.tapCell(40);  // the darkened board only closes the menu
-    EXPECT_FALSE(gl->menuShown);
+    EXPECT_FALSE(gl->menuShown());
     EXPECT_EQ(gl->session().bs.cell[40], play::kCandFlag | (gl->session().bs.cell[40] & 0x1FF));
     h.key(engine::Key::Menu);
-    ASSERT_TRUE(gl->menuShown);
+    ASSERT_TRUE(gl->menuShown());
     EXPECT_GT(gl->menuPanel()->position().x, 1000.0f);  // slides in again from the edge
     h.frames(15);
     h.tap(Vec2(266.67f + 266.67f, 1200));  // remove all candidates
-    EXPECT_FALSE(gl->menuShown);
+    EXPECT_FALSE(gl->menuShown());
     EXPECT_EQ(gl->session().bs.cell[3], 0u);
     EXPECT_EQ(gl->session().bs.cell[2], play::digitBit(4));
     h.pressCommand("undo");  // back to the last recorded step: before the 4
