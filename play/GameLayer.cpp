@@ -86,7 +86,7 @@ bool GameLayer::init() {
     soundOn = keys::SoundEffect.get() != 0;
     buildContent();
     menu_.build(this, {[this] { menuSettingsCallback(); }, [this] { menuRemoveCandidatesCallback(); }});
-    hintPanel_.build(this, {[this] { doPrevHint(); }, [this] { doNextHint(); }, [this] { doCloseHint(); }});
+    hints_.build(this, {[this] { doPrevHint(); }, [this] { doNextHint(); }, [this] { doCloseHint(); }});
     show(session_.start());
     updateTitle();
 
@@ -647,114 +647,45 @@ void GameLayer::doHint() {
         showRewardedDlg(hintNoCoinsText(jpn()));
         return;
     }
-    HintFlow* flow = hintFlow();
-    if (!flow) return;
-    BoardState& bs = session_.bs;
-    switch (flow->search(*this)) {
-        case HintSearch::WrongNumber: showMessageBox(hintWrongNumberText(jpn())); return;
-        case HintSearch::NeedCandidates: {
+    switch (hints_.ask()) {
+        case PuzzleHints::Asked::WrongNumber: showMessageBox(hintWrongNumberText(jpn())); return;
+        case PuzzleHints::Asked::NeedCandidates: {
             // The fill costs the coin; the player asks again for the hint. When
             // every open cell has marks already (one lacks its digit), the fill
             // has nothing to do and costs nothing.
             bool anyEmpty = false;
-            for (uint32_t w : bs.cell) anyEmpty |= w == 0;
+            for (uint32_t w : session_.bs.cell) anyEmpty |= w == 0;
             if (anyEmpty) show(session_.fillCandidates());
             showMessageBox(hintCandidatesFilledText(jpn()));
             return;
         }
-        case HintSearch::NothingApplies: showMessageBox(hintNothingAppliesText(jpn())); return;
-        case HintSearch::Found: break;
+        case PuzzleHints::Asked::NothingApplies: showMessageBox(hintNothingAppliesText(jpn())); return;
+        case PuzzleHints::Asked::NothingShown: return;
+        case PuzzleHints::Asked::Shown: break;
     }
-    if (hint_.pages.empty()) {  // a presenter that wrote no page shows nothing and costs nothing
-        removeHintLayers();
-        return;
-    }
-    session_.chargeHint();
     updateCoinLabel();
-
-    // Nothing stays selected under the explanation.
-    if (hint_.exclusion) hint_.exclusion->setVisible(false);
-    bs.numHL.fill(false);
-    bs.curCell = -1;
-
-    hint_.pageIndex = 0;
-    hintPanel_.open(hint_.pages[0], hint_.pageCount());
     if (menuBtn_) menuBtn_->setEnabled(false);
-
-    if (bs.curNumber != 0) {
-        bs.btnSel[bs.curNumber - 1] = false;
-        bs.curNumber = 0;
-        bs.hlDigit = 0;
-    }
     updateView();
 }
 
 void GameLayer::doNextHint() {
-    if (!hintShown() || hint_.pageIndex >= hint_.pageCount() - 1) return;
-    ++hint_.pageIndex;
-    if (HintFlow* flow = hintFlow()) flow->pageForward(*this);
-    afterHintPage();
+    SessionChange c;
+    if (hints_.forward(&c)) show(c);
 }
 
 void GameLayer::doPrevHint() {
-    if (!hintShown() || hint_.pageIndex <= 0 || solved()) return;
-    --hint_.pageIndex;
-    if (HintFlow* flow = hintFlow()) flow->pageBack(*this);
-    afterHintPage();
-}
-
-// Arrows, conflicts, falling candidates and the labels after a page turn.
-void GameLayer::afterHintPage() {
-    SessionChange c = session_.afterHintStep();
-    board_.dropFalls(session_.bs);
-    // A number that completes the puzzle stays: a solve is never taken back.
-    hintPanel_.turnTo(hint_.pages[hint_.pageIndex], hint_.pageIndex, hint_.pageCount(), !solved());
-    show(c);
-}
-
-void GameLayer::removeHintLayers() {
-    if (hint_.emphasis) hint_.emphasis->removeFromParent();
-    if (hint_.exclusion) hint_.exclusion->removeFromParent();  // the line layer with it
-    hint_.emphasis = hint_.exclusion = nullptr;
-    hint_.lines = nullptr;
+    SessionChange c;
+    if (hints_.back(&c)) show(c);
 }
 
 void GameLayer::doCloseHint() {
-    hintPanel_.close();
+    hints_.close();
     if (menuBtn_) menuBtn_->setEnabled(true);
-    hint_.candHighlight.clear();
-    removeHintLayers();
-    BoardState& bs = session_.bs;
-    if (bs.curCell >= 0) {
-        bs.numHL.fill(false);
-        bs.curCell = -1;
-    }
     touchCell = -1;
     updateView();
 }
 
-// The bands go over the board (z-order 2, added after it) and under this
-// screen's highlight squares (z-order 3), so a highlighted cell inside a band
-// still shows its yellow square.
-Node* GameLayer::addEmphasisLayer() {
-    auto layer = Node::create();
-    layer->setPosition(0, 0);
-    return addChild(std::move(layer), 2);
-}
-
-Node* GameLayer::addExclusionLayer() {
-    auto layer = Node::create();
-    layer->setPosition(0, 0);
-    return addChild(std::move(layer), 16);
-}
-
-void GameLayer::pressNumberButton(int d) { session_.bs.apply(Move::press(d, keys::numberBtn2.get() != 0)); }
-
-void GameLayer::showHintCursor(int i, Color3B colour) {
-    touchCell = i;
-    board_.setTouchCursorColor(colour);
-}
-
+// =============================================================================
 // Completion
 // =============================================================================
 
@@ -842,7 +773,7 @@ void GameLayer::updateView() {
     look.numHighlight = numHLOn;
     look.houseHighlight = houseHLOn;
     look.touchCell = touchCell;
-    look.candHighlight = &hint_.candHighlight;
+    look.candHighlight = &hints_.hint().candHighlight;
     board_.draw(bs, look);
     if (memoOn_) memoOn_->setVisible(bs.memoMode);
     bool random = g.mode == GameMode::Random;

@@ -24,15 +24,14 @@
 #include "play/BoardState.h"
 #include "play/BoardView.h"
 #include "play/CellNumber.h"
-#include "play/HintPanel.h"
-#include "play/HintScreen.h"
+#include "play/PuzzleHints.h"
 #include "play/PuzzleMenu.h"
 #include "play/PuzzleSession.h"
 #include "play/SolvedCard.h"
 
 class CMessageBox;
 
-class GameLayer : public engine::Layer, public GameView, public play::HintScreen {
+class GameLayer : public engine::Layer, public GameView {
 public:
     // The scene that holds a new puzzle screen, as the calling screens push it.
     static std::unique_ptr<engine::Scene> createScene();
@@ -61,7 +60,7 @@ public:
     // ---- screen flags ---------------------------------------------------------
     bool msgBoxOpen = false;
     bool menuShown() const { return menu_.shown(); }
-    bool hintShown() const { return hintPanel_.shown(); }
+    bool hintShown() const { return hints_.shown(); }
     bool paused() const { return session_.paused(); }
     bool solved() const { return session_.solved(); }
     bool making() const { return session_.making(); }
@@ -99,17 +98,8 @@ public:
     void doRedo();
     void doErase();
 
-    // ---- the puzzle screen as the hint flow sees it ------------------------------
-    play::HintState& hint() override { return hint_; }
-    play::BoardState& board() override { return session_.bs; }
-    BBoard99& boardEngine() override { return session_.engineBoard(); }
-    engine::Node* addEmphasisLayer() override;
-    engine::Node* addExclusionLayer() override;
-    void enterHintNumber(int i, int d) override { session_.enterHintNumber(i, d); }
-    void removeHintCandidate(int i, int d) override { session_.removeHintCandidate(i, d); }
-    void undoHintStep() override { session_.undoHintStep(); }
-    void pressNumberButton(int d) override;
-    void showHintCursor(int i, engine::Color3B colour) override;
+    // The hint being shown, as the hint flow keeps it.
+    play::HintState& hint() { return hints_.hint(); }
 
     void onSettingsClosed() override;
     void pauseForBackground() override;
@@ -152,11 +142,11 @@ public:
     const engine::Node* menuPanel() const { return menu_.panel(); }
     const engine::Sprite* memoOnMark() const { return memoOn_; }
     // The hint panel.
-    const engine::Node* hintPanel() const { return hintPanel_.panel(); }
-    const engine::Label* hintText() const { return hintPanel_.text(); }
-    const engine::Label* hintPageLabel() const { return hintPanel_.pageLabel(); }
-    const engine::ImageButton* hintPrevButton() const { return hintPanel_.prevButton(); }
-    const engine::ImageButton* hintNextButton() const { return hintPanel_.nextButton(); }
+    const engine::Node* hintPanel() const { return hints_.panel().panel(); }
+    const engine::Label* hintText() const { return hints_.panel().text(); }
+    const engine::Label* hintPageLabel() const { return hints_.panel().pageLabel(); }
+    const engine::ImageButton* hintPrevButton() const { return hints_.panel().prevButton(); }
+    const engine::ImageButton* hintNextButton() const { return hints_.panel().nextButton(); }
     const engine::ImageButton* menuButton() const { return menuBtn_; }
     const engine::ImageButton* hintButton() const { return hintBtn_; }
     const engine::ImageButton* autoCndButton() const { return autoCndBtn_; }
@@ -194,16 +184,13 @@ private:
     bool busy() const { return msgBoxOpen || hintShown() || menuShown() || solved() || making(); }
     void closeMessageBox();
     bool useInterstitial();
-    void afterHintPage();
-    void removeHintLayers();
     void leaveScreen();
 
     play::PuzzleSession session_;
     play::BoardView board_;
     play::SolvedCard solvedCard_;
-    play::HintPanel hintPanel_;
+    play::PuzzleHints hints_{session_, board_, touchCell};
     play::PuzzleMenu menu_;
-    play::HintState hint_;
 
     // Nodes.
     engine::Label* titleLabel_ = nullptr;
