@@ -35,9 +35,6 @@ using namespace play;
 
 namespace {
 
-const float kCmdX[4] = {53.33f, 140.0f, 660.0f, 746.67f};
-const float kCmdY[3] = {417.5f, 302.5f, 187.5f};
-const float kIconScale = 0.75f;
 
 // Sound and image names live as strings for the whole run, so a touch that
 // plays a note or restyles a button builds no string.
@@ -106,76 +103,30 @@ bool GameLayer::init() {
 }
 
 void GameLayer::buildContent() {
-    addChild(ColorLayer::create(g_bgColor, 800, 1400), -2);
-    auto* bar = addChild(ColorLayer::create(g_titleBarColor, 800, 80), 1);
-    bar->setPosition(0, 1320);
-    addSprite(this, "dropshadow2.png", Vec2(400, 1330), 800, 0, 0);
-
-    auto* top = addChild(ButtonGroup::create(), 18);
-    top->setPosition(0, 0);
-    if (auto b = ImageButton::create("arrow_back_black.png", "arrow_back_white.png", [this](Button*) { doBack(); })) {
-        b->setScale(0.625f);
-        b->setPosition(40, 1360);
-        backBtn_ = top->addButton(std::move(b));
-    }
-    if (auto b = ImageButton::create("menu_black.png", "menu_white.png", "menu_gray.png",
-                                     [this](Button*) { doMenu(); })) {
-        b->setScale(0.625f);
-        b->setPosition(760, 1360);
-        menuBtn_ = top->addButton(std::move(b));
-    }
-    titleLabel_ = addLabel(this, "", Vec2(400, 1360), Color3B::white(), 48, 1);
-    gradeLabel_ = addLabelLeft(this, "Grade: ", Vec2(10, 1295), Color3B::black(), 26, 1);
-    spcLabel_ = addLabel(this, "", Vec2(400, 1295), Color3B::black(), 26, 1);
-    timerLabel_ = addLabelRight(this, "0:00", Vec2(790, 1295), Color3B::black(), 26, 1);
-
+    controls_.buildTop(this, [this](PuzzleCommand cmd) { run(cmd); });
     board_.build(this);
-
-    auto* cmds = addChild(ButtonGroup::create(), 13);
-    cmds->setPosition(0, 0);
-    buildCommandButtons(cmds);
-
+    controls_.buildCommands(this);
     solvedCard_.build(this, {[this] { doRestart(); }, [this] { doNext(); }, [this] { doShare(); }});
 }
 
-// The callbacks capture the screen only: small enough for std::function to
-// keep in place, so the button's copy of one on every press allocates nothing.
-ImageButton* GameLayer::addCommand(ButtonGroup* group, const char* normal, const char* disabled, const char* caption,
-                                   float x, float y, Button::Callback onPress) {
-    auto b = ImageButton::create(normal, disabled, disabled, std::move(onPress));
-    if (!b) return nullptr;
-    b->setScale(kIconScale);
-    b->setPosition(x, y);
-    b->setName(caption);
-    addLabel(this, caption, Vec2(x, y - 55), Color3B::black(), 26, 13);
-    return group->addButton(std::move(b));
+// What each button of the screen does.
+void GameLayer::run(PuzzleCommand cmd) {
+    switch (cmd) {
+        case PuzzleCommand::Back: doBack(); break;
+        case PuzzleCommand::Menu: doMenu(); break;
+        case PuzzleCommand::Coin: doCoin(); break;
+        case PuzzleCommand::Memo: doMemo(); break;
+        case PuzzleCommand::Restart: doRestart(); break;
+        case PuzzleCommand::Pause: doPause(); break;
+        case PuzzleCommand::Check: doCheck(); break;
+        case PuzzleCommand::Undo: doUndo(); break;
+        case PuzzleCommand::Redo: doRedo(); break;
+        case PuzzleCommand::Hint: doHint(); break;
+        case PuzzleCommand::Help: doHelp(); break;
+        case PuzzleCommand::AutoCandidates: doCandidates(); break;
+        case PuzzleCommand::Erase: doErase(); break;
+    }
 }
-
-void GameLayer::buildCommandButtons(ButtonGroup* group) {
-    coinBtn_ = addCommand(group, "circle_outline_black.png", "circle_outline_gray.png", "#coins", kCmdX[0], kCmdY[0],
-                         [this](Button*) { doCoin(); });
-    coinLabel_ = addLabel(this, std::to_string(g.nCoin), Vec2(kCmdX[0], kCmdY[0]), Color3B::black(), 28, 14);
-    memoBtn_ = addCommand(group, "edit_black.png", "edit_gray.png", "memo", kCmdX[1], kCmdY[0], [this](Button*) { doMemo(); });
-    // Memo on: a square of the memo buttons' blue behind the pencil.
-    memoOn_ = addRectSprite(this, Color3B(144, 202, 249), Vec2(kCmdX[1], kCmdY[0]), 72, 72, 12);
-    if (memoOn_) memoOn_->setVisible(false);
-    restartBtn_ = addCommand(group, "restart_black.png", "restart_gray.png", "restart", kCmdX[2], kCmdY[0],
-                            [this](Button*) { doRestart(); });
-    pauseBtn_ = addCommand(group, "pause_black.png", "pause_gray.png", "pause", kCmdX[3], kCmdY[0],
-                          [this](Button*) { doPause(); });
-    checkBtn_ = addCommand(group, "check_black.png", "check_gray.png", "check", kCmdX[0], kCmdY[1],
-                          [this](Button*) { doCheck(); });
-    undoBtn_ = addCommand(group, "undo_black.png", "undo_gray.png", "undo", kCmdX[2], kCmdY[1], [this](Button*) { doUndo(); });
-    redoBtn_ = addCommand(group, "redo_black.png", "redo_gray.png", "redo", kCmdX[3], kCmdY[1], [this](Button*) { doRedo(); });
-    hintBtn_ = addCommand(group, "hint_black.png", "hint_gray.png", "hint", kCmdX[0], kCmdY[2], [this](Button*) { doHint(); });
-    helpBtn_ = addCommand(group, "help_outline_black.png", "help_outline_gray.png", "help", kCmdX[1], kCmdY[2],
-                         [this](Button*) { doHelp(); });
-    autoCndBtn_ = addCommand(group, "candidates.png", "candidates_gray.png", "autoCnd", kCmdX[2], kCmdY[2],
-                            [this](Button*) { doCandidates(); });
-    eraseBtn_ = addCommand(group, "backspace.png", "backspace_gray.png", "erase", kCmdX[3], kCmdY[2],
-                          [this](Button*) { doErase(); });
-}
-
 
 // =============================================================================
 // Drawing what a command changed
@@ -196,7 +147,7 @@ void GameLayer::showPosition(const Board& words) { show(session_.setPosition(wor
 void GameLayer::showLoaded() {
     if (hintShown()) doCloseHint();  // the after-solve buttons can load a puzzle under an open hint
     board_.showGivens(session_.bs);
-    gradeLabel_->setString(gradeText(session_.difficulty(), jpn()));
+    controls_.setGrade(gradeText(session_.difficulty(), jpn()));
     if (pauseLayer_) pauseLayer_->removeFromParent();
     if (pauseLabel_) pauseLabel_->removeFromParent();
     pauseLayer_ = nullptr;
@@ -211,7 +162,7 @@ void GameLayer::showLoaded() {
 void GameLayer::showMaking() {
     board_.removeMakingCue();
     board_.clearCells();
-    gradeLabel_->setString("Grade: ");
+    controls_.setGrade("Grade: ");
     removeSolvedDisplay();
 }
 
@@ -632,7 +583,7 @@ void GameLayer::onRewardedMBClosed(int result) {
 void GameLayer::onRewarded() {
     session_.reward(kRewardCoins);
     updateCoinLabel();
-    popCoinLabel(coinLabel_);
+    popCoinLabel(controls_.coinLabel());
 }
 
 // =============================================================================
@@ -664,7 +615,7 @@ void GameLayer::doHint() {
         case PuzzleHints::Asked::Shown: break;
     }
     updateCoinLabel();
-    if (menuBtn_) menuBtn_->setEnabled(false);
+    controls_.enableMenu(false);
     updateView();
 }
 
@@ -680,7 +631,7 @@ void GameLayer::doPrevHint() {
 
 void GameLayer::doCloseHint() {
     hints_.close();
-    if (menuBtn_) menuBtn_->setEnabled(true);
+    controls_.enableMenu(true);
     touchCell = -1;
     updateView();
 }
@@ -695,23 +646,22 @@ void GameLayer::updateNSPCLabel() {
     int filled = bs.filledCount();
     if (filled < 81) {
         removeSolvedDisplay();
-        spcLabel_->setString(spcText(81 - filled, bs.blankCount()));
+        controls_.setRemaining(spcText(81 - filled, bs.blankCount()));
     } else if (!solved()) {
-        spcLabel_->setString(spcText(0, bs.blankCount()));
+        controls_.setRemaining(spcText(0, bs.blankCount()));
     }
 }
 
 void GameLayer::removeSolvedDisplay() {
     if (!solvedCard_.remove()) return;
-    if (pauseBtn_) pauseBtn_->setEnabled(true);
-    if (eraseBtn_) eraseBtn_->setEnabled(true);
+    controls_.enableWhileUnsolved(true);
 }
 
 // The solve the session has booked, shown: the solved display, the
 // statistics, the message and the daily challenge's reward.
 void GameLayer::onSolved() {
     updateTimer();
-    spcLabel_->setString(solvedLabelText());
+    controls_.setRemaining(solvedLabelText());
     solvedCard_.show();
     inteAdDue = true;
     solvedMicros = nowMicros();
@@ -720,8 +670,7 @@ void GameLayer::onSolved() {
     // (not shown where the clipboard is the game's own, in the browser).
     const bool shareable = (out.rankPromoted || out.bestUpdated) && engine::engine().platform().clipboardShared();
     solvedCard_.showOutcome(out, solvedMessage(out.rankPromoted, out.bestUpdated, jpn()), shareable);
-    if (pauseBtn_) pauseBtn_->setEnabled(false);
-    if (eraseBtn_) eraseBtn_->setEnabled(false);
+    controls_.enableWhileUnsolved(false);
     if (out.rankPromoted) refreshRandomScreen(true);
     if (g.mode == GameMode::Pack) refreshLevelScreenQuestions();
     if (out.challengeCoins > 0) solvedCard_.showReward(dailyChallengeRewardText(out.challengeCoins, jpn()));
@@ -740,20 +689,20 @@ void GameLayer::doShare() {
 // =============================================================================
 
 void GameLayer::updateTitle() {
-    titleLabel_->setString(titleText(g.title, g.mode == GameMode::Pack || g.mode == GameMode::Daily, g.qix));
+    controls_.setTitle(titleText(g.title, g.mode == GameMode::Pack || g.mode == GameMode::Daily, g.qix));
 }
 
 void GameLayer::updateCoinLabel() {
-    if (coinLabel_) coinLabel_->setString(std::to_string(g.nCoin));
+    controls_.setCoins(g.nCoin);
 }
 
 void GameLayer::updateTimer() {
     if (making()) return;  // the clock starts with the puzzle
     session_.tick();
     const int sec = session_.elapsedSec();
-    if (sec != shownSec_ || timerLabel_->string().empty()) {
+    if (sec != shownSec_ || controls_.timerEmpty()) {
         shownSec_ = sec;
-        timerLabel_->setString(secToMinSecString(sec));
+        controls_.setTimer(secToMinSecString(sec));
     }
     // The next second shows on time, whatever else wakes the loop.
     if (!paused() && !solved()) Engine::instance().director().wakeBy(session_.momentOfSecond(sec + 1));
@@ -775,14 +724,11 @@ void GameLayer::updateView() {
     look.touchCell = touchCell;
     look.candHighlight = &hints_.hint().candHighlight;
     board_.draw(bs, look);
-    if (memoOn_) memoOn_->setVisible(bs.memoMode);
+    controls_.showMemo(bs.memoMode);
     bool random = g.mode == GameMode::Random;
-    if (undoBtn_) undoBtn_->setEnabled(bs.canUndo() && !paused && !solved);
-    if (redoBtn_) redoBtn_->setEnabled(bs.canRedo() && !paused && !solved);
-    if (checkBtn_) checkBtn_->setEnabled(!random);
     // Rank games refuse hints and automatic candidates: their buttons say so.
-    if (hintBtn_) hintBtn_->setEnabled(!random && !rank);
-    if (autoCndBtn_) autoCndBtn_->setEnabled(!rank);
+    controls_.enable(bs.canUndo() && !paused && !solved, bs.canRedo() && !paused && !solved, !random, !random && !rank,
+                     !rank);
 }
 
 // =============================================================================

@@ -24,6 +24,7 @@
 #include "play/BoardState.h"
 #include "play/BoardView.h"
 #include "play/CellNumber.h"
+#include "play/PuzzleControls.h"
 #include "play/PuzzleHints.h"
 #include "play/PuzzleMenu.h"
 #include "play/PuzzleSession.h"
@@ -133,23 +134,23 @@ public:
     void update(float dt);
 
     // ---- what tests and the driver read of the nodes -------------------------
-    const engine::Label* titleLabel() const { return titleLabel_; }
-    const engine::Label* gradeLabel() const { return gradeLabel_; }
-    const engine::Label* timerLabel() const { return timerLabel_; }
-    const engine::Label* coinLabel() const { return coinLabel_; }
+    const engine::Label* titleLabel() const { return controls_.titleLabel(); }
+    const engine::Label* gradeLabel() const { return controls_.gradeLabel(); }
+    const engine::Label* timerLabel() const { return controls_.timerLabel(); }
+    const engine::Label* coinLabel() const { return controls_.coinLabel(); }
     const play::BoardView& boardView() const { return board_; }
     const engine::ImageButton* restartAfterSolveButton() const { return solvedCard_.restartButton(); }
     const engine::Node* menuPanel() const { return menu_.panel(); }
-    const engine::Sprite* memoOnMark() const { return memoOn_; }
+    const engine::Sprite* memoOnMark() const { return controls_.memoOnMark(); }
     // The hint panel.
     const engine::Node* hintPanel() const { return hints_.panel().panel(); }
     const engine::Label* hintText() const { return hints_.panel().text(); }
     const engine::Label* hintPageLabel() const { return hints_.panel().pageLabel(); }
     const engine::ImageButton* hintPrevButton() const { return hints_.panel().prevButton(); }
     const engine::ImageButton* hintNextButton() const { return hints_.panel().nextButton(); }
-    const engine::ImageButton* menuButton() const { return menuBtn_; }
-    const engine::ImageButton* hintButton() const { return hintBtn_; }
-    const engine::ImageButton* autoCndButton() const { return autoCndBtn_; }
+    const engine::ImageButton* menuButton() const { return controls_.menuButton(); }
+    const engine::ImageButton* hintButton() const { return controls_.hintButton(); }
+    const engine::ImageButton* autoCndButton() const { return controls_.autoCndButton(); }
     // The solved display.
     const engine::Label* solvedMessageLabel() const { return solvedCard_.messageLabel(); }
     const engine::ImageButton* shareIcon() const { return solvedCard_.shareIcon(); }
@@ -157,10 +158,9 @@ public:
 private:
     bool init();
     void buildContent();
-    void buildCommandButtons(engine::ButtonGroup* group);
+    // What each button of the screen does.
+    void run(play::PuzzleCommand cmd);
     void buildMenu();
-    engine::ImageButton* addCommand(engine::ButtonGroup* group, const char* normal, const char* disabled,
-                                    const char* caption, float x, float y, engine::Button::Callback onPress);
     // What a command changed, drawn: the board's cells after a load, the
     // falling digits, the remaining-cells label, the solved display, the coins.
     void show(const play::SessionChange& change);
@@ -187,31 +187,13 @@ private:
     void leaveScreen();
 
     play::PuzzleSession session_;
+    play::PuzzleControls controls_;
     play::BoardView board_;
     play::SolvedCard solvedCard_;
     play::PuzzleHints hints_{session_, board_, touchCell};
     play::PuzzleMenu menu_;
 
     // Nodes.
-    engine::Label* titleLabel_ = nullptr;
-    engine::Label* gradeLabel_ = nullptr;
-    engine::Label* spcLabel_ = nullptr;
-    engine::Label* timerLabel_ = nullptr;
-    engine::Label* coinLabel_ = nullptr;
-    engine::ImageButton* backBtn_ = nullptr;
-    engine::ImageButton* menuBtn_ = nullptr;
-    engine::ImageButton* coinBtn_ = nullptr;
-    engine::ImageButton* memoBtn_ = nullptr;
-    engine::Sprite* memoOn_ = nullptr;
-    engine::ImageButton* restartBtn_ = nullptr;
-    engine::ImageButton* pauseBtn_ = nullptr;
-    engine::ImageButton* checkBtn_ = nullptr;
-    engine::ImageButton* undoBtn_ = nullptr;
-    engine::ImageButton* redoBtn_ = nullptr;
-    engine::ImageButton* hintBtn_ = nullptr;
-    engine::ImageButton* helpBtn_ = nullptr;
-    engine::ImageButton* autoCndBtn_ = nullptr;
-    engine::ImageButton* eraseBtn_ = nullptr;
     engine::Node* pauseLayer_ = nullptr;
     engine::Label* pauseLabel_ = nullptr;
 
