@@ -17,6 +17,7 @@
 #include "play/GameKeys.h"
 #include "play/GameLinks.h"
 #include "play/GameTexts.h"
+#include "play/PuzzleSounds.h"
 #include "play/Progress.h"
 #include "play/SaveRecord.h"
 #include "play/SolveBook.h"
@@ -35,21 +36,6 @@ using namespace play;
 
 namespace {
 
-
-// Sound and image names live as strings for the whole run, so a touch that
-// plays a note or restyles a button builds no string.
-const std::string kDoremi[10] = {"",
-                                 "piano1_1do.mp3",
-                                 "piano1_2re.mp3",
-                                 "piano1_3mi.mp3",
-                                 "piano1_4fa.mp3",
-                                 "piano1_5so.mp3",
-                                 "piano1_6ra.mp3",
-                                 "piano1_7si.mp3",
-                                 "piano1_8do.mp3",
-                                 "piano1_c_chord.mp3"};
-const std::string kChord = "piano1_c_chord.mp3";
-const std::string kButtonSound = "button71.mp3";
 
 bool jpn() { return g.langJpn; }
 
@@ -82,6 +68,7 @@ bool GameLayer::init() {
     g.gameLayer = this;
     soundOn = keys::SoundEffect.get() != 0;
     buildContent();
+    dialogs_.attach(this);
     menu_.build(this, {[this] { menuSettingsCallback(); }, [this] { menuRemoveCandidatesCallback(); }});
     hints_.build(this, {[this] { doPrevHint(); }, [this] { doNextHint(); }, [this] { doCloseHint(); }});
     show(session_.start());
@@ -148,10 +135,7 @@ void GameLayer::showLoaded() {
     if (hintShown()) doCloseHint();  // the after-solve buttons can load a puzzle under an open hint
     board_.showGivens(session_.bs);
     controls_.setGrade(gradeText(session_.difficulty(), jpn()));
-    if (pauseLayer_) pauseLayer_->removeFromParent();
-    if (pauseLabel_) pauseLabel_->removeFromParent();
-    pauseLayer_ = nullptr;
-    pauseLabel_ = nullptr;
+    dialogs_.uncover();
     shownSec_ = -1;
     updateTimer();
     inteAdDue = false;
@@ -178,7 +162,7 @@ void GameLayer::waitWhileMaking(int maxMillis) {
 bool GameLayer::onTouchBegan(Vec2 p) {
     // Only one touch is followed: a second finger is not taken.
     if (touched) return false;
-    if (msgBoxOpen || hintShown() || solved() || making()) return false;
+    if (msgBoxOpen() || hintShown() || solved() || making()) return false;
     if (menuShown()) {
         menu_.hide();
         return false;
@@ -225,7 +209,7 @@ void GameLayer::checkLongTouch() {
     else
         c = session_.longTouch(i);
     show(c);
-    playEffect(kButtonSound);
+    playEffect(buttonSound());
 }
 
 // Where a touch goes: a touch that began on a cell and ends on it is a tap
@@ -237,7 +221,7 @@ void GameLayer::onTouchEnded(Vec2 p) {
     touchCell = -1;
     bool wasLong = longTouched;
     longTouched = false;
-    if (msgBoxOpen || hintShown() || solved()) {
+    if (msgBoxOpen() || hintShown() || solved()) {
         updateView();
         return;
     }
@@ -263,18 +247,7 @@ void GameLayer::onTouchEnded(Vec2 p) {
 void GameLayer::applyMove(const Move& move, bool soundAllowed) {
     SessionChange c = session_.apply(move);
     board_.dropFalls(session_.bs);
-    if (soundAllowed) {
-        const MoveResult& r = c.move;
-        if (r.newlyCompleted) {
-            playEffect(kChord);
-        } else if (r.placed && session_.bs.runNumber != 0 && r.placedDigit != 0) {
-            // Runs longer than the nine notes keep the top chord.
-            int n = session_.bs.runLength > 9 ? 9 : session_.bs.runLength;
-            playEffect(kDoremi[n]);
-        } else {
-            playEffect(kButtonSound);
-        }
-    }
+    if (soundAllowed) playEffect(moveSound(c.move, session_.bs));
     show(c);
 }
 
@@ -311,7 +284,7 @@ bool GameLayer::onKeyPressed(const KeyPress& k) {
     }
     // The board itself: as touches, refused while a dialog, a hint or the
     // menu is shown and after the solve.
-    if (msgBoxOpen || hintShown() || menuShown() || solved()) return false;
+    if (msgBoxOpen() || hintShown() || menuShown() || solved()) return false;
     BoardState& bs = session_.bs;
     switch (cmd.kind) {
         case KeyCommand::Digit: applyMove(Move::press(cmd.digit, keys::numberBtn2.get() != 0), true); return true;
@@ -339,7 +312,7 @@ bool GameLayer::onKeyPressed(const KeyPress& k) {
 
 void GameLayer::onKeyReleased(Key k) {
     if (k == Key::Back) {
-        if (msgBoxOpen) return;
+        if (msgBoxOpen()) return;
         if (paused() && !solved()) {
             setPaused(false);
             return;
@@ -367,12 +340,12 @@ bool GameLayer::useInterstitial() {
 }
 
 void GameLayer::doBack() {
-    if (msgBoxOpen || menuShown()) return;
+    if (msgBoxOpen() || menuShown()) return;
     if (making()) {
         // Back while the puzzle is being made: the search stops, nothing is saved.
         session_.leave();
         board_.removeMakingCue();
-        playEffect(kButtonSound);
+        playEffect(buttonSound());
         refreshRandomScreen(false);
         g.gameLayer = nullptr;
         Engine::instance().director().popScene();
@@ -383,7 +356,7 @@ void GameLayer::doBack() {
         doCloseHint();
         return;
     }
-    playEffect(kButtonSound);
+    playEffect(buttonSound());
     leaveScreen();
 }
 
@@ -398,7 +371,7 @@ void GameLayer::leaveScreen() {
 }
 
 void GameLayer::doMenu() {
-    if (msgBoxOpen || hintShown()) return;
+    if (msgBoxOpen() || hintShown()) return;
     if (menu_.shown())
         menu_.hide();
     else
@@ -419,24 +392,10 @@ void GameLayer::menuRemoveCandidatesCallback() {
 void GameLayer::setPaused(bool on) {
     if (on == paused()) return;
     session_.setPaused(on);
-    if (on) {
-        auto layer = ColorLayer::create(Color4B(0, 0, 0, 128), 800, 1400);
-        // The cover takes every touch, on the buttons too: a touch while
-        // paused only resumes.
-        TouchListener tl;
-        tl.swallow = true;
-        tl.onBegan = [](const Touch&) { return true; };
-        tl.onEnded = [this](const Touch&) { setPaused(false); };
-        layer->addTouchListener(std::move(tl));
-        pauseLayer_ = addChild(std::move(layer), 19);
-        pauseLabel_ = addLabel(this, touchToPlayText(), Vec2(400, 1226.67f), Color3B::white(), 32, 23);
-        putOnCard(pauseLabel_);
-    } else {
-        if (pauseLayer_) pauseLayer_->removeFromParent();
-        if (pauseLabel_) pauseLabel_->removeFromParent();
-        pauseLayer_ = nullptr;
-        pauseLabel_ = nullptr;
-    }
+    if (on)
+        dialogs_.cover([this] { setPaused(false); });
+    else
+        dialogs_.uncover();
     updateTimer();
     updateView();
 }
@@ -473,24 +432,17 @@ void GameLayer::doCandidates() {
 
 void GameLayer::doRestart() {
     if (useInterstitial()) return;
-    if (msgBoxOpen || menuShown() || paused() || making()) return;
-    auto box = CMessageBox::createWithMessage(appTitle(), restartQuestion(jpn()), CMessageBox::kYesNo);
-    if (!box) return;
-    box->closeCallback = [this](int result) {
-        closeMessageBox();
-        if (result == CMessageBox::kResultYes) {
-            show(session_.restart());
-            playEffect(kButtonSound);
-        }
-    };
-    msgBox_ = addChild(std::move(box), 27);
-    msgBoxOpen = true;
+    if (msgBoxOpen() || menuShown() || paused() || making()) return;
+    dialogs_.ask(restartQuestion(jpn()), [this] {
+        show(session_.restart());
+        playEffect(buttonSound());
+    });
 }
 
 void GameLayer::doNext() {
     if (useInterstitial()) return;
-    if (msgBoxOpen || menuShown()) return;
-    playEffect(kButtonSound);
+    if (msgBoxOpen() || menuShown()) return;
+    playEffect(buttonSound());
     SessionChange c = session_.next();
     if (c.finished) {
         leaveScreen();  // the daily set is done: as Back does; the sound has played above
@@ -502,7 +454,7 @@ void GameLayer::doNext() {
 }
 
 void GameLayer::doHelp() {
-    if (msgBoxOpen || paused()) return;
+    if (msgBoxOpen() || paused()) return;
     g.helpIndex = 6;
     pushHelpScreen();
 }
@@ -514,20 +466,20 @@ void GameLayer::doCoin() {
 }
 
 void GameLayer::doMemo() {
-    if (msgBoxOpen || hintShown() || menuShown() || paused()) return;
+    if (msgBoxOpen() || hintShown() || menuShown() || paused()) return;
     session_.bs.memoMode = !session_.bs.memoMode;
     updateView();
 }
 
 void GameLayer::doUndo() {
-    if (hintShown() || menuShown() || solved() || msgBoxOpen || making()) return;
+    if (hintShown() || menuShown() || solved() || msgBoxOpen() || making()) return;
     if (paused()) return;
     SessionChange c = session_.undo();
     if (c.done) show(c);
 }
 
 void GameLayer::doRedo() {
-    if (hintShown() || menuShown() || solved() || msgBoxOpen || making()) return;
+    if (hintShown() || menuShown() || solved() || msgBoxOpen() || making()) return;
     if (paused()) return;
     SessionChange c = session_.redo();
     if (c.done) show(c);
@@ -551,34 +503,9 @@ void GameLayer::onSettingsClosed() {
     updateView();
 }
 
-void GameLayer::closeMessageBox() {
-    if (msgBox_) msgBox_->removeFromParent();
-    msgBox_ = nullptr;
-    msgBoxOpen = false;
-}
+void GameLayer::showMessageBox(const std::string& text) { dialogs_.message(text); }
 
-void GameLayer::showMessageBox(const std::string& text) {
-    auto box = CMessageBox::createWithMessage(appTitle(), text, CMessageBox::kOK);
-    if (!box) return;
-    // Closing only removes the box: the check's red digits stay until the
-    // next view refresh (the next touch).
-    box->closeCallback = [this](int) { closeMessageBox(); };
-    msgBox_ = addChild(std::move(box), 27);
-    msgBoxOpen = true;
-}
-
-void GameLayer::showRewardedDlg(const std::string& reason) {
-    auto box = createRewardedOffer(reason, jpn());
-    if (!box) return;
-    box->closeCallback = [this](int result) { onRewardedMBClosed(result); };
-    msgBox_ = addChild(std::move(box), 27);
-    msgBoxOpen = true;
-}
-
-void GameLayer::onRewardedMBClosed(int result) {
-    closeMessageBox();
-    if (result == CMessageBox::kResultYes) watchRewardedVideo();
-}
+void GameLayer::showRewardedDlg(const std::string& reason) { dialogs_.offerReward(reason, jpn()); }
 
 void GameLayer::onRewarded() {
     session_.reward(kRewardCoins);
@@ -677,7 +604,7 @@ void GameLayer::onSolved() {
 }
 
 void GameLayer::doShare() {
-    if (msgBoxOpen || !solved()) return;
+    if (msgBoxOpen() || !solved()) return;
     const SolveOutcome& out = session_.solveOutcome();
     const std::string text = shareText(titleText(g.title, g.mode == GameMode::Pack || g.mode == GameMode::Daily, g.qix),
                                        session_.elapsedSec(), out.rankPromoted, out.bestUpdated, keys::rank.get(), jpn());

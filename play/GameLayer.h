@@ -25,6 +25,7 @@
 #include "play/BoardView.h"
 #include "play/CellNumber.h"
 #include "play/PuzzleControls.h"
+#include "play/PuzzleDialogs.h"
 #include "play/PuzzleHints.h"
 #include "play/PuzzleMenu.h"
 #include "play/PuzzleSession.h"
@@ -59,7 +60,7 @@ public:
     const play::PuzzleSession& session() const { return session_; }
 
     // ---- screen flags ---------------------------------------------------------
-    bool msgBoxOpen = false;
+    bool msgBoxOpen() const { return dialogs_.open(); }
     bool menuShown() const { return menu_.shown(); }
     bool hintShown() const { return hints_.shown(); }
     bool paused() const { return session_.paused(); }
@@ -111,7 +112,7 @@ public:
 
     // One-button message box titled with the game's name.
     void showMessageBox(const std::string& text);
-    CMessageBox* messageBox() const { return msgBox_; }
+    CMessageBox* messageBox() const { return dialogs_.box(); }
 
     // For tests and the driver, whose frames run on a virtual clock: waits
     // (in real time, at most `maxMillis`) while the live puzzle screen makes
@@ -171,7 +172,6 @@ private:
     void menuSettingsCallback();
     void menuRemoveCandidatesCallback();
     void showRewardedDlg(const std::string& reason);
-    void onRewardedMBClosed(int result);
     void playEffect(const std::string& file);
     void removeSolvedDisplay();
     void onSolved();
@@ -181,8 +181,7 @@ private:
     void updateCoinLabel();
     void updateTimer();
     int64_t nowMicros() const;
-    bool busy() const { return msgBoxOpen || hintShown() || menuShown() || solved() || making(); }
-    void closeMessageBox();
+    bool busy() const { return msgBoxOpen() || hintShown() || menuShown() || solved() || making(); }
     bool useInterstitial();
     void leaveScreen();
 
@@ -190,14 +189,10 @@ private:
     play::PuzzleControls controls_;
     play::BoardView board_;
     play::SolvedCard solvedCard_;
+    play::PuzzleDialogs dialogs_;
     play::PuzzleHints hints_{session_, board_, touchCell};
     play::PuzzleMenu menu_;
 
-    // Nodes.
-    engine::Node* pauseLayer_ = nullptr;
-    engine::Label* pauseLabel_ = nullptr;
-
-    CMessageBox* msgBox_ = nullptr;
     int keyCell_ = -1;    // where the keyboard's cell cursor was last
     int shownSec_ = -1;   // the seconds the timer label shows
 };

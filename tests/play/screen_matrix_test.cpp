@@ -39,7 +39,7 @@ struct Obs {
 Obs observe(Harness& h) {
     GameLayer* gl = h.game();
     return Obs{gl->session().bs.cell,   gl->session().bs.histPos, gl->session().bs.curNumber, gl->session().bs.curCell, g.nCoin,
-               gl->session().bs.memoMode, gl->paused(),   gl->menuShown(),    gl->msgBoxOpen, gl->solved(),
+               gl->session().bs.memoMode, gl->paused(),   gl->menuShown(),    gl->msgBoxOpen(), gl->solved(),
                h.sceneCount(), h.boxText()};
 }
 
@@ -48,7 +48,7 @@ void enter(Harness& h, State s) {
     switch (s) {
         case State::MessageBox:
             h.pressCommand("#coins");  // the rewarded-video offer
-            ASSERT_TRUE(gl->msgBoxOpen);
+            ASSERT_TRUE(gl->msgBoxOpen());
             break;
         case State::Menu:
             h.pressCommand("menu");
