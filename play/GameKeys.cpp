@@ -8,7 +8,8 @@ namespace {
 
 bool isArrow(KeyCode k) { return k == KeyCode::Left || k == KeyCode::Right || k == KeyCode::Up || k == KeyCode::Down; }
 
-KeyCommand of(KeyCommand::Kind kind) { return {kind, 0, KeyCode::None}; }
+KeyCommand of(KeyCommand::Kind kind) { return {kind, PuzzleCommand::Back, 0, KeyCode::None}; }
+KeyCommand command(PuzzleCommand c) { return {KeyCommand::Command, c, 0, KeyCode::None}; }
 
 }  // namespace
 
@@ -16,24 +17,24 @@ KeyCommand keyCommand(const engine::KeyPress& k) {
     if (k.ctrl) {
         if (k.code != KeyCode::Letter) return {};
         switch (k.letter) {
-            case 'z': return of(k.shift ? KeyCommand::Redo : KeyCommand::Undo);
-            case 'y': return of(KeyCommand::Redo);
+            case 'z': return command(k.shift ? PuzzleCommand::Redo : PuzzleCommand::Undo);
+            case 'y': return command(PuzzleCommand::Redo);
             case 'c': return of(KeyCommand::CopyPuzzle);
             default: return {};
         }
     }
     if (k.code == KeyCode::Letter) {
         switch (k.letter) {
-            case 'm': return of(KeyCommand::Memo);
-            case 'h': return of(KeyCommand::Hint);
-            case 'c': return of(KeyCommand::Check);
-            case 'p': return of(KeyCommand::Pause);
+            case 'm': return command(PuzzleCommand::Memo);
+            case 'h': return command(PuzzleCommand::Hint);
+            case 'c': return command(PuzzleCommand::Check);
+            case 'p': return command(PuzzleCommand::Pause);
             default: return {};
         }
     }
     if (k.code == KeyCode::Space) return of(KeyCommand::Resume);
-    if (k.code == KeyCode::Digit && k.digit >= 1) return {KeyCommand::Digit, k.digit, KeyCode::None};
-    if (isArrow(k.code)) return {KeyCommand::Arrow, 0, k.code};
+    if (k.code == KeyCode::Digit && k.digit >= 1) return {KeyCommand::Digit, PuzzleCommand::Back, k.digit, KeyCode::None};
+    if (isArrow(k.code)) return {KeyCommand::Arrow, PuzzleCommand::Back, 0, k.code};
     if (k.code == KeyCode::Backspace || k.code == KeyCode::Delete) return of(KeyCommand::Erase);
     return {};
 }

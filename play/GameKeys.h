@@ -10,27 +10,26 @@
 #pragma once
 
 #include "engine/Node.h"
+#include "play/PuzzleCommand.h"
 
 namespace play {
 
 struct KeyCommand {
     enum Kind {
         None,        // not a key of the puzzle screen
-        Undo,
-        Redo,
+        Command,     // `command`, as its button (undo, redo, memo, hint, check, pause)
         CopyPuzzle,
-        Memo,
-        Hint,
-        Check,
-        Pause,       // P: pauses and resumes
         Resume,      // Space: resumes only
         Digit,       // `digit` 1..9
         Arrow,       // `arrow`
         Erase,
     };
     Kind kind = None;
+    PuzzleCommand command = PuzzleCommand::Back;
     int digit = 0;
     engine::KeyCode arrow = engine::KeyCode::None;
+
+    bool is(PuzzleCommand c) const { return kind == Command && command == c; }
 };
 
 KeyCommand keyCommand(const engine::KeyPress& k);

@@ -2,48 +2,33 @@
 
 #include <cmath>
 
-#include "app/Builders.h"
 #include "app/Global.h"
 #include "app/TextUtil.h"
 #include "app/Keys.h"
-#include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
-#include "engine/DrawNode.h"
 #include "engine/Engine.h"
-#include "engine/Particles.h"
-#include "engine/Store.h"
 #include "play/CustomPuzzle.h"
 #include "play/GameKeys.h"
 #include "play/GameLinks.h"
 #include "play/GameTexts.h"
 #include "play/PuzzleSounds.h"
-#include "play/Progress.h"
-#include "play/SaveRecord.h"
-#include "play/SolveBook.h"
 #include "puzzles/DailyChallenge.h"
 #include "puzzles/DailyQuestions.h"
-#include "puzzles/Packs.h"
-#include "puzzles/RandomPuzzle.h"
-#include "online/AdsKit.h"
 #include "online/IMListener.h"
 #include "online/Rewarded.h"
 #include "online/WebServices.h"
-#include "ui/CMessageBox.h"
 
 using namespace engine;
 using namespace play;
 
 namespace {
 
-
 bool jpn() { return g.langJpn; }
 
 }  // namespace
 
-// =============================================================================
-// Creation and layout
-// =============================================================================
+// ---- Creation and layout -----------------------------------------------------
 
 std::unique_ptr<Scene> GameLayer::createScene() {
     auto scene = Scene::create();
@@ -115,14 +100,12 @@ void GameLayer::run(PuzzleCommand cmd) {
     }
 }
 
-// =============================================================================
-// Drawing what a command changed
-// =============================================================================
+// ---- Drawing what a command changed ------------------------------------------
 
 void GameLayer::show(const SessionChange& c) {
     if (c.making) showMaking();
     if (c.loaded) showLoaded();
-    if (c.coins) updateCoinLabel();
+    if (c.coins) controls_.setCoins(g.nCoin);
     updateNSPCLabel();
     if (c.solved) onSolved();
     updateView();
@@ -155,54 +138,35 @@ void GameLayer::waitWhileMaking(int maxMillis) {
     if (GameLayer* gl = live()) gl->session_.waitForPuzzle(maxMillis);
 }
 
-// =============================================================================
-// Touches
-// =============================================================================
+// ---- Touches -----------------------------------------------------------------
 
 bool GameLayer::onTouchBegan(Vec2 p) {
     // Only one touch is followed: a second finger is not taken.
-    if (touched) return false;
+    if (touch_.following()) return false;
     if (msgBoxOpen() || hintShown() || solved() || making()) return false;
     if (menuShown()) {
         menu_.hide();
         return false;
     }
-    touched = true;
-    longTouched = false;
-    touchBeganMicros = nowMicros();
+    touch_.begin(p, paused(), nowMicros());
     board_.setTouchCursorColor(g_cellTouchedCurColor3B);
-    touchStartCell = paused() ? -1 : cellAt(p);
-    touchStartOnBoard = cellAt(p) >= 0;
-    touchCell = touchStartCell;
     updateView();
     return true;
 }
 
-// The finger cursor follows the finger; the long-touch time starts again on
-// each new cell.
 void GameLayer::onTouchMoved(Vec2 p) {
-    if (!touched || paused() || longTouched) return;
-    int c = cellAt(p);
-    if (c == touchCell) return;
-    touchCell = c;
-    touchBeganMicros = nowMicros();
-    updateView();
+    if (!paused() && touch_.moveTo(p, nowMicros())) updateView();
 }
 
 void GameLayer::onTouchCancelled() {
-    touched = false;
-    longTouched = false;
-    touchCell = -1;
+    touch_.cancel();
     updateView();
 }
 
 void GameLayer::checkLongTouch() {
-    // A long touch stays on the cell where it began; a finger that has moved
-    // on is a swipe.
-    if (!touched || longTouched || touchCell < 0 || touchCell != touchStartCell || paused() || solved()) return;
-    if (nowMicros() - touchBeganMicros < (int64_t)kLongTouchMs * 1000) return;
-    longTouched = true;
-    int i = touchCell;
+    if (paused() || solved()) return;
+    const int i = touch_.longTouchDue(nowMicros());
+    if (i < 0) return;
     SessionChange c;
     if (session_.bs.isGiven(i))
         board_.setTouchCursorColor(g_cellLongTouchedCurColor3B);
@@ -212,15 +176,10 @@ void GameLayer::checkLongTouch() {
     playEffect(buttonSound());
 }
 
-// Where a touch goes: a touch that began on a cell and ends on it is a tap
-// on that cell, one that ends elsewhere strikes a candidate out of it; one
-// that began off the board presses the number button it ends on.
+// Where a touch goes: play::BoardTouch says what it came to, the session carries it out.
 void GameLayer::onTouchEnded(Vec2 p) {
-    if (!touched) return;
-    touched = false;
-    touchCell = -1;
-    bool wasLong = longTouched;
-    longTouched = false;
+    if (!touch_.following()) return;
+    const BoardTouch::End e = touch_.end(p, keys::numberBtn2.get() != 0);
     if (msgBoxOpen() || hintShown() || solved()) {
         updateView();
         return;
@@ -229,17 +188,7 @@ void GameLayer::onTouchEnded(Vec2 p) {
         setPaused(false);
         return;
     }
-    int endCell = cellAt(p);
-    Move move;  // a touch that ends on nothing still starts a new action
-    if (touchStartCell >= 0 && endCell != touchStartCell) {
-        move = Move::strike(touchStartCell);
-    } else if (touchStartCell >= 0) {
-        move = Move::tap(touchStartCell, wasLong, keys::numberBtn2.get() != 0);
-    } else if (!touchStartOnBoard) {
-        int d = numberButtonAt(p);
-        if (d) move = Move::press(d, keys::numberBtn2.get() != 0);
-    }
-    applyMove(move, !wasLong);
+    applyMove(e.move, !e.wasLong);
 }
 
 // A touch or a command on the board, and what follows it: the falling
@@ -251,36 +200,27 @@ void GameLayer::applyMove(const Move& move, bool soundAllowed) {
     show(c);
 }
 
-// =============================================================================
-// Keys
-// =============================================================================
+// ---- Keys --------------------------------------------------------------------
 
 bool GameLayer::onKeyPressed(const KeyPress& k) {
     if (making()) return true;  // no board yet
     if (k.repeat && !keyRepeats(k.code)) return true;
     const KeyCommand cmd = keyCommand(k);
     if (k.ctrl) {
-        switch (cmd.kind) {
-            case KeyCommand::Undo: doUndo(); return true;
-            case KeyCommand::Redo: doRedo(); return true;
-            case KeyCommand::CopyPuzzle:
-                // The puzzle out: its clues, "." for the blanks.
-                Engine::instance().platform().setClipboardText(cluesText(session_.bs.cell0));
-                return true;
-            default: return false;
-        }
+        if (cmd.kind == KeyCommand::CopyPuzzle)  // the puzzle out: its clues, "." for the blanks
+            Engine::instance().platform().setClipboardText(cluesText(session_.bs.cell0));
+        else if (cmd.kind == KeyCommand::Command)
+            run(cmd.command);
+        return cmd.kind != KeyCommand::None;
     }
     // Paused: only resuming; the hidden board takes nothing.
     if (paused()) {
-        if (cmd.kind == KeyCommand::Pause || cmd.kind == KeyCommand::Resume) doPause();
+        if (cmd.is(PuzzleCommand::Pause) || cmd.kind == KeyCommand::Resume) doPause();
         return true;
     }
-    switch (cmd.kind) {
-        case KeyCommand::Memo: doMemo(); return true;
-        case KeyCommand::Hint: doHint(); return true;
-        case KeyCommand::Check: doCheck(); return true;
-        case KeyCommand::Pause: doPause(); return true;
-        default: break;
+    if (cmd.kind == KeyCommand::Command) {
+        run(cmd.command);
+        return true;
     }
     // The board itself: as touches, refused while a dialog, a hint or the
     // menu is shown and after the solve.
@@ -323,9 +263,7 @@ void GameLayer::onKeyReleased(Key k) {
     }
 }
 
-// =============================================================================
-// Commands
-// =============================================================================
+// ---- Commands ----------------------------------------------------------------
 
 // The interstitial due after a solve takes the first Next, Restart or Back:
 // true when it was shown (the command stops there). With no ad ready the due
@@ -406,14 +344,13 @@ void GameLayer::doPause() {
 }
 
 void GameLayer::doCheck() {
-    if (busy()) return;
-    if (paused()) return;  // the hidden board takes no command
+    if (busy() || paused()) return;  // the hidden board takes no command
     const CheckOutcome out = session_.check();
     if (!out.done) {
         showRewardedDlg(checkNoCoinsText(jpn()));
         return;
     }
-    updateCoinLabel();
+    controls_.setCoins(g.nCoin);
     updateView();
     for (int i = 0; i < 81; ++i)
         if (out.wrong[i]) board_.markWrong(i);
@@ -421,8 +358,7 @@ void GameLayer::doCheck() {
 }
 
 void GameLayer::doCandidates() {
-    if (busy() || session_.rankGame()) return;
-    if (paused()) return;  // the hidden board takes no command
+    if (busy() || paused() || session_.rankGame()) return;  // the hidden board takes no command
     if (!session_.affords(1)) {
         showRewardedDlg(autoCandNoCoinsText(jpn()));
         return;
@@ -460,8 +396,7 @@ void GameLayer::doHelp() {
 }
 
 void GameLayer::doCoin() {
-    if (busy()) return;
-    if (paused()) return;  // the hidden board takes no command
+    if (busy() || paused()) return;  // the hidden board takes no command
     showRewardedDlg("");
 }
 
@@ -472,22 +407,19 @@ void GameLayer::doMemo() {
 }
 
 void GameLayer::doUndo() {
-    if (hintShown() || menuShown() || solved() || msgBoxOpen() || making()) return;
-    if (paused()) return;
+    if (hintShown() || menuShown() || solved() || msgBoxOpen() || making() || paused()) return;
     SessionChange c = session_.undo();
     if (c.done) show(c);
 }
 
 void GameLayer::doRedo() {
-    if (hintShown() || menuShown() || solved() || msgBoxOpen() || making()) return;
-    if (paused()) return;
+    if (hintShown() || menuShown() || solved() || msgBoxOpen() || making() || paused()) return;
     SessionChange c = session_.redo();
     if (c.done) show(c);
 }
 
 void GameLayer::doErase() {
-    if (busy()) return;
-    if (paused()) return;  // the hidden board takes no command
+    if (busy() || paused()) return;  // the hidden board takes no command
     applyMove(Move::of(Move::Erase), false);
 }
 
@@ -509,13 +441,11 @@ void GameLayer::showRewardedDlg(const std::string& reason) { dialogs_.offerRewar
 
 void GameLayer::onRewarded() {
     session_.reward(kRewardCoins);
-    updateCoinLabel();
+    controls_.setCoins(g.nCoin);
     popCoinLabel(controls_.coinLabel());
 }
 
-// =============================================================================
-// Hints
-// =============================================================================
+// ---- Hints -------------------------------------------------------------------
 
 void GameLayer::doHint() {
     // Random games have no hint button, Rank games no hints at all; a paused
@@ -541,7 +471,7 @@ void GameLayer::doHint() {
         case PuzzleHints::Asked::NothingShown: return;
         case PuzzleHints::Asked::Shown: break;
     }
-    updateCoinLabel();
+    controls_.setCoins(g.nCoin);
     controls_.enableMenu(false);
     updateView();
 }
@@ -559,13 +489,11 @@ void GameLayer::doPrevHint() {
 void GameLayer::doCloseHint() {
     hints_.close();
     controls_.enableMenu(true);
-    touchCell = -1;
+    touch_.pointAt(-1);
     updateView();
 }
 
-// =============================================================================
-// Completion
-// =============================================================================
+// ---- Completion --------------------------------------------------------------
 
 // The remaining cells; a board no longer full is no longer solved.
 void GameLayer::updateNSPCLabel() {
@@ -611,16 +539,10 @@ void GameLayer::doShare() {
     showMessageBox(engine::engine().platform().setClipboardText(text) ? sharedText(text, jpn()) : shareFailedText(jpn()));
 }
 
-// =============================================================================
-// Refreshers
-// =============================================================================
+// ---- Refreshers --------------------------------------------------------------
 
 void GameLayer::updateTitle() {
     controls_.setTitle(titleText(g.title, g.mode == GameMode::Pack || g.mode == GameMode::Daily, g.qix));
-}
-
-void GameLayer::updateCoinLabel() {
-    controls_.setCoins(g.nCoin);
 }
 
 void GameLayer::updateTimer() {
@@ -648,7 +570,7 @@ void GameLayer::updateView() {
     look.paused = paused;
     look.numHighlight = numHLOn;
     look.houseHighlight = houseHLOn;
-    look.touchCell = touchCell;
+    look.touchCell = touch_.cell();
     look.candHighlight = &hints_.hint().candHighlight;
     board_.draw(bs, look);
     controls_.showMemo(bs.memoMode);
@@ -658,9 +580,7 @@ void GameLayer::updateView() {
                      !rank);
 }
 
-// =============================================================================
-// Per-frame update
-// =============================================================================
+// ---- Per-frame update --------------------------------------------------------
 
 int64_t GameLayer::nowMicros() const { return Engine::instance().clock().nowMicros(); }
 

@@ -22,6 +22,7 @@
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "play/BoardState.h"
+#include "play/BoardTouch.h"
 #include "play/BoardView.h"
 #include "play/CellNumber.h"
 #include "play/PuzzleControls.h"
@@ -70,13 +71,6 @@ public:
     int64_t solvedMicros = 0;
     bool soundOn = true;
 
-    // Touch being followed.
-    bool touched = false;
-    int touchCell = -1;        // cell under the finger (-1 none)
-    int touchStartCell = -1;   // cell where the touch began
-    bool touchStartOnBoard = false;
-    int64_t touchBeganMicros = 0;
-    bool longTouched = false;
 
     // ---- commands ------------------------------------------------------------
     void doBack();
@@ -178,7 +172,6 @@ private:
     void setPaused(bool on);
     void updateNSPCLabel();
     void updateTitle();
-    void updateCoinLabel();
     void updateTimer();
     int64_t nowMicros() const;
     bool busy() const { return msgBoxOpen() || hintShown() || menuShown() || solved() || making(); }
@@ -190,7 +183,8 @@ private:
     play::BoardView board_;
     play::SolvedCard solvedCard_;
     play::PuzzleDialogs dialogs_;
-    play::PuzzleHints hints_{session_, board_, touchCell};
+    play::BoardTouch touch_;
+    play::PuzzleHints hints_{session_, board_, touch_};
     play::PuzzleMenu menu_;
 
     int keyCell_ = -1;    // where the keyboard's cell cursor was last

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Button.h"
+#include "play/PuzzleCommand.h"
 
 namespace engine {
 class Label;
@@ -16,10 +17,6 @@ class Sprite;
 }  // namespace engine
 
 namespace play {
-
-enum class PuzzleCommand {
-    Back, Menu, Coin, Memo, Restart, Pause, Check, Undo, Redo, Hint, Help, AutoCandidates, Erase,
-};
 
 class PuzzleControls {
 public:

@@ -4,6 +4,7 @@
 
 #include "app/Keys.h"
 #include "engine/Node.h"
+#include "play/BoardTouch.h"
 #include "play/BoardView.h"
 #include "play/PuzzleSession.h"
 
@@ -11,8 +12,8 @@ using namespace engine;
 
 namespace play {
 
-PuzzleHints::PuzzleHints(PuzzleSession& session, BoardView& board, int& touchCell)
-    : session_(session), board_(board), touchCell_(touchCell) {}
+PuzzleHints::PuzzleHints(PuzzleSession& session, BoardView& board, BoardTouch& touch)
+    : session_(session), board_(board), touch_(touch) {}
 
 void PuzzleHints::build(Node* screen, HintPanel::Actions actions) {
     screen_ = screen;
@@ -120,7 +121,7 @@ void PuzzleHints::undoHintStep() { session_.undoHintStep(); }
 void PuzzleHints::pressNumberButton(int d) { session_.bs.apply(Move::press(d, keys::numberBtn2.get() != 0)); }
 
 void PuzzleHints::showHintCursor(int i, Color3B colour) {
-    touchCell_ = i;
+    touch_.pointAt(i);
     board_.setTouchCursorColor(colour);
 }
 

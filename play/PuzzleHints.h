@@ -14,14 +14,15 @@ class Node;
 
 namespace play {
 
+class BoardTouch;
 class BoardView;
 class PuzzleSession;
 struct SessionChange;
 
 class PuzzleHints : public HintScreen {
 public:
-    // `touchCell`: the screen's finger cursor, which a hint page points with.
-    PuzzleHints(PuzzleSession& session, BoardView& board, int& touchCell);
+    // `touch`: the screen's finger cursor, which a hint page points with.
+    PuzzleHints(PuzzleSession& session, BoardView& board, BoardTouch& touch);
 
     // The panel, hidden, on `screen`; the hint layers go there too.
     void build(engine::Node* screen, HintPanel::Actions actions);
@@ -60,7 +61,7 @@ private:
 
     PuzzleSession& session_;
     BoardView& board_;
-    int& touchCell_;
+    BoardTouch& touch_;
     engine::Node* screen_ = nullptr;
     HintPanel panel_;
     HintState state_;

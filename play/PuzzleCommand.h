@@ -1,0 +1,10 @@
+// The commands of the puzzle screen's buttons and keys.
+#pragma once
+
+namespace play {
+
+enum class PuzzleCommand {
+    Back, Menu, Coin, Memo, Restart, Pause, Check, Undo, Redo, Hint, Help, AutoCandidates, Erase,
+};
+
+}  // namespace play
