@@ -22,12 +22,6 @@
 using namespace engine;
 using namespace play;
 
-namespace {
-
-bool jpn() { return g.langJpn; }
-
-}  // namespace
-
 // ---- Creation and layout -----------------------------------------------------
 
 std::unique_ptr<Scene> GameLayer::createScene() {
@@ -117,7 +111,7 @@ void GameLayer::showPosition(const Board& words) { show(session_.setPosition(wor
 void GameLayer::showLoaded() {
     if (hintShown()) doCloseHint();  // the after-solve buttons can load a puzzle under an open hint
     board_.showGivens(session_.bs);
-    controls_.setGrade(gradeText(session_.difficulty(), jpn()));
+    controls_.setGrade(gradeText(session_.difficulty(), g.langJpn));
     dialogs_.uncover();
     shownSec_ = -1;
     updateTimer();
@@ -347,20 +341,20 @@ void GameLayer::doCheck() {
     if (busy() || paused()) return;  // the hidden board takes no command
     const CheckOutcome out = session_.check();
     if (!out.done) {
-        showRewardedDlg(checkNoCoinsText(jpn()));
+        showRewardedDlg(checkNoCoinsText(g.langJpn));
         return;
     }
     controls_.setCoins(g.nCoin);
     updateView();
     for (int i = 0; i < 81; ++i)
         if (out.wrong[i]) board_.markWrong(i);
-    showMessageBox(checkResultText(out.wrongCount, jpn()));
+    showMessageBox(checkResultText(out.wrongCount, g.langJpn));
 }
 
 void GameLayer::doCandidates() {
     if (busy() || paused() || session_.rankGame()) return;  // the hidden board takes no command
     if (!session_.affords(1)) {
-        showRewardedDlg(autoCandNoCoinsText(jpn()));
+        showRewardedDlg(autoCandNoCoinsText(g.langJpn));
         return;
     }
     show(session_.fillCandidates());
@@ -369,7 +363,7 @@ void GameLayer::doCandidates() {
 void GameLayer::doRestart() {
     if (useInterstitial()) return;
     if (msgBoxOpen() || menuShown() || paused() || making()) return;
-    dialogs_.ask(restartQuestion(jpn()), [this] {
+    dialogs_.ask(restartQuestion(g.langJpn), [this] {
         show(session_.restart());
         playEffect(buttonSound());
     });
@@ -437,7 +431,7 @@ void GameLayer::onSettingsClosed() {
 
 void GameLayer::showMessageBox(const std::string& text) { dialogs_.message(text); }
 
-void GameLayer::showRewardedDlg(const std::string& reason) { dialogs_.offerReward(reason, jpn()); }
+void GameLayer::showRewardedDlg(const std::string& reason) { dialogs_.offerReward(reason, g.langJpn); }
 
 void GameLayer::onRewarded() {
     session_.reward(kRewardCoins);
@@ -452,11 +446,11 @@ void GameLayer::doHint() {
     // game hides the board a hint would mark.
     if (busy() || paused() || g.mode == GameMode::Random || session_.rankGame()) return;
     if (!session_.affords(1)) {
-        showRewardedDlg(hintNoCoinsText(jpn()));
+        showRewardedDlg(hintNoCoinsText(g.langJpn));
         return;
     }
     switch (hints_.ask()) {
-        case PuzzleHints::Asked::WrongNumber: showMessageBox(hintWrongNumberText(jpn())); return;
+        case PuzzleHints::Asked::WrongNumber: showMessageBox(hintWrongNumberText(g.langJpn)); return;
         case PuzzleHints::Asked::NeedCandidates: {
             // The fill costs the coin; the player asks again for the hint. When
             // every open cell has marks already (one lacks its digit), the fill
@@ -464,10 +458,10 @@ void GameLayer::doHint() {
             bool anyEmpty = false;
             for (uint32_t w : session_.bs.cell) anyEmpty |= w == 0;
             if (anyEmpty) show(session_.fillCandidates());
-            showMessageBox(hintCandidatesFilledText(jpn()));
+            showMessageBox(hintCandidatesFilledText(g.langJpn));
             return;
         }
-        case PuzzleHints::Asked::NothingApplies: showMessageBox(hintNothingAppliesText(jpn())); return;
+        case PuzzleHints::Asked::NothingApplies: showMessageBox(hintNothingAppliesText(g.langJpn)); return;
         case PuzzleHints::Asked::NothingShown: return;
         case PuzzleHints::Asked::Shown: break;
     }
@@ -524,19 +518,19 @@ void GameLayer::onSolved() {
     // Something worth telling: the share icon copies it for other programs
     // (not shown where the clipboard is the game's own, in the browser).
     const bool shareable = (out.rankPromoted || out.bestUpdated) && engine::engine().platform().clipboardShared();
-    solvedCard_.showOutcome(out, solvedMessage(out.rankPromoted, out.bestUpdated, jpn()), shareable);
+    solvedCard_.showOutcome(out, solvedMessage(out.rankPromoted, out.bestUpdated, g.langJpn), shareable);
     controls_.enableWhileUnsolved(false);
     if (out.rankPromoted) refreshRandomScreen(true);
     if (g.mode == GameMode::Pack) refreshLevelScreenQuestions();
-    if (out.challengeCoins > 0) solvedCard_.showReward(dailyChallengeRewardText(out.challengeCoins, jpn()));
+    if (out.challengeCoins > 0) solvedCard_.showReward(dailyChallengeRewardText(out.challengeCoins, g.langJpn));
 }
 
 void GameLayer::doShare() {
     if (msgBoxOpen() || !solved()) return;
     const SolveOutcome& out = session_.solveOutcome();
     const std::string text = shareText(titleText(g.title, g.mode == GameMode::Pack || g.mode == GameMode::Daily, g.qix),
-                                       session_.elapsedSec(), out.rankPromoted, out.bestUpdated, keys::rank.get(), jpn());
-    showMessageBox(engine::engine().platform().setClipboardText(text) ? sharedText(text, jpn()) : shareFailedText(jpn()));
+                                       session_.elapsedSec(), out.rankPromoted, out.bestUpdated, keys::rank.get(), g.langJpn);
+    showMessageBox(engine::engine().platform().setClipboardText(text) ? sharedText(text, g.langJpn) : shareFailedText(g.langJpn));
 }
 
 // ---- Refreshers --------------------------------------------------------------
