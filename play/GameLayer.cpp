@@ -45,7 +45,7 @@ GameLayer::~GameLayer() {
 
 bool GameLayer::init() {
     g.gameLayer = this;
-    soundOn = keys::SoundEffect.get() != 0;
+    soundOn_ = keys::SoundEffect.get() != 0;
     buildContent();
     dialogs_.attach(this);
     menu_.build(this, {[this] { menuSettingsCallback(); }, [this] { menuRemoveCandidatesCallback(); }});
@@ -75,7 +75,7 @@ void GameLayer::buildContent() {
     solvedCard_.build(this, {[this] { doRestart(); }, [this] { doNext(); }, [this] { doShare(); }});
 }
 
-// What each button of the screen does.
+// What each button and command key of the screen does.
 void GameLayer::run(PuzzleCommand cmd) {
     switch (cmd) {
         case PuzzleCommand::Back: doBack(); break;
@@ -91,6 +91,11 @@ void GameLayer::run(PuzzleCommand cmd) {
         case PuzzleCommand::Help: doHelp(); break;
         case PuzzleCommand::AutoCandidates: doCandidates(); break;
         case PuzzleCommand::Erase: doErase(); break;
+        case PuzzleCommand::Next: doNext(); break;
+        case PuzzleCommand::Share: doShare(); break;
+        case PuzzleCommand::HintForward: doNextHint(); break;
+        case PuzzleCommand::HintBack: doPrevHint(); break;
+        case PuzzleCommand::HintClose: doCloseHint(); break;
     }
 }
 
@@ -115,7 +120,7 @@ void GameLayer::showLoaded() {
     dialogs_.uncover();
     shownSec_ = -1;
     updateTimer();
-    inteAdDue = false;
+    inteAdDue_ = false;
     board_.clearFalls();
 }
 
@@ -263,8 +268,8 @@ void GameLayer::onKeyReleased(Key k) {
 // true when it was shown (the command stops there). With no ad ready the due
 // flag is dropped and the command goes on, so the press is never lost.
 bool GameLayer::useInterstitial() {
-    if (!inteAdDue) return false;
-    inteAdDue = false;
+    if (!inteAdDue_) return false;
+    inteAdDue_ = false;
     if (!adReady(kInteAd)) return false;
     adShow(kInteAd);
     adPrepare(kInteAd);
@@ -425,7 +430,7 @@ void GameLayer::pauseForBackground() {
 }
 
 void GameLayer::onSettingsClosed() {
-    soundOn = keys::SoundEffect.get() != 0;
+    soundOn_ = keys::SoundEffect.get() != 0;
     updateView();
 }
 
@@ -491,14 +496,8 @@ void GameLayer::doCloseHint() {
 
 // The remaining cells; a board no longer full is no longer solved.
 void GameLayer::updateNSPCLabel() {
-    const BoardState& bs = session_.bs;
-    int filled = bs.filledCount();
-    if (filled < 81) {
-        removeSolvedDisplay();
-        controls_.setRemaining(spcText(81 - filled, bs.blankCount()));
-    } else if (!solved()) {
-        controls_.setRemaining(spcText(0, bs.blankCount()));
-    }
+    if (!session_.bs.isFull()) removeSolvedDisplay();
+    controls_.showRemaining(session_.bs, solved());
 }
 
 void GameLayer::removeSolvedDisplay() {
@@ -512,8 +511,8 @@ void GameLayer::onSolved() {
     updateTimer();
     controls_.setRemaining(solvedLabelText());
     solvedCard_.show();
-    inteAdDue = true;
-    solvedMicros = nowMicros();
+    inteAdDue_ = true;
+    solvedMicros_ = nowMicros();
     const SolveOutcome& out = session_.solveOutcome();
     // Something worth telling: the share icon copies it for other programs
     // (not shown where the clipboard is the game's own, in the browser).
@@ -579,7 +578,7 @@ void GameLayer::updateView() {
 int64_t GameLayer::nowMicros() const { return Engine::instance().clock().nowMicros(); }
 
 void GameLayer::playEffect(const std::string& file) {
-    if (soundOn) Engine::instance().audio().playEffect(file);
+    if (soundOn_) Engine::instance().audio().playEffect(file);
 }
 
 void GameLayer::update(float) {
@@ -595,9 +594,9 @@ void GameLayer::update(float) {
     }
     checkLongTouch();
     updateTimer();
-    if (solved() && inteAdDue) {
-        if (nowMicros() - solvedMicros > 999999) useInterstitial();
-        else Engine::instance().director().wakeBy(solvedMicros + 1000000);
+    if (solved() && inteAdDue_) {
+        if (nowMicros() - solvedMicros_ > 999999) useInterstitial();
+        else Engine::instance().director().wakeBy(solvedMicros_ + 1000000);
     }
     board_.moveFalls();
     showBannerWhenReady();

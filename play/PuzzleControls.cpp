@@ -7,6 +7,8 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "play/BoardState.h"
+#include "play/GameTexts.h"
 
 using namespace engine;
 
@@ -87,6 +89,14 @@ void PuzzleControls::setTitle(const std::string& text) { titleLabel_->setString(
 void PuzzleControls::setGrade(const std::string& text) { gradeLabel_->setString(text); }
 void PuzzleControls::setRemaining(const std::string& text) { spcLabel_->setString(text); }
 void PuzzleControls::setTimer(const std::string& text) { timerLabel_->setString(text); }
+void PuzzleControls::showRemaining(const BoardState& bs, bool solved) {
+    int filled = bs.filledCount();
+    if (filled < 81)
+        spcLabel_->setString(spcText(81 - filled, bs.blankCount()));
+    else if (!solved)
+        spcLabel_->setString(spcText(0, bs.blankCount()));
+}
+
 bool PuzzleControls::timerEmpty() const { return timerLabel_->string().empty(); }
 
 void PuzzleControls::setCoins(int coins) {

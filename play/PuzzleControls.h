@@ -18,6 +18,8 @@ class Sprite;
 
 namespace play {
 
+struct BoardState;
+
 class PuzzleControls {
 public:
     using Run = std::function<void(PuzzleCommand)>;
@@ -29,6 +31,8 @@ public:
     void setTitle(const std::string& text);
     void setGrade(const std::string& text);
     void setRemaining(const std::string& text);
+    // The remaining cells of `bs` (left as it is on a solved board).
+    void showRemaining(const BoardState& bs, bool solved);
     // The timer's text; true when it changed or was empty.
     void setTimer(const std::string& text);
     bool timerEmpty() const;

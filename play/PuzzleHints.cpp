@@ -116,7 +116,7 @@ void PuzzleHints::enterHintNumber(int i, int d) { session_.enterHintNumber(i, d)
 
 void PuzzleHints::removeHintCandidate(int i, int d) { session_.removeHintCandidate(i, d); }
 
-void PuzzleHints::undoHintStep() { session_.undoHintStep(); }
+void PuzzleHints::undoHintStep() { session_.bs.doUndo(); }
 
 void PuzzleHints::pressNumberButton(int d) { session_.bs.apply(Move::press(d, keys::numberBtn2.get() != 0)); }
 

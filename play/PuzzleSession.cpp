@@ -36,6 +36,12 @@ bool PuzzleSession::rankGame() const { return g.mode == GameMode::Rank; }
 
 bool PuzzleSession::affords(int coins) const { return g.nCoin >= coins; }
 
+namespace {
+
+constexpr int kCheckCoins = 2;
+
+}  // namespace
+
 // =============================================================================
 // Loading
 // =============================================================================

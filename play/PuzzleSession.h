@@ -50,8 +50,6 @@ struct CheckOutcome {
 
 class PuzzleSession {
 public:
-    static constexpr int kCheckCoins = 2;
-
     // `now`: the time in microseconds (the engine's clock on the screen).
     using Now = std::function<int64_t()>;
     explicit PuzzleSession(Now now);
@@ -68,10 +66,6 @@ public:
     // The chosen puzzle: the game left half-done continues, or it loads fresh
     // (a random or rank one starts being made).
     SessionChange start();
-    SessionChange load(const uint8_t q[81]);
-    SessionChange load(const std::string& puzzle);
-    // Continues the saved game when it is the chosen puzzle's.
-    bool resume();
     // The same puzzle from its start; what was kept of it goes now, so a
     // game ended before the next move does not bring it back.
     SessionChange restart();
@@ -100,10 +94,10 @@ public:
     // ---- hints -------------------------------------------------------------------
     // A hint shown costs a coin and counts as used in the solve.
     SessionChange chargeHint();
-    // The moves the hint's last page makes and takes back (play::HintScreen).
+    // The moves the hint's last page makes (play::HintScreen); it takes them
+    // back with the board's own undo.
     void enterHintNumber(int i, int d);
     void removeHintCandidate(int i, int d);
-    void undoHintStep() { bs.doUndo(); }
     // After a page turn: conflicts and completed digits again, and the solve.
     SessionChange afterHintStep();
     // The coins a rewarded video paid.
@@ -120,11 +114,9 @@ public:
 
     // ---- making a random or rank puzzle -------------------------------------------
     bool making() const { return job_ != nullptr; }
-    bool madeYet() const;
     int64_t makingMicros() const;   // how long the puzzle has been in the making
     // A frame's share of the search; `loaded` once the puzzle is there.
     SessionChange stepMaking();
-    void stopMaking();
     // Waits (in real time, at most `maxMillis`) for the puzzle being made.
     void waitForPuzzle(int maxMillis);
 
@@ -135,12 +127,17 @@ public:
     bool rankGame() const;
     const SolveOutcome& solveOutcome() const { return outcome_; }
 
-    // ---- saving -------------------------------------------------------------------
-    void save();
     // The screen goes: saved, and the puzzle is no longer on show.
     void leave();
 
 private:
+    SessionChange load(const uint8_t q[81]);
+    SessionChange load(const std::string& puzzle);
+    // Continues the saved game when it is the chosen puzzle's.
+    bool resume();
+    void save();
+    bool madeYet() const;
+    void stopMaking();
     SessionChange startMaking();
     // The solve, when the last change completed the board right; a board no
     // longer full is no longer solved.

@@ -50,11 +50,11 @@ void BM_HintPressToFrame(benchmark::State& state) {
         engine::engine().drawOffscreen();
         ms.push_back(threadCpuMs() - t0);
         state.PauseTiming();
-        if (!gl->hintShown() || gl->hint().found.tech != p.tech) {
+        if (!gl->hintShown() || gl->hints().hint().found.tech != p.tech) {
             state.SkipWithError("the hint did not open on its technique");
             break;
         }
-        gl->doCloseHint();
+        gl->run(play::PuzzleCommand::HintClose);
         playfix::frame();
         state.ResumeTiming();
     }

@@ -110,7 +110,7 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
             const int coins = g.nCoin;
 
             h.tap(kHintBtn);
-            play::HintState& hs = gl->hint();
+            play::HintState& hs = gl->hints().hint();
             ASSERT_TRUE(gl->hintShown());
             EXPECT_EQ(hs.found.tech, p.tech);
             std::vector<std::string> pages;
@@ -118,11 +118,11 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
             ASSERT_EQ(hs.pages, pages);
             const int n = (int)pages.size();
             EXPECT_EQ(n, p.tech == TECH_FULL_HOUSE || p.tech == TECH_NAKED_SINGLE ? 3 : 4);
-            EXPECT_EQ(gl->hintText()->string(), pages[0]);
-            EXPECT_EQ(gl->hintPageLabel()->string(), "1/" + std::to_string(n));
-            EXPECT_FALSE(gl->hintPrevButton()->isEnabled());
-            EXPECT_TRUE(gl->hintNextButton()->isEnabled());
-            EXPECT_FALSE(gl->menuButton()->isEnabled());
+            EXPECT_EQ(gl->hints().panel().text()->string(), pages[0]);
+            EXPECT_EQ(gl->hints().panel().pageLabel()->string(), "1/" + std::to_string(n));
+            EXPECT_FALSE(gl->hints().panel().prevButton()->isEnabled());
+            EXPECT_TRUE(gl->hints().panel().nextButton()->isEnabled());
+            EXPECT_FALSE(gl->controls().menuButton()->isEnabled());
             EXPECT_EQ(g.nCoin, coins - 1);
             EXPECT_EQ(keys::nCoin.get(), coins - 1);  // stored before the panel closes
             EXPECT_TRUE(gl->session().hintUsed());
@@ -152,7 +152,7 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
 
             // Every page's text stays above the house banner along the bottom.
             auto textClearsBanner = [&] {
-                EXPECT_GE(gl->hintText()->worldBox().minY(), HouseAds::kBannerHeight) << gl->hintText()->string();
+                EXPECT_GE(gl->hints().panel().text()->worldBox().minY(), HouseAds::kBannerHeight) << gl->hints().panel().text()->string();
             };
             textClearsBanner();
             if (wantShots()) h.screenshot(shotName(p, jpn, 1));
@@ -160,8 +160,8 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
                 h.tap(kNext);
                 textClearsBanner();
                 EXPECT_EQ(hs.pageIndex, k);
-                EXPECT_EQ(gl->hintText()->string(), pages[k]);
-                EXPECT_EQ(gl->hintPageLabel()->string(), std::to_string(k + 1) + "/" + std::to_string(n));
+                EXPECT_EQ(gl->hints().panel().text()->string(), pages[k]);
+                EXPECT_EQ(gl->hints().panel().pageLabel()->string(), std::to_string(k + 1) + "/" + std::to_string(n));
                 if (hs.exclusion) {
                     EXPECT_EQ(hs.exclusion->isVisible(), k >= n - 2);
                 }
@@ -171,8 +171,8 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
                 }
                 if (wantShots()) h.screenshot(shotName(p, jpn, k + 1));
             }
-            EXPECT_FALSE(gl->hintNextButton()->isEnabled());
-            EXPECT_TRUE(gl->hintPrevButton()->isEnabled());
+            EXPECT_FALSE(gl->hints().panel().nextButton()->isEnabled());
+            EXPECT_TRUE(gl->hints().panel().prevButton()->isEnabled());
 
             // The last page applied: a number, or one history step per removal.
             const play::Board applied = gl->session().bs.cell;
@@ -204,8 +204,8 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
 
             h.tap(kClose);
             EXPECT_FALSE(gl->hintShown());
-            EXPECT_FALSE(gl->hintPanel()->isVisible());
-            EXPECT_TRUE(gl->menuButton()->isEnabled());
+            EXPECT_FALSE(gl->hints().panel().panel()->isVisible());
+            EXPECT_TRUE(gl->controls().menuButton()->isEnabled());
             EXPECT_EQ(hs.emphasis, nullptr);
             EXPECT_EQ(hs.exclusion, nullptr);
             EXPECT_EQ(gl->session().bs.cell, applied);  // closing on the last page keeps the change
@@ -230,7 +230,7 @@ TEST(HintFlow, PagesLookTheSameWhateverTheHighlightSettings) {
             GameLayer* gl = openAt(h, p);
             h.tap(kHintBtn);
             ASSERT_TRUE(gl->hintShown());
-            for (int k = 0; k < gl->hint().pageCount(); ++k) {
+            for (int k = 0; k < gl->hints().hint().pageCount(); ++k) {
                 if (k > 0) h.tap(kNext);
                 shots[on].push_back(engine::Engine::instance().renderPixels());
             }
@@ -249,7 +249,7 @@ TEST(HintFlow, NothingOfTheCoveredButtonsShowsBelowThePanel) {
     h.tap(kHintBtn);
     ASSERT_TRUE(gl->hintShown());
     // The panel's own text may run down into the strip: it is not looked at.
-    engine::Label* text = engine::Engine::instance().findLabel(gl->hintText()->string());
+    engine::Label* text = engine::Engine::instance().findLabel(gl->hints().panel().text()->string());
     ASSERT_NE(text, nullptr);
     text->setVisible(false);
     h.frames(1);
@@ -272,7 +272,7 @@ TEST(HintFlow, HiddenSingleProofMarksEveryOtherOpenCellOfItsHouse) {
     Harness h;
     GameLayer* gl = openAt(h, p);
     h.tap(kHintBtn);
-    play::HintState& hs = gl->hint();
+    play::HintState& hs = gl->hints().hint();
     const SingleHint& single = hs.found.single;
     const int type = single.house.type;
     const int* dix = type == TYPE_HORZ ? g_horzDIX : type == TYPE_VERT ? g_vertDIX : g_blockDIX;
@@ -308,7 +308,7 @@ TEST(HintFlow, CoinsAndRefusals) {
         EXPECT_TRUE(h.boxOpen());
         EXPECT_EQ(h.boxText().rfind(play::hintNoCoinsText(false), 0), 0u) << h.boxText();
         EXPECT_FALSE(gl->hintShown());
-        EXPECT_EQ(gl->hint().emphasis, nullptr);
+        EXPECT_EQ(gl->hints().hint().emphasis, nullptr);
         EXPECT_EQ(g.nCoin, 0);
     }
     {
@@ -325,7 +325,7 @@ TEST(HintFlow, CoinsAndRefusals) {
         h.tap(kHintBtn);
         EXPECT_EQ(h.boxText(), play::hintWrongNumberText(false));
         EXPECT_FALSE(gl->hintShown());
-        EXPECT_EQ(gl->hint().emphasis, nullptr);
+        EXPECT_EQ(gl->hints().hint().emphasis, nullptr);
         EXPECT_EQ(g.nCoin, coins);
     }
     {
@@ -341,7 +341,7 @@ TEST(HintFlow, CoinsAndRefusals) {
         EXPECT_EQ(keys::nCoin.get(), coins - 1);
         EXPECT_FALSE(gl->hintShown());
         EXPECT_FALSE(gl->session().hintUsed());
-        EXPECT_EQ(gl->hint().emphasis, nullptr);
+        EXPECT_EQ(gl->hints().hint().emphasis, nullptr);
         for (int i = 0; i < 81; ++i) EXPECT_TRUE(play::holdsDigit(gl->session().bs.cell[i]) || play::isCandWord(gl->session().bs.cell[i]));
         EXPECT_TRUE(gl->session().bs.usedCandidates);
         h.answerBox(3);
@@ -378,8 +378,8 @@ TEST(HintFlow, CoinsAndRefusals) {
         h.tap(kHintBtn);
         EXPECT_EQ(h.boxText(), play::hintNothingAppliesText(false));
         EXPECT_EQ(g.nCoin, coins);
-        EXPECT_EQ(gl->hint().found.tech, TECH_NONE);
-        EXPECT_EQ(gl->hint().emphasis, nullptr);
+        EXPECT_EQ(gl->hints().hint().found.tech, TECH_NONE);
+        EXPECT_EQ(gl->hints().hint().emphasis, nullptr);
         EXPECT_FALSE(gl->hintShown());
     }
     {
@@ -389,7 +389,7 @@ TEST(HintFlow, CoinsAndRefusals) {
         GameLayer* gl = h.open();
         const int coins = g.nCoin;
         const play::Board before = gl->session().bs.cell;
-        gl->doHint();
+        gl->run(play::PuzzleCommand::Hint);
         EXPECT_FALSE(h.boxOpen());
         EXPECT_FALSE(gl->hintShown());
         EXPECT_EQ(g.nCoin, coins);
@@ -409,9 +409,9 @@ TEST(HintFlow, OpenPanelBlocksTheBoardAndCommandsAndBackClosesIt) {
     for (int i = 0; i < 81 && open < 0; ++i)
         if (!play::holdsDigit(before[i])) open = i;
     h.tapCell(open);
-    gl->doUndo();
-    gl->doErase();
-    gl->doCandidates();
+    gl->run(play::PuzzleCommand::Undo);
+    gl->run(play::PuzzleCommand::Erase);
+    gl->run(play::PuzzleCommand::AutoCandidates);
     h.pressCommand("help");  // under the panel
     EXPECT_EQ(h.sceneCount(), 2u);
     EXPECT_EQ(gl->session().bs.cell, before);
@@ -428,11 +428,11 @@ TEST(HintFlow, OpenPanelBlocksTheBoardAndCommandsAndBackClosesIt) {
     // A hint closed on its last page leaves ordinary history steps: undo takes
     // back one removal per press.
     h.tap(kHintBtn);
-    const size_t removals = gl->hint().removeCells.size();
+    const size_t removals = gl->hints().hint().removeCells.size();
     ASSERT_GE(removals, 1u);
     for (int k = 0; k < 3; ++k) h.tap(kNext);
     h.tap(kClose);
-    gl->doUndo();
+    gl->run(play::PuzzleCommand::Undo);
     EXPECT_EQ(gl->session().bs.histPos, histPos + (int)removals - 1);
 }
 
@@ -454,12 +454,12 @@ TEST(HintFlow, AHintThatSolvesThePuzzleIsNotTakenBack) {
     gl->session().bs.appendIfChanged();
     gl->session().bs.recompute();
     h.tap(kHintBtn);
-    ASSERT_EQ(gl->hint().found.tech, TECH_FULL_HOUSE);
+    ASSERT_EQ(gl->hints().hint().found.tech, TECH_FULL_HOUSE);
     h.tap(kNext);
     h.tap(kNext);
     EXPECT_TRUE(gl->solved());
-    EXPECT_FALSE(gl->hintPrevButton()->isEnabled());
-    gl->doPrevHint();
+    EXPECT_FALSE(gl->hints().panel().prevButton()->isEnabled());
+    gl->run(play::PuzzleCommand::HintBack);
     EXPECT_TRUE(gl->solved());
     EXPECT_EQ(gl->session().bs.cell[last], play::digitBit(sol[last] - '0'));
     // The after-solve Next (after the interstitial's turn) loads the next question
@@ -467,8 +467,8 @@ TEST(HintFlow, AHintThatSolvesThePuzzleIsNotTakenBack) {
     for (int k = 0; k < 2 && g.qix == 0; ++k) h.tap(engine::Vec2(530, 620));
     EXPECT_EQ(g.qix, 1);
     EXPECT_FALSE(gl->hintShown());
-    EXPECT_FALSE(gl->hintPanel()->isVisible());
-    EXPECT_EQ(gl->hint().emphasis, nullptr);
+    EXPECT_FALSE(gl->hints().panel().panel()->isVisible());
+    EXPECT_EQ(gl->hints().hint().emphasis, nullptr);
 }
 
 // Singles come from the player's candidates while they hold every solution digit
@@ -518,7 +518,7 @@ TEST(HintFlow, SinglesOnThePlayersCandidatesOrOnTheDigits) {
 
         h.tap(kHintBtn);
         ASSERT_TRUE(gl->hintShown());
-        const Hint& shown = gl->hint().found;
+        const Hint& shown = gl->hints().hint().found;
         EXPECT_EQ(shown.tech, want.tech);
         EXPECT_EQ(shown.single.cell, want.single.cell);
         EXPECT_EQ(shown.single.digit, want.single.digit);

@@ -179,9 +179,9 @@ TEST(PuzzleKeys, PausedTheBoardAndTheCommandsTakeNothing) {
     }
     // Commands called while paused (a focus ring or a script could reach
     // them) refuse too.
-    gl->doCheck();
-    gl->doCandidates();
-    gl->doErase();
+    gl->run(play::PuzzleCommand::Check);
+    gl->run(play::PuzzleCommand::AutoCandidates);
+    gl->run(play::PuzzleCommand::Erase);
     EXPECT_EQ(gl->session().bs.cell, before);
     EXPECT_EQ(g.nCoin, coins);
     h.press("space");
@@ -211,12 +211,12 @@ TEST(PuzzleKeys, RestartAnsweredWithTabAndEnter) {
 TEST(PuzzleKeys, MemoShowsOnItsButtonAndWhiteTextsSitOnCards) {
     Harness h;
     GameLayer* gl = openPack(h);
-    ASSERT_NE(gl->memoOnMark(), nullptr);
-    EXPECT_FALSE(gl->memoOnMark()->isVisible());
+    ASSERT_NE(gl->controls().memoOnMark(), nullptr);
+    EXPECT_FALSE(gl->controls().memoOnMark()->isVisible());
     h.press("m");
-    EXPECT_TRUE(gl->memoOnMark()->isVisible());
+    EXPECT_TRUE(gl->controls().memoOnMark()->isVisible());
     h.press("m");
-    EXPECT_FALSE(gl->memoOnMark()->isVisible());
+    EXPECT_FALSE(gl->controls().memoOnMark()->isVisible());
     // The pause label over the board has a dark card under its letters.
     h.press("p");
     const engine::Label* pause = engine::Engine::instance().findLabel(play::touchToPlayText());

@@ -24,7 +24,7 @@ struct Snapshot {
 
 Snapshot snap(GameLayer* gl) {
     return {gl->session().bs.cell,           gl->session().bs.hist,     gl->session().bs.histPos, gl->session().bs.mark,
-            gl->session().bs.usedCandidates, gl->session().bs.usedUndo, gl->timerLabel()->string()};
+            gl->session().bs.usedCandidates, gl->session().bs.usedUndo, gl->controls().timerLabel()->string()};
 }
 
 void expectSame(const Snapshot& a, const Snapshot& b) {
@@ -142,7 +142,7 @@ TEST(Resume, AnotherPuzzleADamagedRecordOrASolvedBoardStartFresh) {
         gl = h.open();
         EXPECT_EQ(gl->session().bs.histPos, 0);
         EXPECT_EQ(gl->session().bs.hist.size(), 1u);
-        EXPECT_EQ(gl->timerLabel()->string(), "0:00");
+        EXPECT_EQ(gl->controls().timerLabel()->string(), "0:00");
         EXPECT_FALSE(gl->solved());
         h.pressCommand("back");
     }
@@ -202,5 +202,5 @@ TEST(Making, TheMadePuzzleLoadsAndTheClockStartsWithIt) {
     GameLayer* gl = h.open();
     EXPECT_FALSE(gl->making());
     EXPECT_GT(81 - gl->session().bs.blankCount(), 16);
-    EXPECT_EQ(gl->timerLabel()->string(), "0:00");
+    EXPECT_EQ(gl->controls().timerLabel()->string(), "0:00");
 }

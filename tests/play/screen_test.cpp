@@ -34,8 +34,8 @@ TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
     ASSERT_NE(gl, nullptr);
     EXPECT_TRUE(h.labelShown("BeginnerPack-1 #1"));
     EXPECT_TRUE(h.labelShown("#spc: 51/51"));
-    EXPECT_EQ(gl->gradeLabel()->string().rfind("Grade: ", 0), 0u);
-    EXPECT_LE(gl->gradeLabel()->string().size(), 11u);
+    EXPECT_EQ(gl->controls().gradeLabel()->string().rfind("Grade: ", 0), 0u);
+    EXPECT_LE(gl->controls().gradeLabel()->string().size(), 11u);
     h.screenshot("fresh");
 
     h.pressNumber(5);
@@ -79,7 +79,7 @@ TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
     EXPECT_TRUE(h.labelShown(play::statisticsLine(1, t, t, false, false)));
     EXPECT_TRUE(h.labelShown("Excellent, best updated !"));
     EXPECT_EQ(keys::nSolved.get(), 1);
-    EXPECT_TRUE(gl->restartAfterSolveButton()->isVisible());
+    EXPECT_TRUE(gl->solvedCard().restartButton()->isVisible());
     h.screenshot("solved");
 
     // Touches after the solve change nothing; undo and pause are refused.
@@ -171,7 +171,7 @@ TEST(PuzzleScreen, CheckFindsAWrongDigitAndCostsTwoCoins) {
     EXPECT_EQ(h.boxText(), "There are 2 mistakes.");
     EXPECT_EQ(g.nCoin, 8);
     EXPECT_EQ(keys::nCoin.get(), 8);
-    EXPECT_EQ(gl->coinLabel()->string(), "8");
+    EXPECT_EQ(gl->controls().coinLabel()->string(), "8");
     EXPECT_EQ(gl->boardView().cell(3)->digitLabel()->color(), engine::Color3B::red());
     h.screenshot("check_result");
     h.answerBox(CMessageBox::kResultOK);
@@ -219,8 +219,8 @@ TEST(PuzzleScreen, RankGameGradeAndPromotion) {
     for (int i = 0; i < 81; ++i) EXPECT_FALSE(gl->boardView().cellHighlighted(i));
     h.pressCommand("autoCnd");
     EXPECT_EQ(g.nCoin, 10);  // refused in rank games
-    EXPECT_FALSE(gl->autoCndButton()->isEnabled()) << "drawn as refused";
-    EXPECT_FALSE(gl->hintButton()->isEnabled());
+    EXPECT_FALSE(gl->controls().autoCndButton()->isEnabled()) << "drawn as refused";
+    EXPECT_FALSE(gl->controls().hintButton()->isEnabled());
     h.tapCell(empty);  // clear any effect of the selected digit on this cell
     gl->session().bs.clearSelection();
     h.finishAt(sol, 75);
@@ -254,14 +254,14 @@ TEST(PuzzleScreen, SolvedMessageStaysClearOfTheShareIcon) {
         ASSERT_NE(gl, nullptr);
         h.finishAt(h.solutionOfLoaded(), 75);
         ASSERT_TRUE(gl->solved());
-        const engine::Label* msg = gl->solvedMessageLabel();
+        const engine::Label* msg = gl->solvedCard().messageLabel();
         ASSERT_NE(msg, nullptr);
-        ASSERT_NE(gl->shareIcon(), nullptr);
+        ASSERT_NE(gl->solvedCard().shareIcon(), nullptr);
         EXPECT_EQ(msg->string(), play::solvedMessage(true, true, jpn));
         EXPECT_EQ(msg->lineCount(), 1);
         auto text = engine::Label::createWithSystemFont(msg->string(), msg->fontName(), msg->fontSize());
         const float right = msg->worldBox().midX() + text->contentSize().width / 2;
-        EXPECT_LT(right, gl->shareIcon()->worldBox().minX());
+        EXPECT_LT(right, gl->solvedCard().shareIcon()->worldBox().minX());
         EXPECT_GE(msg->fontSize(), jpn ? 32.f : 48.f) << "still a headline";
         h.screenshot(jpn ? "solved_rank_ja" : "solved_rank_en");
     }
@@ -275,8 +275,8 @@ TEST(PuzzleScreen, ShareIconCopiesTheResultAndSaysSo) {
     GameLayer* gl = h.open();
     ASSERT_NE(gl, nullptr);
     h.finishAt(h.solutionOfLoaded(), 75);
-    ASSERT_NE(gl->shareIcon(), nullptr);
-    const engine::Rect icon = gl->shareIcon()->worldBox();
+    ASSERT_NE(gl->solvedCard().shareIcon(), nullptr);
+    const engine::Rect icon = gl->solvedCard().shareIcon()->worldBox();
     h.tap(Vec2(icon.midX(), icon.midY()));
     const std::string result = "Rank solved in 1:15, promoted to Rank-C (8-dan) ! - Velvane Sudoku";
     EXPECT_EQ(engine::engine().platform().clipboardText(), result);
@@ -299,7 +299,7 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     ASSERT_EQ(gl->boardView().cell(3)->digitLabel()->color(), engine::Color3B::red());
     h.clock().advanceMicros(5 * 1000000LL);
     h.frame();
-    EXPECT_EQ(gl->timerLabel()->string(), "0:05");
+    EXPECT_EQ(gl->controls().timerLabel()->string(), "0:05");
     h.pressCommand("pause");
     ASSERT_TRUE(gl->paused());
     EXPECT_TRUE(h.labelShown("Touch to Play"));
@@ -311,7 +311,7 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     h.screenshot("paused");
     h.clock().advanceMicros(60 * 1000000LL);
     h.frame();
-    EXPECT_EQ(gl->timerLabel()->string(), "0:05");
+    EXPECT_EQ(gl->controls().timerLabel()->string(), "0:05");
     h.pressCommand("undo");  // a disabled button: a touch on the screen, so it only resumes
     EXPECT_FALSE(gl->paused());
     EXPECT_EQ(gl->session().bs.cell[2], play::digitBit(4));
@@ -323,7 +323,7 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     EXPECT_FALSE(h.labelShown("Touch to Play"));
     h.clock().advanceMicros(3 * 1000000LL);
     h.frame();
-    EXPECT_EQ(gl->timerLabel()->string(), "0:08");
+    EXPECT_EQ(gl->controls().timerLabel()->string(), "0:08");
     EXPECT_EQ(gl->session().bs.cell[2], play::digitBit(4));
     // The back key resumes too.
     h.pressCommand("pause");
@@ -340,12 +340,12 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     h.clock().advanceMicros(30 * 1000000LL);
     engine::Engine::instance().enterForeground();
     h.frame();
-    EXPECT_EQ(gl->timerLabel()->string(), "0:10");
+    EXPECT_EQ(gl->controls().timerLabel()->string(), "0:10");
     EXPECT_TRUE(h.labelShown("Touch to Play"));
     h.tapCell(7);
     h.clock().advanceMicros(1000000LL);
     h.frame();
-    EXPECT_EQ(gl->timerLabel()->string(), "0:11");
+    EXPECT_EQ(gl->controls().timerLabel()->string(), "0:11");
 }
 
 TEST(PuzzleScreen, InterstitialTakesTheFirstCommandWithinASecond) {
@@ -437,13 +437,13 @@ TEST(PuzzleScreen, RestartAnsweredNoKeepsEverythingAndYesReloads) {
     EXPECT_FALSE(h.boxOpen());
     EXPECT_EQ(gl->session().bs.cell, cells);
     EXPECT_EQ(gl->session().bs.hist.size(), hist);
-    EXPECT_EQ(gl->timerLabel()->string(), "0:07");
+    EXPECT_EQ(gl->controls().timerLabel()->string(), "0:07");
     h.pressCommand("restart");
     h.sounds();
     h.answerBox(CMessageBox::kResultYes);
     EXPECT_EQ(gl->session().bs.cell[2], 0u);
     EXPECT_EQ(gl->session().bs.hist.size(), 1u);
-    EXPECT_EQ(gl->timerLabel()->string(), "0:00");
+    EXPECT_EQ(gl->controls().timerLabel()->string(), "0:00");
     EXPECT_TRUE(contains(h.sounds(), "button71.mp3"));
     // The Back key answers a Yes/No box with No.
     h.pressNumber(4);
@@ -505,7 +505,7 @@ TEST(PuzzleScreen, DailyChallengePaidOnceOnTheSolveThatMeetsIt) {
         EXPECT_EQ(gl->session().bs.lastNumber, 9);
         EXPECT_EQ(g.nCoin, st.coins);
         EXPECT_EQ(keys::nCoin.get(), st.coins);
-        EXPECT_EQ(gl->coinLabel()->string(), std::to_string(st.coins));
+        EXPECT_EQ(gl->controls().coinLabel()->string(), std::to_string(st.coins));
         EXPECT_EQ(h.labelShown(reward), st.paid);  // and no line left from an earlier puzzle
         EXPECT_EQ(keys::dcCleared.get(), st.dcIX == 48);
         EXPECT_EQ(g.dcCleared, st.dcIX == 48);
@@ -544,14 +544,14 @@ TEST(PuzzleScreen, MenuRemovesCandidatesAndOpensSettings) {
     h.pressCommand("menu");
     ASSERT_TRUE(gl->menuShown());
     h.frames(15);
-    EXPECT_NEAR(gl->menuPanel()->position().x, 533.33f, 0.5f);
+    EXPECT_NEAR(gl->menu().panel()->position().x, 533.33f, 0.5f);
     h.screenshot("menu_open");
     h.tapCell(40);  // the darkened board only closes the menu
     EXPECT_FALSE(gl->menuShown());
     EXPECT_EQ(gl->session().bs.cell[40], play::kCandFlag | (gl->session().bs.cell[40] & 0x1FF));
     h.key(engine::Key::Menu);
     ASSERT_TRUE(gl->menuShown());
-    EXPECT_GT(gl->menuPanel()->position().x, 1000.0f);  // slides in again from the edge
+    EXPECT_GT(gl->menu().panel()->position().x, 1000.0f);  // slides in again from the edge
     h.frames(15);
     h.tap(Vec2(266.67f + 266.67f, 1200));  // remove all candidates
     EXPECT_FALSE(gl->menuShown());
@@ -572,7 +572,7 @@ TEST(PuzzleScreen, MenuRemovesCandidatesAndOpensSettings) {
     EXPECT_EQ(keys::SoundEffect.get(), 0);
     h.key(engine::Key::Back);
     EXPECT_EQ(h.sceneCount(), 2u);
-    EXPECT_FALSE(gl->soundOn);
+    EXPECT_FALSE(gl->soundOn());
     h.sounds();
     h.pressNumber(3);
     EXPECT_TRUE(h.sounds().empty());
@@ -592,9 +592,9 @@ TEST(PuzzleScreen, BoardHitTest) {
                                                  {790, 600, -1},   {400, 489, -1},   {9.9f, 600, -1},
                                                  {400, 1270, -1}, {400, 880, 40}};
     for (auto c : cases) EXPECT_EQ(GameLayer::cellAt(Vec2(c.x, c.y)), c.cell) << c.x << "," << c.y;
-    EXPECT_EQ(GameLayer::numberButtonAt(Vec2(258.33f, 412.5f)), 1);
-    EXPECT_EQ(GameLayer::numberButtonAt(Vec2(541.33f, 182.5f)), 9);
-    EXPECT_EQ(GameLayer::numberButtonAt(Vec2(470, 412.5f)), 0);
+    EXPECT_EQ(play::BoardView::numberButtonAt(Vec2(258.33f, 412.5f)), 1);
+    EXPECT_EQ(play::BoardView::numberButtonAt(Vec2(541.33f, 182.5f)), 9);
+    EXPECT_EQ(play::BoardView::numberButtonAt(Vec2(470, 412.5f)), 0);
 }
 
 TEST(PuzzleScreen, SwipeAndLongTouchThroughRealTouches) {
@@ -686,10 +686,10 @@ TEST(PuzzleScreen, RewardedVideoOfferAndReward) {
     EXPECT_EQ(h.ads().log(), (std::vector<std::string>{"show rewarded", "prepare rewarded", "prepare rewarded"}));
     EXPECT_EQ(g.nCoin, 15);
     EXPECT_EQ(keys::nCoin.get(), 15);
-    EXPECT_EQ(gl->coinLabel()->string(), "15");
-    EXPECT_GT(gl->coinLabel()->scale(), 2.5f);
+    EXPECT_EQ(gl->controls().coinLabel()->string(), "15");
+    EXPECT_GT(gl->controls().coinLabel()->scale(), 2.5f);
     h.frames(25);
-    EXPECT_FLOAT_EQ(gl->coinLabel()->scale(), 1.0f);
+    EXPECT_FLOAT_EQ(gl->controls().coinLabel()->scale(), 1.0f);
 
     // A reward from a video shown elsewhere (the menu's entry) pays the open
     // puzzle screen; once it is gone there is no screen to pay, and the coins
@@ -697,7 +697,7 @@ TEST(PuzzleScreen, RewardedVideoOfferAndReward) {
     h.ads().load("rewarded");
     adsKit().show("rewarded");
     EXPECT_EQ(g.nCoin, 20);
-    EXPECT_EQ(gl->coinLabel()->string(), "20");
+    EXPECT_EQ(gl->controls().coinLabel()->string(), "20");
     h.key(engine::Key::Back);
     ASSERT_EQ(g.gameLayer, nullptr);
     h.ads().load("rewarded");
@@ -838,10 +838,10 @@ TEST(PuzzleScreen, PuzzleBeyondTheTechniquesSaysSoInsteadOfAGrade) {
         GameLayer* gl = h.game();
         ASSERT_NE(gl, nullptr);
         EXPECT_EQ(gl->session().difficulty(), -1);
-        EXPECT_EQ(gl->gradeLabel()->string(), play::gradeText(-1, jpn));
+        EXPECT_EQ(gl->controls().gradeLabel()->string(), play::gradeText(-1, jpn));
         const engine::Label* spc = engine::engine().findLabel("#spc: 60/60");
         ASSERT_NE(spc, nullptr);
-        EXPECT_LT(gl->gradeLabel()->worldBox().maxX(), spc->worldBox().minX());
+        EXPECT_LT(gl->controls().gradeLabel()->worldBox().maxX(), spc->worldBox().minX());
     }
 }
 

@@ -162,7 +162,7 @@ TEST_F(Session, CommandsSpendTheirCoinsAndRefuseWhenShort) {
     setCoins(1);
     EXPECT_FALSE(s->check().done);
     EXPECT_EQ(g.nCoin, 1);
-    EXPECT_FALSE(s->affords(PuzzleSession::kCheckCoins));
+    EXPECT_FALSE(s->affords(2));
     EXPECT_TRUE(s->affords(1));
 }
 
