@@ -1,5 +1,5 @@
-// Random puzzles by difficulty: what the puzzle screen's nextRandQuestion
-// asks for in the random and rank modes.
+// Random puzzles by difficulty: what the puzzle session makes for the
+// random and rank modes.
 #pragma once
 
 #include <cstdint>
