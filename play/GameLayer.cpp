@@ -85,8 +85,8 @@ void GameLayer::run(PuzzleCommand cmd) {
         case PuzzleCommand::Restart: doRestart(); break;
         case PuzzleCommand::Pause: doPause(); break;
         case PuzzleCommand::Check: doCheck(); break;
-        case PuzzleCommand::Undo: doUndo(); break;
-        case PuzzleCommand::Redo: doRedo(); break;
+        case PuzzleCommand::Undo: doUndo(false); break;
+        case PuzzleCommand::Redo: doUndo(true); break;
         case PuzzleCommand::Hint: doHint(); break;
         case PuzzleCommand::Help: doHelp(); break;
         case PuzzleCommand::AutoCandidates: doCandidates(); break;
@@ -405,15 +405,9 @@ void GameLayer::doMemo() {
     updateView();
 }
 
-void GameLayer::doUndo() {
+void GameLayer::doUndo(bool redo) {
     if (hintShown() || menuShown() || solved() || msgBoxOpen() || making() || paused()) return;
-    SessionChange c = session_.undo();
-    if (c.done) show(c);
-}
-
-void GameLayer::doRedo() {
-    if (hintShown() || menuShown() || solved() || msgBoxOpen() || making() || paused()) return;
-    SessionChange c = session_.redo();
+    SessionChange c = redo ? session_.redo() : session_.undo();
     if (c.done) show(c);
 }
 

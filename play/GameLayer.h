@@ -107,8 +107,7 @@ private:
     void doPrevHint();
     void doCloseHint();
     void doMemo();
-    void doUndo();
-    void doRedo();
+    void doUndo(bool redo);  // undo, or redo when `redo`
     void doErase();
     // Keys: a desktop keyboard's presses (true when used) and releases.
     bool onKeyPressed(const engine::KeyPress& k);
