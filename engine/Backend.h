@@ -84,6 +84,15 @@ public:
     // (measured and rendered off the frame path where the platform can), so
     // the first label that shows them does not wait for them.
     virtual void preloadGlyphs(const std::string& fontPath, float size, const std::string& utf8) = 0;
+    // What the preloading worker has done so far: pictures it decoded,
+    // pictures loadImage() found ready, font steps it ran. It waits first
+    // until the worker has nothing left to do (or cannot start yet), so a
+    // test can tell a preload that ran from one that never did. Platforms
+    // without a worker answer zeros at once.
+    struct PreloadCounts {
+        int decoded = 0, taken = 0, steps = 0;
+    };
+    virtual PreloadCounts waitPreloaded() { return {}; }
     // Width in points of one line of text; line height of the font.
     virtual float textWidth(const std::string& fontPath, float size, const std::string& utf8) = 0;
     virtual float lineHeight(const std::string& fontPath, float size) = 0;

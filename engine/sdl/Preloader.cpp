@@ -82,7 +82,16 @@ bool Preloader::takeImage(const std::string& path, Decoded* out) {
     if (it == done_.end()) return false;
     *out = std::move(it->second);
     done_.erase(it);
+    ++counts_.taken;
     return true;
+}
+
+Preloader::Counts Preloader::waitIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [&] {
+        return !allowed_ || stopping_ || (queue_.empty() && tasks_.empty() && busy_.empty() && !stepping_);
+    });
+    return counts_;
 }
 
 void Preloader::stop() {
@@ -93,6 +102,7 @@ void Preloader::stop() {
         tasks_.clear();
     }
     wake_.notify_one();
+    idle_.notify_all();
     if (worker_.joinable()) worker_.join();
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& d : done_)
@@ -123,6 +133,7 @@ void Preloader::run() {
             lock.lock();
             continue;
         }
+        if (queue_.empty() && tasks_.empty()) idle_.notify_all();
         wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || !tasks_.empty(); });
         if (stopping_) return;
         worked = true;
@@ -135,6 +146,7 @@ void Preloader::run() {
             lock.lock();
             done_[path] = std::move(d);
             busy_.clear();
+            ++counts_.decoded;
             ready_.notify_all();
             continue;
         }
@@ -142,9 +154,12 @@ void Preloader::run() {
         // what it shares.
         std::function<bool()> step = std::move(tasks_.front());
         tasks_.pop_front();
+        stepping_ = true;
         lock.unlock();
         bool more = step();
         lock.lock();
+        stepping_ = false;
+        ++counts_.steps;
         if (more && !stopping_) tasks_.push_front(std::move(step));
     }
 }

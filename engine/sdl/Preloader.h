@@ -62,6 +62,16 @@ public:
     // a new worker.
     void stop();
 
+    // What the worker has done since it was made: pictures it decoded (read
+    // or not), pictures takeImage() handed over, task steps it ran.
+    struct Counts {
+        int decoded = 0, taken = 0, steps = 0;
+    };
+    // Blocks until the worker has nothing queued and is on nothing, or
+    // until it is not allowed to start (the work would wait for ever), and
+    // returns the counts. For tests that must know the preload ran.
+    Counts waitIdle();
+
     // What the worker does for one file; the main thread decodes with it
     // too, leaving `opaque` to the first drawing that needs it.
     static Decoded decode(const std::string& path, bool findOpaque);
@@ -79,6 +89,9 @@ private:
     std::string busy_;
     bool stopping_ = false;
     bool allowed_ = false;
+    bool stepping_ = false;         // the worker is in a task step
+    std::condition_variable idle_;  // waitIdle(): nothing queued or under way
+    Counts counts_;
     std::thread worker_;
 };
 

@@ -508,6 +508,11 @@ public:
         preloader_.addImages(wanted);
     }
 
+    PreloadCounts waitPreloaded() override {
+        Preloader::Counts c = preloader_.waitIdle();
+        return {c.decoded, c.taken, c.steps};
+    }
+
     static int pointSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
 
     // The font at a point size, opened on first use. The caller holds

@@ -1,11 +1,10 @@
 // Pictures and letters got ready ahead of use by the backend's worker thread:
 // what it prepares draws exactly as what the main thread prepares on demand,
-// and a file it cannot read fails as it always did.
-#include <chrono>
+// and a file it cannot read fails as it always did. The worker's counts show
+// that it, and not the main thread, did the work.
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 #include "engine/Backend.h"
@@ -27,6 +26,7 @@ protected:
         f.setSearchPaths({dir_, "fonts"});
         // The worker starts once a frame has been drawn.
         Engine::instance().renderPixels();
+        last_ = Engine::instance().backend()->waitPreloaded();
     }
     void TearDown() override {
         Engine::instance().files().setSearchPaths(savedPaths_);
@@ -50,9 +50,16 @@ protected:
         std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
         written_.push_back(name);
     }
-    // Time for the worker to reach what was queued (without it the main
-    // thread decodes on demand, and the tests still hold).
-    static void letTheWorkerRun() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
+    // Waits until the worker has done all that was queued; what it did
+    // since the last call.
+    Backend::PreloadCounts workerDone() {
+        Backend::PreloadCounts now = Engine::instance().backend()->waitPreloaded();
+        Backend::PreloadCounts since{now.decoded - last_.decoded, now.taken - last_.taken, now.steps - last_.steps};
+        last_ = now;
+        return since;
+    }
+
+    Backend::PreloadCounts last_;
 
     std::string dir_;
     std::vector<std::string> savedPaths_, written_;
@@ -72,7 +79,7 @@ TEST_F(PreloadTest, PicturesDecodedAheadDrawAsPicturesDecodedOnDemand) {
     // opaque" answer from the worker would show its transparent pixels.
     copyPicture("lock_black.png", "ahead.png");
     preloadImages();
-    letTheWorkerRun();
+    EXPECT_EQ(workerDone().decoded, 1);
     copyPicture("lock_black.png", "on-demand.png"); // after the listing: not preloaded
     scene()->addChild(ColorLayer::create(Color4B(255, 0, 0, 255)));
     Sprite* sprites[4] = {};
@@ -86,6 +93,7 @@ TEST_F(PreloadTest, PicturesDecodedAheadDrawAsPicturesDecodedOnDemand) {
         if (i >= 2) s->setScale(1.5f);
         sprites[i] = scene()->addChild(std::move(s));
     }
+    EXPECT_EQ(workerDone().taken, 1) << "the picture decoded ahead was not the one drawn";
     int w = 0, h = 0;
     std::vector<uint8_t> px = Engine::instance().renderPixels(&w, &h);
     for (int r = 0; r < 2; ++r) {
@@ -109,8 +117,9 @@ TEST_F(PreloadTest, PicturesDecodedAheadDrawAsPicturesDecodedOnDemand) {
 TEST_F(PreloadTest, AFileThatIsNoPictureStillFailsToLoad) {
     writeFile("broken.png", "not a picture at all");
     preloadImages();
-    letTheWorkerRun();
+    EXPECT_EQ(workerDone().decoded, 1);
     EXPECT_EQ(Sprite::create("broken.png"), nullptr);
+    EXPECT_EQ(workerDone().taken, 1) << "the worker's failed decode was not the answer";
     EXPECT_EQ(Sprite::create("broken.png"), nullptr) << "a failure is not kept as a picture";
 }
 
@@ -134,7 +143,8 @@ TEST_F(PreloadTest, LettersPreparedWhileLabelsDrawMatchLettersPreparedOnDemand) 
         return block(px, w, h, 20, 600, static_cast<int>(l->contentSize().width), static_cast<int>(l->contentSize().height));
     };
     auto during41 = render(41), during43 = render(43);
-    letTheWorkerRun();
+    // 95 letters in pieces of eight, at two sizes.
+    EXPECT_EQ(workerDone().steps, 2 * 12);
     EXPECT_EQ(render(41), during41);
     EXPECT_EQ(render(43), during43);
     EXPECT_NE(during41, during43);
