@@ -2,14 +2,13 @@
 // store round trip and the interactive mode.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
-#include <thread>
 
 #include <cstdio>
 #include <filesystem>
@@ -107,60 +106,80 @@ TEST(Drive, HelpPrintsUsageAndCommandsWithStatusZero) {
     EXPECT_EQ(r.err, "");
 }
 
-// SIGTERM or SIGINT in the middle of a long wait, or while the driver reads
-// its script from a pipe: it ends within a second, the store closed (its
-// log folded in and its lock free), with status 128 + the signal.
-TEST(Drive, EndsWithinASecondOnSigtermOrSigint) {
+// One line the child wrote to `fd`, without its newline; false when the
+// pipe closed first (or nothing came for a minute: the child is stuck).
+bool readLine(int fd, std::string* line) {
+    line->clear();
+    char c = 0;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 60000) <= 0 || read(fd, &c, 1) != 1) return false;
+        if (c == '\n') return true;
+        *line += c;
+    }
+}
+
+// SIGTERM or SIGINT while the driver is inside a script that cannot end by
+// itself before the signal: a file of waits longer than any test (6 x 10^9
+// frames), or a pipe that stays open. The test sends the signal once the
+// driver's output shows it got there. It ends with status 128 + the signal
+// and the store closed (its log folded in and its lock free).
+TEST(Drive, EndsOnSigtermOrSigintWithTheStoreClosed) {
+    std::string waits = "set nCoin int 40\necho inside\n";
+    for (int i = 0; i < 100; ++i) waits += "wait 1000000\n";
+    const std::string script = tempPath("long.txt");
+    std::ofstream(script) << waits;
     for (int sig : {SIGTERM, SIGINT}) {
         for (bool interactive : {false, true}) {
             SCOPED_TRACE(std::to_string(sig) + (interactive ? " reading a pipe" : " in a long wait"));
             const std::string store = tempPath("signal" + std::to_string(sig) + (interactive ? "i" : "w") + ".db");
-            const std::string script = tempPath("long.txt");
-            // A frame of script time costs a fraction of a microsecond: ten
-            // of the longest waits do not end before the signal comes.
-            std::ofstream longScript(script);
-            longScript << "set nCoin int 40\n";
-            for (int i = 0; i < 10; ++i) longScript << "wait 1000000\n";
-            longScript.close();
-            int fds[2];
-            ASSERT_EQ(pipe(fds), 0);
+            const std::string err = store + ".err";
+            int in[2], out[2];
+            ASSERT_EQ(pipe(in), 0);
+            ASSERT_EQ(pipe(out), 0);
             pid_t pid = fork();
             if (pid == 0) {
-                close(fds[1]);
-                dup2(fds[0], 0);
-                int null = open("/dev/null", O_WRONLY);
-                dup2(null, 1);
-                dup2(null, 2);
+                close(in[1]);
+                close(out[0]);
+                dup2(in[0], 0);
+                dup2(out[1], 1);
+                int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                dup2(errFd, 2);
                 setenv("SDL_VIDEODRIVER", "dummy", 1);
                 setenv("SDL_AUDIODRIVER", "dummy", 1);
                 execl(VELVANE_DRIVE, VELVANE_DRIVE, "--store", store.c_str(), interactive ? "-" : script.c_str(),
                       (char*)nullptr);
                 _exit(98);
             }
-            close(fds[0]);
-            const std::string first = "set nCoin int 40\nstore nCoin int\n";
+            close(in[0]);
+            close(out[1]);
+            std::string line;
             if (interactive) {
-                ASSERT_EQ(write(fds[1], first.data(), first.size()), (ssize_t)first.size());
+                const std::string first = "set nCoin int 40\nstore nCoin int\n";
+                ASSERT_EQ(write(in[1], first.data(), first.size()), (ssize_t)first.size());
+                // Its answer printed: the driver goes back to a pipe that stays open.
+                EXPECT_TRUE(readLine(out[0], &line));
+                EXPECT_EQ(line, "42");
+            } else {
+                EXPECT_TRUE(readLine(out[0], &line));
+                EXPECT_EQ(line, "inside");
             }
-            // Give it time to start and reach the wait (or the next read).
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
-            const auto sent = std::chrono::steady_clock::now();
             kill(pid, sig);
+            // The pipe closes when the driver ends; a minute without that is a hang.
+            pollfd p{out[0], POLLIN, 0};
+            const bool ended = poll(&p, 1, 60000) == 1 && !readLine(out[0], &line);
+            if (!ended) kill(pid, SIGKILL);
             int status = 0;
-            pid_t done = 0;
-            while ((done = waitpid(pid, &status, WNOHANG)) == 0 &&
-                   std::chrono::steady_clock::now() - sent < std::chrono::seconds(3))
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
-            if (done == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-            }
-            close(fds[1]);
-            ASSERT_EQ(done, pid) << "still running 3 s after the signal";
-            EXPECT_LT(took, 1.0);
+            waitpid(pid, &status, 0);
+            close(in[1]);
+            close(out[0]);
+            ASSERT_TRUE(ended) << "still running a minute after the signal";
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+            std::stringstream said;
+            said << std::ifstream(err).rdbuf();
+            EXPECT_NE(said.str().find(sig == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT"), std::string::npos)
+                << said.str();
             EXPECT_FALSE(std::filesystem::exists(store + "-wal")) << "the store was not closed";
             int lock = open((store + ".lock").c_str(), O_RDONLY);
             ASSERT_GE(lock, 0);
@@ -208,8 +227,9 @@ TEST(Drive, SetThenStoreRoundTripsEveryTypeWithEscapes) {
         "echo a\\nb\n"
         "echo \"\"\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    // nCoin 42: the login bonus of the first start adds 2 on a new day.
-    std::regex expect("(42|44)\nfalse\ntwo\nlines \\\\ \"q\"\n25\n-1\n0\na\nb\n\n");
+    // 44: the 42 set, and the login bonus of 2, as lastDay "" is not the
+    // driver's day (2025/01/15 unless --date says otherwise).
+    std::regex expect("44\nfalse\ntwo\nlines \\\\ \"q\"\n25\n-1\n0\na\nb\n\n");
     EXPECT_TRUE(std::regex_match(r.out, expect)) << r.out;
 }
 

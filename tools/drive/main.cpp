@@ -11,6 +11,7 @@
 // Exit status: 0 when the script ran to its end (or the game ended itself),
 // 1 when a command found the game not as expected or could not do its work,
 // 2 for a line that is not understood (with its line number) or bad options.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,10 +49,19 @@ constexpr int kExitNotUnderstood = 2;
 // once, the store is closed as at a normal end, and the exit status is
 // 128 + the signal.
 volatile std::sig_atomic_t g_stopSignal = 0;
+// /dev/null, opened ahead, that the handler puts in the place of the script
+// pipe: a signal that comes just before the next read of the pipe would
+// otherwise be missed (the flag tested, then a read that blocks for ever);
+// this way that read ends at once.
+int g_nullInput = -1;
 
-void onStopSignal(int sig) { g_stopSignal = sig; }
+void onStopSignal(int sig) {
+    g_stopSignal = sig;
+    if (g_nullInput >= 0) dup2(g_nullInput, 0);
+}
 
-void catchStopSignals() {
+void catchStopSignals(bool interactive) {
+    if (interactive) g_nullInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
     struct sigaction sa {};
     sa.sa_handler = onStopSignal;
     sigemptyset(&sa.sa_mask);
@@ -411,7 +421,7 @@ int driveMain(int argc, char** argv) {
         return kExitNotUnderstood;
     }
 
-    catchStopSignals();
+    catchStopSignals(interactive);
     int status = 0;
     if (interactive) {
         std::string text;
