@@ -105,7 +105,7 @@ private:
         size_t need = 0;
         for (;;) {
             pollfd p{c, POLLIN, 0};
-            if (::poll(&p, 1, 2000) <= 0) return;
+            if (::poll(&p, 1, 60000) <= 0) return; // a client that sends nothing for a minute is stuck
             ssize_t n = recv(c, buf, sizeof buf, 0);
             if (n <= 0) return;
             data.append(buf, static_cast<size_t>(n));

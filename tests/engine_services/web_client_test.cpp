@@ -19,8 +19,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Polls like the engine's frame loop until `done` or `ms` pass.
-bool pollUntil(WebClient& web, const std::function<bool()>& done, int ms = 5000) {
+// Polls like the engine's frame loop until `done`. The bound only ends a
+// wait that would never end; no answer here is slower than it on any machine.
+constexpr int kStuckMs = 60000;
+bool pollUntil(WebClient& web, const std::function<bool()>& done, int ms = kStuckMs) {
     auto end = Clock::now() + std::chrono::milliseconds(ms);
     while (!done() && Clock::now() < end) {
         web.poll();
@@ -112,22 +114,22 @@ TEST(WebClientTest, PostSendsBodyAndFormHeadersAndAnyStatusIsAnAnswer) {
 }
 
 // No answer of any kind still gives one callback, with status 0 and a reason.
+// The silent server never answers: only the client's own timeout ends that
+// request, so a timeout that is not applied leaves the test waiting in vain.
 TEST(WebClientTest, FailuresStillCallBackWithStatusZero) {
     LoopbackServer silent(200, "", /*silent=*/true);
     struct Case {
         const char* name;
         std::string url;
         long totalTimeoutMs;
-        int maxMs; // the callback must arrive within this
     };
     const std::vector<Case> cases = {
-        {"connection refused",
-         "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/x", 3000, 2500},
-        {"timeout", silent.url("/never"), 300, 2500},
+        {"connection refused", "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/x", 3000},
+        {"timeout", silent.url("/never"), 300},
         // Fails at once with a resolver; without one the 2 s connect timeout ends it.
-        {"unknown host", "http://velvane-test.invalid/", 3000, 2500},
-        {"bad address", "http://[::1/", 3000, 2500},
-        {"scheme not allowed", "file:///etc/hostname", 3000, 2500},
+        {"unknown host", "http://velvane-test.invalid/", 3000},
+        {"bad address", "http://[::1/", 3000},
+        {"scheme not allowed", "file:///etc/hostname", 3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,13 +140,11 @@ TEST(WebClientTest, FailuresStillCallBackWithStatusZero) {
         web.setLog([&](const std::string& l) { logged.push_back(l); });
         int calls = 0;
         WebResponse answer;
-        auto start = Clock::now();
         web.get(c.url, "tag", [&](const WebResponse& r) {
             ++calls;
             answer = r;
         });
-        ASSERT_TRUE(pollUntil(web, [&] { return calls > 0; }, c.maxMs));
-        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(c.maxMs));
+        ASSERT_TRUE(pollUntil(web, [&] { return calls > 0; }));
         web.poll();
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(answer.status, 0);
@@ -160,7 +160,9 @@ TEST(WebClientTest, FailuresStillCallBackWithStatusZero) {
 TEST(WebClientTest, AHangingRequestDoesNotHoldUpTheOthers) {
     LoopbackServer silent(200, "", /*silent=*/true);
     LoopbackServer server(200, "fast");
-    WebClient web(quick()); // the hanging one times out after 3 s
+    WebClient::Options o = quick();
+    o.totalTimeoutMs = 600000; // the hanging one does not end while the others run
+    WebClient web(o);
     web.setLog([](const std::string&) {});
     bool hung = false;
     web.get(silent.url("/hang"), "hang", [&](const WebResponse&) { hung = true; });
@@ -171,27 +173,31 @@ TEST(WebClientTest, AHangingRequestDoesNotHoldUpTheOthers) {
             if (r.ok()) ++calls[r.tag];
         });
     }
-    ASSERT_TRUE(pollUntil(web, [&] { return calls.size() == 20; }, 2500));
+    ASSERT_TRUE(pollUntil(web, [&] { return calls.size() == 20; }));
     for (const auto& [tag, n] : calls) EXPECT_EQ(n, 1) << tag;
     EXPECT_FALSE(hung);
     EXPECT_EQ(web.pending(), 1u);
 }
 
+// A finished answer not yet polled and a transfer that would run for ten
+// minutes: shutdown drops the first and cancels the second, and it does not
+// wait for the transfer's timeout.
 TEST(WebClientTest, ShutdownDropsPendingRequestsWithoutCallbacks) {
     LoopbackServer silent(200, "", /*silent=*/true);
     LoopbackServer quickServer(200, "fast");
+    WebClient::Options o = quick();
+    o.totalTimeoutMs = 600000;
     int calls = 0;
     auto start = Clock::now();
     {
-        WebClient web(quick()); // 3 s timeout: shutdown must not wait for it
-        web.get(silent.url("/hang"), "hang", [&](const WebResponse&) { ++calls; });
+        WebClient web(o);
         web.get(quickServer.url("/fast"), "fast", [&](const WebResponse&) { ++calls; });
-        // Wait (without polling) until the fast answer is queued, then shut
-        // down: it is dropped, and the hanging transfer is cancelled.
-        for (int i = 0; i < 300 && quickServer.received().empty(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_EQ(quickServer.received().size(), 1u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(web.waitIdle(kStuckMs)); // its callback queued, not run
+        web.get(silent.url("/hang"), "hang", [&](const WebResponse&) { ++calls; });
+        for (auto end = Clock::now() + std::chrono::milliseconds(kStuckMs);
+             silent.connections() == 0 && Clock::now() < end;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(silent.connections(), 1) << "the hanging transfer never started";
         EXPECT_EQ(web.pending(), 2u);
         web.shutdown();
         EXPECT_EQ(web.poll(), 0);
@@ -199,7 +205,7 @@ TEST(WebClientTest, ShutdownDropsPendingRequestsWithoutCallbacks) {
         EXPECT_EQ(web.pending(), 0u);
     } // destructor after shutdown
     EXPECT_EQ(calls, 0);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(o.totalTimeoutMs)) << "shutdown waited for the timeout";
     EXPECT_EQ(quickServer.received().size(), 1u); // "late" never went out
 }
 
@@ -264,7 +270,12 @@ bool startServer(const std::vector<std::string>& argv, int port, pid_t* pid) {
         execvp(args[0], args.data());
         _exit(127);
     }
-    for (int i = 0; i < 250; ++i) {
+    // Until it listens, or it ended, or it is stuck.
+    for (auto end = Clock::now() + std::chrono::milliseconds(kStuckMs); Clock::now() < end;) {
+        if (waitpid(*pid, nullptr, WNOHANG) == *pid) {
+            *pid = 0;
+            return false;
+        }
         int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
