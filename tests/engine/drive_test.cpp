@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/Version.h"
+#include "child_output.h"
 
 namespace {
 
@@ -106,19 +107,6 @@ TEST(Drive, HelpPrintsUsageAndCommandsWithStatusZero) {
     EXPECT_EQ(r.err, "");
 }
 
-// One line the child wrote to `fd`, without its newline; false when the
-// pipe closed first (or nothing came for a minute: the child is stuck).
-bool readLine(int fd, std::string* line) {
-    line->clear();
-    char c = 0;
-    for (;;) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 60000) <= 0 || read(fd, &c, 1) != 1) return false;
-        if (c == '\n') return true;
-        *line += c;
-    }
-}
-
 // SIGTERM or SIGINT while the driver is inside a script that cannot end by
 // itself before the signal: a file of waits longer than any test (6 x 10^9
 // frames), or a pipe that stays open. The test sends the signal once the
@@ -158,16 +146,16 @@ TEST(Drive, EndsOnSigtermOrSigintWithTheStoreClosed) {
                 const std::string first = "set nCoin int 40\nstore nCoin int\n";
                 ASSERT_EQ(write(in[1], first.data(), first.size()), (ssize_t)first.size());
                 // Its answer printed: the driver goes back to a pipe that stays open.
-                EXPECT_TRUE(readLine(out[0], &line));
+                EXPECT_TRUE(readChildLine(out[0], &line));
                 EXPECT_EQ(line, "42");
             } else {
-                EXPECT_TRUE(readLine(out[0], &line));
+                EXPECT_TRUE(readChildLine(out[0], &line));
                 EXPECT_EQ(line, "inside");
             }
             kill(pid, sig);
             // The pipe closes when the driver ends; a minute without that is a hang.
             pollfd p{out[0], POLLIN, 0};
-            const bool ended = poll(&p, 1, 60000) == 1 && !readLine(out[0], &line);
+            const bool ended = poll(&p, 1, 60000) == 1 && !readChildLine(out[0], &line);
             if (!ended) kill(pid, SIGKILL);
             int status = 0;
             waitpid(pid, &status, 0);

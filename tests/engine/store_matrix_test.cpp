@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "child_output.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -305,32 +307,33 @@ TEST_F(StoreMatrix, OneGamePerStore) {
         chown(file.c_str(), kNobody, kNobody);
     }
     // The holder: a driver reading its script from a pipe that stays open.
-    int fds[2];
+    int fds[2], out[2];
     ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(pipe(out), 0);
     pid_t holder = fork();
     if (holder == 0) {
         close(fds[1]);
+        close(out[0]);
         dup2(fds[0], 0);
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
+        dup2(out[1], 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         execl(VELVANE_DRIVE, VELVANE_DRIVE, "--store", file.c_str(), "-", (char*)nullptr);
         _exit(98);
     }
     close(fds[0]);
+    close(out[1]);
     const std::string start = "store nStart int\n";
     ASSERT_EQ(write(fds[1], start.data(), start.size()), static_cast<ssize_t>(start.size()));
-    // Wait until the holder has the lock.
-    const std::string lockFile = file + ".lock";
+    // Its answer printed: the holder has the store, and so its lock.
+    std::string line;
+    EXPECT_TRUE(readChildLine(out[0], &line));
+    EXPECT_EQ(line, "1");
     bool held = false;
-    for (int i = 0; i < 500 && !held; ++i) {
-        int fd = open(lockFile.c_str(), O_RDONLY);
-        if (fd >= 0) {
-            held = flock(fd, LOCK_EX | LOCK_NB) != 0;
-            close(fd);
-        }
-        if (!held) usleep(10000);
+    int fd = open((file + ".lock").c_str(), O_RDONLY);
+    if (fd >= 0) {
+        held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+        close(fd);
     }
     ASSERT_TRUE(held);
 
@@ -345,6 +348,7 @@ TEST_F(StoreMatrix, OneGamePerStore) {
     int status = 0;
     waitpid(holder, &status, 0);
     close(fds[1]);
+    close(out[0]);
     Outcome next = driveOn(file, "store nSolved int\nexpect-no-text " + std::string(kNotice) + "\n", {true});
     EXPECT_EQ(next.status, 0) << next.err;
     EXPECT_EQ(next.out, "5\n");
