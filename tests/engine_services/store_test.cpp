@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -284,16 +283,16 @@ TEST_F(StoreTest, KilledWriterLosesNoWriteThatHadReturned) {
     }
     close(fds[1]);
 
+    // Killed once it has reported 2,000 writes, however long that takes:
+    // a slow disk makes the test slower, not weaker.
     std::vector<int32_t> reported;
-    const auto start = std::chrono::steady_clock::now();
     bool killed = false;
     for (;;) {
         int32_t code;
         ssize_t n = read(fds[0], &code, sizeof code);
         if (n == sizeof code) reported.push_back(code);
         else if (n == 0 || (n < 0 && errno != EINTR)) break;
-        if (!killed && (reported.size() >= 4000 ||
-                        std::chrono::steady_clock::now() - start > std::chrono::seconds(6))) {
+        if (!killed && reported.size() >= 2000) {
             kill(pid, SIGKILL);
             killed = true; // keep reading: reports already in the pipe count too
         }
@@ -303,8 +302,6 @@ TEST_F(StoreTest, KilledWriterLosesNoWriteThatHadReturned) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "writer ended on its own, status " << status;
-    // Thousands on a local disk; a disk with slow fsync still gives hundreds.
-    ASSERT_GE(reported.size(), 200u) << "too few writes before the kill to mean anything";
 
     Store s;
     ASSERT_TRUE(openLogged(s));
