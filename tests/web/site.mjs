@@ -84,9 +84,25 @@ export const devices = {
   desktop: {viewport: {width: 1280, height: 800}, deviceScaleFactor: 1, isMobile: false, hasTouch: false},
 };
 
+// How long a wait for something the game does may take before the test
+// calls it stuck. Only a test that is failing waits that long: every wait
+// ends on the event it waits for, so a slow machine makes the tests slow,
+// never wrong.
+export const STUCK_MS = 60000;
+
 export async function open(page, url) {
   await page.goto(url);
-  await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 15000});
+  await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: STUCK_MS});
+}
+
+// Resolves after `n` more display frames of the page (its own
+// requestAnimationFrame, which also paces the game's frames).
+export function displayFrames(page, n) {
+  return page.evaluate((count) => new Promise((resolve) => {
+    let left = count;
+    const tick = () => (--left <= 0 ? resolve() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }), n);
 }
 
 // ----- the dump -----
@@ -112,7 +128,7 @@ export function findText(nodes, text) {
 }
 
 // Waits until a label shows `text`; null when none does within the time.
-export async function waitForText(page, text, ms = 5000) {
+export async function waitForText(page, text, ms = STUCK_MS) {
   const end = Date.now() + ms;
   for (;;) {
     const n = findText(await dump(page), text);
@@ -123,7 +139,7 @@ export async function waitForText(page, text, ms = 5000) {
 
 // Waits until the dump satisfies `pred`, then for it to settle; the nodes,
 // or null when it does not within the time.
-export async function waitForNodes(page, pred, ms = 8000) {
+export async function waitForNodes(page, pred, ms = STUCK_MS) {
   const end = Date.now() + ms;
   for (;;) {
     const nodes = await dump(page);

@@ -9,7 +9,7 @@
 //   node --test tests/web/     (after bash scripts/web.sh build)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { siteForTests, devices, open, settle, waitForText, tapAt, shot } from './site.mjs';
+import { siteForTests, devices, open, settle, waitForText, tapAt, shot, displayFrames, STUCK_MS } from './site.mjs';
 
 const DAMAGED = 'velvane-sudoku/zzDamaged';
 
@@ -60,12 +60,14 @@ test('phone: a second tab shows the game is open elsewhere and writes nothing; i
 
   const second = await watchedPage(ctx);
   await second.page.goto(shared.site.url);
-  await second.page.waitForFunction(() => window.velvane.notice() === 'in use', null, {timeout: 15000});
+  await second.page.waitForFunction(() => window.velvane.notice() === 'in use', null, {timeout: STUCK_MS});
   assert.equal(await second.page.evaluate(() => window.velvane.storeLock()), 'in use');
   assert.equal(await second.page.locator('#notice .text').textContent(), 'The game is open in another tab or window.');
   const inUseLines = second.seen.log.filter((l) => /already running/.test(l));
   assert.deepEqual(inUseLines, ['velvane: the game is already running on velvane-sudoku/; close it first.']);
-  // The game never started there: no frame ran, nothing was written.
+  // The game never started there: over 30 display frames of the page
+  // (which would pace the game's own) no frame ran and nothing was written.
+  await displayFrames(second.page, 30);
   const frames = await second.page.evaluate(() => window.velvane.frameStats());
   assert.equal(frames.count, 0, JSON.stringify(frames));
   assert.deepEqual(second.seen.boxes, []);
@@ -76,7 +78,7 @@ test('phone: a second tab shows the game is open elsewhere and writes nothing; i
   // The first tab still plays and saves: the language toggle switches the
   // title and is stored.
   await tapAt(first.page, 400, 1360, true);
-  assert.ok(await waitForText(first.page, 'Puzzora Sudoku', 5000), 'the first tab did not switch its language');
+  assert.ok(await waitForText(first.page, 'Puzzora Sudoku'), 'the first tab did not switch its language');
   assert.equal(await first.page.evaluate(() => localStorage.getItem('velvane-sudoku/langJpn')), 'i:1');
   assert.ok(first.seen.writes.some((w) => w.startsWith('setItem velvane-sudoku/langJpn ')), first.seen.writes.join('\n'));
   assert.deepEqual(first.seen.boxes, []);
@@ -84,12 +86,12 @@ test('phone: a second tab shows the game is open elsewhere and writes nothing; i
   // The second takes over: the first lets go and says so, the second
   // starts on the store the first saved (Japanese).
   await second.page.locator('#notice button').click();
-  await first.page.waitForFunction(() => window.velvane.notice() === 'in use', null, {timeout: 15000});
+  await first.page.waitForFunction(() => window.velvane.notice() === 'in use', null, {timeout: STUCK_MS});
   assert.equal(await first.page.evaluate(() => window.velvane.storeLock()), 'in use');
   await shot(second.page, 'phone-in-use');
-  await second.page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 15000});
+  await second.page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: STUCK_MS});
   assert.equal(await second.page.evaluate(() => window.velvane.storeLock()), 'held');
-  assert.ok(await waitForText(second.page, 'Puzzora Sudoku', 5000), 'the second tab did not read the first one\'s language');
+  assert.ok(await waitForText(second.page, 'Puzzora Sudoku'), 'the second tab did not read the first one\'s language');
   await shot(first.page, 'phone-in-use-after-take-over');
 
   // Holding the store, it drops the damaged entry the first left alone.

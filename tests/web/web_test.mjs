@@ -14,8 +14,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  siteForTests, devices, open, dump, parseDump, findText, waitForText, settle, tapAt, tapNode, shot, root,
-  cellCentre, digitOnCell, waitForNodes,
+  siteForTests, devices, open, dump, parseDump, findText, waitForText, tapAt, tapNode, shot, root,
+  cellCentre, digitOnCell, waitForNodes, STUCK_MS,
 } from './site.mjs';
 
 // The test's day, the same in the browser (its clock and time zone) and for
@@ -111,14 +111,15 @@ for (const device of ['phone', 'desktop']) {
       const errors = [];
       page.on('pageerror', (e) => errors.push(e.message));
       await open(page, shared.site.url);
-      // The dump of the desktop is taken after a second of the game's time,
-      // when the house banner has come in (half a second after the start).
-      await page.waitForTimeout(1200);
-      await settle(page);
-      const nodes = await dump(page);
+      // The desktop's dump is taken a second into the game, when the house
+      // banner (in half a second after the start) shows its first card: the
+      // browser's is taken once its banner shows that card too.
+      const desk = desktopDump(lang);
+      const banner = (ns) => ns.filter((n) => n.kind === 'label' && n.y < 80).map((n) => n.text).join(' | ');
+      const bannerIn = (ns) => banner(ns) !== '' && (!desk || banner(ns) === banner(desk));
+      const nodes = await waitForNodes(page, bannerIn) || await dump(page);
       assert.ok(findText(nodes, title), `no "${title}" label in\n` + nodes.map((n) => n.line).join('\n'));
       await shot(page, `${device}-top-${lang}`);
-      const desk = desktopDump(lang);
       if (desk) assertSameScreen(nodes, desk);
       assert.deepEqual(errors, []);
       await ctx.close();
@@ -134,24 +135,21 @@ for (const device of ['phone', 'desktop']) {
     // sooner), and it starts once decoded.
     await tapAt(page, 400, 300, touch); // the background
     await page.waitForFunction(() => window.velvane.audioState() === 'running' &&
-      window.velvane.sounds().some((s) => s.music && s.file === 'brain-exercise.mp3'), null, {timeout: 5000});
+      window.velvane.sounds().some((s) => s.music && s.file === 'brain-exercise.mp3'), null, {timeout: STUCK_MS});
     assert.ok(await page.evaluate(() => window.velvane.musicPlaying()));
     await ctx.close();
     // The sounds of taps on the board: the puzzle test below.
   });
 
-  test(`${device}: taps reach a pack puzzle, digits are placed by touch, and progress survives a reload and a new context`, async (t) => {
+  test(`${device}: taps reach a pack puzzle, digits are placed by touch, and progress survives a reload and a new context`, async () => {
     const ctx = await newContext(device);
     const page = await ctx.newPage();
     await open(page, shared.site.url);
     const coinsAtStart = await page.evaluate(() => localStorage.getItem('velvane-sudoku/nCoin'));
     // An empty store starts with 10 coins and the first launch of the day adds 2.
     assert.equal(coinsAtStart, 'i:12');
-    const pack = await waitForText(page, 'Pack Questions', 3000);
-    if (!pack) {
-      await ctx.close();
-      return t.skip('the top screen has no "Pack Questions" button yet');
-    }
+    const pack = await waitForText(page, 'Pack Questions');
+    assert.ok(pack, 'no "Pack Questions" button on the top screen');
     await tapNode(page, pack, touch);
     const firstPack = (n) => n.kind === 'label' && /^BeginnerPack-1$/.test(n.text || '');
     const packs = await waitForNodes(page, (ns) => ns.some(firstPack));
@@ -171,8 +169,12 @@ for (const device of ['phone', 'desktop']) {
     for (let i = 0; i < 81 && cell < 0; ++i) if (!digitOnCell(board, i)) cell = i;
     assert.ok(cell >= 0, 'no empty cell');
     const at = cellCentre(cell);
-    // Two seconds on the clock before the move, which the reload below brings back.
-    await page.waitForTimeout(2000);
+    // Two seconds on the game's clock before the move, which the reload below brings back.
+    const clockAt = (ns) => {
+      const c = ns.find((n) => n.kind === 'label' && /^\d+:\d\d$/.test(n.text || ''));
+      return c ? c.text.split(':').reduce((m, s) => 60 * Number(m) + Number(s)) : -1;
+    };
+    assert.ok(await waitForNodes(page, (ns) => clockAt(ns) >= 2), 'the puzzle\'s clock does not run');
     await tapAt(page, at.x, at.y, touch);
     const tapped = await page.evaluate(() => performance.now());
     await tapAt(page, 399.33, 297.5, touch);
@@ -194,7 +196,7 @@ for (const device of ['phone', 'desktop']) {
     // with the same storage: same coins, same records.
     const reloaded = Date.now();
     await page.reload();
-    await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 15000});
+    await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: STUCK_MS});
     const again = await waitForNodes(page, shows5);
     assert.ok(again, 'the reload does not reopen the puzzle with its 5:\n' + (await dump(page)).map((n) => n.line).join('\n'));
     const record = await page.evaluate(() => localStorage.getItem('velvane-sudoku/progressBeginnerPack1-0')) || '';
@@ -227,11 +229,8 @@ test('phone: the ten daily questions are those of velvane-engine daily for the d
   const ctx = await newContext('phone');
   const page = await ctx.newPage();
   await open(page, shared.site.url);
-  const daily = await waitForText(page, 'Daily Questions', 3000);
-  if (!daily) {
-    await ctx.close();
-    return t.skip('the top screen has no "Daily Questions" button yet');
-  }
+  const daily = await waitForText(page, 'Daily Questions');
+  assert.ok(daily, 'no "Daily Questions" button on the top screen');
   await tapNode(page, daily, true);
   // Each question on the puzzle screen: its givens read from the dump.
   const thumbnails = (nodes) => nodes.filter((n) => n.kind === 'button' && n.image === 'rect_white.png');
@@ -273,12 +272,12 @@ test('phone: a Random and a Rank game opened by taps get the desktop\'s puzzles 
   const made = (ns) => ns.some((n) => n.kind === 'label' && /^Grade: \S/.test(n.text || ''));
   const got = [];
   for (const [item, heading] of [['Extreme', 'Random Extreme'], ['Rank', 'Rank']]) {
-    if (!got.length) await tap(await waitForText(page, 'Random Questions', 3000));
+    if (!got.length) await tap(await waitForText(page, 'Random Questions'));
     const list = await waitForNodes(page, (ns) => title(ns, 'Random') && findText(ns, item));
     assert.ok(list, `no "${item}" on the random screen`);
     await tap(findText(list, item));
     // Made in steps between frames: the board fills while the page goes on.
-    const board = await waitForNodes(page, (ns) => title(ns, heading) && made(ns), 20000);
+    const board = await waitForNodes(page, (ns) => title(ns, heading) && made(ns));
     assert.ok(board, `no ${heading} puzzle: ${errors.join(' / ')}\n` + (await dump(page)).map((n) => n.line).join('\n'));
     got.push([board.find((n) => /^Grade: /.test(n.text || '')).text, boardText(board)]);
     if (got.length === 1) await shot(page, 'phone-random-extreme');
@@ -307,7 +306,7 @@ test('phone: the text box takes typed and composed (Japanese) text through the p
   const ctx = await newContext('phone');
   const page = await ctx.newPage();
   await open(page, shared.site.url);
-  await tapNode(page, await waitForText(page, 'Daily Questions', 3000), true);
+  await tapNode(page, await waitForText(page, 'Daily Questions'), true);
   const daily = await waitForNodes(page, (ns) => ns.some((n) => n.kind === 'textbox'));
   assert.ok(daily, 'no text box on the daily screen:\n' + (await dump(page)).map((n) => n.line).join('\n'));
   const box = daily.find((n) => n.kind === 'textbox');
@@ -317,13 +316,13 @@ test('phone: the text box takes typed and composed (Japanese) text through the p
   await page.keyboard.type('Ab');
   await page.keyboard.insertText('太郎'); // what an input method commits
   const typed = (ns) => ns.find((n) => n.kind === 'textbox').text;
-  const after = await waitForNodes(page, (ns) => typed(ns) === 'Ab太郎', 5000);
+  const after = await waitForNodes(page, (ns) => typed(ns) === 'Ab太郎');
   assert.equal(typed(after || await dump(page)), 'Ab太郎');
   await shot(page, 'phone-text-box');
   await page.keyboard.press('Enter');
   // Editing ended: the hidden field gives up the focus (phones hide their keyboard).
   await page.waitForFunction(() => !(document.activeElement && document.activeElement.id === 'text'), null,
-                             {timeout: 5000}).catch(() => {});
+                             {timeout: STUCK_MS}).catch(() => {});
   assert.notEqual(await page.evaluate(() => document.activeElement && document.activeElement.id), 'text');
   await ctx.close();
 });
@@ -345,7 +344,7 @@ test('phone: a damaged stored entry is dropped and logged, an unreachable server
   // has no server behind games/Sudoku/, so the version report is refused
   // (the game says nothing in a window).
   const serverFailed = page.waitForEvent('response', {
-    predicate: (r) => new URL(r.url()).pathname === '/games/Sudoku/info.txt' && r.status() === 404, timeout: 20000});
+    predicate: (r) => new URL(r.url()).pathname === '/games/Sudoku/info.txt' && r.status() === 404, timeout: STUCK_MS});
   await open(page, shared.site.url);
   await serverFailed;
   assert.ok(log.some((l) => /damaged setting "nCoin"/.test(l)), log.join('\n'));
@@ -353,7 +352,7 @@ test('phone: a damaged stored entry is dropped and logged, an unreachable server
   // Dropped: the balance starts from its default, 10, plus the day's 2.
   assert.equal(await page.evaluate(() => localStorage.getItem('velvane-sudoku/nCoin')), 'i:12');
   assert.equal(await page.evaluate(() => localStorage.getItem('velvane-sudoku/BGM')), null);
-  assert.ok(await waitForText(page, 'Velvane Sudoku', 1000));
+  assert.ok(await waitForText(page, 'Velvane Sudoku'));
   assert.deepEqual(errors, []);
   await ctx.close();
 });
@@ -363,9 +362,11 @@ test('phone: the site can be added to the home screen, and after the first visit
   const page = await ctx.newPage();
   await open(page, shared.site.url);
   // The service worker has put every file of the site in its cache.
+  // It takes the page over as it activates (clients.claim).
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
-    for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 100));
+    if (!navigator.serviceWorker.controller)
+      await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r, {once: true}));
   });
   // Chromium's own judgement: the manifest reads without errors and nothing
   // bars installing but the test's private browsing context.
@@ -377,8 +378,8 @@ test('phone: the site can be added to the home screen, and after the first visit
   await ctx.setOffline(true);
   shared.site.server.closeAllConnections();
   await page.reload();
-  await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 15000});
-  assert.ok(await waitForText(page, 'Velvane Sudoku', 3000));
+  await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: STUCK_MS});
+  assert.ok(await waitForText(page, 'Velvane Sudoku'));
   await shot(page, 'phone-offline');
   await ctx.close();
 });
