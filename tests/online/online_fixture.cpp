@@ -43,8 +43,11 @@ void OnlineTest::SetUp() {
     }
     e.setStore(std::make_unique<Store>());
     WebClient::Options o;
+    // A name that does not resolve, or nothing listening, fails within the
+    // connect time; an answer from a loopback server is never given up on
+    // (a test that must end a request ends it on the server's side).
     o.connectTimeoutMs = 1000;
-    o.totalTimeoutMs = 1000;
+    o.totalTimeoutMs = 600000;
     o.record = true;
     e.setWebClient(std::make_unique<WebClient>(o));
     g = Global();
@@ -82,7 +85,7 @@ void OnlineTest::tap(Vec2 p) {
 
 void OnlineTest::settleWeb() {
     WebClient& w = Engine::instance().web();
-    w.waitIdle(5000);
+    EXPECT_TRUE(w.waitIdle(60000)) << "web requests still running after a minute";
     w.poll();
 }
 

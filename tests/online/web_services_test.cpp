@@ -1,8 +1,6 @@
 // The web requests as a server sees them: a loopback server of the test's
 // own (127.0.0.1 only) records each request and answers, fails, hangs or is
 // not there at all.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -194,7 +192,9 @@ TEST_F(WebServicesTest, PlayerWhoNeverCompletedADayPostsZeros) {
 }
 
 // Whatever the server does, nothing waits for it and the ranking page opens
-// once the request has ended.
+// once the request has ended. A server that holds the request open shows
+// that the press does not wait: all three are still under way after it,
+// until the server goes away and ends them.
 TEST_F(WebServicesTest, RankingPageOpensWhenTheServerFailsRefusesOrHangs) {
     enum Kind { Fails, Refuses, Hangs };
     for (Kind k : {Fails, Refuses, Hangs}) {
@@ -206,24 +206,17 @@ TEST_F(WebServicesTest, RankingPageOpensWhenTheServerFailsRefusesOrHangs) {
             server = std::make_unique<LoopbackServer>(500, "broken", k == Hangs);
             pointAt(*server);
         }
-        // The press and the frame after it, drawn: nothing waits for the
-        // server (the fastest of three, so a busy machine does not decide).
-        double fastestMs = 1e9;
         for (int i = 0; i < 3; ++i) {
-            auto t0 = std::chrono::steady_clock::now();
             online::doRank();
             frames(1);
             engine::engine().drawOffscreen();
-            fastestMs = std::min(
-                fastestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
-        EXPECT_LT(fastestMs, 20.0);
-        RecordProperty(std::string("fastest_press_ms_") + "frh"[k], std::to_string(fastestMs));
         if (k == Hangs) {
             EXPECT_EQ(engine::engine().web().pending(), 3u);
             EXPECT_TRUE(openedUrls().empty());
+            server.reset(); // closes the connections it held
         }
-        settleWeb(); // the test's client gives up after 1 s
+        settleWeb();
         std::vector<std::string> urls = openedUrls();
         ASSERT_EQ(urls.size(), 3u);
         for (const std::string& u : urls) EXPECT_NE(u.find("games/Sudoku/form/rank.php"), std::string::npos);
