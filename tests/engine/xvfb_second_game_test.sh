@@ -25,7 +25,18 @@ store="$work/data/Velvane/Sudoku/settings.db"
 # lock, and whatever it would write on its own (a late web answer, its first
 # screen's work on a slow machine) cannot be taken for a write of the second.
 sum() { cat "$store" "$store-wal" 2>/dev/null | sha256sum | cut -d' ' -f1; }
+# SIGSTOP takes effect when each of the game's threads next enters the
+# kernel: the sum is taken once every one of them shows as stopped ("T"),
+# not while one may still be finishing a write.
+all_stopped() {
+  local t state
+  for t in /proc/"$gpid"/task/*/stat; do
+    state=$(sed 's/.*) //' "$t" 2>/dev/null | cut -d' ' -f1)
+    [ "$state" = T ] || [ "$state" = t ] || return 1
+  done
+}
 kill -STOP "$gpid"
+wait_until "$XVFB_WAIT" all_stopped || { echo "FAIL: the first game did not stop"; exit 1; }
 before=$(sum)
 
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
