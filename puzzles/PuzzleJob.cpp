@@ -1,6 +1,36 @@
 #include "puzzles/PuzzleJob.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+std::mutex g_holdMutex;
+std::condition_variable g_holdChanged; // released, or a job cancelled
+bool g_held = false;
+}  // namespace
+
+void PuzzleJob::holdForTests(bool held) {
+    {
+        std::lock_guard<std::mutex> lock(g_holdMutex);
+        g_held = held;
+    }
+    g_holdChanged.notify_all();
+}
+
+void PuzzleJob::cancel() {
+    cancel_.store(true, std::memory_order_relaxed);
+    // Under the lock, so a held worker cannot miss it between its look at
+    // the flag and its wait.
+    std::lock_guard<std::mutex> lock(g_holdMutex);
+    g_holdChanged.notify_all();
+}
+
+bool PuzzleJob::waitWhileHeld() {
+    std::unique_lock<std::mutex> lock(g_holdMutex);
+    g_holdChanged.wait(lock, [this] { return !g_held || cancel_.load(std::memory_order_relaxed); });
+    return !cancel_.load(std::memory_order_relaxed);
+}
 
 PuzzleJob::PuzzleJob(int difficulty, uint32_t seed, Runs runs)
     : PuzzleJob(std::vector<GenParams>{genParamsFor(difficulty)}, seed, {}, runs) {}
@@ -39,12 +69,17 @@ bool PuzzleJob::attempt() {
 }
 
 void PuzzleJob::runAll() {
+    if (!waitWhileHeld()) return;
     while (!cancel_.load(std::memory_order_relaxed) && attempt()) {
     }
 }
 
 bool PuzzleJob::step(int64_t budgetMicros) {
     if (runs_ == Runs::OnThread) return ready();
+    {
+        std::lock_guard<std::mutex> lock(g_holdMutex);
+        if (g_held) return ready();
+    }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point end = Clock::now() + std::chrono::microseconds(budgetMicros);
     while (!cancel_.load(std::memory_order_relaxed) && attempt() && Clock::now() < end) {

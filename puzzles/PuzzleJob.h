@@ -54,7 +54,12 @@ public:
     bool ready() const { return made_.load(std::memory_order_acquire) == size(); }
     // Entry i (81 characters) once has(i); empty before.
     std::string puzzle(int i = 0) const { return has(i) ? puzzles_[i] : std::string(); }
-    void cancel() { cancel_.store(true, std::memory_order_relaxed); }
+    void cancel();
+
+    // For tests of a screen while its puzzle is being made, however quick
+    // the machine: while held, no job makes an attempt (one on a thread
+    // waits, step() returns at once) until released or cancelled.
+    static void holdForTests(bool held);
 
     // A job that runs in steps makes attempts on the calling thread until it
     // is done or `budgetMicros` have passed (at least one attempt); a job on
@@ -71,6 +76,8 @@ private:
     // One attempt at the first entry not yet there; false when none is left.
     bool attempt();
     void publish(int from);
+    // Waits while jobs are held; false when this one was cancelled.
+    bool waitWhileHeld();
 
     Runs runs_;
     std::vector<GenParams> rows_;

@@ -4,6 +4,7 @@
 
 #include "app/Keys.h"
 #include "play/Progress.h"
+#include "puzzles/PuzzleJob.h"
 #include "play/SaveRecord.h"
 #include "screen_harness.h"
 
@@ -170,14 +171,19 @@ TEST(Resume, ARandomGameReopensTheSamePuzzle) {
 }
 
 // A random puzzle is made on a thread of its own: the screen keeps running,
-// a cue shows after half a second, and Back stops the making.
+// a cue shows after half a second, and Back stops the making. The making is
+// held, so the puzzle cannot come before the test has looked, on any machine.
 TEST(Making, TheScreenRunsWhileAPuzzleIsMadeAndBackStopsIt) {
+    struct Held {
+        Held() { PuzzleJob::holdForTests(true); }
+        ~Held() { PuzzleJob::holdForTests(false); }
+    } held;
     Harness h;
     h.waitForPuzzles = false;
     h.setRandom(5, false);
     GameLayer* gl = h.open();
     ASSERT_NE(gl, nullptr);
-    if (!gl->making()) GTEST_SKIP() << "the Extreme puzzle was made within the first frame";
+    ASSERT_TRUE(gl->making());
     EXPECT_FALSE(h.labelShown("Making a puzzle."));
     // Touches and keys do nothing to the empty board meanwhile.
     h.tapCell(0);
@@ -186,7 +192,7 @@ TEST(Making, TheScreenRunsWhileAPuzzleIsMadeAndBackStopsIt) {
     EXPECT_EQ(gl->session().bs.histPos, 0);
     EXPECT_FALSE(h.boxOpen()) << "no restart of a puzzle that is not there yet";
     h.frames(40);  // 0.64 s
-    if (!gl->making()) GTEST_SKIP() << "made before the cue was due";
+    ASSERT_TRUE(gl->making());
     bool cue = h.labelShown("Making a puzzle.") || h.labelShown("Making a puzzle..") ||
                h.labelShown("Making a puzzle...");
     EXPECT_TRUE(cue);
