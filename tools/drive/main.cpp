@@ -12,6 +12,7 @@
 // 1 when a command found the game not as expected or could not do its work,
 // 2 for a line that is not understood (with its line number) or bad options.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,25 +50,63 @@ constexpr int kExitNotUnderstood = 2;
 // once, the store is closed as at a normal end, and the exit status is
 // 128 + the signal.
 volatile std::sig_atomic_t g_stopSignal = 0;
-// /dev/null, opened ahead, that the handler puts in the place of the script
-// pipe: a signal that comes just before the next read of the pipe would
-// otherwise be missed (the flag tested, then a read that blocks for ever);
-// this way that read ends at once.
-int g_nullInput = -1;
+// A pipe the handler writes a byte to, which the reading of a script from
+// standard input waits on beside it: the signal ends that wait whichever
+// thread took it and whenever it came (a flag tested before a blocking read
+// would miss a signal that comes just after the test).
+int g_wake[2] = {-1, -1};
 
 void onStopSignal(int sig) {
     g_stopSignal = sig;
-    if (g_nullInput >= 0) dup2(g_nullInput, 0);
+    if (g_wake[1] >= 0) {
+        const char c = 1;
+        ssize_t n = write(g_wake[1], &c, 1); // non-blocking; one byte is enough
+        (void)n;
+    }
 }
 
 void catchStopSignals(bool interactive) {
-    if (interactive) g_nullInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (interactive && pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
     struct sigaction sa {};
     sa.sa_handler = onStopSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0; // no SA_RESTART: a blocked read of the script returns
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+}
+
+// The next line of the script on standard input (without its newline);
+// false at its end or once a stop signal came.
+bool readInputLine(std::string* line) {
+    static std::string pending;
+    static bool atEnd = false;
+    for (;;) {
+        std::size_t nl = pending.find('\n');
+        if (nl != std::string::npos) {
+            line->assign(pending, 0, nl);
+            pending.erase(0, nl + 1);
+            return true;
+        }
+        if (atEnd) {
+            if (pending.empty()) return false;
+            line->swap(pending);
+            pending.clear();
+            return true;
+        }
+        if (g_stopSignal) return false;
+        pollfd p[2] = {{0, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+        if (poll(p, g_wake[0] >= 0 ? 2 : 1, -1) < 0) {
+            if (errno != EINTR) atEnd = true;
+            continue;
+        }
+        if (p[1].revents) return false;
+        if (p[0].revents) {
+            char buf[4096];
+            ssize_t n = read(0, buf, sizeof buf);
+            if (n > 0) pending.append(buf, static_cast<std::size_t>(n));
+            else if (n == 0 || errno != EINTR) atEnd = true;
+        }
+    }
 }
 
 int stopped(int line) {
@@ -426,7 +465,7 @@ int driveMain(int argc, char** argv) {
     if (interactive) {
         std::string text;
         int n = 0;
-        while (!g_stopSignal && std::getline(std::cin, text)) {
+        while (!g_stopSignal && readInputLine(&text)) {
             Line l;
             l.number = ++n;
             std::string why;
