@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {
   siteForTests, devices, open, dump, findText, waitForText, waitForNodes, tapAt, tapNode, pagePoint, shot,
-  cellCentre, digitOnCell, serveSite, siteDir,
+  cellCentre, digitOnCell, serveSite, siteDir, STUCK_MS,
 } from './site.mjs';
 
 const shared = siteForTests();
@@ -31,7 +31,7 @@ async function openedPage() {
 // By taps from the top screen to the first puzzle of the first pack; the
 // puzzle screen's nodes.
 async function openFirstPackPuzzle(page) {
-  await tapNode(page, await waitForText(page, 'Pack Questions', 3000), true);
+  await tapNode(page, await waitForText(page, 'Pack Questions'), true);
   const first = (n) => n.kind === 'label' && n.text === 'BeginnerPack-1';
   await tapNode(page, (await waitForNodes(page, (ns) => ns.some(first))).find(first), true);
   assert.ok(await waitForNodes(page, (ns) => findText(ns, '#1')), 'no level screen');
@@ -71,7 +71,7 @@ test('phone: the first frame needs under 1.5 MB, and a file that fails says so a
   });
   await shot(page, 'phone-loading');
   letPackGo();
-  await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 15000});
+  await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: STUCK_MS});
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none');
   const atFirstFrame = got.reduce((n, t) => n + t.bytes, 0);
   assert.ok(atFirstFrame > 100000 && atFirstFrame < 1.5e6, `${atFirstFrame} bytes before the first frame`);
@@ -93,17 +93,17 @@ test('phone: the first frame needs under 1.5 MB, and a file that fails says so a
 
 test('phone: Back from the pack list opens the top screen, Back on the top screen asks to leave, Yes goes back to the page before', async () => {
   const {ctx, page} = await openedPage();
-  await tapNode(page, await waitForText(page, 'Pack Questions', 3000), true);
+  await tapNode(page, await waitForText(page, 'Pack Questions'), true);
   const packs = (ns) => ns.some((n) => n.kind === 'label' && n.text === 'BeginnerPack-1');
   assert.ok(await waitForNodes(page, packs), 'no pack list');
   await page.waitForFunction(() => history.length >= 3);
   await page.goBack();
   assert.ok(await waitForNodes(page, (ns) => !packs(ns) && findText(ns, 'Daily Questions')), 'Back did not pop');
   await page.goBack();
-  assert.ok(await waitForText(page, 'Exit \'Velvane Sudoku\' ?', 5000), 'Back on the top screen did not ask');
+  assert.ok(await waitForText(page, 'Exit \'Velvane Sudoku\' ?'), 'Back on the top screen did not ask');
   assert.match(page.url(), /^http:\/\/127\.0\.0\.1/); // still on the game
   // Yes: back to the page before the game (here the tab's blank page).
-  await tapNode(page, await waitForText(page, 'Yes', 3000), true);
+  await tapNode(page, await waitForText(page, 'Yes'), true);
   await page.waitForURL('about:blank');
   await ctx.close();
 });
@@ -123,7 +123,7 @@ test('phone: hidden in mid-puzzle, the clock stops, the record keeps it, the mus
   await page.waitForFunction(() => window.velvane.musicPlaying());
   await openFirstPackPuzzle(page);
   const clock = (ns) => ns.find((n) => n.kind === 'label' && /^\d+:\d\d$/.test(n.text || ''));
-  const board = await waitForNodes(page, (ns) => clock(ns) && clock(ns).text !== '0:00', 8000);
+  const board = await waitForNodes(page, (ns) => clock(ns) && clock(ns).text !== '0:00');
   assert.ok(board, 'no running clock on the puzzle screen');
   // A digit placed, so that there is a game to keep.
   let cell = 0;
@@ -140,7 +140,7 @@ test('phone: hidden in mid-puzzle, the clock stops, the record keeps it, the mus
   // Longer than a tick of the clock.
   await page.waitForTimeout(1600);
   await setHidden(page, false);
-  const back = await waitForNodes(page, (ns) => findText(ns, 'Touch to Play'), 5000);
+  const back = await waitForNodes(page, (ns) => findText(ns, 'Touch to Play'));
   assert.ok(back, 'the puzzle is not paused');
   assert.equal(clock(back).text, shown);
   assert.equal(await page.evaluate(() => localStorage.getItem('velvane-sudoku/saveData')), saved);
@@ -202,7 +202,7 @@ test('phone: every button of the top and the puzzle screen takes a touch 2 px in
 
 test('phone: a tap on the name box focuses the text field inside the tap\'s own pointerup; a rare character brings the whole font', async () => {
   const {ctx, page} = await openedPage();
-  await tapNode(page, await waitForText(page, 'Daily Questions', 3000), true);
+  await tapNode(page, await waitForText(page, 'Daily Questions'), true);
   const daily = await waitForNodes(page, (ns) => ns.some((n) => n.kind === 'textbox'));
   assert.ok(daily, 'no name box');
   await page.evaluate(() => {
@@ -221,7 +221,7 @@ test('phone: a tap on the name box focuses the text field inside the tap\'s own 
   assert.ok(await waitForNodes(page, (ns) => ns.some((n) => n.kind === 'textbox' && /やまだ$/.test(n.text || ''))));
   assert.deepEqual(fonts, []);
   await page.keyboard.insertText('鬱');
-  await page.waitForFunction(() => performance.getEntriesByName('velvane-full-fonts').length, null, {timeout: 20000});
+  await page.waitForFunction(() => performance.getEntriesByName('velvane-full-fonts').length, null, {timeout: STUCK_MS});
   assert.ok(fonts.some((u) => /content\/fonts\/ipaexg\.[0-9a-f]+\.ttf$/.test(u)), fonts.join(' '));
   await shot(page, 'phone-name-full-font');
   await ctx.close();
@@ -246,7 +246,7 @@ test('desktop: the mouse wheel pages the pack list and the level screen\'s quest
   const page = await ctx.newPage();
   await open(page, shared.site.url);
   const onScreen = (ns, text) => ns.some((n) => n.kind === 'label' && n.text === text && n.x > 0 && n.x + n.w < 800);
-  await tapNode(page, await waitForText(page, 'Pack Questions', 3000), false);
+  await tapNode(page, await waitForText(page, 'Pack Questions'), false);
   assert.ok(await waitForNodes(page, (ns) => onScreen(ns, 'BeginnerPack-1')), 'no pack list');
   const mid = await pagePoint(page, 400, 700);
   await page.mouse.move(mid.x, mid.y);
@@ -285,20 +285,20 @@ test('phone: a new build is fetched in the background (only what changed) and op
     }
     asked.length = 0;
     await page.reload();
-    await page.waitForFunction(() => window.velvane && window.velvane.updateReady(), null, {timeout: 20000});
+    await page.waitForFunction(() => window.velvane && window.velvane.updateReady(), null, {timeout: STUCK_MS});
     assert.equal(await page.evaluate(() => window.velvane.notice()), 'update');
     await shot(page, 'phone-update-ready');
     assert.deepEqual(asked.filter((u) => /\.[0-9a-f]{12}\./.test(u)), [], 'a file named after its contents came again');
     // Still the old version until the player changes screen.
     const pageScript = () => page.evaluate(() => fetch('velvane.js').then((r) => r.text()));
     assert.doesNotMatch(await pageScript(), /\/\/ next build\n$/);
-    await tapNode(page, await waitForText(page, 'Pack Questions', 3000), true);
+    await tapNode(page, await waitForText(page, 'Pack Questions'), true);
     assert.ok(await waitForNodes(page, (ns) => findText(ns, 'BeginnerPack-1')), 'no pack list');
     assert.doesNotMatch(await pageScript(), /\/\/ next build\n$/);
-    const loaded = page.waitForEvent('load', {timeout: 20000});
+    const loaded = page.waitForEvent('load', {timeout: STUCK_MS});
     await page.keyboard.press('Escape'); // back to the top screen
     await loaded;
-    await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 20000});
+    await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: STUCK_MS});
     assert.match(await pageScript(), /\/\/ next build\n$/);
     assert.equal(await page.evaluate(() => window.velvane.updateReady()), false);
     await ctx.close();
