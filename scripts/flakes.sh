@@ -30,12 +30,13 @@ done
 set -e
 bash scripts/setup.sh >/dev/null
 jobs="${FLAKES_JOBS:-$(nproc)}"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELVANE_WERROR=ON >/dev/null
 cmake --build build -j"$jobs" >/dev/null
 san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 if [ "$sanitize" = 1 ]; then
-  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" >/dev/null
+  # The builds as scripts/test.sh configures them.
+  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELVANE_WERROR=ON \
+    -DCMAKE_CXX_FLAGS="$san -Wno-error=maybe-uninitialized" -DCMAKE_EXE_LINKER_FLAGS="$san" >/dev/null
   cmake --build build-sanitize -j"$jobs" >/dev/null
 fi
 if [ "$web" = 1 ]; then
