@@ -19,20 +19,22 @@ void rankStandings(std::vector<Standing>* standings) {
 
 Ranking makeRanking(std::vector<Standing> standings) {
     Ranking r;
-    r.rows = std::move(standings);
-    rankStandings(&r.rows);
-    for (size_t i = 0; i < r.rows.size(); ++i)
-        if (r.rows[i].longestStreak > 0) r.streaks.push_back(i);
+    rankStandings(&standings);
+    r.players = static_cast<int64_t>(standings.size());
+    std::vector<size_t> streaks;
+    for (size_t i = 0; i < standings.size(); ++i)
+        if (standings[i].longestStreak > 0) streaks.push_back(i);
     auto longer = [&](size_t a, size_t b) {
-        const Standing &x = r.rows[a], &y = r.rows[b];
+        const Standing &x = standings[a], &y = standings[b];
         if (x.longestStreak != y.longestStreak) return x.longestStreak > y.longestStreak;
         if (x.curStreak != y.curStreak) return x.curStreak > y.curStreak;
         return a < b;
     };
-    size_t keep = std::min(r.streaks.size(), kStreakRowsShown);
-    std::partial_sort(r.streaks.begin(), r.streaks.begin() + static_cast<std::ptrdiff_t>(keep), r.streaks.end(), longer);
-    r.streaks.resize(keep);
-    for (size_t i = 0; i < r.rows.size(); ++i) r.byUserid.emplace(r.rows[i].userid, i);
+    size_t keep = std::min(streaks.size(), kStreakRowsShown);
+    std::partial_sort(streaks.begin(), streaks.begin() + static_cast<std::ptrdiff_t>(keep), streaks.end(), longer);
+    for (size_t k = 0; k < keep; ++k) r.streaks.push_back(standings[streaks[k]]);
+    standings.resize(std::min(standings.size(), kRankRowsShown));
+    r.rows = std::move(standings);
     return r;
 }
 
@@ -100,6 +102,8 @@ std::string rankJson(const std::vector<Standing>& ranked) {
     return out + "\n]\n";
 }
 
+bool isViewer(const Standing& s, const Viewer& v) { return v.userid >= 0 && s.userid == v.userid && s.viewer == v.id; }
+
 namespace {
 
 // One style sheet for every page: a column that fits a phone, wider on a desktop.
@@ -128,7 +132,6 @@ std::string head(const std::string& title, bool japanese) {
 
 const char kFoot[] = "</main></body></html>\n";
 
-bool isViewer(const Standing& s, const Viewer& v) { return v.userid >= 0 && s.userid == v.userid && s.viewer == v.id; }
 
 std::string rankRow(size_t place, const Standing& s, bool me, bool japanese) {
     const char* days = japanese ? "日" : "";
@@ -154,12 +157,13 @@ std::string streakRow(size_t place, const Standing& s, bool me, bool japanese) {
 
 RankPageParts rankPageParts(const Ranking& ranking, const std::string& day, bool japanese) {
     const std::vector<Standing>& ranked = ranking.rows;
+    const int64_t players = ranking.players;
     RankPageParts p;
     std::string& out = p.head;
     out = head(japanese ? "Puzzora Sudoku ランキング" : "Velvane Sudoku ranking", japanese);
     out += "<h1>" + std::string(japanese ? "今日のランキング" : "Today's ranking") + "</h1>";
-    out += "<p class=\"note\">" + htmlEscape(day) + (japanese ? " ・ " : " · ") + std::to_string(ranked.size()) +
-           (japanese ? " 人" : (ranked.size() == 1 ? " player" : " players")) + "</p>";
+    out += "<p class=\"note\">" + htmlEscape(day) + (japanese ? " ・ " : " · ") + std::to_string(players) +
+           (japanese ? " 人" : (players == 1 ? " player" : " players")) + "</p>";
     out += std::string("<p class=\"rule\">") +
            (japanese ? "並び順: クリア回数（10問すべて解いた日数）の多い順、同じなら最小合計タイムの短い順、"
                        "それも同じなら最長連続記録の長い順、最後に先に送った順です。"
@@ -172,8 +176,7 @@ RankPageParts rankPageParts(const Ranking& ranking, const std::string& day, bool
         out += japanese
                    ? "<table><tr><th>順位</th><th>名前</th><th>クリア回数</th><th>最小合計タイム</th><th>現在の連続記録</th><th>最長連続記録</th></tr>\n"
                    : "<table><tr><th>#</th><th>Name</th><th>Clear count</th><th>Best total time</th><th>Current streak</th><th>Longest streak</th></tr>\n";
-        size_t shown = std::min(ranked.size(), kRankRowsShown);
-        for (size_t i = 0; i < shown; ++i) p.rows.push_back(rankRow(i + 1, ranked[i], false, japanese));
+        for (size_t i = 0; i < ranked.size(); ++i) p.rows.push_back(rankRow(i + 1, ranked[i], false, japanese));
     }
     std::string& mid = p.middle;
     if (!ranked.empty()) mid += "</table>";
@@ -185,7 +188,7 @@ RankPageParts rankPageParts(const Ranking& ranking, const std::string& day, bool
                (japanese ? "最長連続記録" : "Longest streak") + "</th><th>" + (japanese ? "現在の連続記録" : "Current streak") +
                "</th></tr>\n";
         for (size_t i = 0; i < ranking.streaks.size(); ++i)
-            p.streakRows.push_back(streakRow(i + 1, ranked[ranking.streaks[i]], false, japanese));
+            p.streakRows.push_back(streakRow(i + 1, ranking.streaks[i], false, japanese));
     }
     std::string& tail = p.tail;
     if (!ranking.streaks.empty()) tail += "</table>";
@@ -195,38 +198,27 @@ RankPageParts rankPageParts(const Ranking& ranking, const std::string& day, bool
     return p;
 }
 
-std::string rankPage(const Ranking& ranking, const RankPageParts& p, const Viewer& viewer, bool japanese) {
+std::string rankPage(const Ranking& ranking, const RankPageParts& p, const Viewer& viewer,
+                     const std::vector<ViewerRow>& below, bool japanese) {
     const std::vector<Standing>& ranked = ranking.rows;
-    // The viewer's rows: found by the userid's index, then the identifier.
-    std::vector<size_t> mine;
-    if (viewer.userid >= 0) {
-        auto [from, to] = ranking.byUserid.equal_range(viewer.userid);
-        for (auto it = from; it != to; ++it)
-            if (isViewer(ranked[it->second], viewer)) mine.push_back(it->second);
-        std::sort(mine.begin(), mine.end());
-    }
-    auto isMine = [&](size_t i) { return std::binary_search(mine.begin(), mine.end(), i); };
     std::string out;
     out.reserve(p.head.size() + p.middle.size() + p.tail.size() + 200 * (p.rows.size() + p.streakRows.size() + 2));
     out += p.head;
-    for (size_t i = 0; i < p.rows.size(); ++i) out += isMine(i) ? rankRow(i + 1, ranked[i], true, japanese) : p.rows[i];
+    for (size_t i = 0; i < p.rows.size(); ++i)
+        out += isViewer(ranked[i], viewer) ? rankRow(i + 1, ranked[i], true, japanese) : p.rows[i];
     // The viewer's own rows further down follow the top, after a gap.
     bool gap = false;
-    for (size_t i : mine) {
-        if (i < p.rows.size()) continue;
+    for (const ViewerRow& v : below) {
+        if (v.place <= static_cast<int64_t>(p.rows.size())) continue;
         if (!gap) out += "<tr class=\"gap\"><td colspan=\"6\">…</td></tr>\n";
         gap = true;
-        out += rankRow(i + 1, ranked[i], true, japanese);
+        out += rankRow(static_cast<size_t>(v.place), v.standing, true, japanese);
     }
     out += p.middle;
     for (size_t i = 0; i < p.streakRows.size(); ++i)
-        out += isMine(ranking.streaks[i]) ? streakRow(i + 1, ranked[ranking.streaks[i]], true, japanese) : p.streakRows[i];
+        out += isViewer(ranking.streaks[i], viewer) ? streakRow(i + 1, ranking.streaks[i], true, japanese) : p.streakRows[i];
     out += p.tail;
     return out;
-}
-
-std::string rankPage(const Ranking& ranking, const std::string& day, const Viewer& viewer, bool japanese) {
-    return rankPage(ranking, rankPageParts(ranking, day, japanese), viewer, japanese);
 }
 
 std::string sitePage(bool japanese) {

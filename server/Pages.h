@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "server/Database.h"
@@ -16,14 +15,15 @@ namespace server {
 // have one); then the longer longest streak; then the earlier post.
 void rankStandings(std::vector<Standing>* standings);
 
-// A day's standings in the ranking order, with the longest streaks picked
-// out (indexes into `rows`, longest first, at most kStreakRowsShown); made
-// once per read of the database and shared by the requests that show it.
+// What the ranking page shows of a day: its top rows in the ranking order,
+// its longest streaks (longest first, then the longer current streak, then
+// the ranking order; those with none left out) and how many standings it has.
 struct Ranking {
-    std::vector<Standing> rows;
-    std::vector<size_t> streaks;
-    std::unordered_multimap<int32_t, size_t> byUserid; // rows of each userid
+    std::vector<Standing> rows;    // at most kRankRowsShown
+    std::vector<Standing> streaks; // at most kStreakRowsShown
+    int64_t players = 0;
 };
+// The same from all of a day's standings.
 Ranking makeRanking(std::vector<Standing> standings);
 std::string rankJson(const std::vector<Standing>& ranked);
 
@@ -48,10 +48,11 @@ struct Viewer {
     int32_t userid = -1;  // -1: nobody in particular
     std::string id;       // the viewer identifier from the address, may be empty
 };
-// The ranking page of `day` from ranked standings: the top rows, the
-// viewer's row highlighted (and shown after the top when it is below it),
-// the longest streaks, the rule of the order.
-std::string rankPage(const Ranking& ranking, const std::string& day, const Viewer& viewer, bool japanese);
+// One of the viewer's standings and its place in the ranking (from 1).
+struct ViewerRow {
+    int64_t place = 0;
+    Standing standing;
+};
 
 // The same page in pieces made once per ranking and language: everything
 // but the highlight, which rankPage puts on the viewer's rows.
@@ -63,7 +64,13 @@ struct RankPageParts {
     std::string tail;
 };
 RankPageParts rankPageParts(const Ranking& ranking, const std::string& day, bool japanese);
-std::string rankPage(const Ranking& ranking, const RankPageParts& parts, const Viewer& viewer, bool japanese);
+// The ranking page of a day: the top rows and the longest streaks with the
+// viewer's rows highlighted, and the viewer's standings below the top
+// (`below`) shown after it.
+std::string rankPage(const Ranking& ranking, const RankPageParts& parts, const Viewer& viewer,
+                     const std::vector<ViewerRow>& below, bool japanese);
+// Whether a standing is the viewer's.
+bool isViewer(const Standing& s, const Viewer& v);
 
 // The game's site with its how-to-play section (#HowToPlay) and the link to
 // the browser build.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <set>
 #include <tuple>
 
 #include "server/Database.h"
@@ -67,6 +68,33 @@ bool usable(PGconn* c) {
     return PQstatus(c) == CONNECTION_OK;
 }
 
+// A reading connection with its statements prepared on first use: the
+// ranking's small queries run on every page, and planning them each time
+// would cost more than running them.
+struct ReaderConnection {
+    PGconn* c;
+    std::set<std::string> prepared;
+    explicit ReaderConnection(PGconn* conn) : c(conn) {}
+    ~ReaderConnection() { PQfinish(c); }
+    bool usable() {
+        if (PQstatus(c) == CONNECTION_OK) return true;
+        prepared.clear(); // a reset connection has none
+        return server::usable(c);
+    }
+    PGresult* exec(const std::string& name, const char* text, const std::vector<std::string>& params) {
+        if (!prepared.count(name)) {
+            PGresult* p = PQprepare(c, name.c_str(), text, static_cast<int>(params.size()), nullptr);
+            if (PQresultStatus(p) != PGRES_COMMAND_OK) return p; // the failure, for the caller to report
+            PQclear(p);
+            prepared.insert(name);
+        }
+        std::vector<const char*> values;
+        values.reserve(params.size());
+        for (const std::string& p : params) values.push_back(p.c_str());
+        return PQexecPrepared(c, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0);
+    }
+};
+
 constexpr size_t kRowsPerStatement = 256;
 
 // kUpsertStanding with `rows` rows of parameters: ($1..$12), ($13..$24), ...
@@ -99,6 +127,7 @@ public:
         std::map<std::tuple<std::string, int32_t, std::string>, const Post*> last;
         for (const Post& p : posts) last[{p.day, p.userid, p.owner}] = &p;
         std::vector<const Post*> rows;
+        std::map<std::string, int64_t> added;
         for (const Post& p : posts)
             if (last[{p.day, p.userid, p.owner}] == &p) rows.push_back(&p);
         for (size_t from = 0; ok && from < rows.size(); from += kRowsPerStatement) {
@@ -112,7 +141,17 @@ public:
                                       std::to_string(p.totalTime), std::to_string(p.bestTime), p.version, now})
                     params.push_back(std::move(v));
             }
-            Result r(run(writer_, upsertRows(n).c_str(), params));
+            // A row whose xmax is 0 was inserted, not updated: an install new to the day.
+            Result r(run(writer_, (upsertRows(n) + " RETURNING day, xmax = 0").c_str(), params));
+            if (!r.ok()) {
+                ok = false;
+                break;
+            }
+            for (int i = 0, m = PQntuples(r.r); i < m; ++i) added[r.text(i, 0)] += r.text(i, 1) == "t" ? 1 : 0;
+        }
+        // The day's commit state moves with each transaction that stores a standing of it.
+        for (auto it = added.begin(); ok && it != added.end(); ++it) {
+            Result r(run(writer_, sql::kBumpVersion, {it->first, writerId_, std::to_string(it->second)}));
             if (!r.ok()) ok = false;
         }
         for (size_t i = 0; ok && i < counts.size(); ++i) {
@@ -128,32 +167,37 @@ public:
     }
 
     bool standings(const std::string& day, std::vector<Standing>* out, std::string* error) override {
+        return query("standings", sql::kStandings, {day}, out, nullptr, error);
+    }
+
+    bool dayVersion(const std::string& day, int64_t* version, int64_t* players, std::string* error) override {
         Reader rd(readers_, error);
         if (!rd.conn) return false;
-        Result r(run(rd.conn, sql::kStandings, {day}));
-        if (!r.ok()) return fail(rd.conn, error);
-        out->clear();
-        for (int i = 0, n = PQntuples(r.r); i < n; ++i) {
-            Standing s;
-            s.userName = r.text(i, 0);
-            s.userid = static_cast<int32_t>(r.number(i, 1));
-            s.curStreak = static_cast<int32_t>(r.number(i, 2));
-            s.longestStreak = static_cast<int32_t>(r.number(i, 3));
-            s.nClear = static_cast<int32_t>(r.number(i, 4));
-            s.totalTime = r.number(i, 5);
-            s.bestTime = static_cast<int32_t>(r.number(i, 6));
-            s.viewer = r.text(i, 7);
-            s.updated = r.number(i, 8);
-            out->push_back(std::move(s));
-        }
+        Result r(rd.conn->exec("day_version", sql::kDayVersion, {day}));
+        if (!r.ok() || PQntuples(r.r) != 1) return fail(rd.conn->c, error);
+        *version = r.number(0, 0);
+        *players = r.number(0, 1);
         return true;
+    }
+
+    bool topStandings(const std::string& day, int limit, std::vector<Standing>* out, std::string* error) override {
+        return query("top", sql::kTopStandings, {day, std::to_string(limit)}, out, nullptr, error);
+    }
+
+    bool longestStreaks(const std::string& day, int limit, std::vector<Standing>* out, std::string* error) override {
+        return query("streaks", sql::kLongestStreaks, {day, std::to_string(limit)}, out, nullptr, error);
+    }
+
+    bool viewerStandings(const std::string& day, int32_t userid, const std::string& viewer, std::vector<Standing>* out,
+                         std::vector<int64_t>* ahead, std::string* error) override {
+        return query("viewer", sql::kViewerStandings, {day, std::to_string(userid), viewer}, out, ahead, error);
     }
 
     bool infoCounts(std::vector<InfoCount>* out, std::string* error) override {
         Reader rd(readers_, error);
         if (!rd.conn) return false;
-        Result r(run(rd.conn, sql::kCounts, {}));
-        if (!r.ok()) return fail(rd.conn, error);
+        Result r(rd.conn->exec("counts", sql::kCounts, {}));
+        if (!r.ok()) return fail(rd.conn->c, error);
         out->clear();
         for (int i = 0, n = PQntuples(r.r); i < n; ++i)
             out->push_back({r.text(i, 0), r.text(i, 1), r.text(i, 2), r.number(i, 3)});
@@ -163,8 +207,8 @@ public:
     bool infoText(std::string* out, std::string* error) override {
         Reader rd(readers_, error);
         if (!rd.conn) return false;
-        Result r(run(rd.conn, sql::kInfoText, {}));
-        if (!r.ok()) return fail(rd.conn, error);
+        Result r(rd.conn->exec("info_text", sql::kInfoText, {}));
+        if (!r.ok()) return fail(rd.conn->c, error);
         *out = PQntuples(r.r) > 0 ? r.text(0, 0) : std::string();
         return true;
     }
@@ -177,13 +221,43 @@ public:
     }
 
 private:
-    using Reader = Pool<PGconn>::Lease;
+    using Reader = Pool<ReaderConnection>::Lease;
+
+    // A query of standings; the count ahead of each, in a tenth column, into `ahead` when given.
+    bool query(const char* name, const char* text, const std::vector<std::string>& params, std::vector<Standing>* out,
+               std::vector<int64_t>* ahead, std::string* error) {
+        Reader rd(readers_, error);
+        if (!rd.conn) return false;
+        Result r(rd.conn->exec(name, text, params));
+        if (!r.ok()) return fail(rd.conn->c, error);
+        out->clear();
+        if (ahead) ahead->clear();
+        for (int i = 0, n = PQntuples(r.r); i < n; ++i) {
+            Standing s;
+            s.userName = r.text(i, 0);
+            s.userid = static_cast<int32_t>(r.number(i, 1));
+            s.curStreak = static_cast<int32_t>(r.number(i, 2));
+            s.longestStreak = static_cast<int32_t>(r.number(i, 3));
+            s.nClear = static_cast<int32_t>(r.number(i, 4));
+            s.totalTime = r.number(i, 5);
+            s.bestTime = static_cast<int32_t>(r.number(i, 6));
+            s.viewer = r.text(i, 7);
+            s.updated = r.number(i, 8);
+            if (ahead) ahead->push_back(r.number(i, 9));
+            out->push_back(std::move(s));
+        }
+        return true;
+    }
 
     std::string conninfo_;
     PGconn* writer_;
+    std::string writerId_ = newWriterId();
     std::mutex writeMutex_;
-    Pool<PGconn> readers_{[this](std::string* error) { return connect(conninfo_, error); }, [](PGconn* c) { PQfinish(c); },
-                          [](PGconn* c) { return usable(c); }};
+    Pool<ReaderConnection> readers_{[this](std::string* error) -> ReaderConnection* {
+                                        PGconn* c = connect(conninfo_, error);
+                                        return c ? new ReaderConnection(c) : nullptr;
+                                    },
+                                    [](ReaderConnection* c) { delete c; }, [](ReaderConnection* c) { return c->usable(); }};
 };
 
 } // namespace
@@ -194,7 +268,7 @@ std::unique_ptr<Database> openPostgres(const std::string& conninfo, std::string*
     // Servers starting together make the tables one at a time.
     Result lock(PQexec(c, "SELECT pg_advisory_lock(742001)"));
     Result schema(PQexec(c, sql::kSchema));
-    bool ok = schema.ok();
+    bool ok = schema.ok() && Result(PQexec(c, sql::kBackfillVersions)).ok();
     if (!ok) fail(c, error);
     Result unlock(PQexec(c, "SELECT pg_advisory_unlock(742001)"));
     if (!ok) {

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -74,7 +75,6 @@ void Committer::run() {
         if (ok) {
             ++transactions_;
             written_ += batch->posts.size();
-            if (!batch->posts.empty()) ++generation_;
         } else {
             // The counts are kept for the next try; the posts are answered
             // with an error, so the game's player loses nothing acknowledged.
@@ -167,82 +167,133 @@ private:
     std::unordered_map<std::string, Bucket> buckets_;
 };
 
-// The day's ranking, read again after a post of this server or a second
-// after the last read (another server on the same database may have
-// written). One request reads the database at a time; while it does, the
-// others show the ranking read before, so a busy second costs one read.
-// A request that must see every post this server has answered (the page a
-// player opens after their post) shows the earlier ranking only when no
-// post came since it was read; otherwise it waits for a read that has them.
-struct CachedRanking {
-    Ranking ranking;
-    RankPageParts pages[2]; // English, Japanese
-    // rank.json, made when it is first asked for (most readings of a day
-    // are the page's).
-    const std::string& json() const {
-        std::call_once(jsonOnce_, [this] { json_ = rankJson(ranking.rows); });
-        return json_;
+// A day's ranking as the page shows it, kept until the day's commit state
+// in the database moves past the state it was read at. Every request asks
+// the database for that state (one row a server), so a post answered by any
+// server on the same database shows on the next page anywhere, and nothing
+// is read again while no post comes.
+class CachedRanking {
+public:
+    CachedRanking(std::string day, int64_t version, Ranking ranking)
+        : day_(std::move(day)), version_(version), ranking_(std::move(ranking)) {}
+    int64_t version() const { return version_; }
+    const Ranking& ranking() const { return ranking_; }
+    // The page in pieces, made when a language is first asked for.
+    const RankPageParts& parts(bool japanese) const {
+        int ja = japanese ? 1 : 0;
+        std::call_once(partsOnce_[ja], [&] { parts_[ja] = rankPageParts(ranking_, day_, japanese); });
+        return parts_[ja];
+    }
+    // The viewer's standings below the top, with their places, looked up
+    // once a state and viewer.
+    bool below(Database& db, const Viewer& viewer, std::vector<ViewerRow>* out, std::string* error) const {
+        out->clear();
+        for (const Standing& s : ranking_.rows)
+            if (isViewer(s, viewer)) return true; // one standing an install: it is in the top
+        auto key = std::make_pair(viewer.userid, viewer.id);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = viewers_.find(key);
+            if (it != viewers_.end()) {
+                *out = it->second;
+                return true;
+            }
+        }
+        std::vector<Standing> rows;
+        std::vector<int64_t> ahead;
+        if (!db.viewerStandings(day_, viewer.userid, viewer.id, &rows, &ahead, error)) return false;
+        for (size_t i = 0; i < rows.size(); ++i) out->push_back({ahead[i] + 1, std::move(rows[i])});
+        std::sort(out->begin(), out->end(), [](const ViewerRow& a, const ViewerRow& b) { return a.place < b.place; });
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (viewers_.size() >= kViewersKept) viewers_.clear();
+        viewers_.emplace(key, *out);
+        return true;
+    }
+    // rank.json: the whole day, read when first asked for.
+    bool json(Database& db, std::shared_ptr<const std::string>* out, std::string* error) const {
+        std::lock_guard<std::mutex> lock(jsonMutex_);
+        if (!json_) {
+            std::vector<Standing> all;
+            if (!db.standings(day_, &all, error)) return false;
+            json_ = std::make_shared<const std::string>(rankJson(all));
+        }
+        *out = json_;
+        return true;
     }
 
 private:
-    mutable std::once_flag jsonOnce_;
-    mutable std::string json_;
+    static constexpr size_t kViewersKept = 4096;
+    const std::string day_;
+    const int64_t version_;
+    const Ranking ranking_;
+    mutable std::once_flag partsOnce_[2];
+    mutable RankPageParts parts_[2];
+    mutable std::mutex mutex_, jsonMutex_;
+    mutable std::map<std::pair<int32_t, std::string>, std::vector<ViewerRow>> viewers_;
+    mutable std::shared_ptr<const std::string> json_;
 };
 
 class RankingCache {
 public:
-    bool get(Database& db, uint64_t generation, const std::string& day, bool current,
-             std::shared_ptr<const CachedRanking>* out, std::string* error) {
+    // The day's ranking at the database's commit state or later. A request
+    // that need not show what was just posted (`current` false) takes the
+    // ranking read before while another request reads the new one, so a
+    // burst of pages after a commit costs one read; the page a player opens
+    // after a post waits for a read that began after the post's commit.
+    bool get(Database& db, const std::string& day, bool current, std::shared_ptr<const CachedRanking>* out,
+             std::string* error) {
+        int64_t version = 0, players = 0;
+        if (!db.dayVersion(day, &version, &players, error)) return false;
         std::unique_lock<std::mutex> reading(readMutex_, std::defer_lock);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             auto it = entries_.find(day);
             if (it != entries_.end()) {
-                if (fresh(it->second, generation)) {
-                    *out = it->second.ranking;
+                if (it->second->version() >= version) {
+                    *out = it->second;
                     return true;
                 }
-                bool staleWillDo = !current || it->second.generation == generation;
-                if (staleWillDo && !reading.try_lock()) {
-                    *out = it->second.ranking;
+                if (!current && !reading.try_lock()) {
+                    *out = it->second;
                     return true;
                 }
             }
         }
         if (!reading.owns_lock()) {
-            // Unlocked above only when the stale ranking would not do.
             reading.lock();
             // Another request may have read the day while this one waited.
             std::lock_guard<std::mutex> lock(mutex_);
             auto it = entries_.find(day);
-            if (it != entries_.end() && fresh(it->second, generation)) {
-                *out = it->second.ranking;
+            if (it != entries_.end() && it->second->version() >= version) {
+                *out = it->second;
                 return true;
             }
         }
-        std::vector<Standing> rows;
-        if (!db.standings(day, &rows, error)) return false;
-        auto ranking = std::make_shared<CachedRanking>();
-        ranking->ranking = makeRanking(std::move(rows));
-        for (int ja = 0; ja < 2; ++ja) ranking->pages[ja] = rankPageParts(ranking->ranking, day, ja == 1);
+        // Read after the state was: the rows hold at least what it counts.
+        Ranking ranking;
+        ranking.players = players;
+        if (!db.topStandings(day, static_cast<int>(kRankRowsShown), &ranking.rows, error) ||
+            !db.longestStreaks(day, static_cast<int>(kStreakRowsShown), &ranking.streaks, error))
+            return false;
+        auto entry = std::make_shared<const CachedRanking>(day, version, std::move(ranking));
         std::lock_guard<std::mutex> lock(mutex_);
-        if (entries_.size() > 64) entries_.clear();
-        entries_[day] = {generation, std::chrono::steady_clock::now(), ranking};
-        *out = std::move(ranking);
+        auto& slot = entries_[day];
+        if (!slot || slot->version() < version) {
+            if (entries_.size() > kDaysKept) {
+                entries_.clear();
+                entries_[day] = entry;
+            } else {
+                slot = entry;
+            }
+        }
+        *out = std::move(entry);
         return true;
     }
 
 private:
-    struct Entry {
-        uint64_t generation;
-        std::chrono::steady_clock::time_point read;
-        std::shared_ptr<const CachedRanking> ranking;
-    };
-    static bool fresh(const Entry& e, uint64_t generation) {
-        return e.generation == generation && std::chrono::steady_clock::now() - e.read < std::chrono::seconds(1);
-    }
+    static constexpr size_t kDaysKept = 16;
     std::mutex mutex_, readMutex_;
-    std::map<std::string, Entry> entries_;
+    std::map<std::string, std::shared_ptr<const CachedRanking>> entries_;
 };
 
 const char* mimeType(const std::string& path) {
@@ -466,7 +517,7 @@ struct Server::Impl {
             return false;
         }
         std::string error;
-        bool ok = cache.get(db, committer.generation(), *day, current, ranked, &error);
+        bool ok = cache.get(db, *day, current, ranked, &error);
         if (!ok) {
             std::fprintf(stderr, "velvane-server: %s\n", error.c_str());
             fail(req, res, 503, "the ranking cannot be read just now");
@@ -478,7 +529,13 @@ struct Server::Impl {
         std::string day;
         std::shared_ptr<const CachedRanking> ranked;
         if (!rankedDay(req, res, false, &day, &ranked)) return;
-        res.set_content(ranked->json(), "application/json");
+        std::shared_ptr<const std::string> json;
+        std::string error;
+        if (!ranked->json(db, &json, &error)) {
+            std::fprintf(stderr, "velvane-server: %s\n", error.c_str());
+            return fail(req, res, 503, "the ranking cannot be read just now");
+        }
+        res.set_content(*json, "application/json");
         res.set_header("Cache-Control", "no-cache");
     }
 
@@ -495,8 +552,14 @@ struct Server::Impl {
             std::string id = queryValue(req, "id");
             if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) viewer.id = id;
         }
+        std::vector<ViewerRow> below;
+        std::string error;
+        if (viewer.userid >= 0 && !ranked->below(db, viewer, &below, &error)) {
+            std::fprintf(stderr, "velvane-server: %s\n", error.c_str());
+            return fail(req, res, 503, "the ranking cannot be read just now");
+        }
         bool ja = japanese(req);
-        html(res, rankPage(ranked->ranking, ranked->pages[ja ? 1 : 0], viewer, ja));
+        html(res, rankPage(ranked->ranking(), ranked->parts(ja), viewer, below, ja));
     }
 
     void onPlay(const httplib::Request& req, httplib::Response& res) {

@@ -42,8 +42,6 @@ public:
     // Blocks until the post is durable (true) or its transaction failed.
     bool commit(Post post);
     void count(const std::string& day, const std::string& platform, const std::string& version);
-    // Bumped after every transaction that stored posts.
-    uint64_t generation() const { return generation_.load(); }
     // Transactions, posts written and the time spent in the database.
     uint64_t transactions() const { return transactions_.load(); }
     uint64_t written() const { return written_.load(); }
@@ -64,7 +62,7 @@ private:
     std::shared_ptr<Batch> open_;
     std::map<std::tuple<std::string, std::string, std::string>, int64_t> counts_;
     bool stopping_ = false;
-    std::atomic<uint64_t> generation_{0}, transactions_{0}, written_{0}, dbMicros_{0};
+    std::atomic<uint64_t> transactions_{0}, written_{0}, dbMicros_{0};
     std::thread thread_;
 };
 

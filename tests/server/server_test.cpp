@@ -305,7 +305,8 @@ TEST_P(ServerTest, InfoRequestsAreCountedPerPlatformVersionAndDay) {
 INSTANTIATE_TEST_SUITE_P(Databases, ServerTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 
-// Two servers on one PostgreSQL show the same ranking.
+// Two servers on one PostgreSQL show the same ranking: neither shows a
+// ranking it keeps once the other has stored a post.
 TEST(ServerInstances, TwoServersOnOneDatabaseGiveTheSameRanking) {
     std::string why;
     auto temp = makeDatabase("postgresql", &why);
@@ -318,21 +319,21 @@ TEST(ServerInstances, TwoServersOnOneDatabaseGiveTheSameRanking) {
     RunningServer a(*dbA, o), b(*dbB, o);
     Form f;
     ASSERT_EQ(a.client().Post("/games/Sudoku/form/postStat.php", f.body(), "application/x-www-form-urlencoded")->status, 200);
+    // Each server has read the ranking before the other's post; the next
+    // page on either shows both posts all the same.
+    ASSERT_NE(a.client().Get("/games/Sudoku/form/rank.json")->body.find("\"userid\":123456"), std::string::npos);
     f.userid = 42;
     f.key = "second-install-on-server-b";
+    ASSERT_NE(b.client().Get("/games/Sudoku/form/rank.php")->body.find("1 player"), std::string::npos);
     ASSERT_EQ(b.client().Post("/games/Sudoku/form/postStat.php", f.body(), "application/x-www-form-urlencoded")->status, 200);
-    // A server reads the database again at most a second after its last read.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    std::string fromA, fromB;
-    do {
-        fromA = a.client().Get("/games/Sudoku/form/rank.json")->body;
-        fromB = b.client().Get("/games/Sudoku/form/rank.json")->body;
-        if (fromA == fromB && fromA.find("\"userid\":42") != std::string::npos && fromA.find("\"userid\":123456") != std::string::npos) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < deadline);
+    std::string fromA = a.client().Get("/games/Sudoku/form/rank.json")->body;
+    std::string fromB = b.client().Get("/games/Sudoku/form/rank.json")->body;
     EXPECT_EQ(fromA, fromB);
-    EXPECT_NE(fromA.find("\"userid\":42"), std::string::npos);
-    EXPECT_NE(fromA.find("\"userid\":123456"), std::string::npos);
+    EXPECT_NE(fromA.find("\"userid\":42"), std::string::npos) << fromA;
+    EXPECT_NE(fromA.find("\"userid\":123456"), std::string::npos) << fromA;
+    std::string page = a.client().Get(("/games/Sudoku/form/rank.php?userid=42&id=" + board::rankViewerId(f.key)).c_str())->body;
+    EXPECT_NE(page.find("2 players"), std::string::npos) << page;
+    EXPECT_NE(page.find("<tr class=\"me\"><td>"), std::string::npos) << page;
 }
 
 // The real database, with a gate that can hold the next ranking read where
@@ -344,6 +345,12 @@ public:
         return db_.write(p, c, e);
     }
     bool standings(const std::string& day, std::vector<Standing>* out, std::string* e) override {
+        return db_.standings(day, out, e);
+    }
+    bool dayVersion(const std::string& day, int64_t* version, int64_t* players, std::string* e) override {
+        return db_.dayVersion(day, version, players, e);
+    }
+    bool topStandings(const std::string& day, int limit, std::vector<Standing>* out, std::string* e) override {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (hold_) {
@@ -352,7 +359,14 @@ public:
                 changed_.wait(lock, [&] { return !hold_; });
             }
         }
-        return db_.standings(day, out, e);
+        return db_.topStandings(day, limit, out, e);
+    }
+    bool longestStreaks(const std::string& day, int limit, std::vector<Standing>* out, std::string* e) override {
+        return db_.longestStreaks(day, limit, out, e);
+    }
+    bool viewerStandings(const std::string& day, int32_t userid, const std::string& viewer, std::vector<Standing>* out,
+                         std::vector<int64_t>* ahead, std::string* e) override {
+        return db_.viewerStandings(day, userid, viewer, out, ahead, e);
     }
     bool infoCounts(std::vector<server::InfoCount>* out, std::string* e) override { return db_.infoCounts(out, e); }
     bool infoText(std::string* out, std::string* e) override { return db_.infoText(out, e); }
@@ -401,13 +415,13 @@ TEST(RankingCache, ThePageAfterAPostShowsIt) {
     ASSERT_EQ(postForm(first), 200);
     ASSERT_NE(srv.client().Get("/games/Sudoku/form/rank.json")->body.find("first"), std::string::npos);
 
-    // A second post, then someone's rank.json whose read is held on its way.
+    // A second post, then someone's page whose read is held on its way.
     Form second = first;
     second.userName = "second";
     second.key = "second-install-secret-002";
     ASSERT_EQ(postForm(second), 200);
     gated.holdNextRead();
-    std::thread anonymous([&] { srv.client().Get("/games/Sudoku/form/rank.json"); });
+    std::thread anonymous([&] { srv.client().Get("/games/Sudoku/form/rank.php"); });
     gated.waitUntilHeld();
 
     // The third install posts and opens its page while that read is held.
