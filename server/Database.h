@@ -45,6 +45,9 @@ public:
     // that stored a standing of the day, on whichever server it ran, and
     // the day's number of standings.
     virtual bool dayVersion(const std::string& day, int64_t* version, int64_t* players, std::string* error) = 0;
+    // True when a query costs no round trip (the database is in this
+    // process), so requests do better each asking their own.
+    virtual bool inProcess() const { return false; }
     // The first `limit` standings in the ranking order, read along the
     // ranking's index.
     virtual bool topStandings(const std::string& day, int limit, std::vector<Standing>* out, std::string* error) = 0;

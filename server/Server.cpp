@@ -233,6 +233,64 @@ private:
     mutable std::shared_ptr<const std::string> json_;
 };
 
+// The day's commit state from a read of the database that began after the
+// request asked: such a read sees every post answered before the request
+// came, on any server. Requests that ask while a read is under way share
+// the next one, so a busy server asks the database once per round trip
+// rather than once per page.
+class CommitState {
+public:
+    bool read(Database& db, const std::string& day, int64_t* version, int64_t* players, std::string* error) {
+        // Waiting for another request's read costs a thread switch, more
+        // than a query of a database in this process.
+        if (db.inProcess()) return db.dayVersion(day, version, players, error);
+        std::unique_lock<std::mutex> lock(mutex_);
+        std::shared_ptr<Day> d = days_[day];
+        if (!d) {
+            if (days_.size() > kDaysKept)
+                for (auto it = days_.begin(); it != days_.end();) it = it->second && !it->second->busy ? days_.erase(it) : std::next(it);
+            d = days_[day] = std::make_shared<Day>();
+        }
+        const uint64_t need = d->started + 1; // the reads begun so far began too early
+        while (d->done < need) {
+            if (!d->busy) {
+                d->busy = true;
+                const uint64_t mine = ++d->started;
+                lock.unlock();
+                Result r;
+                r.ok = db.dayVersion(day, &r.version, &r.players, &r.error);
+                lock.lock();
+                d->busy = false;
+                d->done = mine;
+                d->last = std::move(r);
+                d->changed.notify_all();
+                break;
+            }
+            d->changed.wait(lock);
+        }
+        *version = d->last.version;
+        *players = d->last.players;
+        if (!d->last.ok) *error = d->last.error;
+        return d->last.ok;
+    }
+
+private:
+    static constexpr size_t kDaysKept = 64;
+    struct Result {
+        bool ok = false;
+        int64_t version = 0, players = 0;
+        std::string error;
+    };
+    struct Day {
+        uint64_t started = 0, done = 0;
+        bool busy = false;
+        Result last;
+        std::condition_variable changed;
+    };
+    std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<Day>> days_;
+};
+
 class RankingCache {
 public:
     // The day's ranking at the database's commit state or later. A request
@@ -243,7 +301,7 @@ public:
     bool get(Database& db, const std::string& day, bool current, std::shared_ptr<const CachedRanking>* out,
              std::string* error) {
         int64_t version = 0, players = 0;
-        if (!db.dayVersion(day, &version, &players, error)) return false;
+        if (!state_.read(db, day, &version, &players, error)) return false;
         std::unique_lock<std::mutex> reading(readMutex_, std::defer_lock);
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -292,6 +350,7 @@ public:
 
 private:
     static constexpr size_t kDaysKept = 16;
+    CommitState state_;
     std::mutex mutex_, readMutex_;
     std::map<std::string, std::shared_ptr<const CachedRanking>> entries_;
 };

@@ -174,6 +174,8 @@ public:
         return readStandings(r.conn->db, q, out, error);
     }
 
+    bool inProcess() const override { return true; }
+
     bool dayVersion(const std::string& day, int64_t* version, int64_t* players, std::string* error) override {
         Reader r(readers_, error);
         if (!r.conn) return false;

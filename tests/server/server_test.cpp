@@ -11,6 +11,7 @@
 
 #include "board/Sha256.h"
 #include "server/Form.h"
+#include "server/Pages.h"
 #include "server_fixture.h"
 
 namespace servertest {
@@ -217,6 +218,59 @@ TEST_P(ServerTest, OneTransactionKeepsTheLastPostOfEachInstall) {
         EXPECT_GE(s.nClear, 150) << s.userName;
         EXPECT_EQ(s.userName, "n" + std::to_string(s.nClear));
     }
+    // The day's count of players counts installs, not posts.
+    int64_t version = 0, players = 0;
+    ASSERT_TRUE(db_->dayVersion(server::today(), &version, &players, &error)) << error;
+    EXPECT_EQ(players, 150);
+}
+
+// The ranking the page reads along the database's index is the order of
+// the rule over the whole day, ties included, and a viewer far down is
+// shown at their place.
+TEST_P(ServerTest, RankedInTheDatabaseAsByTheRule) {
+    // Few distinct values, so that every key is tied somewhere and decides
+    // somewhere; two writes, so that the time of the post decides too.
+    std::vector<server::Post> first, second;
+    for (int i = 0; i < 140; ++i) {
+        server::Post p;
+        p.day = server::today();
+        p.userName = "n" + std::to_string(i);
+        p.userid = (i * 7919) % 1000; // not in the order of i
+        p.owner = "owner" + std::to_string(i);
+        char viewer[33];
+        std::snprintf(viewer, sizeof viewer, "%032x", i); // as the game derives them: 32 hex digits
+        p.viewer = viewer;
+        p.nClear = i % 3;
+        p.bestTime = p.nClear ? 100 + 50 * (i % 2) : 0;
+        p.totalTime = p.bestTime * p.nClear;
+        p.longestStreak = i % 4;
+        p.curStreak = i % 4 / 2;
+        p.version = "A1.236";
+        (i % 5 ? first : second).push_back(p);
+    }
+    std::string error;
+    ASSERT_TRUE(db_->write(first, {}, &error)) << error;
+    ASSERT_TRUE(db_->write(second, {}, &error)) << error;
+    std::vector<Standing> all = stored();
+    ASSERT_EQ(all.size(), 140u);
+    server::Ranking byRule = server::makeRanking(all);
+    server::rankStandings(&all);
+    std::vector<Standing> top, streaks;
+    ASSERT_TRUE(db_->topStandings(server::today(), 100, &top, &error)) << error;
+    ASSERT_TRUE(db_->longestStreaks(server::today(), 10, &streaks, &error)) << error;
+    auto names = [](const std::vector<Standing>& v) {
+        std::string out;
+        for (const Standing& s : v) out += s.userName + " ";
+        return out;
+    };
+    EXPECT_EQ(names(top), names(byRule.rows));
+    EXPECT_EQ(names(streaks), names(byRule.streaks));
+
+    start();
+    const Standing& far = all[121];
+    std::string page = get("/games/Sudoku/form/rank.php?userid=" + std::to_string(far.userid) + "&id=" + far.viewer);
+    EXPECT_NE(page.find("<tr class=\"me\"><td>122</td><td>" + far.userName + " (you)"), std::string::npos) << page;
+    EXPECT_NE(page.find("140 players"), std::string::npos);
 }
 
 TEST_P(ServerTest, HostileRequestsStoreNothingAndCrashNothing) {
