@@ -4,8 +4,8 @@
 #   bash scripts/server_bench.sh [sqlite|postgresql] [SECONDS]
 # Prints posts per second with every answer durable and the latency
 # percentiles at 64 connections, then the ranking page's at 64 connections
-# over a day of $PLAYERS standings (default 10000), and the server's memory
-# at rest and under load. SERVER_CORES and WRK_CORES choose the cores
+# over a day of $PLAYERS standings (default 10000), then both together, and
+# the server's memory at rest and under load. SERVER_CORES and WRK_CORES choose the cores
 # (default 0,1 and 2-5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -118,5 +118,16 @@ PY
 echo "standings: $(curl -s "$base/games/Sudoku/form/rank.json" | grep -c '"userid"')"
 echo "memory at rest: $(rss)"
 load rank
+echo "memory high-water mark: $(hwm)"
+
+# The page while posts stream in: each commit moves the day's state, so
+# pages read the ranking again after it (32 connections of each).
+echo "== $kind: ranking page and posts together, 32 + 32 connections, ${secs}s"
+taskset -c "$wrk_cores" wrk -t2 -c32 -d"${secs}s" --latency -s bench/server/post.lua "$base" >"$work/mixed-post.txt" 2>&1 &
+mixed_pid=$!
+taskset -c "$wrk_cores" wrk -t2 -c32 -d"${secs}s" --latency -s bench/server/rank.lua "$base" >"$work/mixed-rank.txt" 2>&1
+wait "$mixed_pid"
+echo "posts:"; figures <"$work/mixed-post.txt"
+echo "ranking pages:"; figures <"$work/mixed-rank.txt"
 echo "memory high-water mark: $(hwm)"
 stop_server

@@ -288,6 +288,10 @@ private:
     std::mutex writeMutex_;
     Pool<ReaderConnection> readers_{[this](std::string* error) -> ReaderConnection* {
                                         sqlite3* db = openConnection(path_, error);
+                                        // Up to a connection a request thread: each keeps a
+                                        // small page cache of its own (the system's file cache
+                                        // is shared), so many readers stay within a few MB.
+                                        if (db) sqlite3_exec(db, "PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
                                         return db ? new ReaderConnection(db) : nullptr;
                                     },
                                     [](ReaderConnection* c) { delete c; }, [](ReaderConnection*) { return true; }};
