@@ -87,8 +87,8 @@ inline constexpr const char kSchema[] =
     "CREATE TABLE IF NOT EXISTS server_text (name TEXT PRIMARY KEY, body TEXT NOT NULL);"
     // The ranking order along an index: more cleared days, the shorter best
     // time, the longer longest streak, the earlier post. The descending keys
-    // are negated so that the rows ahead of a standing sit together ahead of it
-    // on the index, where a count walks only them.
+    // are negated, so that the page's ORDER BY and the count of the rows
+    // ahead of a standing are the same ascending comparisons as the index.
     "CREATE INDEX IF NOT EXISTS standings_rank ON standings"
     " (day, (-n_clear), best_time, (-longest_streak), updated, userid);"
     "CREATE INDEX IF NOT EXISTS standings_streak ON standings"

@@ -206,10 +206,11 @@ std::string rankPage(const Ranking& ranking, const RankPageParts& p, const Viewe
     out += p.head;
     for (size_t i = 0; i < p.rows.size(); ++i)
         out += isViewer(ranked[i], viewer) ? rankRow(i + 1, ranked[i], true, japanese) : p.rows[i];
-    // The viewer's own rows further down follow the top, after a gap.
+    // The viewer's own rows further down follow the top, after a gap. (They
+    // are read after the top, so a post in between may have moved one up
+    // into it; it is shown all the same.)
     bool gap = false;
     for (const ViewerRow& v : below) {
-        if (v.place <= static_cast<int64_t>(p.rows.size())) continue;
         if (!gap) out += "<tr class=\"gap\"><td colspan=\"6\">…</td></tr>\n";
         gap = true;
         out += rankRow(static_cast<size_t>(v.place), v.standing, true, japanese);

@@ -65,8 +65,8 @@ struct RankPageParts {
 };
 RankPageParts rankPageParts(const Ranking& ranking, const std::string& day, bool japanese);
 // The ranking page of a day: the top rows and the longest streaks with the
-// viewer's rows highlighted, and the viewer's standings below the top
-// (`below`) shown after it.
+// viewer's rows highlighted, and the viewer's standings that are not among
+// the top rows (`below`) shown after them.
 std::string rankPage(const Ranking& ranking, const RankPageParts& parts, const Viewer& viewer,
                      const std::vector<ViewerRow>& below, bool japanese);
 // Whether a standing is the viewer's.
