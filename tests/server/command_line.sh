@@ -38,13 +38,16 @@ rc=$?
 [ $rc -eq 0 ] || fail "exit $rc on SIGTERM"
 
 # HTTPS with a certificate of its own; a certificate that cannot be read is refused.
+# Its output goes to files of its own: the shell truncates a redirected file only
+# once the background job starts, so a look at the first server's file could
+# still find that server's address line.
 openssl req -x509 -newkey rsa:2048 -nodes -keyout "$dir/key.pem" -out "$dir/cert.pem" -days 1 -subj /CN=127.0.0.1 2>/dev/null ||
   fail "openssl"
-"$bin" --listen 127.0.0.1:0 --database "sqlite:$dir/s.db" --tls-cert "$dir/cert.pem" --tls-key "$dir/key.pem" >"$dir/out" 2>"$dir/err" &
+"$bin" --listen 127.0.0.1:0 --database "sqlite:$dir/s.db" --tls-cert "$dir/cert.pem" --tls-key "$dir/key.pem" >"$dir/tls-out" 2>"$dir/tls-err" &
 pid=$!
-for _ in $(seq 1 600); do grep -q 'serving' "$dir/out" && break; kill -0 $pid 2>/dev/null || break; sleep 0.05; done
-url=$(sed -n 's/^velvane-server: serving \(.*\)$/\1/p' "$dir/out")
-case "$url" in https://*) ;; *) fail "no https address: $(cat "$dir/out" "$dir/err")" ;; esac
+for _ in $(seq 1 600); do grep -q 'serving' "$dir/tls-out" && break; kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+url=$(sed -n 's/^velvane-server: serving \(.*\)$/\1/p' "$dir/tls-out")
+case "$url" in https://*) ;; *) fail "no https address: $(cat "$dir/tls-out" "$dir/tls-err")" ;; esac
 curl -sf --cacert "$dir/cert.pem" "${url%games/Sudoku/}healthz" | grep -q ok || fail "healthz over https"
 kill -TERM $pid
 wait $pid || fail "https server exit $?"
