@@ -19,6 +19,7 @@ const IntSetting numHighlight{"numHighlight", 1, 0, 1};
 const IntSetting houseHighlight{"houseHighlight", 1, 0, 1};
 const IntSetting numberBtn2{"numberBtn2", 1, 0, 1};
 const BoolSetting FallNumber{"FallNumber", true};
+const IntSetting Theme{"Theme", 0, 0, 2};
 
 const IntSetting nCoin{"nCoin", 10, 0, INT32_MAX};
 const StringSetting lastDay{"lastDay", ""};
@@ -88,7 +89,7 @@ KeyInfo familyInfo(const S& member, const std::string& suffix) {
 std::vector<KeyInfo> makeCatalogue() {
     std::vector<KeyInfo> c = {
         info(langJpn), info(BGM), info(SoundEffect), info(numHighlight), info(houseHighlight),
-        info(numberBtn2), info(FallNumber),
+        info(numberBtn2), info(FallNumber), info(Theme),
         info(nCoin), info(lastDay),
         info(dcDate), info(dcIX), info(dcCleared),
         info(rank), info(nSolved),

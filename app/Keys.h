@@ -146,6 +146,7 @@ extern const IntSetting numHighlight;  // 1: highlight cells holding the selecte
 extern const IntSetting houseHighlight; // 1: highlight the selected cell's houses
 extern const IntSetting numberBtn2;    // 1: a second touch on the selected number clears it
 extern const BoolSetting FallNumber;   // true: falling-digit animation
+extern const IntSetting Theme;         // 0 follow the system, 1 light, 2 dark (app/Theme.h)
 
 // ----- economy -----
 extern const IntSetting nCoin;         // 10; change it with addCoins()/setCoins() of app/Global.h

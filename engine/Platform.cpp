@@ -15,6 +15,12 @@ std::string Platform::deviceLanguage() const {
     return lang.empty() ? std::string("en") : lang;
 }
 
+bool Platform::prefersDark() const {
+    if (darkOverride_ >= 0) return darkOverride_ != 0;
+    if (Engine::instance().isHeadless()) return false;
+    return Engine::instance().backend()->prefersDarkLook();
+}
+
 void Platform::openURL(const std::string& url) {
     urls_.add(url);
     if (openUrls_ && !Engine::instance().isHeadless()) {

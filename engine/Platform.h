@@ -52,6 +52,12 @@ public:
     std::string deviceLanguage() const;
     void setLanguage(const std::string& code) { languageOverride_ = code; }
 
+    // Whether the desktop (the freedesktop appearance portal) or the page
+    // (prefers-color-scheme) asks for a dark look; headless runs are light.
+    // setPrefersDark overrides it (tests, the driver's --system-look).
+    bool prefersDark() const;
+    void setPrefersDark(int dark) { darkOverride_ = dark; } // -1 the device's, 0 light, 1 dark
+
     // Opens the URL in the browser (or store). Every URL is recorded; with
     // setOpenUrls(false) (headless runs) nothing is actually opened.
     void openURL(const std::string& url);
@@ -84,6 +90,7 @@ private:
     Size visibleSize_{800, 1400};
     Vec2 visibleOrigin_;
     std::string languageOverride_;
+    int darkOverride_ = -1;
     bool openUrls_ = true;
     BoundedRecord<std::string> urls_;
     std::string clipboard_; // headless runs

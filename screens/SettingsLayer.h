@@ -30,11 +30,13 @@ public:
     void updateLabelNumberBtn2();
     void updateLabelBGM();
     void updateLabelSoundEffect();
+    void updateLabelTheme();
     void menuNumHLCallback();
     void menuHouseHLCallback();
     void menuNumberBtn2Callback();
     void menuBGMCallback();
     void menuSoundEffectCallback();
+    void menuThemeCallback();
     void menuBackCallback();
     void doBack();
 
@@ -43,6 +45,7 @@ public:
     engine::Label* labelNumberBtn2 = nullptr;
     engine::Label* labelBGM = nullptr;
     engine::Label* labelSoundEffect = nullptr;
+    engine::Label* labelTheme = nullptr;
 
 private:
     bool init();

@@ -320,6 +320,8 @@ public:
         return buf;
     }
 
+    bool prefersDarkLook() override { return vw_prefers_dark() != 0; }
+
     bool openURL(const std::string& url) override {
         // Only web addresses, absolute or relative to the page (the game's
         // own site serves the browser build, so its links are relative): a

@@ -674,6 +674,13 @@ mergeInto(LibraryManager.library, {
     var lang = (navigator.languages && navigator.languages[0]) || navigator.language || '';
     stringToUTF8(lang.split('-')[0].toLowerCase(), out, size);
   },
+  vw_prefers_dark: function() {
+    try {
+      return window.matchMedia && window.matchMedia('(prefers-color-scheme: dark)').matches ? 1 : 0;
+    } catch (e) {
+      return 0;
+    }
+  },
   vw_open_url: function(url) {
     try {
       window.open(UTF8ToString(url), '_blank', 'noopener');
