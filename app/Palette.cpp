@@ -103,6 +103,13 @@ const Named kNamed[] = {
     {g_titleBarColor.rgb(), engine::Paint::Fill, {0, 105, 86}},
     // White text sits on coloured bars and buttons, which stay coloured.
     {{255, 255, 255}, engine::Paint::Ink, {255, 255, 255}},
+    // The marks' shapes stand out light on the dark marks they draw over.
+    {g_houseHatchColor, engine::Paint::Fill, {160, 140, 60}},
+    {g_bandHatchColor, engine::Paint::Fill, {110, 190, 110}},
+    {g_conflictBarColor, engine::Paint::Fill, {255, 110, 110}},
+    {g_numSelFrameColor, engine::Paint::Fill, {255, 160, 60}},
+    {g_cursorFrameColor, engine::Paint::Fill, {120, 200, 255}},
+    {g_candFrameColor, engine::Paint::Fill, {230, 180, 60}},
 };
 
 } // namespace
