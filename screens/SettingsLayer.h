@@ -1,7 +1,8 @@
 // The settings screen: five entries that each flip one setting at once and
-// show its state in their text. Pushed over the pack list, level, random and
-// puzzle screens; leaving it hands the new settings to the puzzle screen
-// when that is the screen below.
+// show its state in their text, and under them the look (System, Light,
+// Dark). Pushed over the pack list, level, random and puzzle screens;
+// leaving it hands the new settings to the puzzle screen when that is the
+// screen below.
 #pragma once
 
 #include <functional>

@@ -91,6 +91,18 @@ TEST_F(LookContrast, EveryScreenAndDialogInBothLooksAndLanguages) {
                 key(engine::Key::Back);
                 wait(0.7);
             }
+            // The statistics screen, with a time in its chart and a day done.
+            keys::solveTimes("RB").set("95,60,120");
+            keys::dqDays.set("2025/01/14");
+            tap(400, 550);
+            wait(0.7);
+            tap(400, 1235);
+            wait(0.7);
+            EXPECT_GT(check("statistics", dark), 10);
+            key(engine::Key::Back);
+            wait(0.7);
+            key(engine::Key::Back);
+            wait(0.7);
             tap(400, 675);
             wait(0.7);
             EXPECT_GT(check("pack list", dark), 5);
