@@ -77,6 +77,16 @@ public:
     // clipboard is the game's own.
     bool clipboardShared() const;
 
+    // What a screen reader is told; the browser build mirrors it in the page
+    // as labelled elements and a live region. The screen on show may add
+    // lines of its own to the shown buttons (a board: "cell\t..."), and says
+    // what just happened (a move, a conflict, a solve, a hint's text).
+    void setAccessibleLines(std::function<std::string()> fn) { accessibleLines_ = std::move(fn); }
+    std::string accessibleLines() const { return accessibleLines_ ? accessibleLines_() : std::string(); }
+    void announce(const std::string& text) { announcements_.add(text); }
+    // Announcements since the last call, oldest first.
+    std::vector<std::string> takeAnnouncements() { return announcements_.take(); }
+
     // Debug log: to standard error unless a sink is set.
     void log(const std::string& line) const;
     void setLog(LogFn fn) { log_ = std::move(fn); }
@@ -94,6 +104,8 @@ private:
     bool openUrls_ = true;
     BoundedRecord<std::string> urls_;
     std::string clipboard_; // headless runs
+    std::function<std::string()> accessibleLines_;
+    BoundedRecord<std::string> announcements_{100};
     LogFn log_;
     bool exitRequested_ = false;
 };

@@ -524,6 +524,64 @@ EMSCRIPTEN_KEEPALIVE int velvane_web_frames_skipped() {
 
 // For tests and probes (window.velvane.dump()): the node dump of the running
 // scene, as velvane-drive's `dump` prints it. Valid until the next call.
+// What the page mirrors for a screen reader, a line a part, fields split by
+// tabs: "button x y w h enabled name" for every shown button (its label's
+// text, or its picture's name: "arrow_back_black.png" is "arrow back"), the
+// screen's own lines (Platform::setAccessibleLines) and "say text" for each
+// announcement since the last call.
+EMSCRIPTEN_KEEPALIVE const char* velvane_web_a11y() {
+    static std::string text;
+    std::ostringstream out;
+    auto oneLine = [](std::string s) {
+        for (char& c : s)
+            if (c == '\n' || c == '\t') c = ' ';
+        return s;
+    };
+    // Labels on show, for the captions drawn under icon buttons ("memo", "undo").
+    std::vector<std::pair<std::string, engine::Rect>> captions;
+    auto collect = [&](engine::Label* l) {
+        if (!l->string().empty()) captions.emplace_back(l->string(), l->worldBox());
+    };
+    eachShown<engine::Label>(engine::director().runningScene(), collect);
+    auto visit = [&](engine::Button* b) {
+        std::string name;
+        eachShown<engine::Label>(b, [&](engine::Label* l) {
+            if (name.empty() && !l->string().empty()) name = l->string();
+        });
+        engine::Rect box = b->worldBox();
+        // A caption just under the icon, across its middle.
+        for (const auto& [text, r] : captions) {
+            if (!name.empty()) break;
+            float mid = r.midX();
+            if (mid > box.minX() && mid < box.maxX() && r.maxY() <= box.minY() + 4 && r.maxY() > box.minY() - 40)
+                name = text;
+        }
+        if (name.empty()) {
+            // Else the picture's name: "arrow_back_black.png" is "arrow back".
+            name = b->debugImage();
+            if (name.size() > 4) name.resize(name.size() - 4);
+            for (const char* tail : {"_black", "_white", "_gray"}) {
+                std::size_t n = std::strlen(tail);
+                if (name.size() > n && name.compare(name.size() - n, std::string::npos, tail) == 0) name.resize(name.size() - n);
+            }
+            for (char& c : name)
+                if (c == '_' || c == '-') c = ' ';
+        }
+        const engine::Rect& r = box;
+        out << "button\t" << r.origin.x << '\t' << r.origin.y << '\t' << r.size.width << '\t' << r.size.height << '\t'
+            << (b->isEnabled() ? 1 : 0) << '\t' << oneLine(name) << '\n';
+    };
+    if (!engine::director().isInTransition()) {
+        eachShown<engine::Button>(engine::director().runningScene(), visit);
+        eachShown<engine::Button>(engine::director().overlay(), visit);
+    }
+    engine::Platform& p = engine::Engine::instance().platform();
+    out << p.accessibleLines();
+    for (const std::string& s : p.takeAnnouncements()) out << "say\t" << oneLine(s) << '\n';
+    text = out.str();
+    return text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* velvane_web_dump() {
     static std::string text;
     std::ostringstream out;

@@ -51,14 +51,6 @@ protected:
         }
         return static_cast<int>(labels.size());
     }
-
-    void press(char letter) {
-        engine::KeyPress k;
-        k.code = engine::KeyCode::Letter;
-        k.letter = letter;
-        engine::director().queueKeyPress(k);
-        frame();
-    }
 };
 
 } // namespace
@@ -118,12 +110,12 @@ TEST_F(LookContrast, EveryScreenAndDialogInBothLooksAndLanguages) {
             wait(1.2);
             ASSERT_NE(GameLayer::live(), nullptr);
             EXPECT_GT(check("puzzle", dark), 5);
-            press('h');
+            press(engine::KeyCode::Letter, 0, 'h');
             wait(1);
             EXPECT_GT(check("hint page", dark), 1);
             key(engine::Key::Back);
             wait(0.5);
-            press('p');
+            press(engine::KeyCode::Letter, 0, 'p');
             wait(0.5);
             EXPECT_GE(check("paused", dark), 1);
             tap(400, 700);

@@ -54,15 +54,6 @@ protected:
         ScreensTest::TearDown();
     }
 
-    void press(engine::KeyCode code, int digit = 0, char letter = 0) {
-        engine::KeyPress k;
-        k.code = code;
-        k.digit = digit;
-        k.letter = letter;
-        engine::director().queueKeyPress(k);
-        frame();
-    }
-
     // Every simulation keeps the mark apart in `r`.
     void expectApart(const char* mark, const labelink::Shot& plain, const labelink::Shot& marked, const engine::Rect& r) {
         EXPECT_GE(differing(plain, marked, r, kFullVision), kMarkPixels) << mark << ", full colour vision";
@@ -81,13 +72,7 @@ TEST_F(LookMarks, EveryMarkDiffersFromPlainCellsInEveryColourVision) {
         theme::apply();
         launch();
         wait(0.5);
-        tap(400, 675);
-        wait(0.7);
-        tap(400, 1150);
-        wait(0.7);
-        tap(160, 1020);
-        wait(1.2);
-        GameLayer* gl = GameLayer::live();
+        GameLayer* gl = openFirstPackPuzzle();
         ASSERT_NE(gl, nullptr);
         const play::BoardState& bs = gl->bs;
         auto empty = [&](int i) { return !bs.isGiven(i) && bs.cell[i] == 0; };
