@@ -74,7 +74,7 @@ std::string dateOfDay(long z) {
     long d = doy - (153 * mp + 2) / 5 + 1;
     long m = mp + (mp < 10 ? 3 : -9);
     y += m <= 2;
-    char buf[48];
+    char buf[80];
     std::snprintf(buf, sizeof buf, "%04ld/%02ld/%02ld", y, m, d);
     return buf;
 }
