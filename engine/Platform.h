@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Record.h"
@@ -80,9 +81,11 @@ public:
     // What a screen reader is told; the browser build mirrors it in the page
     // as labelled elements and a live region. The screen on show may add
     // lines of its own to the shown buttons (a board: "cell\t..."), and says
-    // what just happened (a move, a conflict, a solve, a hint's text).
-    void setAccessibleLines(std::function<std::string()> fn) { accessibleLines_ = std::move(fn); }
-    std::string accessibleLines() const { return accessibleLines_ ? accessibleLines_() : std::string(); }
+    // what just happened (a move, a conflict, a solve, a hint's text). Each
+    // screen adds its lines under its own key (nullptr removes them) and
+    // gives none while another screen is on show.
+    void setAccessibleLines(const void* owner, std::function<std::string()> fn);
+    std::string accessibleLines() const;
     void announce(const std::string& text) { announcements_.add(text); }
     // Announcements since the last call, oldest first.
     std::vector<std::string> takeAnnouncements() { return announcements_.take(); }
@@ -104,7 +107,7 @@ private:
     bool openUrls_ = true;
     BoundedRecord<std::string> urls_;
     std::string clipboard_; // headless runs
-    std::function<std::string()> accessibleLines_;
+    std::vector<std::pair<const void*, std::function<std::string()>>> accessibleLines_;
     BoundedRecord<std::string> announcements_{100};
     LogFn log_;
     bool exitRequested_ = false;

@@ -44,7 +44,7 @@ std::string GameLayer::cellName(int i) const {
 }
 
 void GameLayer::startDescribing() {
-    engine::engine().platform().setAccessibleLines([this] {
+    engine::engine().platform().setAccessibleLines(this, [this] {
         // "cell i x y w h selected name", top row first; "number d x y w h selected name".
         const play::BoardState& bs = session_.bs;
         std::ostringstream out;
@@ -70,7 +70,7 @@ void GameLayer::startDescribing() {
     });
 }
 
-void GameLayer::stopDescribing() { engine::engine().platform().setAccessibleLines(nullptr); }
+void GameLayer::stopDescribing() { engine::engine().platform().setAccessibleLines(this, nullptr); }
 
 void GameLayer::announce(const std::string& text) {
     if (!text.empty()) engine::engine().platform().announce(text);

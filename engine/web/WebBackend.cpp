@@ -11,6 +11,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cctype>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -540,7 +541,11 @@ EMSCRIPTEN_KEEPALIVE const char* velvane_web_a11y() {
     // Labels on show, for the captions drawn under icon buttons ("memo", "undo").
     std::vector<std::pair<std::string, engine::Rect>> captions;
     auto collect = [&](engine::Label* l) {
-        if (!l->string().empty()) captions.emplace_back(l->string(), l->worldBox());
+        // A caption has a letter: a clock or a count under an icon is none.
+        const std::string& t = l->string();
+        bool letter = false;
+        for (unsigned char c : t) letter = letter || std::isalpha(c) || c >= 0x80;
+        if (letter) captions.emplace_back(t, l->worldBox());
     };
     eachShown<engine::Label>(engine::director().runningScene(), collect);
     auto visit = [&](engine::Button* b) {
@@ -567,6 +572,8 @@ EMSCRIPTEN_KEEPALIVE const char* velvane_web_a11y() {
             for (char& c : name)
                 if (c == '_' || c == '-') c = ' ';
         }
+        // A page of a list scrolled out of sight is not on show.
+        if (box.maxX() <= 0 || box.minX() >= 800 || box.maxY() <= 0 || box.minY() >= 1400) return;
         const engine::Rect& r = box;
         out << "button\t" << r.origin.x << '\t' << r.origin.y << '\t' << r.size.width << '\t' << r.size.height << '\t'
             << (b->isEnabled() ? 1 : 0) << '\t' << oneLine(name) << '\n';

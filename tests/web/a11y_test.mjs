@@ -5,7 +5,7 @@
 // the live region says the solve.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { devices, open, settle, siteForTests, tapAt } from './site.mjs';
+import { devices, open, settle, siteForTests } from './site.mjs';
 
 const shared = siteForTests();
 
@@ -63,13 +63,17 @@ test('every control has a role and a name; a puzzle is solved by keyboard with t
   assert.ok(buttons.length >= 8, `${buttons.length} buttons`);
   for (const b of buttons) assert.ok(name(b).trim().length > 0, 'a button without a name: ' + JSON.stringify(b));
 
-  // Into the first pack's first puzzle: the mirrored button, then the level screen.
-  // A screen reader presses a control as a click on its element.
-  await page.getByRole('button', {name: 'Pack Questions'}).dispatchEvent('click');
-  await page.waitForTimeout(800);
-  await tapAt(page, 400, 1150);
-  await page.waitForTimeout(800);
-  await tapAt(page, 160, 1020);
+  // Into the first pack's first puzzle through the mirrored controls alone
+  // (a screen reader presses a control as a click on its element).
+  const press = async (label) => {
+    tree = await treeWhere(cdp, (t) => t.some((n) => role(n) === 'button' && name(n) === label));
+    await settle(page); // the screen's opening move over
+    await page.getByRole('button', {name: label, exact: true}).dispatchEvent('click');
+  };
+  await press('Pack Questions');
+  await press('BeginnerPack-1');
+  await press('#1');
+  assert.ok(tree.some((n) => role(n) === 'button' && name(n) === '#2, locked'), 'the level screen names its questions');
   tree = await treeWhere(cdp, (t) => t.filter((n) => role(n) === 'gridcell').length === 81, 6000);
   const cells = tree.filter((n) => role(n) === 'gridcell');
   assert.equal(cells.length, 81, 'the board as a grid of 81 cells');
