@@ -28,7 +28,7 @@ protected:
 TEST_F(BoardReader, CellsNamesMovesConflictsAndHintsAreTold) {
     GameLayer* gl = openFirstPackPuzzle();
     ASSERT_NE(gl, nullptr);
-    const play::BoardState& bs = gl->bs;
+    const play::BoardState& bs = gl->session().bs;
 
     // The lines: 81 cells, top row first, and the nine number buttons.
     std::istringstream lines(platform().accessibleLines());

@@ -42,7 +42,7 @@ int differing(const labelink::Shot& plain, const labelink::Shot& marked, const e
 
 engine::Rect cellRect(int i) {
     engine::Vec2 c = GameLayer::cellCenter(i);
-    float h = GameLayer::kCell / 2 - 3; // inside the grid lines
+    float h = play::BoardView::kCell / 2 - 3; // inside the grid lines
     return engine::Rect(c.x - h, c.y - h, 2 * h, 2 * h);
 }
 
@@ -74,7 +74,7 @@ TEST_F(LookMarks, EveryMarkDiffersFromPlainCellsInEveryColourVision) {
         wait(0.5);
         GameLayer* gl = openFirstPackPuzzle();
         ASSERT_NE(gl, nullptr);
-        const play::BoardState& bs = gl->bs;
+        const play::BoardState& bs = gl->session().bs;
         auto empty = [&](int i) { return !bs.isGiven(i) && bs.cell[i] == 0; };
         auto sameHouse = [](int a, int b) {
             return a / 9 == b / 9 || a % 9 == b % 9 || (a / 27 == b / 27 && a % 9 / 3 == b % 9 / 3);
@@ -86,10 +86,10 @@ TEST_F(LookMarks, EveryMarkDiffersFromPlainCellsInEveryColourVision) {
         while (!bs.isGiven(given)) ++given;
         int d = bs.cell0[given];
         tap(GameLayer::numberButtonCenter(d));
-        ASSERT_TRUE(gl->cellHighlighted(given));
+        ASSERT_TRUE(gl->boardView().cellHighlighted(given));
         labelink::Shot selected = labelink::shoot(1);
         tap(GameLayer::numberButtonCenter(d));
-        ASSERT_FALSE(gl->cellHighlighted(given));
+        ASSERT_FALSE(gl->boardView().cellHighlighted(given));
         labelink::Shot unselected = labelink::shoot(1);
         expectApart("cell of the selected number", unselected, selected, cellRect(given));
         engine::Vec2 nb = GameLayer::numberButtonCenter(d);
@@ -110,10 +110,10 @@ TEST_F(LookMarks, EveryMarkDiffersFromPlainCellsInEveryColourVision) {
         }
         ASSERT_GE(inRow, 0);
         tap(GameLayer::cellCenter(cur));
-        ASSERT_TRUE(gl->cellHighlighted(inRow));
+        ASSERT_TRUE(gl->boardView().cellHighlighted(inRow));
         labelink::Shot house = labelink::shoot(1);
         tap(GameLayer::cellCenter(far));
-        ASSERT_FALSE(gl->cellHighlighted(inRow));
+        ASSERT_FALSE(gl->boardView().cellHighlighted(inRow));
         labelink::Shot plain = labelink::shoot(1);
         expectApart("highlighted house", plain, house, cellRect(inRow));
 
