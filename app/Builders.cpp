@@ -1,5 +1,7 @@
 #include "app/Builders.h"
 
+#include <algorithm>
+
 using engine::Button;
 using engine::Color3B;
 using engine::ImageButton;
@@ -103,4 +105,36 @@ std::unique_ptr<ImageButton> createSolvedCardButton(const std::string& normalIma
 std::unique_ptr<ImageButton> createSolvedCardButton(const std::string& normalImage, const std::string& pushedImage,
                                                     float x, std::function<void()> onPress) {
     return createSolvedCardButton(normalImage, pushedImage, x, ignoringButton(std::move(onPress)));
+}
+
+engine::DrawNode* addHatch(engine::Node* parent, engine::Size size, engine::Color3B colour, bool rising, float step,
+                           int z) {
+    auto d = engine::DrawNode::create();
+    engine::Color4F c(engine::Color4B(colour, 255));
+    const float w = size.width, h = size.height;
+    // Lines y = x + k (rising) or y = h - x + k, k from -w to h, each cut to
+    // the rectangle.
+    for (float k = -w + step / 2; k < h; k += step) {
+        float x0 = std::max(0.f, -k), x1 = std::min(w, h - k);
+        if (x1 <= x0) continue;
+        engine::Vec2 a(x0, x0 + k), b(x1, x1 + k);
+        if (!rising) {
+            a.y = h - a.y;
+            b.y = h - b.y;
+        }
+        d->drawSegment(a, b, 2, c);
+    }
+    return parent->addChild(std::move(d), z);
+}
+
+engine::DrawNode* addFrame(engine::Node* parent, engine::Size size, engine::Color3B colour, float width, int z) {
+    auto d = engine::DrawNode::create();
+    engine::Color4F c(engine::Color4B(colour, 255));
+    const float w = size.width, h = size.height, m = width / 2;
+    // Horizontal and vertical segments square their ends, so the corners close.
+    d->drawSegment({m, m}, {w - m, m}, width, c);
+    d->drawSegment({m, h - m}, {w - m, h - m}, width, c);
+    d->drawSegment({m, m}, {m, h - m}, width, c);
+    d->drawSegment({w - m, m}, {w - m, h - m}, width, c);
+    return parent->addChild(std::move(d), z);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Button.h"
+#include "engine/DrawNode.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -33,6 +34,17 @@ engine::Label* addLabelRight(engine::Node* parent, const std::string& text, engi
                              engine::Color3B colour, float fontSize, int z);
 engine::Label* addLabelTopMiddle(engine::Node* parent, const std::string& text, engine::Vec2 pos,
                                  engine::Color3B colour, float fontSize, int z);
+
+// Diagonal lines 2 points wide, `step` points apart, over the rectangle
+// (0, 0)-(size) of `parent`'s own space (rising: lower left to upper right,
+// else upper left to lower right). A mark drawn so differs from its ground
+// by shape as well as colour.
+engine::DrawNode* addHatch(engine::Node* parent, engine::Size size, engine::Color3B colour, bool rising, float step,
+                           int z);
+
+// A frame `width` points wide just inside the rectangle (0, 0)-(size) of
+// `parent`'s own space.
+engine::DrawNode* addFrame(engine::Node* parent, engine::Size size, engine::Color3B colour, float width, int z);
 
 // Sets `label` to `fontSize`, or to the largest whole size down to `minSize`
 // at which its text on one line is at most `maxWidth` wide (a text too long

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Theme.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -22,4 +23,6 @@ void setContentPaths() {
     e.files().setContentRoot(engine::installedContentFolder(engine::programFolder(), "velvane", VELVANE_CONTENT_DIR));
     e.files().setSearchPaths(std::vector<std::string>(std::begin(kSearchPaths), std::end(kSearchPaths)));
     e.audio().setSearchPaths(e.files().searchFolders());
+    // The look the player chose, its pictures searched first.
+    theme::apply();
 }

@@ -108,6 +108,18 @@ inline constexpr engine::Color4B g_candBGColor{249, 202, 36, 255};         // hi
 inline constexpr engine::Color3B g_btnLabelColor{104, 159, 56};            // number button digits
 inline constexpr engine::Color3B g_editNumColor{51, 105, 30};              // digits entered by the player
 
+// The shapes that tell the marks apart without their colour (a colour-blind
+// player sees the shape): hatching over a highlighted house and the cells of
+// the selected number, the other way over a hint's band, a bar under a
+// conflicting digit, a frame round the selected number button, the cell
+// cursors and a hint's candidates.
+inline constexpr engine::Color3B g_houseHatchColor{140, 110, 0};
+inline constexpr engine::Color3B g_bandHatchColor{60, 160, 60};
+inline constexpr engine::Color3B g_conflictBarColor{170, 0, 0};
+inline constexpr engine::Color3B g_numSelFrameColor{180, 50, 0};
+inline constexpr engine::Color3B g_cursorFrameColor{2, 119, 189};
+inline constexpr engine::Color3B g_candFrameColor{160, 110, 0};
+
 // The game's English name: the window title and the title of its alerts.
 inline constexpr const char kProductTitle[] = "Velvane Sudoku";
 

@@ -19,6 +19,7 @@ const IntSetting numHighlight{"numHighlight", 1, 0, 1};
 const IntSetting houseHighlight{"houseHighlight", 1, 0, 1};
 const IntSetting numberBtn2{"numberBtn2", 1, 0, 1};
 const BoolSetting FallNumber{"FallNumber", true};
+const IntSetting Theme{"Theme", 0, 0, 2};
 
 const IntSetting nCoin{"nCoin", 10, 0, INT32_MAX};
 const StringSetting lastDay{"lastDay", ""};
@@ -28,6 +29,7 @@ const IntSetting dcIX{"dcIX", 0}; // its reader draws again when outside the tab
 const BoolSetting dcCleared{"dcCleared", false};
 
 IntSetting nGame(const std::string& suffix) { return {"nGame" + suffix, 0, 0, INT32_MAX}; }
+StringSetting solveTimes(const std::string& suffix) { return {"solveTimes" + suffix, ""}; }
 IntSetting totalSec(const std::string& suffix) { return {"totalSec" + suffix, 0, 0, INT32_MAX}; }
 IntSetting bestSec(const std::string& suffix) { return {"bestSec" + suffix, -1, -1, INT32_MAX}; }
 const IntSetting rank{"rank", 25, 0, 25};
@@ -53,6 +55,7 @@ const IntSetting CountDQSolved{"CountDQSolved", 0, 0, INT32_MAX};
 const IntSetting TotalDQTime{"TotalDQTime", 0, 0, INT32_MAX};
 const IntSetting BestDQTime{"BestDQTime", 0, -1, INT32_MAX};
 const IntSetting BestDQTimeForUpdate{"BestDQTime", -1, -1, INT32_MAX};
+const StringSetting dqDays{"dqDays", ""};
 
 const StringSetting UserName{"UserName", ""};
 const char* const kDefaultUserName = "human";
@@ -88,13 +91,13 @@ KeyInfo familyInfo(const S& member, const std::string& suffix) {
 std::vector<KeyInfo> makeCatalogue() {
     std::vector<KeyInfo> c = {
         info(langJpn), info(BGM), info(SoundEffect), info(numHighlight), info(houseHighlight),
-        info(numberBtn2), info(FallNumber),
+        info(numberBtn2), info(FallNumber), info(Theme),
         info(nCoin), info(lastDay),
         info(dcDate), info(dcIX), info(dcCleared),
         info(rank), info(nSolved),
         info(recDaily), info(today),
         info(CurStreakDate), info(YesterdayStreakDate), info(CurStreakDays), info(YesterdayStreakDays),
-        info(MaxStreakDays), info(CountDQSolved), info(TotalDQTime), info(BestDQTime),
+        info(MaxStreakDays), info(CountDQSolved), info(TotalDQTime), info(BestDQTime), info(dqDays),
         info(UserName), info(userID), info(RankKey),
         info(nStart), info(NeverEval), info(saveData),
         info(progressOrder), info(puzzleOnShow),
@@ -103,6 +106,7 @@ std::vector<KeyInfo> makeCatalogue() {
     c.push_back(familyInfo(nGame(x), x));
     c.push_back(familyInfo(totalSec(x), x));
     c.push_back(familyInfo(bestSec(x), x));
+    c.push_back(familyInfo(solveTimes(x), x));
     c.push_back(familyInfo(rec(x), x));
     c.push_back(familyInfo(lp(x), x));
     c.push_back(familyInfo(qix(x), x));

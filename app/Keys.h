@@ -146,6 +146,7 @@ extern const IntSetting numHighlight;  // 1: highlight cells holding the selecte
 extern const IntSetting houseHighlight; // 1: highlight the selected cell's houses
 extern const IntSetting numberBtn2;    // 1: a second touch on the selected number clears it
 extern const BoolSetting FallNumber;   // true: falling-digit animation
+extern const IntSetting Theme;         // 0 follow the system, 1 light, 2 dark (app/Theme.h)
 
 // ----- economy -----
 extern const IntSetting nCoin;         // 10; change it with addCoins()/setCoins() of app/Global.h
@@ -160,6 +161,9 @@ extern const BoolSetting dcCleared;    // false
 IntSetting nGame(const std::string& suffix);    // 0
 IntSetting totalSec(const std::string& suffix); // 0
 IntSetting bestSec(const std::string& suffix);  // -1 (-1 or 0: none yet)
+// The last 30 solving times of the set in seconds, oldest first, comma
+// separated ("95,120,88"); empty: none yet (play/History.h).
+StringSetting solveTimes(const std::string& suffix);
 extern const IntSetting rank;          // 25
 extern const IntSetting nSolved;       // 0
 
@@ -186,6 +190,9 @@ extern const IntSetting CountDQSolved;
 extern const IntSetting TotalDQTime;
 extern const IntSetting BestDQTime;          // default 0: for display and posting
 extern const IntSetting BestDQTimeForUpdate; // default -1 (none): when updating the best
+// The days of the last 12 weeks whose ten questions were all solved, oldest
+// first, as "yyyy/MM/dd" comma separated; empty: none (play/History.h).
+extern const StringSetting dqDays;
 
 // ----- online ranking -----
 extern const StringSetting UserName;   // empty; the daily screen stores kDefaultUserName when empty

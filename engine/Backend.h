@@ -132,6 +132,8 @@ public:
 
     // Platform.
     virtual std::string preferredLanguage() = 0;
+    // Whether the desktop or the page asks programs for a dark look.
+    virtual bool prefersDarkLook() { return false; }
     virtual bool openURL(const std::string& url) = 0;
     virtual std::string clipboardText() = 0;
     virtual bool setClipboardText(const std::string& text) = 0;

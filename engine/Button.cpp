@@ -4,6 +4,7 @@
 
 #include "engine/Backend.h"
 #include "engine/Engine.h"
+#include "engine/Look.h"
 #include "engine/Sprite.h"
 
 namespace engine {
@@ -52,6 +53,7 @@ bool ImageButton::setNormalImage(const std::string& file) {
     if (!img) return false;
     normalImg_ = std::move(img);
     normalFile_ = file;
+    filesVersion_ = Engine::instance().files().version();
     noteVisualChange();
     setContentSize(imageSize(*normalImg_));
     return true;
@@ -84,11 +86,21 @@ const std::string& ImageButton::currentImage() const {
 void ImageButton::refreshLook() {}
 
 void ImageButton::draw(DrawContext& ctx, const Affine& world) {
+    // Another look's pictures: the same names may find other pictures now.
+    if (filesVersion_ != Engine::instance().files().version()) {
+        filesVersion_ = Engine::instance().files().version();
+        if (!normalFile_.empty())
+            if (auto i = loadImageFile(normalFile_)) normalImg_ = std::move(i);
+        if (!pushedFile_.empty())
+            if (auto i = loadImageFile(pushedFile_)) pushedImg_ = std::move(i);
+        if (!disabledFile_.empty())
+            if (auto i = loadImageFile(disabledFile_)) disabledImg_ = std::move(i);
+    }
     Image* img = normalImg_.get();
     if (!enabled_ && disabledImg_) img = disabledImg_.get();
     else if (enabled_ && pushed_ && pushedImg_) img = pushedImg_.get();
     if (!img) return;
-    Color4B tint(color(), opacity());
+    Color4B tint = painted(Color4B(color(), opacity()), Paint::Tint);
     Affine m = ctx.view * world;
     if (imageSize(*img) == contentSize()) ctx.backend->drawImage(*img, m, tint, false);
     else ctx.backend->drawImageRect(*img, Rect({0, 0}, contentSize()), m, tint, false);

@@ -85,6 +85,7 @@ protected:
 private:
     std::string normalFile_, pushedFile_, disabledFile_;
     std::shared_ptr<Image> normalImg_, pushedImg_, disabledImg_;
+    uint64_t filesVersion_ = 0;
 };
 
 // A button that is a line of text in the default font ("Arial", default size

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Backend.h"
+#include "engine/Look.h"
 
 namespace engine {
 
@@ -30,9 +31,9 @@ void DrawNode::clear() {
 
 void DrawNode::draw(DrawContext& ctx, const Affine& world) {
     Affine m = ctx.view * world;
-    for (const Fill& f : fills_) ctx.backend->fillRect(f.rect, m, f.color.toColor4B());
+    for (const Fill& f : fills_) ctx.backend->fillRect(f.rect, m, painted(f.color.toColor4B(), Paint::Fill));
     for (const Segment& s : segments_) {
-        Color4B c = s.color.toColor4B();
+        Color4B c = painted(s.color.toColor4B(), Paint::Fill);
         float hw = s.width / 2;
         // Horizontal and vertical lines (the board grid) as rectangles, with
         // square ends reaching half the width past each end point so that

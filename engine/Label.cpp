@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/Backend.h"
+#include "engine/Look.h"
 #include "engine/Engine.h"
 
 namespace engine {
@@ -329,8 +330,9 @@ void Label::draw(DrawContext& ctx, const Affine& world) {
     else if (valign_ == VerticalAlign::Center) y = (cs.height - is.height) / 2;
     Affine m = ctx.view * world * Affine::translation(imageLeft_ / scale, y);
     if (ctx.window) windowPixels_ = transformRect(Rect({0, 0}, is), m);
-    if (scale == 1.0f) ctx.backend->drawImage(*image_, m, Color4B(color(), opacity()), false);
-    else ctx.backend->drawImageRect(*image_, Rect({0, 0}, is), m, Color4B(color(), opacity()), false);
+    Color4B ink = painted(Color4B(color(), opacity()), Paint::Ink);
+    if (scale == 1.0f) ctx.backend->drawImage(*image_, m, ink, false);
+    else ctx.backend->drawImageRect(*image_, Rect({0, 0}, is), m, ink, false);
 }
 
 } // namespace engine

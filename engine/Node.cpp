@@ -7,6 +7,7 @@
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
+#include "engine/Look.h"
 #include "engine/NodeHooks.h"
 
 namespace engine {
@@ -55,6 +56,17 @@ bool takeTextChanges(std::vector<Label*>* labels) {
 void forgetTextChange(Label* label) {
     g_textChanges.erase(std::remove(g_textChanges.begin(), g_textChanges.end(), label), g_textChanges.end());
 }
+
+namespace {
+ColorMap g_colorMap = nullptr;
+} // namespace
+
+// A new palette changes every pixel: the whole frame is drawn again.
+void setColorMap(ColorMap map) {
+    if (map != g_colorMap) noteVisualChange();
+    g_colorMap = map;
+}
+ColorMap colorMap() { return g_colorMap; }
 uint64_t treeGeneration() { return g_treeGeneration; }
 bool takeVisualChange() {
     bool was = g_visualChange;
@@ -342,7 +354,7 @@ void ColorLayer::setOpacity(uint8_t o) { setFillColor(Color4B(fill_.rgb(), o)); 
 
 void ColorLayer::draw(DrawContext& ctx, const Affine& world) {
     if (fill_.a == 0) return;
-    ctx.backend->fillRect(Rect({0, 0}, contentSize()), ctx.view * world, fill_);
+    ctx.backend->fillRect(Rect({0, 0}, contentSize()), ctx.view * world, painted(fill_, Paint::Fill));
 }
 
 Scene::Scene() { setContentSize(Engine::instance().platform().visibleSize()); }

@@ -15,6 +15,27 @@ std::string Platform::deviceLanguage() const {
     return lang.empty() ? std::string("en") : lang;
 }
 
+bool Platform::prefersDark() const {
+    if (darkOverride_ >= 0) return darkOverride_ != 0;
+    if (Engine::instance().isHeadless()) return false;
+    return Engine::instance().backend()->prefersDarkLook();
+}
+
+void Platform::setAccessibleLines(const void* owner, std::function<std::string()> fn) {
+    for (auto it = accessibleLines_.begin(); it != accessibleLines_.end(); ++it)
+        if (it->first == owner) {
+            accessibleLines_.erase(it);
+            break;
+        }
+    if (fn) accessibleLines_.emplace_back(owner, std::move(fn));
+}
+
+std::string Platform::accessibleLines() const {
+    std::string out;
+    for (const auto& p : accessibleLines_) out += p.second();
+    return out;
+}
+
 void Platform::openURL(const std::string& url) {
     urls_.add(url);
     if (openUrls_ && !Engine::instance().isHeadless()) {

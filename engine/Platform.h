@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Record.h"
@@ -52,6 +53,12 @@ public:
     std::string deviceLanguage() const;
     void setLanguage(const std::string& code) { languageOverride_ = code; }
 
+    // Whether the desktop (the freedesktop appearance portal) or the page
+    // (prefers-color-scheme) asks for a dark look; headless runs are light.
+    // setPrefersDark overrides it (tests, the driver's --system-look).
+    bool prefersDark() const;
+    void setPrefersDark(int dark) { darkOverride_ = dark; } // -1 the device's, 0 light, 1 dark
+
     // Opens the URL in the browser (or store). Every URL is recorded; with
     // setOpenUrls(false) (headless runs) nothing is actually opened.
     void openURL(const std::string& url);
@@ -71,6 +78,18 @@ public:
     // clipboard is the game's own.
     bool clipboardShared() const;
 
+    // What a screen reader is told; the browser build mirrors it in the page
+    // as labelled elements and a live region. The screen on show may add
+    // lines of its own to the shown buttons (a board: "cell\t..."), and says
+    // what just happened (a move, a conflict, a solve, a hint's text). Each
+    // screen adds its lines under its own key (nullptr removes them) and
+    // gives none while another screen is on show.
+    void setAccessibleLines(const void* owner, std::function<std::string()> fn);
+    std::string accessibleLines() const;
+    void announce(const std::string& text) { announcements_.add(text); }
+    // Announcements since the last call, oldest first.
+    std::vector<std::string> takeAnnouncements() { return announcements_.take(); }
+
     // Debug log: to standard error unless a sink is set.
     void log(const std::string& line) const;
     void setLog(LogFn fn) { log_ = std::move(fn); }
@@ -84,9 +103,12 @@ private:
     Size visibleSize_{800, 1400};
     Vec2 visibleOrigin_;
     std::string languageOverride_;
+    int darkOverride_ = -1;
     bool openUrls_ = true;
     BoundedRecord<std::string> urls_;
     std::string clipboard_; // headless runs
+    std::vector<std::pair<const void*, std::function<std::string()>>> accessibleLines_;
+    BoundedRecord<std::string> announcements_{100};
     LogFn log_;
     bool exitRequested_ = false;
 };

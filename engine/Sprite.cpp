@@ -8,6 +8,7 @@
 
 #include "engine/Backend.h"
 #include "engine/Engine.h"
+#include "engine/Look.h"
 
 namespace engine {
 
@@ -96,6 +97,7 @@ bool Sprite::setImage(const std::string& file) {
     if (!img) return false;
     image_ = std::move(img);
     file_ = file;
+    filesVersion_ = Engine::instance().files().version();
     solid_ = false;
     noteVisualChange();
     setContentSize(imageSize(*image_));
@@ -106,10 +108,17 @@ void Sprite::draw(DrawContext& ctx, const Affine& world) {
     Color4B tint(color(), opacity());
     Affine m = ctx.view * world;
     if (solid_) {
-        ctx.backend->fillRect(Rect({0, 0}, contentSize()), m, tint);
+        ctx.backend->fillRect(Rect({0, 0}, contentSize()), m, painted(tint, Paint::Fill));
         return;
     }
     if (!image_) return;
+    // The search folders changed (another look's pictures): the same name
+    // may find another picture now.
+    if (filesVersion_ != Engine::instance().files().version()) {
+        if (auto img = loadImageFile(file_)) image_ = std::move(img);
+        filesVersion_ = Engine::instance().files().version();
+    }
+    tint = painted(tint, Paint::Tint);
     Size is = imageSize(*image_);
     if (is == contentSize()) ctx.backend->drawImage(*image_, m, tint, false);
     else ctx.backend->drawImageRect(*image_, Rect({0, 0}, contentSize()), m, tint, false);

@@ -5,6 +5,7 @@
 // in order. Images are loaded once and shared.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,7 @@ public:
 private:
     std::shared_ptr<Image> image_;
     std::string file_;
+    uint64_t filesVersion_ = 0;
     bool solid_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "hints/HintMarks.h"
 
 #include "app/Builders.h"
+#include "app/Global.h"
 #include "engine/DrawNode.h"
 #include "engine/Node.h"
 #include "play/HintScreen.h"
@@ -84,7 +85,8 @@ void Marker::setupEmpNode(int type, int base) {
     Vec2 centre;
     engine::Size size;
     if (!hint_.emphasis || !bandRect(type, base, centre, size)) return;
-    addRectSprite(hint_.emphasis, kBandColour, centre, size.width, size.height, 3);
+    if (engine::Sprite* band = addRectSprite(hint_.emphasis, kBandColour, centre, size.width, size.height, 3))
+        addHatch(band, size, g_bandHatchColor, false, 14, 1);
 }
 
 void Marker::addArrow(const Arrow& a) {

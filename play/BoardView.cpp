@@ -74,11 +74,14 @@ void BoardView::build(Node* screen) {
         // Highlight squares sit between the board and the digits so a
         // highlighted digit stays readable.
         hlSquares_[i] = addRectSprite(screen, g_curColor.rgb(), cellCenter(i), kCell, kCell, 3);
+        addHatch(hlSquares_[i], Size(kCell, kCell), g_houseHatchColor, true, 14, 1);
         hlSquares_[i]->setVisible(false);
     }
     curCursor_ = addRectSprite(screen, g_cellCurColor.rgb(), cellCenter(0), kCell, kCell, 4);
+    addFrame(curCursor_, Size(kCell, kCell), g_cursorFrameColor, 4, 1);
     curCursor_->setVisible(false);
     touchCursor_ = addRectSprite(screen, g_cellTouchedCurColor.rgb(), cellCenter(0), kCell, kCell, 4);
+    addFrame(touchCursor_, Size(kCell, kCell), g_cursorFrameColor, 4, 1);
     touchCursor_->setVisible(false);
     for (int i = 0; i < 81; ++i) {
         auto c = CellNumber::create();
@@ -101,7 +104,12 @@ void BoardView::build(Node* screen) {
         numLabels_[d - 1] = addLabel(screen, kDigitText[d], c, kNumDigit, 64, 13);
         numSelect_[d - 1] = addSprite(screen, "btn043-64x64-select.png", Vec2(kNumSelX[(d - 1) % 3], c.y), kNumW,
                                        kNumH, 11);
-        if (numSelect_[d - 1]) numSelect_[d - 1]->setVisible(false);
+        if (Sprite* sel = numSelect_[d - 1]) {
+            sel->setVisible(false);
+            // A frame round the selected button, 5 points wide on the screen.
+            float s = sel->scaleX() > 0 ? sel->scaleX() : 1;
+            addFrame(sel, sel->contentSize(), g_numSelFrameColor, 5 / s, 1);
+        }
     }
 }
 
@@ -120,12 +128,14 @@ void BoardView::draw(const BoardState& bs, const Look& look) {
                 c->setNumber(0);
             }
             c->setMarkBar(false);
+            c->setConflict(false);
             hlSquares_[i]->setVisible(false);
             continue;
         }
         if (holdsDigit(w)) {
             c->setNumber(wordDigit(w));
             c->setColor(bs.overlap[i] ? Color3B::red() : (bs.isGiven(i) ? Color3B::black() : g_editNumColor));
+            c->setConflict(bs.overlap[i]);
         } else if (isCandWord(w)) {
             c->setBits(w);
         } else {
@@ -192,7 +202,10 @@ void BoardView::clearCells() {
     }
 }
 
-void BoardView::markWrong(int i) { cells_[i]->setColor(Color3B::red()); }
+void BoardView::markWrong(int i) {
+    cells_[i]->setColor(Color3B::red());
+    cells_[i]->setConflict(true);
+}
 
 void BoardView::setTouchCursorColor(Color3B colour) {
     if (touchCursor_) touchCursor_->setColor(colour);

@@ -1,5 +1,6 @@
 #include "play/CellNumber.h"
 
+#include "app/Builders.h"
 #include "app/Global.h"
 
 using namespace engine;
@@ -27,6 +28,7 @@ bool CellNumber::init() {
         auto sq = Sprite::createSolid(Size(kCandStep, kCandStep), g_candBGColor.rgb());
         sq->setPosition(off);
         sq->setVisible(false);
+        addFrame(sq.get(), Size(kCandStep, kCandStep), g_candFrameColor, 2, 1);
         candBG_[d - 1] = addChild(std::move(sq), 0);
         auto lb = Label::createWithSystemFont(kDigitText[d], "Arial", 24);
         lb->setColor(g_editNumColor);
@@ -38,6 +40,11 @@ bool CellNumber::init() {
     bar->setPosition(0, -kCellSize / 2 + 10.83f / 2);
     bar->setVisible(false);
     bar_ = addChild(std::move(bar), 5);
+    // A bar under a conflicting digit: the digit's red is not all that tells.
+    auto conflict = Sprite::createSolid(Size(44, 6), g_conflictBarColor);
+    conflict->setPosition(0, -31);
+    conflict->setVisible(false);
+    conflictBar_ = addChild(std::move(conflict), 3);
     rebuildDigitLabel();
     return true;
 }
@@ -62,6 +69,7 @@ void CellNumber::setNumber(int n) {
     }
     if (n == 0) {
         digit_->setVisible(false);
+        conflictBar_->setVisible(false);
         return;
     }
     const char* text = (n >= 1 && n <= 9) ? kDigitText[n] : "?";
@@ -73,6 +81,7 @@ void CellNumber::setBits(unsigned word) {
     number_ = 0;
     bits_ = word & 0x1FF;
     digit_->setVisible(false);
+    conflictBar_->setVisible(false);
     for (int d = 0; d < 9; ++d) {
         bool on = (bits_ >> d) & 1u;
         cand_[d]->setVisible(on);
@@ -101,3 +110,5 @@ void CellNumber::setColor(Color3B c) {
 }
 
 void CellNumber::setMarkBar(bool on) { bar_->setVisible(on); }
+
+void CellNumber::setConflict(bool on) { conflictBar_->setVisible(on); }

@@ -27,12 +27,15 @@ public:
     void setClue(bool clue);
     void setColor(engine::Color3B c) override;
     void setMarkBar(bool on);
+    // The bar under a conflicting (or wrong) digit; a cell without a digit has none.
+    void setConflict(bool on);
 
     // Where candidate d sits relative to the cell centre.
     static engine::Vec2 candidateOffset(int d);
 
     engine::Label* digitLabel() const { return digit_; }
     engine::Sprite* markBar() const { return bar_; }
+    engine::Sprite* conflictBar() const { return conflictBar_; }
     int shownNumber() const { return number_; }
 
 private:
@@ -43,6 +46,7 @@ private:
     engine::Label* cand_[9] = {};
     engine::Sprite* candBG_[9] = {};
     engine::Sprite* bar_ = nullptr;
+    engine::Sprite* conflictBar_ = nullptr;
     bool clue_ = false;
     int number_ = 0;
     unsigned bits_ = 0;

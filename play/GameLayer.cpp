@@ -40,6 +40,7 @@ std::unique_ptr<GameLayer> GameLayer::create() {
 GameLayer::GameLayer() : session_([] { return Engine::instance().clock().nowMicros(); }) {}
 
 GameLayer::~GameLayer() {
+    stopDescribing();
     if (g.gameLayer == this) g.gameLayer = nullptr;
 }
 
@@ -65,6 +66,7 @@ bool GameLayer::init() {
     addKeyPressListener({[this](const KeyPress& k) { return onKeyPressed(k); }});
     scheduleUpdate([this](float dt) { update(dt); });
     online::reportScreen("Sudoku." + g.title);
+    startDescribing();
     return true;
 }
 
@@ -512,6 +514,9 @@ void GameLayer::onSolved() {
     // (not shown where the clipboard is the game's own, in the browser).
     const bool shareable = (out.rankPromoted || out.bestUpdated) && engine::engine().platform().clipboardShared();
     solvedCard_.showOutcome(out, solvedMessage(out.rankPromoted, out.bestUpdated, g.langJpn), shareable);
+    tellChanges();  // the last digit first, then the solve
+    announce(solvedMessage(out.rankPromoted, out.bestUpdated, g.langJpn) +
+             (out.counted ? " " + out.statisticsText : std::string()));
     controls_.enableWhileUnsolved(false);
     if (out.rankPromoted) refreshRandomScreen(true);
     if (g.mode == GameMode::Pack) refreshLevelScreenQuestions();
@@ -565,6 +570,7 @@ void GameLayer::updateView() {
     // Rank games refuse hints and automatic candidates: their buttons say so.
     controls_.enable(bs.canUndo() && !paused && !solved, bs.canRedo() && !paused && !solved, !random, !random && !rank,
                      !rank);
+    tellChanges();
 }
 
 // ---- Per-frame update --------------------------------------------------------

@@ -87,8 +87,20 @@ public:
     const play::SolvedCard& solvedCard() const { return solvedCard_; }
     CMessageBox* messageBox() const { return dialogs_.box(); }
 
+    // ---- what a screen reader is told (GameAccess.cpp) ------------------------
+    // A cell as it is read: "row 3, column 5, 7", "row 1, column 2, empty,
+    // candidates 1 4 9" (rows counted from the top), with ", given" and
+    // ", conflict" as they apply.
+    std::string cellName(int i) const;
+
 private:
     bool init();
+    void startDescribing();
+    void stopDescribing();
+    // Tells the screen reader what the last change did: the cell under the
+    // cursor when it moved or changed, a new conflict.
+    void tellChanges();
+    void announce(const std::string& text);
     // ---- commands ------------------------------------------------------------
     void doBack();
     void doMenu();
@@ -159,4 +171,7 @@ private:
     bool soundOn_ = true;
     bool inteAdDue_ = false;     // the interstitial takes the next Next, Restart or Back
     int64_t solvedMicros_ = 0;
+    int toldCursor_ = -2;        // what the screen reader was last told
+    std::string toldCell_;
+    int toldConflicts_ = 0;
 };

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "app/Keys.h"
+#include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/Platform.h"
 #include "play/BoardTouch.h"
 #include "play/BoardView.h"
 #include "play/PuzzleSession.h"
@@ -43,6 +45,7 @@ PuzzleHints::Asked PuzzleHints::ask() {
 
     state_.pageIndex = 0;
     panel_.open(state_.pages[0], state_.pageCount());
+    engine::engine().platform().announce(state_.pages[0]);  // read out as it shows
     if (bs.curNumber != 0) {
         bs.btnSel[bs.curNumber - 1] = false;
         bs.curNumber = 0;
@@ -73,6 +76,7 @@ void PuzzleHints::afterPage(SessionChange* change) {
     board_.dropFalls(session_.bs);
     // A number that completes the puzzle stays: a solve is never taken back.
     panel_.turnTo(state_.pages[state_.pageIndex], state_.pageIndex, state_.pageCount(), !session_.solved());
+    engine::engine().platform().announce(state_.pages[state_.pageIndex]);
 }
 
 void PuzzleHints::close() {

@@ -3,6 +3,7 @@
 #include "app/Global.h"
 #include "app/Keys.h"
 #include "play/GameTexts.h"
+#include "play/History.h"
 #include "puzzles/DailyChallenge.h"
 #include "puzzles/Packs.h"
 
@@ -19,6 +20,7 @@ void countStatistics(int elapsedSec, SolveOutcome& out) {
     out.bestUpdated = bestSec <= 0 || bestSec > elapsedSec;
     if (out.bestUpdated) bestSec = elapsedSec;
     keys::bestSec(sfx).set(bestSec);
+    addSolveTime(sfx, elapsedSec);
     bool rank = g.mode == GameMode::Rank;
     out.statisticsText = statisticsLine(nGame, totalSec / nGame, bestSec, rank, g.langJpn);
     if (rank) {

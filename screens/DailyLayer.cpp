@@ -11,6 +11,7 @@
 #include "engine/Store.h"
 #include "online/WebServices.h"
 #include "online/IMListener.h"
+#include "play/History.h"
 #include "play/OpenPuzzle.h"
 #include "play/Progress.h"
 #include "puzzles/DailyQuestions.h"
@@ -110,11 +111,12 @@ void DailyLayer::addTexts(screens::TextSet& set, bool jpn) {
     for (int line = 0; line < 6; ++line) set.add(kStatSize, captionText(line, jpn));
     set.add(kStatSize, daysText(0, jpn) + screens::kNumberChars);
     set.add(kTotalSize, totalPrefix(jpn) + std::string(screens::kNumberChars));
+    set.add(screens::kStatisticsButtonSize, screens::statisticsButtonText(jpn));
 }
 
 void DailyLayer::addPictures(std::vector<std::string>& names) {
     for (const char* n : {kBackIcon, kBackIconPushed, kRankIcon, kRankIconPushed, kQuestionFrame, kQuestionFramePushed,
-                          kCheckMark, kNameBox})
+                          kCheckMark, kNameBox, screens::kStatisticsCard, screens::kStatisticsCardPushed})
         names.push_back(n);
 }
 
@@ -138,6 +140,7 @@ bool DailyLayer::init() {
         menu->addButton(std::move(b));
     if (auto b = screens::iconButton(kRankIcon, kRankIconPushed, 533.3f, 200, 114.3f, [this] { doRank(); }))
         rankBtn = menu->addButton(std::move(b));
+    screens::addStatisticsButton(menu, Vec2(620, 400.6f), jpn, [] { screens::openStatistics(); });
     for (int i = 0; i < kQuestions; ++i) buildQuestion(menu, i);
     showArrivedQuestions();  // those of an earlier opening today; the rest as they are made
 
@@ -231,6 +234,7 @@ void DailyLayer::updateCheckMarks() {
         keys::CurStreakDate.set(today);
         keys::CurStreakDays.set(days);
         keys::CountDQSolved.add(1);
+        play::addCompletedDay(today);
         keys::TotalDQTime.add(total);
         int best = keys::BestDQTimeForUpdate.get();
         if (best < 0 || total < best) keys::BestDQTimeForUpdate.set(total);

@@ -1,6 +1,7 @@
 #include "screens/LevelLayer.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "app/Builders.h"
 #include "app/Global.h"
@@ -9,6 +10,7 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
+#include "engine/Platform.h"
 #include "online/Rewarded.h"
 #include "online/IMListener.h"
 #include "play/OpenPuzzle.h"
@@ -51,6 +53,7 @@ std::unique_ptr<LevelLayer> LevelLayer::create() {
 }
 
 LevelLayer::~LevelLayer() {
+    engine::engine().platform().setAccessibleLines(this, nullptr);
     if (g.levelLayer == static_cast<LevelView*>(this)) g.levelLayer = nullptr;
 }
 
@@ -118,7 +121,32 @@ bool LevelLayer::init() {
     }});
 
     scheduleUpdate([this](float dt) { update(dt); });
+    describeQuestions();
     return true;
+}
+
+// The questions of the page on show as buttons for a screen reader (their
+// squares take touches, not buttons): "#3", "#4, locked", "#1, solved".
+void LevelLayer::describeQuestions() {
+    engine::engine().platform().setAccessibleLines(this, [this] {
+        const Node* root = this;
+        while (root->parent()) root = root->parent();
+        if (root != engine::director().runningScene() || !qList) return std::string();
+        bool jpn = g.langJpn;
+        std::ostringstream out;
+        for (std::size_t q = 0; q < qList->questions.size(); ++q) {
+            const QListLayer::Question& it = qList->questions[q];
+            if (!it.square || !it.square->parent() || !it.square->parent()->isVisible()) continue;
+            Rect r = it.square->worldBox();
+            if (r.maxX() <= 0 || r.minX() >= 800) continue;
+            std::string name = "#" + std::to_string(q + 1);
+            if (it.lock && it.lock->isVisible()) name += jpn ? "、ロック中" : ", locked";
+            else if (it.check && it.check->isVisible()) name += jpn ? "、解答済み" : ", solved";
+            out << "button\t" << r.origin.x << '\t' << r.origin.y << '\t' << r.size.width << '\t' << r.size.height
+                << "\t1\t" << name << '\n';
+        }
+        return out.str();
+    });
 }
 
 // ----- refreshers --------------------------------------------------------------

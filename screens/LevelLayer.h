@@ -83,6 +83,7 @@ public:
     CMessageBox* messageBox() const { return msgBox_; }
 
 private:
+    void describeQuestions();
     bool init();
     void openDialog(std::unique_ptr<CMessageBox> box, void (LevelLayer::*onClose)(int));
     void closeDialog();

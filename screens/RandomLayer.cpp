@@ -41,6 +41,7 @@ void RandomLayer::addTexts(screens::TextSet& set, bool jpn) {
     set.add(screens::kTitleSize, titleText(jpn));
     for (int e = kBeginner; e <= kRank; ++e) set.add(kEntrySize, entryText(e, jpn));
     set.add(kClearSize, entryText(kClearStat, jpn));
+    set.add(screens::kStatisticsButtonSize, screens::statisticsButtonText(jpn));
     for (int r = 0; r <= 25; ++r) set.add(kInfoSize, rankInfoText(r, jpn));
 }
 
@@ -64,7 +65,11 @@ bool RandomLayer::init() {
     screens::addBackground(this, g_bgColor, -2);
     titleLabel = screens::addTitleBar(this, g_titleBarColor, titleText(jpn), 1);
 
-    screens::addHeaderMenu(this, 2, [this] { menuBackCallback(); }, [this] { menuSettingsCallback(); });
+    ButtonGroup* header =
+        screens::addHeaderMenu(this, 2, [this] { menuBackCallback(); }, [this] { menuSettingsCallback(); });
+    screens::addStatisticsButton(header, Vec2(400, 1235), jpn, [this] {
+        if (!confirm && !notice) screens::openStatistics();
+    });
 
     entries_ = addChild(ButtonGroup::create(), 0);
     for (int e = kBeginner; e <= kRank; ++e)

@@ -3,6 +3,7 @@
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "engine/Backend.h"
+#include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Label.h"
@@ -14,6 +15,7 @@
 #include "screens/PackLayer.h"
 #include "screens/RandomLayer.h"
 #include "screens/SettingsLayer.h"
+#include "screens/StatsLayer.h"
 
 using namespace engine;
 
@@ -76,6 +78,7 @@ TextSet screenTexts(bool jpn) {
     RandomLayer::addTexts(set, jpn);
     HelpLayer::addTexts(set, jpn);
     SettingsLayer::addTexts(set, jpn);
+    StatsLayer::addTexts(set, jpn);
     return set;
 }
 
@@ -158,3 +161,29 @@ void onPasteKey(Node* layer, std::function<bool()> idle, std::function<void(cons
 }
 
 }  // namespace screens
+
+namespace screens {
+
+const char* statisticsButtonText(bool jpn) { return jpn ? "統計" : "Statistics"; }
+
+engine::ImageButton* addStatisticsButton(engine::ButtonGroup* into, engine::Vec2 at, bool jpn,
+                                         std::function<void()> onPress) {
+    auto b = engine::ImageButton::create(kStatisticsCard, kStatisticsCardPushed,
+                                         [onPress](engine::Button*) { onPress(); });
+    if (!b) return nullptr;
+    engine::Size s = b->contentSize();
+    b->setScale(240 / s.width, 70 / s.height);
+    b->setPosition(at);
+    engine::ImageButton* raw = into->addButton(std::move(b));
+    // The label is the screen's, not the card's: it keeps its own size.
+    engine::Node* parent = into->parent();
+    addLabel(parent, statisticsButtonText(jpn), at, engine::Color3B::black(), kStatisticsButtonSize,
+             into->localZOrder() + 1);
+    return raw;
+}
+
+void openStatistics() {
+    engine::director().pushScene(StatsLayer::createScene(), engine::Transition::moveInFromRight(0.5f));
+}
+
+} // namespace screens

@@ -55,6 +55,19 @@ std::unique_ptr<engine::ImageButton> scaledButton(const std::string& normal, con
 engine::ButtonGroup* addHeaderMenu(engine::Node* layer, int z, std::function<void()> onBack,
                                    std::function<void()> onSettings);
 
+// The button that opens the statistics screen (statisticsButtonText at
+// kStatisticsButtonSize on a white 240 x 70 card, kStatisticsCard, centred on
+// `at`), added to `into`; pressing it calls `onPress`, which should check the
+// screen is idle and call openStatistics.
+constexpr float kStatisticsButtonSize = 30;
+inline constexpr const char* kStatisticsCard = "button-white.png";
+inline constexpr const char* kStatisticsCardPushed = "button-gray.png";
+const char* statisticsButtonText(bool jpn);
+engine::ImageButton* addStatisticsButton(engine::ButtonGroup* into, engine::Vec2 at, bool jpn,
+                                         std::function<void()> onPress);
+// Pushes the statistics screen (moved in from the right).
+void openStatistics();
+
 // The scene a screen class lives in: a new scene holding T::create().
 template <class T>
 std::unique_ptr<engine::Scene> sceneWith() {

@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "app/Keys.h"
+#include "app/Theme.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -36,6 +37,13 @@ const char* numberBtn2Text(bool on, bool jpn) {
     return jpn ? (on ? "数字ボタン２回タッチ：選択解除" : "数字ボタン２回タッチ：選択維持")
                : (on ? "touch Number Button twice : clear selection" : "touch Number Button twice : keep selection");
 }
+const char* themeText(int choice, bool jpn) {
+    switch (choice) {
+    case theme::kLight: return jpn ? "テーマ：ライト" : "Theme : Light";
+    case theme::kDark: return jpn ? "テーマ：ダーク" : "Theme : Dark";
+    default: return jpn ? "テーマ：システムに合わせる" : "Theme : System";
+    }
+}
 const char* bgmText(bool on) { return on ? "BGM ON" : "BGM OFF"; }
 const char* soundEffectText(bool on, bool jpn) {
     return jpn ? (on ? "効果音 ON" : "効果音 OFF") : (on ? "Sound Effect ON" : "Sound Effect OFF");
@@ -52,6 +60,7 @@ void SettingsLayer::addTexts(screens::TextSet& set, bool jpn) {
         set.add(kEntrySize, bgmText(on));
         set.add(kEntrySize, soundEffectText(on, jpn));
     }
+    for (int choice : {theme::kSystem, theme::kLight, theme::kDark}) set.add(kEntrySize, themeText(choice, jpn));
 }
 
 std::unique_ptr<Scene> SettingsLayer::createScene() {
@@ -107,12 +116,19 @@ bool SettingsLayer::init() {
     }
     entries_->setPosition(v.width / 2, v.height / 2);
     entries_->alignItemsVertically(5);
+    // The look comes under the five, which keep their places.
+    if (ImageButton* last = createMenuItem("", &labelTheme, [this]() { menuThemeCallback(); })) {
+        float h = last->contentSize().height * last->scaleY();
+        Vec2 above = entries_->children()[entries_->children().size() - 2]->position();
+        last->setPosition(above.x, above.y - h - 5);
+    }
 
     updateLabelBGM();
     updateLabelNumberBtn2();
     updateLabelSoundEffect();
     updateLabelNumHL();
     updateLabelHouseHL();
+    updateLabelTheme();
 
     KeyListener kl;
     kl.onReleased = [this](Key k) {
@@ -186,6 +202,16 @@ void SettingsLayer::menuBGMCallback() {
 void SettingsLayer::menuSoundEffectCallback() {
     flip(keys::SoundEffect);
     updateLabelSoundEffect();
+}
+
+void SettingsLayer::updateLabelTheme() { setEntryText(labelTheme, themeText(keys::Theme.get(), japanese())); }
+
+// System, Light, Dark and round again; the new look shows at once, on this
+// screen and on those below it.
+void SettingsLayer::menuThemeCallback() {
+    keys::Theme.set((keys::Theme.get() + 1) % 3);
+    theme::apply();
+    updateLabelTheme();
 }
 
 void SettingsLayer::menuBackCallback() { doBack(); }

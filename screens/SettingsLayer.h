@@ -1,7 +1,8 @@
 // The settings screen: five entries that each flip one setting at once and
-// show its state in their text. Pushed over the pack list, level, random and
-// puzzle screens; leaving it hands the new settings to the puzzle screen
-// when that is the screen below.
+// show its state in their text, and under them the look (System, Light,
+// Dark). Pushed over the pack list, level, random and puzzle screens;
+// leaving it hands the new settings to the puzzle screen when that is the
+// screen below.
 #pragma once
 
 #include <functional>
@@ -30,11 +31,13 @@ public:
     void updateLabelNumberBtn2();
     void updateLabelBGM();
     void updateLabelSoundEffect();
+    void updateLabelTheme();
     void menuNumHLCallback();
     void menuHouseHLCallback();
     void menuNumberBtn2Callback();
     void menuBGMCallback();
     void menuSoundEffectCallback();
+    void menuThemeCallback();
     void menuBackCallback();
     void doBack();
 
@@ -43,6 +46,7 @@ public:
     engine::Label* labelNumberBtn2 = nullptr;
     engine::Label* labelBGM = nullptr;
     engine::Label* labelSoundEffect = nullptr;
+    engine::Label* labelTheme = nullptr;
 
 private:
     bool init();

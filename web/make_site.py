@@ -165,7 +165,10 @@ def main():
     # picture out before its pixels are in), then sounds, the music last.
     later = []
     taken = set(first)
-    for folder in ('images', 'screen', 'sounds'):
+    # The dark look's pictures (images/dark, screen/dark) come later too.
+    for folder in ('images', 'images/dark', 'screen', 'screen/dark', 'sounds'):
+        if not os.path.isdir(os.path.join(opt.content, folder)):
+            continue
         for n in sorted(os.listdir(os.path.join(opt.content, folder))):
             rel = folder + '/' + n
             if rel in taken or not n.endswith(('.png', '.mp3')):

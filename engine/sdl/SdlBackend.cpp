@@ -969,6 +969,28 @@ public:
         return lang;
     }
 
+    // The freedesktop appearance setting, read once through the desktop
+    // portal: 1 is "prefer dark", 2 "prefer light", 0 no preference. No
+    // portal (no session bus, no gdbus, no answer within a second) is light.
+    bool prefersDarkLook() override {
+        if (lookAsked_) return lookDark_;
+        lookAsked_ = true;
+        FILE* p = popen("gdbus call --session --timeout 1 --dest org.freedesktop.portal.Desktop "
+                        "--object-path /org/freedesktop/portal/desktop "
+                        "--method org.freedesktop.portal.Settings.Read org.freedesktop.appearance color-scheme "
+                        "2>/dev/null",
+                        "r");
+        if (!p) return false;
+        char buf[128] = {0};
+        size_t n = fread(buf, 1, sizeof buf - 1, p);
+        pclose(p);
+        std::string out(buf, n);
+        // The answer reads "(<<uint32 1>>,)"; older portals say "(<uint32 1>,)".
+        std::size_t at = out.find("uint32 ");
+        lookDark_ = at != std::string::npos && out.compare(at + 7, 1, "1") == 0;
+        return lookDark_;
+    }
+
     bool openURL(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
 
     std::string clipboardText() override {
@@ -982,6 +1004,7 @@ public:
 
 private:
     bool videoUp_ = false, imgUp_ = false, ttfUp_ = false;
+    bool lookAsked_ = false, lookDark_ = false; // the desktop's appearance, asked once
     std::string error_;
     Size design_{800, 1400};
     SDL_Window* window_ = nullptr;

@@ -11,6 +11,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cctype>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -320,6 +321,8 @@ public:
         return buf;
     }
 
+    bool prefersDarkLook() override { return vw_prefers_dark() != 0; }
+
     bool openURL(const std::string& url) override {
         // Only web addresses, absolute or relative to the page (the game's
         // own site serves the browser build, so its links are relative): a
@@ -522,6 +525,70 @@ EMSCRIPTEN_KEEPALIVE int velvane_web_frames_skipped() {
 
 // For tests and probes (window.velvane.dump()): the node dump of the running
 // scene, as velvane-drive's `dump` prints it. Valid until the next call.
+// What the page mirrors for a screen reader, a line a part, fields split by
+// tabs: "button x y w h enabled name" for every shown button (its label's
+// text, or its picture's name: "arrow_back_black.png" is "arrow back"), the
+// screen's own lines (Platform::setAccessibleLines) and "say text" for each
+// announcement since the last call.
+EMSCRIPTEN_KEEPALIVE const char* velvane_web_a11y() {
+    static std::string text;
+    std::ostringstream out;
+    auto oneLine = [](std::string s) {
+        for (char& c : s)
+            if (c == '\n' || c == '\t') c = ' ';
+        return s;
+    };
+    // Labels on show, for the captions drawn under icon buttons ("memo", "undo").
+    std::vector<std::pair<std::string, engine::Rect>> captions;
+    auto collect = [&](engine::Label* l) {
+        // A caption has a letter: a clock or a count under an icon is none.
+        const std::string& t = l->string();
+        bool letter = false;
+        for (unsigned char c : t) letter = letter || std::isalpha(c) || c >= 0x80;
+        if (letter) captions.emplace_back(t, l->worldBox());
+    };
+    eachShown<engine::Label>(engine::director().runningScene(), collect);
+    auto visit = [&](engine::Button* b) {
+        std::string name;
+        eachShown<engine::Label>(b, [&](engine::Label* l) {
+            if (name.empty() && !l->string().empty()) name = l->string();
+        });
+        engine::Rect box = b->worldBox();
+        // A caption just under the icon, across its middle.
+        for (const auto& [text, r] : captions) {
+            if (!name.empty()) break;
+            float mid = r.midX();
+            if (mid > box.minX() && mid < box.maxX() && r.maxY() <= box.minY() + 4 && r.maxY() > box.minY() - 40)
+                name = text;
+        }
+        if (name.empty()) {
+            // Else the picture's name: "arrow_back_black.png" is "arrow back".
+            name = b->debugImage();
+            if (name.size() > 4) name.resize(name.size() - 4);
+            for (const char* tail : {"_black", "_white", "_gray"}) {
+                std::size_t n = std::strlen(tail);
+                if (name.size() > n && name.compare(name.size() - n, std::string::npos, tail) == 0) name.resize(name.size() - n);
+            }
+            for (char& c : name)
+                if (c == '_' || c == '-') c = ' ';
+        }
+        // A page of a list scrolled out of sight is not on show.
+        if (box.maxX() <= 0 || box.minX() >= 800 || box.maxY() <= 0 || box.minY() >= 1400) return;
+        const engine::Rect& r = box;
+        out << "button\t" << r.origin.x << '\t' << r.origin.y << '\t' << r.size.width << '\t' << r.size.height << '\t'
+            << (b->isEnabled() ? 1 : 0) << '\t' << oneLine(name) << '\n';
+    };
+    if (!engine::director().isInTransition()) {
+        eachShown<engine::Button>(engine::director().runningScene(), visit);
+        eachShown<engine::Button>(engine::director().overlay(), visit);
+    }
+    engine::Platform& p = engine::Engine::instance().platform();
+    out << p.accessibleLines();
+    for (const std::string& s : p.takeAnnouncements()) out << "say\t" << oneLine(s) << '\n';
+    text = out.str();
+    return text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* velvane_web_dump() {
     static std::string text;
     std::ostringstream out;

@@ -35,6 +35,7 @@ int vw_render_text(int id, const char* fontPath, float size, const char* lines, 
 // ----- platform -----
 void vw_language(char* out, int size);
 int vw_open_url(const char* url);
+int vw_prefers_dark(void); // the page's prefers-color-scheme is dark
 
 // ----- sound (WebAudio) -----
 int vw_audio_open();

@@ -326,11 +326,132 @@ mergeInto(LibraryManager.library, {
       }
       c.restore();
       VW.stats.framesDrawn++;
+      VW.a11yUpdate();
       VW.stats.missingImages = missing;
       if (!missing && VW.stats.firstCompleteFrameMs < 0 && n > 0) VW.stats.firstCompleteFrameMs = performance.now();
     },
 
     // ----- input -----
+
+    // ----- the screen reader's page -----
+    // The game's buttons and board mirrored as real, labelled elements
+    // (velvane_web_a11y says what is shown), kept in step after every drawn
+    // frame; its announcements go to a polite live region. The elements sit
+    // out of sight: the canvas is what the eye sees.
+    a11yBuilt: false,
+    a11yLast: '',
+    a11yBuild: function() {
+      var root = document.createElement('div');
+      root.id = 'velvane-a11y';
+      root.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;overflow:hidden;' +
+                           'clip-path:inset(50%);white-space:nowrap;';
+      var part = function(role, label) {
+        var e = document.createElement('div');
+        e.setAttribute('role', role);
+        if (label) e.setAttribute('aria-label', label);
+        root.appendChild(e);
+        return e;
+      };
+      VW.a11yControls = part('toolbar', 'Controls');
+      VW.a11yGrid = part('grid', 'Board');
+      VW.a11yNumbers = part('toolbar', 'Numbers');
+      VW.a11ySay = part('status');
+      VW.a11ySay.setAttribute('aria-live', 'polite');
+      VW.a11yRows = [];
+      VW.a11yCells = [];
+      for (var r = 0; r < 9; ++r) {
+        var row = document.createElement('div');
+        row.setAttribute('role', 'row');
+        for (var c = 0; c < 9; ++c) {
+          var cell = document.createElement('div');
+          cell.setAttribute('role', 'gridcell');
+          cell.tabIndex = -1;
+          cell.addEventListener('click', VW.a11yTapOf(cell));
+          row.appendChild(cell);
+          VW.a11yCells.push(cell);
+        }
+        VW.a11yGrid.appendChild(row);
+      }
+      document.body.appendChild(root);
+      VW.a11yBuilt = true;
+    },
+    // A tap at the middle of the element's box (design points in data-box).
+    a11yTapOf: function(el) {
+      return function() {
+        var b = (el.dataset.box || '').split(' ').map(Number);
+        if (b.length !== 4) return;
+        var r = VW.canvas.getBoundingClientRect();
+        var s = Math.min(r.width / 800, r.height / 1400);
+        var x = (r.width - 800 * s) / 2 + (b[0] + b[2] / 2) * s;
+        var y = (r.height - 1400 * s) / 2 + (1400 - b[1] - b[3] / 2) * s;
+        _velvane_web_touch(0, 0, x, y);
+        _velvane_web_touch(2, 0, x, y);
+      };
+    },
+    a11yButtons: function(box, items) {
+      while (box.children.length > items.length) box.removeChild(box.lastChild);
+      while (box.children.length < items.length) {
+        var b = document.createElement('button');
+        b.type = 'button';
+        b.addEventListener('click', VW.a11yTapOf(b));
+        box.appendChild(b);
+      }
+      items.forEach(function(it, k) {
+        var b = box.children[k];
+        if (b.getAttribute('aria-label') !== it.name) b.setAttribute('aria-label', it.name);
+        b.dataset.box = it.box;
+        b.disabled = !it.enabled;
+        if (it.pressed !== undefined) b.setAttribute('aria-pressed', it.pressed ? 'true' : 'false');
+      });
+    },
+    a11yUpdate: function() {
+      if (typeof _velvane_web_a11y !== 'function') return;
+      var text = UTF8ToString(_velvane_web_a11y());
+      var said = [], rest = [];
+      text.split('\n').forEach(function(line) {
+        if (!line) return;
+        if (line.indexOf('say\t') === 0) said.push(line.slice(4));
+        else rest.push(line);
+      });
+      said.forEach(function(t) { VW.a11ySayText(t); });
+      var shown = rest.join('\n');
+      if (shown === VW.a11yLast) return;
+      VW.a11yLast = shown;
+      if (!VW.a11yBuilt) VW.a11yBuild();
+      var buttons = [], numbers = [], cells = [];
+      rest.forEach(function(line) {
+        var f = line.split('\t');
+        if (f[0] === 'button') buttons.push({box: f.slice(1, 5).join(' '), enabled: f[5] === '1', name: f[6]});
+        else if (f[0] === 'number') numbers.push({box: f.slice(2, 6).join(' '), enabled: true, pressed: f[6] === '1', name: f[7]});
+        else if (f[0] === 'cell') cells.push({box: f.slice(2, 6).join(' '), selected: f[6] === '1', name: f[7]});
+      });
+      VW.a11yButtons(VW.a11yControls, buttons);
+      VW.a11yButtons(VW.a11yNumbers, numbers);
+      VW.a11yGrid.hidden = cells.length !== 81;
+      VW.a11yNumbers.hidden = numbers.length === 0;
+      if (cells.length !== 81) return;
+      var focusIn = VW.a11yGrid.contains(document.activeElement), chosen = null;
+      cells.forEach(function(c, k) {
+        var el = VW.a11yCells[k];
+        if (el.getAttribute('aria-label') !== c.name) el.setAttribute('aria-label', c.name);
+        el.dataset.box = c.box;
+        el.setAttribute('aria-selected', c.selected ? 'true' : 'false');
+        if (c.selected) chosen = el;
+      });
+      // The board is one stop of the Tab order: the cursor's cell, else the first.
+      VW.a11yCells.forEach(function(el) { el.tabIndex = -1; });
+      (chosen || VW.a11yCells[0]).tabIndex = 0;
+      if (focusIn && chosen && document.activeElement !== chosen) chosen.focus();
+    },
+    a11ySayText: function(t) {
+      if (!VW.a11yBuilt) VW.a11yBuild();
+      // A new node each time, so the same words said twice are read twice;
+      // the last few stay.
+      var p = document.createElement('p');
+      p.textContent = t;
+      VW.a11ySay.appendChild(p);
+      while (VW.a11ySay.children.length > 5) VW.a11ySay.removeChild(VW.a11ySay.firstChild);
+    },
 
     attachInput: function() {
       var c = VW.canvas;
@@ -673,6 +794,13 @@ mergeInto(LibraryManager.library, {
   vw_language: function(out, size) {
     var lang = (navigator.languages && navigator.languages[0]) || navigator.language || '';
     stringToUTF8(lang.split('-')[0].toLowerCase(), out, size);
+  },
+  vw_prefers_dark: function() {
+    try {
+      return window.matchMedia && window.matchMedia('(prefers-color-scheme: dark)').matches ? 1 : 0;
+    } catch (e) {
+      return 0;
+    }
   },
   vw_open_url: function(url) {
     try {

@@ -107,7 +107,7 @@ TEST_F(KeysTest, FamiliesBuildTheirKeys) {
 TEST_F(KeysTest, CatalogueHasEveryKeyOnceAndAnswersDefaults) {
     std::set<std::string> names;
     for (const keys::KeyInfo& k : keys::catalogue()) EXPECT_TRUE(names.insert(k.name).second) << k.name;
-    EXPECT_EQ(names.size(), 41u); // 32 keys and 9 families
+    EXPECT_EQ(names.size(), 44u); // 34 keys and 10 families
 
     using T = engine::Store::Type;
     struct Case {

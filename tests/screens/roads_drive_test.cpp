@@ -71,6 +71,7 @@ TEST(Roads, TenDailyQuestionsMakeADay) {
     script += "expect-store recDaily string 0000000000\n"
               "expect-store CurStreakDays int 1\n"
               "expect-store CountDQSolved int 1\n"
+              "expect-store dqDays string 2025/01/15\n"
               "expect-text 1 days\n"
               "dump\n";
     EXPECT_EQ(run("road_daily", script), 0) << logOf("road_daily");

@@ -109,6 +109,25 @@ void ScreensTest::key(engine::Key k) {
     frame();
 }
 
+void ScreensTest::press(engine::KeyCode code, int digit, char letter) {
+    engine::KeyPress k;
+    k.code = code;
+    k.digit = digit;
+    k.letter = letter;
+    engine::director().queueKeyPress(k);
+    frame();
+}
+
+GameLayer* ScreensTest::openFirstPackPuzzle() {
+    tap(400, 675);  // Pack Questions
+    wait(0.7);
+    tap(400, 1150); // the first pack
+    wait(0.7);
+    tap(160, 1020); // its first question
+    wait(1.2);
+    return GameLayer::live();
+}
+
 void ScreensTest::solvePuzzle() {
     GameLayer* gl = GameLayer::live();
     ASSERT_NE(gl, nullptr);

@@ -16,6 +16,8 @@
 #include "online/ScriptedAds.h"
 #include "screens/TopLayer.h"
 
+class GameLayer;
+
 namespace screenstest {
 
 class ScreensTest : public ::testing::Test {
@@ -39,6 +41,10 @@ protected:
     // A touch from `from` to `to` moving once a frame over `seconds`.
     void swipe(engine::Vec2 from, engine::Vec2 to, double seconds = 0.2);
     void key(engine::Key k);
+    // A desktop key pressed (a digit, an arrow, a letter), then one frame.
+    void press(engine::KeyCode code, int digit = 0, char letter = 0);
+    // From the top screen to the first question of the first pack.
+    GameLayer* openFirstPackPuzzle();
     // The top layer of the running scene, as class T (nullptr when it is another).
     template <class T>
     T* screen() const {

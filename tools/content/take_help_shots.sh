@@ -7,10 +7,14 @@
 # so runs repeat), with no ads so that no banner covers the screens. Buttons are found by their label in the driver's `dump`; when a
 # label is not found the script falls back to the button's design position.
 #
-# usage: tools/content/take_help_shots.sh [--drive PATH] [--lang en|ja] [--out DIR]
+# usage: tools/content/take_help_shots.sh [--drive PATH] [--lang en|ja] [--theme light|dark] [--out DIR]
 #   --drive  the driver binary (default: build/tools/drive/velvane-drive, or $DRIVE)
 #   --lang   language of the screens (default en)
-#   --out    where the 480 x 816 pictures go (default content/screen)
+#   --theme  the look the screens are drawn in (default light); the dark
+#            look's pictures go to content/screen/dark, which the game
+#            searches first when it shows the dark look
+#   --out    where the 480 x 816 pictures go (default content/screen, or
+#            content/screen/dark for --theme dark)
 # needs: velvane-drive, ImageMagick's convert
 set -eu
 
@@ -18,15 +22,22 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 DRIVE=${DRIVE:-$ROOT/build/tools/drive/velvane-drive}
 LANG_OPT=en
-OUT=$ROOT/content/screen
+THEME=light
+OUT=
 while [ $# -gt 0 ]; do
     case $1 in
         --drive) DRIVE=$2; shift 2 ;;
         --lang) LANG_OPT=$2; shift 2 ;;
+        --theme) THEME=$2; shift 2 ;;
         --out) OUT=$2; shift 2 ;;
-        *) echo "usage: $0 [--drive PATH] [--lang en|ja] [--out DIR]" >&2; exit 2 ;;
+        *) echo "usage: $0 [--drive PATH] [--lang en|ja] [--theme light|dark] [--out DIR]" >&2; exit 2 ;;
     esac
 done
+case $THEME in
+    light) THEME_VALUE=1; OUT=${OUT:-$ROOT/content/screen} ;;
+    dark) THEME_VALUE=2; OUT=${OUT:-$ROOT/content/screen/dark} ;;
+    *) echo "--theme is light or dark" >&2; exit 2 ;;
+esac
 [ -x "$DRIVE" ] || { echo "velvane-drive not found at $DRIVE (build it, or pass --drive)" >&2; exit 1; }
 command -v convert >/dev/null || { echo "ImageMagick's convert is needed" >&2; exit 1; }
 
@@ -38,7 +49,7 @@ mkdir -p "$OUT"
 SCRIPT=""
 add() { SCRIPT="$SCRIPT$1
 "; }
-fresh() { SCRIPT=""; add "wait 2"; }
+fresh() { SCRIPT=""; add "set Theme int $THEME_VALUE"; add "wait 2"; }
 
 # run LINE...: plays the script so far plus the given lines in a fresh game.
 run() {
