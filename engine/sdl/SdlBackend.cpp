@@ -121,7 +121,9 @@ public:
             for (auto& f : fonts_)
                 if (f.second) TTF_CloseFont(f.second);
             fonts_.clear();
-            lastFont_ = nullptr;
+            lastCut_ = lastWhole_ = nullptr;
+            lastPt_ = 0;
+            lastPath_.clear();
         }
         if (offRenderer_) SDL_DestroyRenderer(offRenderer_);
         offRenderer_ = nullptr;
@@ -528,17 +530,77 @@ public:
         return f;
     }
 
-    // The main thread's way to a font; the caller holds ttfMutex_.
-    TTF_Font* font(const std::string& path, float size) {
+    // A font file may come with a copy cut down to the characters of the
+    // game's own texts in its folder (tools/content/make_game_font.py makes
+    // the Japanese font's, named otherwise as its licence wants). Every size
+    // is a FreeType face of its own, with its own copies of the file's tables
+    // (the whole Japanese font's character map alone is 245 KB, the cut-down
+    // one's 12 KB) and the file pages its glyphs are read from, so a text
+    // every character of which the cut-down copy has is drawn from it: the
+    // same outlines, hinting and metrics, the same pixels. Empty: no copy.
+    const std::string& cutDownFile(const std::string& path) {
+        auto it = cutDown_.find(path);
+        if (it != cutDown_.end()) return it->second;
+        static const char* const kCutDown[][2] = {{"ipaexg.ttf", "velvane-texts-gothic.ttf"}};
+        std::string cut;
+        const std::size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        const std::string file = path.substr(folder.size());
+        for (const auto& c : kCutDown)
+            if (file == c[0] && Files::exists(folder + c[1])) cut = folder + c[1];
+        return cutDown_.emplace(path, cut).first->second;
+    }
+
+    // Whether `f` has a glyph for every character of the texts (malformed
+    // UTF-8 counts as missing: the whole font draws it as before).
+    static bool hasEvery(TTF_Font* f, const std::string* texts, std::size_t count) {
+        for (std::size_t t = 0; t < count; ++t) {
+            const std::string& s = texts[t];
+            for (std::size_t i = 0; i < s.size();) {
+                const unsigned char c = static_cast<unsigned char>(s[i]);
+                if (c >= 0x20 && c < 0x7F) { // printable ASCII: always in
+                    ++i;
+                    continue;
+                }
+                const std::size_t len = utf8ValidLength(s, i);
+                if (len == 0) return false;
+                Uint32 cp = len == 1 ? c : (c & (0x7Fu >> len));
+                for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+                if (!TTF_GlyphIsProvided32(f, cp)) return false;
+                i += len;
+            }
+        }
+        return true;
+    }
+
+    // The font of `path` at `pt` that draws the texts: the cut-down copy
+    // when it has them all, else the whole file. The caller holds ttfMutex_.
+    TTF_Font* fontFor(const std::string& path, int pt, const std::string* texts, std::size_t count,
+                      std::string* error) {
+        const std::string& cut = cutDownFile(path);
+        if (!cut.empty()) {
+            TTF_Font* f = openFont(cut, pt, nullptr);
+            if (f && hasEvery(f, texts, count)) return f;
+        }
+        return openFont(path, pt, error);
+    }
+
+    // The main thread's way to a font for the texts (none: for the
+    // metrics, which the cut-down copy shares); the caller holds ttfMutex_.
+    TTF_Font* font(const std::string& path, float size, const std::string* texts = nullptr, std::size_t count = 0) {
         ensureLibs();
         int pt = pointSize(size);
         // Labels ask for the same font many times in a row: no key building.
-        if (lastFont_ && pt == lastPt_ && path == lastPath_) return lastFont_;
-        TTF_Font* f = openFont(path, pt, &error_);
-        lastFont_ = f;
-        lastPt_ = pt;
-        lastPath_ = path;
-        return f;
+        if (pt != lastPt_ || path != lastPath_) {
+            const std::string& cut = cutDownFile(path);
+            lastCut_ = cut.empty() ? nullptr : openFont(cut, pt, nullptr);
+            lastWhole_ = nullptr;
+            lastPt_ = pt;
+            lastPath_ = path;
+        }
+        if (lastCut_ && hasEvery(lastCut_, texts, count)) return lastCut_;
+        if (!lastWhole_) lastWhole_ = openFont(path, pt, &error_);
+        return lastWhole_;
     }
 
     bool fontUsable(const std::string& path) override {
@@ -561,10 +623,10 @@ public:
         }
         int pt = pointSize(size);
         std::size_t next = 0;
-        auto task = [this, fontPath, pt, pieces = std::move(pieces), next]() mutable {
+        auto task = [this, fontPath, pt, text, pieces = std::move(pieces), next]() mutable {
             if (next >= pieces.size()) return false;
             std::lock_guard<std::mutex> lock(ttfMutex_);
-            TTF_Font* f = openFont(fontPath, pt, nullptr);
+            TTF_Font* f = fontFor(fontPath, pt, &text, 1, nullptr);
             if (!f) return false;
             // Measuring loads the glyphs' metrics, rendering their pixels:
             // both stay in the font's glyph cache for the labels to come.
@@ -580,7 +642,7 @@ public:
 
     float textWidth(const std::string& fontPath, float size, const std::string& utf8) override {
         std::lock_guard<std::mutex> lock(ttfMutex_);
-        TTF_Font* f = font(fontPath, size);
+        TTF_Font* f = font(fontPath, size, &utf8, 1);
         if (!f || utf8.empty()) return 0;
         int w = 0, h = 0;
         if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return 0;
@@ -603,7 +665,7 @@ public:
                                       const std::vector<float>& xs, float lh, int width, int height,
                                       std::shared_ptr<Image> reuse) override {
         std::lock_guard<std::mutex> lock(ttfMutex_);
-        TTF_Font* f = font(fontPath, size);
+        TTF_Font* f = font(fontPath, size, lines.data(), lines.size());
         width = std::max(1, width);
         height = std::max(1, height);
         bool sameSize = reuse && reuse->surface && reuse->surface->w == width && reuse->surface->h == height;
@@ -1031,7 +1093,9 @@ private:
     std::mutex ttfMutex_;
     FontFiles fontFiles_; // before fonts_: it outlives them
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    TTF_Font* lastFont_ = nullptr;
+    std::map<std::string, std::string> cutDown_; // a font file's cut-down copy, or ""
+    TTF_Font* lastCut_ = nullptr;   // the last size's cut-down font, or null
+    TTF_Font* lastWhole_ = nullptr; // and its whole font, null until a text needs it
     int lastPt_ = 0;
     std::string lastPath_;
     std::map<SDL_FingerID, int> fingers_;

@@ -153,7 +153,7 @@ TEST_F(ContentTest, EveryFontOpensAndDrawsItsScript) {
         TTF_Font* f = TTF_OpenFont((kContent + "/" + e.path).c_str(), 32);
         ASSERT_NE(f, nullptr) << TTF_GetError();
         // The Japanese font must carry kana and kanji; the others Latin text.
-        bool japanese = e.path.find("ipaex") != std::string::npos;
+        bool japanese = e.path.find("ipaex") != std::string::npos || e.path.find("gothic") != std::string::npos;
         const char* sample = japanese ? "日本語のパズル" : "Excellent, Rank promoted !";
         if (japanese) {
             EXPECT_TRUE(TTF_GlyphIsProvided32(f, 0x65E5));  // 日
@@ -166,6 +166,59 @@ TEST_F(ContentTest, EveryFontOpensAndDrawsItsScript) {
         SDL_FreeSurface(s);
         TTF_CloseFont(f);
     }
+}
+
+// The window draws a text whose characters the cut-down Japanese font all has
+// from it instead of the whole font: it must give the same pixels and metrics,
+// glyph by glyph and with the layout features in a line, at the sizes the
+// screens use.
+TEST_F(ContentTest, CutDownJapaneseFontDrawsAsTheWholeOne) {
+    struct Pixels {
+        int w = 0, h = 0;
+        std::vector<uint8_t> alpha;
+        bool operator==(const Pixels& o) const { return w == o.w && h == o.h && alpha == o.alpha; }
+    };
+    auto pixels = [](SDL_Surface* s) {
+        Pixels p;
+        if (!s) return p;
+        p.w = s->w;
+        p.h = s->h;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                p.alpha.push_back(static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3]);
+        SDL_FreeSurface(s);
+        return p;
+    };
+    const SDL_Color white{255, 255, 255, 255};
+    const char* line = "「上級パック」を解く：Pack 12/100、ave 3:45。ヘルプ";
+    int glyphs = 0;
+    for (int pt : {12, 21, 32, 60}) {
+        SCOPED_TRACE(pt);
+        TTF_Font* whole = TTF_OpenFont((kContent + "/fonts/ipaexg.ttf").c_str(), pt);
+        TTF_Font* cut = TTF_OpenFont((kContent + "/fonts/velvane-texts-gothic.ttf").c_str(), pt);
+        ASSERT_NE(whole, nullptr) << TTF_GetError();
+        ASSERT_NE(cut, nullptr) << TTF_GetError();
+        EXPECT_EQ(TTF_FontHeight(cut), TTF_FontHeight(whole));
+        EXPECT_EQ(TTF_FontAscent(cut), TTF_FontAscent(whole));
+        EXPECT_EQ(TTF_FontLineSkip(cut), TTF_FontLineSkip(whole));
+        EXPECT_TRUE(pixels(TTF_RenderUTF8_Blended(cut, line, white)) ==
+                    pixels(TTF_RenderUTF8_Blended(whole, line, white)));
+        for (Uint32 cp = 0x20; cp < 0x10000; ++cp) {
+            if (!TTF_GlyphIsProvided32(cut, cp)) continue;
+            ++glyphs;
+            int a[5], b[5];
+            ASSERT_EQ(TTF_GlyphMetrics32(cut, cp, &a[0], &a[1], &a[2], &a[3], &a[4]), 0);
+            ASSERT_EQ(TTF_GlyphMetrics32(whole, cp, &b[0], &b[1], &b[2], &b[3], &b[4]), 0);
+            ASSERT_TRUE(std::equal(a, a + 5, b)) << "U+" << std::hex << cp;
+            ASSERT_TRUE(pixels(TTF_RenderGlyph32_Blended(cut, cp, white)) ==
+                        pixels(TTF_RenderGlyph32_Blended(whole, cp, white)))
+                << "U+" << std::hex << cp;
+        }
+        TTF_CloseFont(cut);
+        TTF_CloseFont(whole);
+    }
+    // Kana, kanji, Latin and punctuation: the game's texts, at four sizes.
+    EXPECT_GT(glyphs, 4 * 800);
 }
 
 // ---- sounds ---------------------------------------------------------------------

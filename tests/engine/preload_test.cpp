@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <SDL_ttf.h>
 
 #include "engine/Backend.h"
 #include "engine_fixture.h"
@@ -44,6 +47,10 @@ protected:
         std::ifstream in(std::string(VELVANE_CONTENT_DIR) + "/screen/" + from, std::ios::binary);
         std::ofstream out(dir_ + "/" + name, std::ios::binary);
         out << in.rdbuf();
+        written_.push_back(name);
+    }
+    void linkFont(const std::string& from, const std::string& name) {
+        ASSERT_EQ(symlink((std::string(VELVANE_CONTENT_DIR) + "/fonts/" + from).c_str(), (dir_ + "/" + name).c_str()), 0);
         written_.push_back(name);
     }
     void writeFile(const std::string& name, const std::string& bytes) {
@@ -173,6 +180,48 @@ TEST_F(PreloadTest, FontFilesReadFromMemoryOpenOnlyWhenTheyAreFonts) {
         for (std::size_t i = 0; i < ink.size(); i += 3) dark += ink[i] < 64 ? 1 : 0;
         EXPECT_GT(dark, 100) << size;
     }
+}
+
+// A text every character of which the Japanese font's cut-down copy has is
+// measured and drawn from the copy; one character outside it, and the whole
+// text is the whole font's. The copy here is a Latin font, which has no kana,
+// so which file drew a text shows in its width.
+TEST_F(PreloadTest, JapaneseTextsTakeTheCutDownFontWhenItHasEveryCharacter) {
+    Backend* b = Engine::instance().backend();
+    linkFont("ipaexg.ttf", "ipaexg.ttf");
+    const std::string whole = dir_ + "/ipaexg.ttf";
+    ASSERT_TRUE(b->fontUsable(whole)); // sets the font library up
+    auto width = [](const std::string& file, const char* text) {
+        TTF_Font* f = TTF_OpenFont((std::string(VELVANE_CONTENT_DIR) + "/fonts/" + file).c_str(), 32);
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, text, &w, &h);
+        TTF_CloseFont(f);
+        return static_cast<float>(w);
+    };
+    // No copy beside it: the whole font, as before.
+    EXPECT_EQ(b->textWidth(whole, 32, "Pack 12"), width("ipaexg.ttf", "Pack 12"));
+
+    linkFont("LiberationSans-Regular.ttf", "velvane-texts-gothic.ttf");
+    const std::string other = dir_ + "/other/../ipaexg.ttf"; // the same file, not yet looked up
+    ASSERT_EQ(mkdir((dir_ + "/other").c_str(), 0700), 0);
+    struct Case {
+        const char* text;
+        const char* from;
+    } cases[] = {
+        {"Pack 12", "LiberationSans-Regular.ttf"},
+        {"Pack 12 \xC3\xA9", "LiberationSans-Regular.ttf"}, // é: Latin-1, in the copy
+        {"Pack 12 上級", "ipaexg.ttf"},
+        {"上級パック", "ipaexg.ttf"},
+        {"Pack \xFF 12", "ipaexg.ttf"}, // not UTF-8: left to the whole font
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(b->textWidth(other, 32, c.text), width(c.from, c.text));
+    }
+    TTF_Font* copy = TTF_OpenFont((std::string(VELVANE_CONTENT_DIR) + "/fonts/LiberationSans-Regular.ttf").c_str(), 32);
+    EXPECT_EQ(b->lineHeight(other, 32), static_cast<float>(TTF_FontLineSkip(copy))) << "metrics: the copy's";
+    TTF_CloseFont(copy);
+    rmdir((dir_ + "/other").c_str());
 }
 
 // A help page's screenshot is decoded again after its screen has gone; the
