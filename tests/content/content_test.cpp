@@ -203,9 +203,27 @@ TEST_F(ContentTest, CutDownJapaneseFontDrawsAsTheWholeOne) {
         EXPECT_EQ(TTF_FontLineSkip(cut), TTF_FontLineSkip(whole));
         EXPECT_TRUE(pixels(TTF_RenderUTF8_Blended(cut, line, white)) ==
                     pixels(TTF_RenderUTF8_Blended(whole, line, white)));
+        // Every character in lines of 24, as the shaper sees them in a text.
+        std::string run;
+        int inRun = 0;
+        auto flush = [&]() {
+            if (!run.empty()) {
+                EXPECT_TRUE(pixels(TTF_RenderUTF8_Blended(cut, run.c_str(), white)) ==
+                            pixels(TTF_RenderUTF8_Blended(whole, run.c_str(), white)))
+                    << run;
+            }
+            run.clear();
+            inRun = 0;
+        };
         for (Uint32 cp = 0x20; cp < 0x10000; ++cp) {
             if (!TTF_GlyphIsProvided32(cut, cp)) continue;
             ++glyphs;
+            if (cp < 0x80) run += static_cast<char>(cp);
+            else if (cp < 0x800) run += {static_cast<char>(0xC0 | cp >> 6), static_cast<char>(0x80 | (cp & 0x3F))};
+            else
+                run += {static_cast<char>(0xE0 | cp >> 12), static_cast<char>(0x80 | (cp >> 6 & 0x3F)),
+                        static_cast<char>(0x80 | (cp & 0x3F))};
+            if (++inRun == 24) flush();
             int a[5], b[5];
             ASSERT_EQ(TTF_GlyphMetrics32(cut, cp, &a[0], &a[1], &a[2], &a[3], &a[4]), 0);
             ASSERT_EQ(TTF_GlyphMetrics32(whole, cp, &b[0], &b[1], &b[2], &b[3], &b[4]), 0);
@@ -214,6 +232,7 @@ TEST_F(ContentTest, CutDownJapaneseFontDrawsAsTheWholeOne) {
                         pixels(TTF_RenderGlyph32_Blended(whole, cp, white)))
                 << "U+" << std::hex << cp;
         }
+        flush();
         TTF_CloseFont(cut);
         TTF_CloseFont(whole);
     }

@@ -7,9 +7,12 @@ the desktop window: content/fonts/velvane-texts-gothic.ttf.
 The characters are the ones the browser build's cut-down fonts carry
 (web/make_site.py: the product sources' characters beyond ASCII, with
 printable ASCII, Latin-1, punctuation, kana and the full-width forms).
-Unlike the browser's copy it keeps the hinting programs and every layout
-feature, so a glyph drawn from it has the same pixels as from the whole
-font. The window draws a text from the cut-down font when it has every
+Unlike the browser's copy it keeps the hinting programs, so a glyph drawn
+from it has the same pixels as from the whole font. Of the layout features
+it keeps the ones the shaper applies to a horizontal line unasked (the
+window asks for none): every other one (vertical forms, full- and
+half-width, ruby, traditional forms...) only adds glyphs the window never
+draws, and the shaper's tables for each size grow with them. The window draws a text from the cut-down font when it has every
 character of the text, from the whole font otherwise (a typed name may
 hold any character).
 
@@ -36,6 +39,9 @@ import make_site  # noqa: E402  (the character list is the browser build's)
 FULL = os.path.join(ROOT, 'content', 'fonts', 'ipaexg.ttf')
 GAME = os.path.join(ROOT, 'content', 'fonts', 'velvane-texts-gothic.ttf')
 FAMILY = 'Velvane Texts Gothic'
+# What the shaper applies to a horizontal line of any script by default.
+FEATURES = ['rvrn', 'ccmp', 'locl', 'mark', 'mkmk', 'rlig', 'calt', 'clig', 'curs', 'dist', 'kern', 'liga', 'rclt',
+            'frac', 'numr', 'dnom', 'abvm', 'blwm']
 POSTSCRIPT = 'VelvaneTextsGothic'
 
 
@@ -65,7 +71,7 @@ def main():
         with open(listed, 'w', encoding='utf-8') as f:
             f.write(chars)
         subprocess.run([sys.executable, '-m', 'fontTools.subset', FULL, '--text-file=' + listed,
-                        '--output-file=' + GAME, '--layout-features=*', '--name-IDs=*', '--notdef-outline',
+                        '--output-file=' + GAME, '--layout-features=' + ','.join(FEATURES), '--name-IDs=*', '--notdef-outline',
                         '--notdef-glyph'], check=True, stderr=subprocess.DEVNULL)
     rename(GAME)
     print('%s: %d characters, %d bytes' % (GAME, len(chars), os.path.getsize(GAME)))
