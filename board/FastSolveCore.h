@@ -41,6 +41,18 @@ inline int popCount(uint32_t x) {
     return static_cast<int>((x * 0x01010101u) >> 24);
 }
 
+// Bits set in three words of at most 27 bits each (the bands of a plane), the three
+// summed at the nibble stage: a nibble holds at most 12, a byte at most 81.
+inline int popCount3(uint32_t a, uint32_t b, uint32_t c) {
+    a = a - ((a >> 1) & 0x55555555u);
+    b = b - ((b >> 1) & 0x55555555u);
+    c = c - ((c >> 1) & 0x55555555u);
+    uint32_t x = (a & 0x33333333u) + ((a >> 2) & 0x33333333u) + (b & 0x33333333u) + ((b >> 2) & 0x33333333u) +
+                 (c & 0x33333333u) + ((c >> 2) & 0x33333333u);
+    x = (x & 0x0F0F0F0Fu) + ((x >> 4) & 0x0F0F0F0Fu);
+    return static_cast<int>((x * 0x01010101u) >> 24);
+}
+
 inline bool oneBit(uint32_t x) { return x && !(x & (x - 1)); }
 
 // The cells of q that are not 0, as band words: sixteen cells per step with SSE2
@@ -111,6 +123,20 @@ inline void assign(Grid& g, int ix, int d) {
         g.cand[e][b] &= ~bit;
     }
     g.touched |= had;
+    g.cand[d][0] &= ~kPeers.band[ix][0];
+    g.cand[d][1] &= ~kPeers.band[ix][1];
+    g.cand[d][2] &= ~kPeers.band[ix][2];
+    g.cand[d][b] |= bit;
+    g.open[b] &= ~bit;
+}
+
+// assign() for a cell whose candidates `had` are known (d among them): only those
+// planes lose the cell.
+inline void assignKnown(Grid& g, int ix, int d, uint32_t had) {
+    const int b = ix / 27;
+    const uint32_t bit = 1u << (ix % 27);
+    g.touched |= had;
+    for (uint32_t x = had & ~(1u << d); x; x &= x - 1) g.cand[lowIndex(x)][b] &= ~bit;
     g.cand[d][0] &= ~kPeers.band[ix][0];
     g.cand[d][1] &= ~kPeers.band[ix][1];
     g.cand[d][2] &= ~kPeers.band[ix][2];
@@ -343,6 +369,21 @@ inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) 
     // positions against taking the first pair. A cell with 14 open peers or more is
     // seldom beaten and is taken at once, which keeps the choice cheap on open boards.
     uint32_t pairs[3];
+#if defined(__SSE2__)
+    {
+        // The three bands in the lanes of one vector (lane 3 is left out).
+        __m128i one = _mm_setzero_si128(), two = one, three = one;
+        for (int d = 0; d < 9; ++d) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[d]));
+            three = _mm_or_si128(three, _mm_and_si128(two, x));
+            two = _mm_or_si128(two, _mm_and_si128(one, x));
+            one = _mm_or_si128(one, x);
+        }
+        alignas(16) uint32_t t[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(t), three);
+        for (int b = 0; b < 3; ++b) pairs[b] = g.open[b] & ~t[b];
+    }
+#else
     for (int b = 0; b < 3; ++b) {
         uint32_t one = 0, two = 0, three = 0;
         for (int d = 0; d < 9; ++d) {
@@ -353,12 +394,13 @@ inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) 
         }
         pairs[b] = g.open[b] & ~three;
     }
+#endif
     int mostPeers = -1;
     for (int b = 0; b < 3; ++b) {
         for (uint32_t x = pairs[b]; x; x &= x - 1) {
             const int ix = 27 * b + lowIndex(x);
-            const int n = popCount(kPeers.band[ix][0] & g.open[0]) + popCount(kPeers.band[ix][1] & g.open[1]) +
-                          popCount(kPeers.band[ix][2] & g.open[2]);
+            const int n = popCount3(kPeers.band[ix][0] & g.open[0], kPeers.band[ix][1] & g.open[1],
+                                    kPeers.band[ix][2] & g.open[2]);
             if (n > mostPeers) {
                 mostPeers = n;
                 br.cell = ix;
@@ -405,16 +447,17 @@ struct Counter {
         const Branch br = rules.chooseBranch(s, g);
         if (br.cell >= 0) {
             // Lowest digit first; the last digit reuses g instead of a copy.
-            uint32_t digits = cellDigits(g, br.cell);
+            const uint32_t had = cellDigits(g, br.cell);
+            uint32_t digits = had;
             while (digits) {
                 const int d = lowIndex(digits);
                 digits &= digits - 1;
                 if (!digits) {
-                    assign(g, br.cell, d);
+                    assignKnown(g, br.cell, d, had);
                     return search(g);
                 }
                 Grid h = g;
-                assign(h, br.cell, d);
+                assignKnown(h, br.cell, d, had);
                 if (search(h)) return true;
             }
             return false;
