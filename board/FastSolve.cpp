@@ -289,6 +289,10 @@ struct RegularRules {
                     continue;
                 }
                 if (!hiddenSinglesOf(g, d, progress)) return false;
+                if (progress) {
+                    g.touched |= todo & (todo - 1);
+                    break;
+                }
             }
             if (!progress) {
                 if (!strong) return true;
