@@ -117,12 +117,15 @@ struct Grid {
 inline void assign(Grid& g, int ix, int d) {
     const int b = ix / 27, i = ix % 27;
     const uint32_t bit = 1u << i;
-    uint32_t had = 1u << d;
+    // The planes that held the cell, gathered at bit i + e of a 64-bit word: a constant
+    // shift per plane instead of a variable one.
+    uint64_t at = 0;
     for (int e = 0; e < 9; ++e) {
-        had |= ((g.cand[e][b] >> i) & 1u) << e;
-        g.cand[e][b] &= ~bit;
+        const uint32_t w = g.cand[e][b];
+        at |= static_cast<uint64_t>(w & bit) << e;
+        g.cand[e][b] = w & ~bit;
     }
-    g.touched |= had;
+    g.touched |= static_cast<uint32_t>(at >> i) | 1u << d;
     g.cand[d][0] &= ~kPeers.band[ix][0];
     g.cand[d][1] &= ~kPeers.band[ix][1];
     g.cand[d][2] &= ~kPeers.band[ix][2];
@@ -159,9 +162,10 @@ inline int placeFound(Grid& g, int ix, int d) {
 
 inline uint16_t cellDigits(const Grid& g, int ix) {
     const int b = ix / 27, i = ix % 27;
-    uint16_t m = 0;
-    for (int d = 0; d < 9; ++d) m |= static_cast<uint16_t>(((g.cand[d][b] >> i) & 1u) << d);
-    return m;
+    const uint32_t bit = 1u << i;
+    uint64_t at = 0;  // as in assign()
+    for (int d = 0; d < 9; ++d) at |= static_cast<uint64_t>(g.cand[d][b] & bit) << d;
+    return static_cast<uint16_t>(at >> i);
 }
 
 // One pass of naked singles over the three bands: every open cell with one candidate
