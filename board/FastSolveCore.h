@@ -182,20 +182,29 @@ inline bool nakedSinglesPass(Grid& g, bool& progress) {
 #if defined(__SSE2__)
     {
         __m128i one = _mm_setzero_si128(), two = _mm_setzero_si128();
-        __m128i c[4] = {one, one, one, one};
         for (int d = 0; d < 9; ++d) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[d]));
             two = _mm_or_si128(two, _mm_and_si128(one, x));
             one = _mm_or_si128(one, x);
+        }
+        const __m128i open = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.open));
+        const __m128i emptyV = _mm_andnot_si128(one, open), singleV = _mm_andnot_si128(two, open);
+        const __m128i zero = _mm_setzero_si128();
+        // Half the passes (the last of every round) find nothing: told from the counts
+        // alone, before the digits' codes are made.
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi32(emptyV, zero)) & 0xFFF) != 0xFFF) return false;
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi32(singleV, zero)) & 0xFFF) == 0xFFF) return true;
+        __m128i c[4] = {zero, zero, zero, zero};
+        for (int d = 1; d < 9; ++d) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[d]));
             if (d & 1) c[0] = _mm_or_si128(c[0], x);
             if (d & 2) c[1] = _mm_or_si128(c[1], x);
             if (d & 4) c[2] = _mm_or_si128(c[2], x);
             if (d & 8) c[3] = _mm_or_si128(c[3], x);
         }
-        const __m128i open = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.open));
         alignas(16) uint32_t e[4], t[4], k[4][4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(e), _mm_andnot_si128(one, open));
-        _mm_store_si128(reinterpret_cast<__m128i*>(t), _mm_andnot_si128(two, open));
+        _mm_store_si128(reinterpret_cast<__m128i*>(e), emptyV);
+        _mm_store_si128(reinterpret_cast<__m128i*>(t), singleV);
         for (int j = 0; j < 4; ++j) _mm_store_si128(reinterpret_cast<__m128i*>(k[j]), c[j]);
         for (int b = 0; b < 3; ++b) {
             empty[b] = e[b];
