@@ -408,20 +408,30 @@ inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) 
         pairs[b] = g.open[b] & ~three;
     }
 #endif
-    int mostPeers = -1;
-    for (int b = 0; b < 3; ++b) {
-        for (uint32_t x = pairs[b]; x; x &= x - 1) {
-            const int ix = 27 * b + lowIndex(x);
-            const int n = popCount3(kPeers.band[ix][0] & g.open[0], kPeers.band[ix][1] & g.open[1],
-                                    kPeers.band[ix][2] & g.open[2]);
-            if (n > mostPeers) {
-                mostPeers = n;
-                br.cell = ix;
-                if (n >= 14 || s.firstPair) return br;
+    if (s.firstPair) {
+        for (int b = 0; b < 3; ++b)
+            if (pairs[b]) {
+                br.cell = 27 * b + lowIndex(pairs[b]);
+                return br;
+            }
+    } else if (pairs[0] | pairs[1] | pairs[2]) {
+        // The first cell of the most open peers, 14 counting as many as any more: the
+        // largest key (peers << 7 | 127 - cell), taken without a branch on the count,
+        // which the processor cannot predict.
+        int bestKey = 0;
+        for (int b = 0; b < 3; ++b) {
+            for (uint32_t x = pairs[b]; x; x &= x - 1) {
+                const int ix = 27 * b + lowIndex(x);
+                int n = popCount3(kPeers.band[ix][0] & g.open[0], kPeers.band[ix][1] & g.open[1],
+                                  kPeers.band[ix][2] & g.open[2]);
+                n = n < 14 ? n : 14;
+                const int key = n << 7 | (127 - ix);
+                bestKey = key > bestKey ? key : bestKey;
             }
         }
+        br.cell = 127 - (bestKey & 127);
+        return br;
     }
-    if (mostPeers >= 0) return br;
     done = false;
     best = 10;
     for (int b = 0; b < 3; ++b) {
