@@ -32,7 +32,6 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
     // placed there); the columns with one place; a house without any (a contradiction);
     // all taken before this pass's placements (placeFound sorts out what they outdate;
     // what they make new is found by the next pass, which follows every placement).
-    uint32_t xs[3], rowOnes[3], blkOnes[3], colOnes;
 #if defined(__SSE2__)
     {
         // The three bands in the lanes of one vector (lane 3 holds whatever follows and
@@ -89,22 +88,33 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
         const __m128i colOne = _mm_andnot_si128(_mm_or_si128(twice, colDone), once);
         const __m128i zero = _mm_setzero_si128();
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(bad, zero)) != 0xFFFF) return false;
+        // The places of the singles: a row's field, a block's three columns and a
+        // column's three rows made from their marks by shifts ((v << 9) - v fills the
+        // nine bits from bit 0 of each field).
+        const __m128i rowFirst = _mm_srli_epi32(rowOne, 8);
+        const __m128i rowCells = _mm_sub_epi32(_mm_slli_epi32(rowFirst, 9), rowFirst);
+        const __m128i blkCols = _mm_sub_epi32(_mm_slli_epi32(blkOne, 3), blkOne);
+        const __m128i colCells = _mm_or_si128(blkCols, colOne);
+        const __m128i place = _mm_and_si128(
+            x, _mm_or_si128(rowCells, _mm_or_si128(_mm_or_si128(colCells, _mm_slli_epi32(colCells, 9)),
+                                                    _mm_slli_epi32(colCells, 18))));
         // Most digits have no hidden single: done without leaving the vector unit.
-        const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(rowOne, blkOne), colOne), bands);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) return true;
-        alignas(16) uint32_t v[4][4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(v[0]), x);
-        _mm_store_si128(reinterpret_cast<__m128i*>(v[1]), rowOne);
-        _mm_store_si128(reinterpret_cast<__m128i*>(v[2]), blkOne);
-        _mm_store_si128(reinterpret_cast<__m128i*>(v[3]), colOne);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(place, zero)) == 0xFFFF) return true;
+        alignas(16) uint32_t v[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(v), place);
+        // All in one walk over the cells (placeFound sorts out what earlier placements
+        // of the walk outdate); placements commute, so the order does not matter.
         for (int b = 0; b < 3; ++b) {
-            xs[b] = v[0][b];
-            rowOnes[b] = v[1][b];
-            blkOnes[b] = v[2][b];
+            for (uint32_t cells = v[b]; cells; cells &= cells - 1) {
+                const int r = placeFound(g, 27 * b + lowIndex(cells), d);
+                if (r < 0) return false;
+                progress |= r > 0;
+            }
         }
-        colOnes = v[3][0];
+        return true;
     }
 #else
+    uint32_t xs[3], rowOnes[3], blkOnes[3], colOnes;
     uint32_t colsOf[3], colsManyOf[3], doneColsOf[3];
     for (int b = 0; b < 3; ++b) {
         const uint32_t w = g.cand[d][b];
@@ -138,7 +148,6 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
     // Columns with no place are impossible.
     if (~(once | colDone) & kRow0) return false;
     colOnes = once & ~twice & ~colDone;
-#endif
     for (int b = 0; b < 3; ++b) {
         const uint32_t x = xs[b];
         for (uint32_t rowOne = rowOnes[b]; rowOne; rowOne &= rowOne - 1) {
@@ -168,6 +177,7 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
         if (r < 0) return false;
         progress |= r > 0;
     }
+#endif
     return true;
 }
 
