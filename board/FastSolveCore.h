@@ -32,6 +32,15 @@ inline int lowIndex(uint32_t x) {
 #endif
 }
 
+inline int lowIndex64(uint64_t x) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(x);
+#else
+    const uint32_t low = static_cast<uint32_t>(x);
+    return low ? lowIndex(low) : 32 + lowIndex(static_cast<uint32_t>(x >> 32));
+#endif
+}
+
 // Bits set in x, summed in parallel over pairs, nibbles and bytes (no popcnt
 // instruction is assumed, and the library fallback is a call).
 inline int popCount(uint32_t x) {
@@ -227,26 +236,38 @@ inline bool nakedSinglesPass(Grid& g, bool& progress) {
     }
 #endif
     if (empty[0] | empty[1] | empty[2]) return false;
-    for (int b = 0; b < 3; ++b) {
-        const uint32_t singles = singlesOf[b] & g.open[b];
-        if (!singles) continue;
-        progress = true;
-        for (uint32_t x = singles; x; x &= x - 1) {
-            const int i = lowIndex(x);
-            // The cell's digit, read from its binary code without a branch (a loop over
-            // the digits mispredicts). Gone from its plane: an earlier single of this
-            // batch, a peer, took it.
-            const int d = static_cast<int>(((code[0][b] >> i) & 1u) | ((code[1][b] >> i) & 1u) << 1 |
-                                           ((code[2][b] >> i) & 1u) << 2 | ((code[3][b] >> i) & 1u) << 3);
-            if (!(g.cand[d][b] & (1u << i))) return false;
-            const int ix = 27 * b + i;
-            g.cand[d][0] &= ~kPeers.band[ix][0];
-            g.cand[d][1] &= ~kPeers.band[ix][1];
-            g.cand[d][2] &= ~kPeers.band[ix][2];
-            g.touched |= 1u << d;
-        }
-        g.open[b] &= ~singles;
+    if (!(singlesOf[0] | singlesOf[1] | singlesOf[2])) return true;
+    progress = true;
+    // Bands 0 and 1 as one 54-bit word, whose bit index is the cell's: one walk over
+    // their singles instead of a test per band.
+    uint64_t codeLow[4];
+    for (int j = 0; j < 4; ++j) codeLow[j] = code[j][0] | static_cast<uint64_t>(code[j][1]) << 27;
+    for (uint64_t x = singlesOf[0] | static_cast<uint64_t>(singlesOf[1]) << 27; x; x &= x - 1) {
+        const int ix = lowIndex64(x);
+        // The cell's digit, read from its binary code without a branch (a loop over
+        // the digits mispredicts). Gone from its plane: an earlier single of this
+        // batch, a peer, took it.
+        const int d = static_cast<int>(((codeLow[0] >> ix) & 1u) | ((codeLow[1] >> ix) & 1u) << 1 |
+                                       ((codeLow[2] >> ix) & 1u) << 2 | ((codeLow[3] >> ix) & 1u) << 3);
+        const int b = ix >= 27;
+        if (!(g.cand[d][b] & (1u << (ix - 27 * b)))) return false;
+        g.cand[d][0] &= ~kPeers.band[ix][0];
+        g.cand[d][1] &= ~kPeers.band[ix][1];
+        g.cand[d][2] &= ~kPeers.band[ix][2];
+        g.touched |= 1u << d;
     }
+    for (uint32_t x = singlesOf[2]; x; x &= x - 1) {
+        const int i = lowIndex(x);
+        const int d = static_cast<int>(((code[0][2] >> i) & 1u) | ((code[1][2] >> i) & 1u) << 1 |
+                                       ((code[2][2] >> i) & 1u) << 2 | ((code[3][2] >> i) & 1u) << 3);
+        if (!(g.cand[d][2] & (1u << i))) return false;
+        const int ix = 54 + i;
+        g.cand[d][0] &= ~kPeers.band[ix][0];
+        g.cand[d][1] &= ~kPeers.band[ix][1];
+        g.cand[d][2] &= ~kPeers.band[ix][2];
+        g.touched |= 1u << d;
+    }
+    for (int b = 0; b < 3; ++b) g.open[b] &= ~singlesOf[b];
     return true;
 }
 
