@@ -238,30 +238,28 @@ inline bool nakedSinglesPass(Grid& g, bool& progress) {
     if (empty[0] | empty[1] | empty[2]) return false;
     if (!(singlesOf[0] | singlesOf[1] | singlesOf[2])) return true;
     progress = true;
-    // Bands 0 and 1 as one 54-bit word, whose bit index is the cell's: one walk over
-    // their singles instead of a test per band.
-    uint64_t codeLow[4];
-    for (int j = 0; j < 4; ++j) codeLow[j] = code[j][0] | static_cast<uint64_t>(code[j][1]) << 27;
-    for (uint64_t x = singlesOf[0] | static_cast<uint64_t>(singlesOf[1]) << 27; x; x &= x - 1) {
-        const int ix = lowIndex64(x);
+    // Bands 0 and 1 as one 54-bit word, whose bit index is the cell's, then band 2:
+    // one walk over the singles of the three bands, without a test per band.
+    uint64_t codeLow[4], codeHigh[4];
+    for (int j = 0; j < 4; ++j) {
+        codeLow[j] = code[j][0] | static_cast<uint64_t>(code[j][1]) << 27;
+        codeHigh[j] = code[j][2];
+    }
+    uint64_t lo = singlesOf[0] | static_cast<uint64_t>(singlesOf[1]) << 27, hi = singlesOf[2];
+    while (lo | hi) {
+        const bool inLo = lo != 0;
+        const uint64_t w = inLo ? lo : hi;
+        const int at = lowIndex64(w);
+        const uint64_t* c = inLo ? codeLow : codeHigh;
+        const int ix = at + (inLo ? 0 : 54);
+        if (inLo) lo = w & (w - 1); else hi = w & (w - 1);
         // The cell's digit, read from its binary code without a branch (a loop over
         // the digits mispredicts). Gone from its plane: an earlier single of this
         // batch, a peer, took it.
-        const int d = static_cast<int>(((codeLow[0] >> ix) & 1u) | ((codeLow[1] >> ix) & 1u) << 1 |
-                                       ((codeLow[2] >> ix) & 1u) << 2 | ((codeLow[3] >> ix) & 1u) << 3);
-        const int b = ix >= 27;
+        const int d = static_cast<int>(((c[0] >> at) & 1u) | ((c[1] >> at) & 1u) << 1 | ((c[2] >> at) & 1u) << 2 |
+                                       ((c[3] >> at) & 1u) << 3);
+        const int b = ix / 27;
         if (!(g.cand[d][b] & (1u << (ix - 27 * b)))) return false;
-        g.cand[d][0] &= ~kPeers.band[ix][0];
-        g.cand[d][1] &= ~kPeers.band[ix][1];
-        g.cand[d][2] &= ~kPeers.band[ix][2];
-        g.touched |= 1u << d;
-    }
-    for (uint32_t x = singlesOf[2]; x; x &= x - 1) {
-        const int i = lowIndex(x);
-        const int d = static_cast<int>(((code[0][2] >> i) & 1u) | ((code[1][2] >> i) & 1u) << 1 |
-                                       ((code[2][2] >> i) & 1u) << 2 | ((code[3][2] >> i) & 1u) << 3);
-        if (!(g.cand[d][2] & (1u << i))) return false;
-        const int ix = 54 + i;
         g.cand[d][0] &= ~kPeers.band[ix][0];
         g.cand[d][1] &= ~kPeers.band[ix][1];
         g.cand[d][2] &= ~kPeers.band[ix][2];
