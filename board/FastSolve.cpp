@@ -104,13 +104,8 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
         _mm_store_si128(reinterpret_cast<__m128i*>(v), place);
         // All in one walk over the cells (placeFound sorts out what earlier placements
         // of the walk outdate); placements commute, so the order does not matter.
-        uint64_t lo = v[0] | static_cast<uint64_t>(v[1]) << 27, hi = v[2];
-        while (lo | hi) {
-            const bool inLo = lo != 0;
-            const uint64_t w = inLo ? lo : hi;
-            const int ix = lowIndex64(w) + (inLo ? 0 : 54);
-            if (inLo) lo = w & (w - 1); else hi = w & (w - 1);
-            const int r = placeFound(g, ix, d);
+        for (uint64_t lo = lowBands(v), hi = v[2]; lo | hi;) {
+            const int r = placeFound(g, takeCell(lo, hi), d);
             if (r < 0) return false;
             progress |= r > 0;
         }

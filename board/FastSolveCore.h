@@ -41,6 +41,22 @@ inline int lowIndex64(uint64_t x) {
 #endif
 }
 
+// A set of cells as bands 0 and 1 in one 54-bit word (bit index = cell) and band 2:
+// takes its lowest cell (the set must not be empty). A walk over the three bands this
+// way has no test per band, which the processor cannot predict.
+inline int takeCell(uint64_t& lo, uint64_t& hi) {
+    const bool inLo = lo != 0;
+    const uint64_t w = inLo ? lo : hi;
+    const int ix = lowIndex64(w) + (inLo ? 0 : 54);
+    if (inLo)
+        lo = w & (w - 1);
+    else
+        hi = w & (w - 1);
+    return ix;
+}
+
+inline uint64_t lowBands(const uint32_t bands[3]) { return bands[0] | static_cast<uint64_t>(bands[1]) << 27; }
+
 // Bits set in x, summed in parallel over pairs, nibbles and bytes (no popcnt
 // instruction is assumed, and the library fallback is a call).
 inline int popCount(uint32_t x) {
@@ -238,21 +254,18 @@ inline bool nakedSinglesPass(Grid& g, bool& progress) {
     if (empty[0] | empty[1] | empty[2]) return false;
     if (!(singlesOf[0] | singlesOf[1] | singlesOf[2])) return true;
     progress = true;
-    // Bands 0 and 1 as one 54-bit word, whose bit index is the cell's, then band 2:
-    // one walk over the singles of the three bands, without a test per band.
+    // One walk over the singles of the three bands (takeCell), the codes of bands 0
+    // and 1 joined as their cells are.
     uint64_t codeLow[4], codeHigh[4];
     for (int j = 0; j < 4; ++j) {
         codeLow[j] = code[j][0] | static_cast<uint64_t>(code[j][1]) << 27;
         codeHigh[j] = code[j][2];
     }
-    uint64_t lo = singlesOf[0] | static_cast<uint64_t>(singlesOf[1]) << 27, hi = singlesOf[2];
-    while (lo | hi) {
-        const bool inLo = lo != 0;
-        const uint64_t w = inLo ? lo : hi;
-        const int at = lowIndex64(w);
-        const uint64_t* c = inLo ? codeLow : codeHigh;
-        const int ix = at + (inLo ? 0 : 54);
-        if (inLo) lo = w & (w - 1); else hi = w & (w - 1);
+    for (uint64_t lo = lowBands(singlesOf), hi = singlesOf[2]; lo | hi;) {
+        const int ix = takeCell(lo, hi);
+        const bool high = ix >= 54;
+        const int at = ix - (high ? 54 : 0);
+        const uint64_t* c = high ? codeHigh : codeLow;
         // The cell's digit, read from its binary code without a branch (a loop over
         // the digits mispredicts). Gone from its plane: an earlier single of this
         // batch, a peer, took it.
@@ -438,15 +451,13 @@ inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) 
         // largest key (peers << 7 | 127 - cell), taken without a branch on the count,
         // which the processor cannot predict.
         int bestKey = 0;
-        for (int b = 0; b < 3; ++b) {
-            for (uint32_t x = pairs[b]; x; x &= x - 1) {
-                const int ix = 27 * b + lowIndex(x);
-                int n = popCount3(kPeers.band[ix][0] & g.open[0], kPeers.band[ix][1] & g.open[1],
-                                  kPeers.band[ix][2] & g.open[2]);
-                n = n < 14 ? n : 14;
-                const int key = n << 7 | (127 - ix);
-                bestKey = key > bestKey ? key : bestKey;
-            }
+        for (uint64_t lo = lowBands(pairs), hi = pairs[2]; lo | hi;) {
+            const int ix = takeCell(lo, hi);
+            int n = popCount3(kPeers.band[ix][0] & g.open[0], kPeers.band[ix][1] & g.open[1],
+                              kPeers.band[ix][2] & g.open[2]);
+            n = n < 14 ? n : 14;
+            const int key = n << 7 | (127 - ix);
+            bestKey = key > bestKey ? key : bestKey;
         }
         br.cell = 127 - (bestKey & 127);
         return br;
