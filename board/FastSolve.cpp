@@ -32,7 +32,6 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
     // placed there); the columns with one place; a house without any (a contradiction);
     // all taken before this pass's placements (placeFound sorts out what they outdate;
     // what they make new is found by the next pass, which follows every placement).
-    uint32_t xs[3], rowOnes[3], blkOnes[3], colOnes;
 #if defined(__SSE2__)
     {
         // The three bands in the lanes of one vector (lane 3 holds whatever follows and
@@ -89,22 +88,31 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
         const __m128i colOne = _mm_andnot_si128(_mm_or_si128(twice, colDone), once);
         const __m128i zero = _mm_setzero_si128();
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(bad, zero)) != 0xFFFF) return false;
+        // The places of the singles: a row's field, a block's three columns and a
+        // column's three rows made from their marks by shifts ((v << 9) - v fills the
+        // nine bits from bit 0 of each field).
+        const __m128i rowFirst = _mm_srli_epi32(rowOne, 8);
+        const __m128i rowCells = _mm_sub_epi32(_mm_slli_epi32(rowFirst, 9), rowFirst);
+        const __m128i blkCols = _mm_sub_epi32(_mm_slli_epi32(blkOne, 3), blkOne);
+        const __m128i colCells = _mm_or_si128(blkCols, colOne);
+        const __m128i place = _mm_and_si128(
+            x, _mm_or_si128(rowCells, _mm_or_si128(_mm_or_si128(colCells, _mm_slli_epi32(colCells, 9)),
+                                                    _mm_slli_epi32(colCells, 18))));
         // Most digits have no hidden single: done without leaving the vector unit.
-        const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(rowOne, blkOne), colOne), bands);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) return true;
-        alignas(16) uint32_t v[4][4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(v[0]), x);
-        _mm_store_si128(reinterpret_cast<__m128i*>(v[1]), rowOne);
-        _mm_store_si128(reinterpret_cast<__m128i*>(v[2]), blkOne);
-        _mm_store_si128(reinterpret_cast<__m128i*>(v[3]), colOne);
-        for (int b = 0; b < 3; ++b) {
-            xs[b] = v[0][b];
-            rowOnes[b] = v[1][b];
-            blkOnes[b] = v[2][b];
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(place, zero)) == 0xFFFF) return true;
+        alignas(16) uint32_t v[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(v), place);
+        // All in one walk over the cells (placeFound sorts out what earlier placements
+        // of the walk outdate); placements commute, so the order does not matter.
+        for (uint64_t lo = lowBands(v), hi = v[2]; lo | hi;) {
+            const int r = placeFound(g, takeCell(lo, hi), d);
+            if (r < 0) return false;
+            progress |= r > 0;
         }
-        colOnes = v[3][0];
+        return true;
     }
 #else
+    uint32_t xs[3], rowOnes[3], blkOnes[3], colOnes;
     uint32_t colsOf[3], colsManyOf[3], doneColsOf[3];
     for (int b = 0; b < 3; ++b) {
         const uint32_t w = g.cand[d][b];
@@ -138,7 +146,6 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
     // Columns with no place are impossible.
     if (~(once | colDone) & kRow0) return false;
     colOnes = once & ~twice & ~colDone;
-#endif
     for (int b = 0; b < 3; ++b) {
         const uint32_t x = xs[b];
         for (uint32_t rowOne = rowOnes[b]; rowOne; rowOne &= rowOne - 1) {
@@ -168,9 +175,96 @@ inline bool hiddenSinglesOf(Grid& g, int d, bool& progress) {
         if (r < 0) return false;
         progress |= r > 0;
     }
+#endif
     return true;
 }
 
+// Locked candidates on every digit and house (see lockedCandidates in FastSolveCore.h
+// for what they are), with every house of a digit tested at once from its places before
+// the pass: each elimination holds for the planes as they were, so also for the planes
+// after earlier eliminations. Per band and per stack, the places give which of the nine
+// line-block crossings are occupied, and from those the crossings that lose the digit,
+// without a branch on the board: a crossing loses it when another line of its box has
+// all its places in that box, or another box of its line has all its places on that
+// line.
+//
+// Only the digits in `digits` are looked at (the others' planes have not changed since
+// they were looked at and gave nothing); returns the digits that lost a candidate.
+#if defined(__SSE2__)
+// Field arithmetic on the three bands at once; a crossing is marked by the bit of its
+// lowest cell.
+uint32_t lockedCandidatesEveryHouse(Grid& g, uint32_t digits) {
+    // The three bands in the lanes of one vector (lane 3 is left out); a product with a
+    // sparse constant is written as the sum of shifted copies it stands for.
+    const __m128i cross = _mm_set1_epi32(0x1249249);  // bits 0, 3, .., 24: the nine crossings of a band
+    const __m128i rowBase = _mm_set1_epi32(0x40201);  // bits 0, 9, 18: the first cell of each row
+    const __m128i g49 = _mm_set1_epi32(0x49);
+    const __m128i row0 = _mm_set1_epi32(static_cast<int>(kRow0));
+    const __m128i open = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.open));
+    const auto rows3 = [](__m128i v) { return _mm_or_si128(_mm_or_si128(v, _mm_slli_epi32(v, 9)), _mm_slli_epi32(v, 18)); };
+    const auto boxes3 = [](__m128i v) { return _mm_or_si128(_mm_or_si128(v, _mm_slli_epi32(v, 3)), _mm_slli_epi32(v, 6)); };
+    const auto cells3 = [](__m128i v) { return _mm_or_si128(_mm_or_si128(v, _mm_slli_epi32(v, 1)), _mm_slli_epi32(v, 2)); };
+    // Of three values: the bits set in any, in two or more.
+    const auto any3 = [](__m128i a, __m128i b, __m128i c) { return _mm_or_si128(_mm_or_si128(a, b), c); };
+    const auto many3 = [](__m128i a, __m128i b, __m128i c) {
+        return _mm_or_si128(_mm_or_si128(_mm_and_si128(a, b), _mm_and_si128(a, c)), _mm_and_si128(b, c));
+    };
+    const auto rot1 = [](__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 0, 2, 1)); };
+    const auto rot2 = [](__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 0, 2)); };
+    uint32_t changed = 0;
+    for (; digits; digits &= digits - 1) {
+        const int d = lowIndex(digits);
+        uint32_t* p = g.cand[d];
+        const __m128i x = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), open);
+        const __m128i a = _mm_and_si128(_mm_or_si128(_mm_or_si128(x, _mm_srli_epi32(x, 1)), _mm_srli_epi32(x, 2)), cross);
+        // Rows with all their places in one box; per box, the crossings they clear.
+        const __m128i a1 = _mm_srli_epi32(a, 3), a2 = _mm_srli_epi32(a, 6);
+        const __m128i rowAny = _mm_and_si128(any3(a, a1, a2), rowBase);
+        const __m128i rowMany = _mm_and_si128(many3(a, a1, a2), rowBase);
+        const __m128i rs = _mm_and_si128(a, boxes3(_mm_andnot_si128(rowMany, rowAny)));
+        const __m128i q0 = _mm_and_si128(rs, g49), q1 = _mm_and_si128(_mm_srli_epi32(rs, 9), g49);
+        const __m128i q2 = _mm_and_si128(_mm_srli_epi32(rs, 18), g49);
+        const __m128i boxOf = any3(q0, q1, q2);
+        const __m128i boxOne = _mm_andnot_si128(many3(q0, q1, q2), boxOf);
+        const __m128i clearRows = _mm_andnot_si128(_mm_and_si128(rs, rows3(boxOne)), rows3(boxOf));
+        // Boxes with all their places on one row; per row, the crossings they clear.
+        const __m128i c0 = _mm_and_si128(a, g49), c1 = _mm_and_si128(_mm_srli_epi32(a, 9), g49);
+        const __m128i c2 = _mm_and_si128(_mm_srli_epi32(a, 18), g49);
+        const __m128i bs = _mm_and_si128(a, rows3(_mm_andnot_si128(many3(c0, c1, c2), any3(c0, c1, c2))));
+        const __m128i b1 = _mm_srli_epi32(bs, 3), b2 = _mm_srli_epi32(bs, 6);
+        const __m128i lineOf = _mm_and_si128(any3(bs, b1, b2), rowBase);
+        const __m128i lineMany = _mm_and_si128(many3(bs, b1, b2), rowBase);
+        const __m128i clearBoxes = _mm_andnot_si128(_mm_and_si128(bs, boxes3(_mm_andnot_si128(lineMany, lineOf))), boxes3(lineOf));
+        __m128i off = cells3(_mm_and_si128(_mm_or_si128(clearRows, clearBoxes), cross));
+        // Columns of a stack and its blocks: a column with all its places in one band
+        // clears the block's other columns; a block with all its places in one column
+        // clears that column in the other bands.
+        const __m128i u = _mm_and_si128(_mm_or_si128(_mm_or_si128(x, _mm_srli_epi32(x, 9)), _mm_srli_epi32(x, 18)), row0);
+        const __m128i only = _mm_andnot_si128(many3(u, rot1(u), rot2(u)), u);
+        const __m128i o1 = _mm_srli_epi32(only, 1), o2 = _mm_srli_epi32(only, 2);
+        const __m128i stacks = _mm_and_si128(any3(only, o1, o2), g49);
+        const __m128i stackOne = _mm_andnot_si128(_mm_and_si128(many3(only, o1, o2), g49), stacks);
+        const __m128i clearCols = _mm_andnot_si128(_mm_and_si128(only, cells3(stackOne)), cells3(stacks));
+        const __m128i u1 = _mm_srli_epi32(u, 1), u2 = _mm_srli_epi32(u, 2);
+        const __m128i blockOne =
+            _mm_andnot_si128(_mm_and_si128(many3(u, u1, u2), g49), _mm_and_si128(any3(u, u1, u2), g49));
+        const __m128i oneColumn = _mm_and_si128(u, cells3(blockOne));
+        off = _mm_or_si128(off, rows3(_mm_or_si128(clearCols, _mm_or_si128(rot1(oneColumn), rot2(oneColumn)))));
+        const __m128i rm = _mm_and_si128(off, x);
+        alignas(16) uint32_t r[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(r), rm);
+        if (r[0] | r[1] | r[2]) {
+            p[0] &= ~r[0];
+            p[1] &= ~r[1];
+            p[2] &= ~r[2];
+            changed |= 1u << d;
+        }
+    }
+    return changed;
+}
+
+#else
+// A table per occupancy of the nine crossings.
 // Locked candidates of three lines crossing three boxes (the rows and blocks of a band,
 // or the columns of a stack and its blocks), from which of the nine crossings hold a
 // place: bit 3 * line + box. A line with all its places in one box clears the box's
@@ -215,15 +309,6 @@ inline uint32_t spread3(uint32_t v) {
     return (v | (v << 2) | (v << 4)) & 0x49u;
 }
 
-// Locked candidates on every digit and house (see lockedCandidates in FastSolveCore.h
-// for what they are), with every house of a digit tested at once from its places before
-// the pass: each elimination holds for the planes as they were, so also for the planes
-// after earlier eliminations. Per band and per stack, the places give which of the nine
-// line-block crossings are occupied and a table the crossings that lose the digit,
-// without a branch on the board.
-//
-// Only the digits in `digits` are looked at (the others' planes have not changed since
-// they were looked at and gave nothing); returns the digits that lost a candidate.
 uint32_t lockedCandidatesEveryHouse(Grid& g, uint32_t digits) {
     uint32_t changed = 0;
     for (; digits; digits &= digits - 1) {
@@ -255,6 +340,7 @@ uint32_t lockedCandidatesEveryHouse(Grid& g, uint32_t digits) {
     }
     return changed;
 }
+#endif
 
 struct RegularRules {
     // Naked singles until none is left, then hidden singles, repeated until nothing
@@ -289,6 +375,10 @@ struct RegularRules {
                     continue;
                 }
                 if (!hiddenSinglesOf(g, d, progress)) return false;
+                if (progress) {
+                    g.touched |= todo & (todo - 1);
+                    break;
+                }
             }
             if (!progress) {
                 if (!strong) return true;

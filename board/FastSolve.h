@@ -38,10 +38,13 @@
 //   counting the planes bit-sliced ("at least one / two / three" words, and the digit
 //   of a single in binary); hidden singles test the three rows and three blocks of a
 //   band at once with field arithmetic, and the columns bit-sliced over the nine rows.
-//   With SSE2 the three bands are the lanes of one vector for both. Locked candidates
-//   look up, per band and per stack, which of the nine line-block crossings lose the
-//   digit from which of them hold a place. Propagation looks again only at the planes
-//   that lost places since it last looked. Branching copies the 124-byte position
+//   Locked candidates find, per band and per stack, which of the nine line-block
+//   crossings lose the digit from which of them hold a place. With SSE2 the three
+//   bands are the lanes of one vector for all three (locked candidates by field
+//   arithmetic, a table per band and stack without SSE2), and the cells a pass places
+//   are walked as one 54-bit word (bands 0 and 1) and band 2, with no test per band.
+//   Propagation looks again only at the planes that lost places since it last looked,
+//   and goes back to naked singles after every digit whose hidden singles placed one. Branching copies the 124-byte position
 //   instead of keeping an undo log; the search recursion depth is at most 81.
 //
 //   The search branches on the lowest open cell, lowest digit first, until it meets

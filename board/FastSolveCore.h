@@ -32,12 +32,49 @@ inline int lowIndex(uint32_t x) {
 #endif
 }
 
+inline int lowIndex64(uint64_t x) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(x);
+#else
+    const uint32_t low = static_cast<uint32_t>(x);
+    return low ? lowIndex(low) : 32 + lowIndex(static_cast<uint32_t>(x >> 32));
+#endif
+}
+
+// A set of cells as bands 0 and 1 in one 54-bit word (bit index = cell) and band 2:
+// takes its lowest cell (the set must not be empty). A walk over the three bands this
+// way has no test per band, which the processor cannot predict.
+inline int takeCell(uint64_t& lo, uint64_t& hi) {
+    const bool inLo = lo != 0;
+    const uint64_t w = inLo ? lo : hi;
+    const int ix = lowIndex64(w) + (inLo ? 0 : 54);
+    if (inLo)
+        lo = w & (w - 1);
+    else
+        hi = w & (w - 1);
+    return ix;
+}
+
+inline uint64_t lowBands(const uint32_t bands[3]) { return bands[0] | static_cast<uint64_t>(bands[1]) << 27; }
+
 // Bits set in x, summed in parallel over pairs, nibbles and bytes (no popcnt
 // instruction is assumed, and the library fallback is a call).
 inline int popCount(uint32_t x) {
     x = x - ((x >> 1) & 0x55555555u);
     x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
     x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((x * 0x01010101u) >> 24);
+}
+
+// Bits set in three words of at most 27 bits each (the bands of a plane), the three
+// summed at the nibble stage: a nibble holds at most 12, a byte at most 81.
+inline int popCount3(uint32_t a, uint32_t b, uint32_t c) {
+    a = a - ((a >> 1) & 0x55555555u);
+    b = b - ((b >> 1) & 0x55555555u);
+    c = c - ((c >> 1) & 0x55555555u);
+    uint32_t x = (a & 0x33333333u) + ((a >> 2) & 0x33333333u) + (b & 0x33333333u) + ((b >> 2) & 0x33333333u) +
+                 (c & 0x33333333u) + ((c >> 2) & 0x33333333u);
+    x = (x & 0x0F0F0F0Fu) + ((x >> 4) & 0x0F0F0F0Fu);
     return static_cast<int>((x * 0x01010101u) >> 24);
 }
 
@@ -105,12 +142,29 @@ struct Grid {
 inline void assign(Grid& g, int ix, int d) {
     const int b = ix / 27, i = ix % 27;
     const uint32_t bit = 1u << i;
-    uint32_t had = 1u << d;
+    // The planes that held the cell, gathered at bit i + e of a 64-bit word: a constant
+    // shift per plane instead of a variable one.
+    uint64_t at = 0;
     for (int e = 0; e < 9; ++e) {
-        had |= ((g.cand[e][b] >> i) & 1u) << e;
-        g.cand[e][b] &= ~bit;
+        const uint32_t w = g.cand[e][b];
+        at |= static_cast<uint64_t>(w & bit) << e;
+        g.cand[e][b] = w & ~bit;
     }
+    g.touched |= static_cast<uint32_t>(at >> i) | 1u << d;
+    g.cand[d][0] &= ~kPeers.band[ix][0];
+    g.cand[d][1] &= ~kPeers.band[ix][1];
+    g.cand[d][2] &= ~kPeers.band[ix][2];
+    g.cand[d][b] |= bit;
+    g.open[b] &= ~bit;
+}
+
+// assign() for a cell whose candidates `had` are known (d among them): only those
+// planes lose the cell.
+inline void assignKnown(Grid& g, int ix, int d, uint32_t had) {
+    const int b = ix / 27;
+    const uint32_t bit = 1u << (ix % 27);
     g.touched |= had;
+    for (uint32_t x = had & ~(1u << d); x; x &= x - 1) g.cand[lowIndex(x)][b] &= ~bit;
     g.cand[d][0] &= ~kPeers.band[ix][0];
     g.cand[d][1] &= ~kPeers.band[ix][1];
     g.cand[d][2] &= ~kPeers.band[ix][2];
@@ -133,9 +187,10 @@ inline int placeFound(Grid& g, int ix, int d) {
 
 inline uint16_t cellDigits(const Grid& g, int ix) {
     const int b = ix / 27, i = ix % 27;
-    uint16_t m = 0;
-    for (int d = 0; d < 9; ++d) m |= static_cast<uint16_t>(((g.cand[d][b] >> i) & 1u) << d);
-    return m;
+    const uint32_t bit = 1u << i;
+    uint64_t at = 0;  // as in assign()
+    for (int d = 0; d < 9; ++d) at |= static_cast<uint64_t>(g.cand[d][b] & bit) << d;
+    return static_cast<uint16_t>(at >> i);
 }
 
 // One pass of naked singles over the three bands: every open cell with one candidate
@@ -152,20 +207,29 @@ inline bool nakedSinglesPass(Grid& g, bool& progress) {
 #if defined(__SSE2__)
     {
         __m128i one = _mm_setzero_si128(), two = _mm_setzero_si128();
-        __m128i c[4] = {one, one, one, one};
         for (int d = 0; d < 9; ++d) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[d]));
             two = _mm_or_si128(two, _mm_and_si128(one, x));
             one = _mm_or_si128(one, x);
+        }
+        const __m128i open = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.open));
+        const __m128i emptyV = _mm_andnot_si128(one, open), singleV = _mm_andnot_si128(two, open);
+        const __m128i zero = _mm_setzero_si128();
+        // Half the passes (the last of every round) find nothing: told from the counts
+        // alone, before the digits' codes are made.
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi32(emptyV, zero)) & 0xFFF) != 0xFFF) return false;
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi32(singleV, zero)) & 0xFFF) == 0xFFF) return true;
+        __m128i c[4] = {zero, zero, zero, zero};
+        for (int d = 1; d < 9; ++d) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[d]));
             if (d & 1) c[0] = _mm_or_si128(c[0], x);
             if (d & 2) c[1] = _mm_or_si128(c[1], x);
             if (d & 4) c[2] = _mm_or_si128(c[2], x);
             if (d & 8) c[3] = _mm_or_si128(c[3], x);
         }
-        const __m128i open = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.open));
         alignas(16) uint32_t e[4], t[4], k[4][4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(e), _mm_andnot_si128(one, open));
-        _mm_store_si128(reinterpret_cast<__m128i*>(t), _mm_andnot_si128(two, open));
+        _mm_store_si128(reinterpret_cast<__m128i*>(e), emptyV);
+        _mm_store_si128(reinterpret_cast<__m128i*>(t), singleV);
         for (int j = 0; j < 4; ++j) _mm_store_si128(reinterpret_cast<__m128i*>(k[j]), c[j]);
         for (int b = 0; b < 3; ++b) {
             empty[b] = e[b];
@@ -188,26 +252,33 @@ inline bool nakedSinglesPass(Grid& g, bool& progress) {
     }
 #endif
     if (empty[0] | empty[1] | empty[2]) return false;
-    for (int b = 0; b < 3; ++b) {
-        const uint32_t singles = singlesOf[b] & g.open[b];
-        if (!singles) continue;
-        progress = true;
-        for (uint32_t x = singles; x; x &= x - 1) {
-            const int i = lowIndex(x);
-            // The cell's digit, read from its binary code without a branch (a loop over
-            // the digits mispredicts). Gone from its plane: an earlier single of this
-            // batch, a peer, took it.
-            const int d = static_cast<int>(((code[0][b] >> i) & 1u) | ((code[1][b] >> i) & 1u) << 1 |
-                                           ((code[2][b] >> i) & 1u) << 2 | ((code[3][b] >> i) & 1u) << 3);
-            if (!(g.cand[d][b] & (1u << i))) return false;
-            const int ix = 27 * b + i;
-            g.cand[d][0] &= ~kPeers.band[ix][0];
-            g.cand[d][1] &= ~kPeers.band[ix][1];
-            g.cand[d][2] &= ~kPeers.band[ix][2];
-            g.touched |= 1u << d;
-        }
-        g.open[b] &= ~singles;
+    if (!(singlesOf[0] | singlesOf[1] | singlesOf[2])) return true;
+    progress = true;
+    // One walk over the singles of the three bands (takeCell), the codes of bands 0
+    // and 1 joined as their cells are.
+    uint64_t codeLow[4], codeHigh[4];
+    for (int j = 0; j < 4; ++j) {
+        codeLow[j] = code[j][0] | static_cast<uint64_t>(code[j][1]) << 27;
+        codeHigh[j] = code[j][2];
     }
+    for (uint64_t lo = lowBands(singlesOf), hi = singlesOf[2]; lo | hi;) {
+        const int ix = takeCell(lo, hi);
+        const bool high = ix >= 54;
+        const int at = ix - (high ? 54 : 0);
+        const uint64_t* c = high ? codeHigh : codeLow;
+        // The cell's digit, read from its binary code without a branch (a loop over
+        // the digits mispredicts). Gone from its plane: an earlier single of this
+        // batch, a peer, took it.
+        const int d = static_cast<int>(((c[0] >> at) & 1u) | ((c[1] >> at) & 1u) << 1 | ((c[2] >> at) & 1u) << 2 |
+                                       ((c[3] >> at) & 1u) << 3);
+        const int b = ix / 27;
+        if (!(g.cand[d][b] & (1u << (ix - 27 * b)))) return false;
+        g.cand[d][0] &= ~kPeers.band[ix][0];
+        g.cand[d][1] &= ~kPeers.band[ix][1];
+        g.cand[d][2] &= ~kPeers.band[ix][2];
+        g.touched |= 1u << d;
+    }
+    for (int b = 0; b < 3; ++b) g.open[b] &= ~singlesOf[b];
     return true;
 }
 
@@ -343,6 +414,21 @@ inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) 
     // positions against taking the first pair. A cell with 14 open peers or more is
     // seldom beaten and is taken at once, which keeps the choice cheap on open boards.
     uint32_t pairs[3];
+#if defined(__SSE2__)
+    {
+        // The three bands in the lanes of one vector (lane 3 is left out).
+        __m128i one = _mm_setzero_si128(), two = one, three = one;
+        for (int d = 0; d < 9; ++d) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[d]));
+            three = _mm_or_si128(three, _mm_and_si128(two, x));
+            two = _mm_or_si128(two, _mm_and_si128(one, x));
+            one = _mm_or_si128(one, x);
+        }
+        alignas(16) uint32_t t[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(t), three);
+        for (int b = 0; b < 3; ++b) pairs[b] = g.open[b] & ~t[b];
+    }
+#else
     for (int b = 0; b < 3; ++b) {
         uint32_t one = 0, two = 0, three = 0;
         for (int d = 0; d < 9; ++d) {
@@ -353,20 +439,29 @@ inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) 
         }
         pairs[b] = g.open[b] & ~three;
     }
-    int mostPeers = -1;
-    for (int b = 0; b < 3; ++b) {
-        for (uint32_t x = pairs[b]; x; x &= x - 1) {
-            const int ix = 27 * b + lowIndex(x);
-            const int n = popCount(kPeers.band[ix][0] & g.open[0]) + popCount(kPeers.band[ix][1] & g.open[1]) +
-                          popCount(kPeers.band[ix][2] & g.open[2]);
-            if (n > mostPeers) {
-                mostPeers = n;
-                br.cell = ix;
-                if (n >= 14 || s.firstPair) return br;
+#endif
+    if (s.firstPair) {
+        for (int b = 0; b < 3; ++b)
+            if (pairs[b]) {
+                br.cell = 27 * b + lowIndex(pairs[b]);
+                return br;
             }
+    } else if (pairs[0] | pairs[1] | pairs[2]) {
+        // The first cell of the most open peers, 14 counting as many as any more: the
+        // largest key (peers << 7 | 127 - cell), taken without a branch on the count,
+        // which the processor cannot predict.
+        int bestKey = 0;
+        for (uint64_t lo = lowBands(pairs), hi = pairs[2]; lo | hi;) {
+            const int ix = takeCell(lo, hi);
+            int n = popCount3(kPeers.band[ix][0] & g.open[0], kPeers.band[ix][1] & g.open[1],
+                              kPeers.band[ix][2] & g.open[2]);
+            n = n < 14 ? n : 14;
+            const int key = n << 7 | (127 - ix);
+            bestKey = key > bestKey ? key : bestKey;
         }
+        br.cell = 127 - (bestKey & 127);
+        return br;
     }
-    if (mostPeers >= 0) return br;
     done = false;
     best = 10;
     for (int b = 0; b < 3; ++b) {
@@ -405,16 +500,17 @@ struct Counter {
         const Branch br = rules.chooseBranch(s, g);
         if (br.cell >= 0) {
             // Lowest digit first; the last digit reuses g instead of a copy.
-            uint32_t digits = cellDigits(g, br.cell);
+            const uint32_t had = cellDigits(g, br.cell);
+            uint32_t digits = had;
             while (digits) {
                 const int d = lowIndex(digits);
                 digits &= digits - 1;
                 if (!digits) {
-                    assign(g, br.cell, d);
+                    assignKnown(g, br.cell, d, had);
                     return search(g);
                 }
                 Grid h = g;
-                assign(h, br.cell, d);
+                assignKnown(h, br.cell, d, had);
                 if (search(h)) return true;
             }
             return false;
