@@ -1,6 +1,7 @@
 #include "play/CustomPuzzle.h"
 
 #include "app/Global.h"
+#include "app/PuzzleChoice.h"
 #include "board/BBoard99.h"
 #include "board/PuzzleInput.h"
 #include "play/OpenPuzzle.h"
@@ -66,7 +67,7 @@ std::string openCustomPuzzle(const std::string& text, bool jpn) {
     PuzzleCheck c = checkPuzzleText(text, &puzzle);
     if (c != PuzzleCheck::Ok) return puzzleCheckMessage(c, jpn);
     prepareCustom(flipRows(puzzle));
-    pushPuzzleScreen();
+    pushPuzzleScreen(chosenPuzzle(), keepPuzzleChoice);
     return "";
 }
 

@@ -22,22 +22,32 @@
 using namespace engine;
 using namespace play;
 
+namespace {
+
+// The set's name, and the question's number where the set has numbered questions.
+std::string titleOf(const PuzzleChoice& c) {
+    return titleText(c.title, c.mode == GameMode::Pack || c.mode == GameMode::Daily, c.qix);
+}
+
+}  // namespace
+
 // ---- Creation and layout -----------------------------------------------------
 
-std::unique_ptr<Scene> GameLayer::createScene() {
+std::unique_ptr<Scene> GameLayer::createScene(PuzzleChoice choice, PuzzleChoiceChanged changed) {
     auto scene = Scene::create();
-    auto layer = GameLayer::create();
+    auto layer = GameLayer::create(std::move(choice), std::move(changed));
     if (layer) scene->addChild(std::move(layer));
     return scene;
 }
 
-std::unique_ptr<GameLayer> GameLayer::create() {
-    auto layer = std::make_unique<GameLayer>();
+std::unique_ptr<GameLayer> GameLayer::create(PuzzleChoice choice, PuzzleChoiceChanged changed) {
+    auto layer = std::make_unique<GameLayer>(std::move(choice), std::move(changed));
     if (!layer->init()) return nullptr;
     return layer;
 }
 
-GameLayer::GameLayer() : session_([] { return Engine::instance().clock().nowMicros(); }) {}
+GameLayer::GameLayer(PuzzleChoice choice, PuzzleChoiceChanged changed)
+    : session_(std::move(choice), [] { return Engine::instance().clock().nowMicros(); }, std::move(changed)) {}
 
 GameLayer::~GameLayer() {
     stopDescribing();
@@ -65,7 +75,7 @@ bool GameLayer::init() {
     addKeyListener(std::move(kl));
     addKeyPressListener({[this](const KeyPress& k) { return onKeyPressed(k); }});
     scheduleUpdate([this](float dt) { update(dt); });
-    online::reportScreen("Sudoku." + g.title);
+    online::reportScreen("Sudoku." + session_.choice().title);
     startDescribing();
     return true;
 }
@@ -304,7 +314,7 @@ void GameLayer::doBack() {
 void GameLayer::leaveScreen() {
     session_.leave();
     refreshLevelScreenOnBack();
-    if (g.mode != GameMode::Pack) refreshRandomScreen(false);
+    if (session_.choice().mode != GameMode::Pack) refreshRandomScreen(false);
     g.gameLayer = nullptr;
     Engine::instance().director().popScene();
 }
@@ -445,7 +455,7 @@ void GameLayer::onRewarded() {
 void GameLayer::doHint() {
     // Random games have no hint button, Rank games no hints at all; a paused
     // game hides the board a hint would mark.
-    if (busy() || paused() || g.mode == GameMode::Random || session_.rankGame()) return;
+    if (busy() || paused() || session_.choice().mode == GameMode::Random || session_.rankGame()) return;
     if (!session_.affords(1)) {
         showRewardedDlg(hintNoCoinsText(g.langJpn));
         return;
@@ -519,14 +529,14 @@ void GameLayer::onSolved() {
              (out.counted ? " " + out.statisticsText : std::string()));
     controls_.enableWhileUnsolved(false);
     if (out.rankPromoted) refreshRandomScreen(true);
-    if (g.mode == GameMode::Pack) refreshLevelScreenQuestions();
+    if (session_.choice().mode == GameMode::Pack) refreshLevelScreenQuestions();
     if (out.challengeCoins > 0) solvedCard_.showReward(dailyChallengeRewardText(out.challengeCoins, g.langJpn));
 }
 
 void GameLayer::doShare() {
     if (msgBoxOpen() || !solved()) return;
     const SolveOutcome& out = session_.solveOutcome();
-    const std::string text = shareText(titleText(g.title, g.mode == GameMode::Pack || g.mode == GameMode::Daily, g.qix),
+    const std::string text = shareText(titleOf(session_.choice()),
                                        session_.elapsedSec(), out.rankPromoted, out.bestUpdated, keys::rank.get(), g.langJpn);
     showMessageBox(engine::engine().platform().setClipboardText(text) ? sharedText(text, g.langJpn) : shareFailedText(g.langJpn));
 }
@@ -534,7 +544,7 @@ void GameLayer::doShare() {
 // ---- Refreshers --------------------------------------------------------------
 
 void GameLayer::updateTitle() {
-    controls_.setTitle(titleText(g.title, g.mode == GameMode::Pack || g.mode == GameMode::Daily, g.qix));
+    controls_.setTitle(titleOf(session_.choice()));
 }
 
 void GameLayer::updateTimer() {
@@ -566,7 +576,7 @@ void GameLayer::updateView() {
     look.candHighlight = &hints_.hint().candHighlight;
     board_.draw(bs, look);
     controls_.showMemo(bs.memoMode);
-    bool random = g.mode == GameMode::Random;
+    bool random = session_.choice().mode == GameMode::Random;
     // Rank games refuse hints and automatic candidates: their buttons say so.
     controls_.enable(bs.canUndo() && !paused && !solved, bs.canRedo() && !paused && !solved, !random, !random && !rank,
                      !rank);

@@ -37,9 +37,10 @@ class CMessageBox;
 class GameLayer : public engine::Layer, public GameView {
 public:
     // The scene that holds a new puzzle screen, as the calling screens push it.
-    static std::unique_ptr<engine::Scene> createScene();
-    static std::unique_ptr<GameLayer> create();
-    GameLayer();
+    // The puzzle `choice`; `changed` hears what playing changes in it.
+    static std::unique_ptr<engine::Scene> createScene(PuzzleChoice choice, PuzzleChoiceChanged changed = {});
+    static std::unique_ptr<GameLayer> create(PuzzleChoice choice, PuzzleChoiceChanged changed = {});
+    GameLayer(PuzzleChoice choice, PuzzleChoiceChanged changed);
     // The live puzzle screen (g.gameLayer), nullptr when none.
     static GameLayer* live() { return static_cast<GameLayer*>(g.gameLayer); }
     ~GameLayer() override;

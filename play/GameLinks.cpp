@@ -6,9 +6,9 @@
 
 namespace play {
 
-std::string packQuestion(int i) {
-    const char* q = question(i);
-    return q ? std::string(q) : std::string();
+std::string packQuestion(const PuzzleChoice& choice, int i) {
+    if (!choice.list || i < 0 || i >= numQuestions(choice.list)) return std::string();
+    return std::string(choice.list[i]);
 }
 
 bool adReady(const char* slot) { return adsKit().isReady(slot); }

@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "app/PuzzleChoice.h"
+
 namespace play {
 
-// Puzzle i of the active pack list (g.list); empty when out of range.
-std::string packQuestion(int i);
+// Puzzle i of the chosen pack's list; empty when out of range.
+std::string packQuestion(const PuzzleChoice& choice, int i);
 
 // Ad slots (names in app/Global.h).
 bool adReady(const char* slot);

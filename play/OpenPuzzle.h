@@ -4,6 +4,8 @@
 // screen's own steps are DailyLayer::openTodaysSet and setUpQuestion).
 #pragma once
 
+#include "app/PuzzleChoice.h"
+
 namespace play {
 
 // Pack k as the pack list and level screens leave it for question q: the
@@ -11,8 +13,9 @@ namespace play {
 void preparePackQuestion(int packIndex, int q);
 void prepareRandom(int difficulty);
 void prepareRank();
-// Pushes a new puzzle screen with the horizontal flip of 1 s; false when it
-// could not be built.
-bool pushPuzzleScreen();
+// Pushes a new puzzle screen for `choice` with the horizontal flip of 1 s;
+// false when it could not be built. `changed` hears what playing changes in
+// the choice (the screens that filled `g` give keepPuzzleChoice).
+bool pushPuzzleScreen(PuzzleChoice choice, PuzzleChoiceChanged changed = {});
 
 }  // namespace play

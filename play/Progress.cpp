@@ -105,7 +105,7 @@ std::string progressKeyFor(GameMode mode, const std::string& recKey, int qix) {
     return keys::progress("Random").name();
 }
 
-std::string chosenProgressKey() { return progressKeyFor(g.mode, g.recKey, g.qix); }
+std::string progressKeyOf(const PuzzleChoice& choice) { return progressKeyFor(choice.mode, choice.recKey, choice.qix); }
 
 void noteProgress(const std::string& key) {
     std::vector<std::string> list = orderKeys();

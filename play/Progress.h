@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/Global.h"
+#include "app/PuzzleChoice.h"
 #include "play/SaveRecord.h"
 
 namespace play {
@@ -27,8 +28,8 @@ namespace play {
 // the pack whose record key is "recHardPack7", "progressDaily-3",
 // "progressRandom", "progressRank", "progressCustom".
 std::string progressKeyFor(GameMode mode, const std::string& recKey, int qix);
-// The key of the puzzle `g` has chosen.
-std::string chosenProgressKey();
+// The key of the chosen puzzle.
+std::string progressKeyOf(const PuzzleChoice& choice);
 
 // The record under `key` belongs to the game played last: it moves to the
 // front of the order.

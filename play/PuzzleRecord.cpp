@@ -10,33 +10,34 @@ namespace play {
 
 namespace {
 
-bool isChosenPuzzle(const SavedGame& s) {
-    if (s.mode != static_cast<int>(g.mode)) return false;
-    switch (g.mode) {
+bool isChosenPuzzle(const PuzzleChoice& c, const SavedGame& s) {
+    if (s.mode != static_cast<int>(c.mode)) return false;
+    switch (c.mode) {
         case GameMode::Pack:
             // The pack by its record key: its title is in the language of the day it was saved.
-            return s.recKey == g.recKey && s.qix == g.qix && sameGivens(s, packQuestion(g.qix));
-        case GameMode::Daily: return s.qix == g.qix && sameGivens(s, ::dailyQuestion(g.qix));
+            return s.recKey == c.recKey && s.qix == c.qix && sameGivens(s, packQuestion(c, c.qix));
+        case GameMode::Daily: return s.qix == c.qix && sameGivens(s, ::dailyQuestion(c.qix));
         case GameMode::Random:
-        case GameMode::Rank: return s.difficulty == g.difficulty && s.statPostFix == g.statPostFix;
-        case GameMode::Custom: return sameGivens(s, g.customPuzzle);
+        case GameMode::Rank: return s.difficulty == c.difficulty && s.statPostFix == c.statPostFix;
+        case GameMode::Custom: return sameGivens(s, c.customPuzzle);
     }
     return false;
 }
 
-bool resumable(const std::string& record, SavedGame* s) {
-    return parseSaveRecord(record, s) && isChosenPuzzle(*s) && !savedBoardSolved(*s);
+bool resumable(const PuzzleChoice& c, const std::string& record, SavedGame* s) {
+    return parseSaveRecord(record, s) && isChosenPuzzle(c, *s) && !savedBoardSolved(*s);
 }
 
 }  // namespace
 
-bool PuzzleRecord::findResumable(SavedGame* out) {
-    return resumable(keys::progressAt(chosenProgressKey()).get(), out) || resumable(keys::saveData.get(), out);
+bool PuzzleRecord::findResumable(const PuzzleChoice& choice, SavedGame* out) {
+    return resumable(choice, keys::progressAt(progressKeyOf(choice)).get(), out) ||
+           resumable(choice, keys::saveData.get(), out);
 }
 
-void PuzzleRecord::choose() {
+void PuzzleRecord::choose(const PuzzleChoice& choice) {
     release();
-    progress_ = keys::progressAt(chosenProgressKey());
+    progress_ = keys::progressAt(progressKeyOf(choice));
     owned_ = false;
     noted_ = false;
     // A puzzle on show counts once it has something to continue.
@@ -49,7 +50,7 @@ void PuzzleRecord::note() {
     noted_ = true;
 }
 
-void PuzzleRecord::write(const BoardState& bs, bool hintUsed, int seconds, bool solved) {
+void PuzzleRecord::write(const PuzzleChoice& choice, const BoardState& bs, bool hintUsed, int seconds, bool solved) {
     // Nothing worth keeping: no change since the puzzle was loaded (or every
     // change undone). Candidates filled in or cleared by command join the
     // history only with the next change, so a board that differs from the
@@ -62,13 +63,13 @@ void PuzzleRecord::write(const BoardState& bs, bool hintUsed, int seconds, bool 
         return;
     }
     SaveInfo info;
-    info.mode = static_cast<int>(g.mode);  // the record's number of the mode
-    info.title = g.title;
-    info.recKey = g.recKey;
-    info.pageKey = g.pageKey;
-    info.qix = g.qix;
-    info.statPostFix = g.statPostFix;
-    info.difficulty = g.difficulty;
+    info.mode = static_cast<int>(choice.mode);  // the record's number of the mode
+    info.title = choice.title;
+    info.recKey = choice.recKey;
+    info.pageKey = choice.pageKey;
+    info.qix = choice.qix;
+    info.statPostFix = choice.statPostFix;
+    info.difficulty = choice.difficulty;
     // Built in a kept buffer: a save follows every placement.
     buf_.clear();
     appendSaveRecord(buf_, info, bs.cell0, bs.cell, seconds);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/Keys.h"
+#include "app/PuzzleChoice.h"
 #include "play/SaveRecord.h"
 
 namespace play {
@@ -23,17 +24,17 @@ struct BoardState;
 class PuzzleRecord {
 public:
     // The saved game that continues the chosen puzzle; false when there is none.
-    static bool findResumable(SavedGame* out);
+    static bool findResumable(const PuzzleChoice& choice, SavedGame* out);
 
     // The record of the chosen puzzle becomes this game's; the one before is let go.
-    void choose();
+    void choose(const PuzzleChoice& choice);
     // This game writes the record from now on (it continued from it, or restarted it).
     void own() { owned_ = true; }
     // The record leads the order and names the puzzle on show.
     void note();
     // Writes the game as it stands; a board with nothing worth keeping (no
     // change since loading, every change undone, or solved) empties it.
-    void write(const BoardState& bs, bool hintUsed, int seconds, bool solved);
+    void write(const PuzzleChoice& choice, const BoardState& bs, bool hintUsed, int seconds, bool solved);
     // The puzzle is solved: its record goes.
     void drop();
     // The puzzle is let go: its record goes when it was emptied.

@@ -26,13 +26,20 @@ SessionChange& SessionChange::operator|=(const SessionChange& o) {
     return *this;
 }
 
-PuzzleSession::PuzzleSession(Now now) : now_(std::move(now)) { bs.initBoard(std::string(81, '.')); }
+PuzzleSession::PuzzleSession(PuzzleChoice choice, Now now, PuzzleChoiceChanged changed)
+    : choice_(std::move(choice)), changed_(std::move(changed)), now_(std::move(now)) {
+    bs.initBoard(std::string(81, '.'));
+}
+
+void PuzzleSession::tellChoice() {
+    if (changed_) changed_(choice_);
+}
 
 PuzzleSession::~PuzzleSession() { job_.reset(); }  // stops a search in hand
 
 int64_t PuzzleSession::now() const { return now_(); }
 
-bool PuzzleSession::rankGame() const { return g.mode == GameMode::Rank; }
+bool PuzzleSession::rankGame() const { return choice_.mode == GameMode::Rank; }
 
 bool PuzzleSession::affords(int coins) const { return g.nCoin >= coins; }
 
@@ -52,12 +59,12 @@ SessionChange PuzzleSession::start() {
         c.done = c.loaded = true;
         return c;
     }
-    switch (g.mode) {
-        case GameMode::Pack: return load(packQuestion(g.qix));
-        case GameMode::Daily: return load(::dailyQuestion(g.qix));
+    switch (choice_.mode) {
+        case GameMode::Pack: return load(packQuestion(choice_, choice_.qix));
+        case GameMode::Daily: return load(::dailyQuestion(choice_.qix));
         case GameMode::Random:
         case GameMode::Rank: return startMaking();
-        case GameMode::Custom: return load(g.customPuzzle);
+        case GameMode::Custom: return load(choice_.customPuzzle);
     }
     return c;
 }
@@ -69,7 +76,7 @@ SessionChange PuzzleSession::load(const std::string& puzzle) {
 }
 
 SessionChange PuzzleSession::load(const uint8_t q[81]) {
-    record_.choose();
+    record_.choose(choice_);
     bs.initBoard(q);
     bd_.setQuest(q);
     difficulty_ = bd_.calcDifficulty(false);
@@ -86,7 +93,7 @@ SessionChange PuzzleSession::load(const uint8_t q[81]) {
 
 bool PuzzleSession::resume() {
     SavedGame s;
-    if (!PuzzleRecord::findResumable(&s)) return false;
+    if (!PuzzleRecord::findResumable(choice_, &s)) return false;
     load(s.cell0.data());
     // The record is this game's: emptied when its moves are all undone,
     // and it is the game played last, on show.
@@ -119,28 +126,32 @@ SessionChange PuzzleSession::restart() {
 SessionChange PuzzleSession::next() {
     SessionChange c;
     save();
-    if (g.mode == GameMode::Pack) {
-        int next = g.qix + 1;
-        if (next >= (int)g.packRec.size() || next >= numQuestions() || g.packRec[next] == '-') return c;
-        g.qix = next;
+    if (choice_.mode == GameMode::Pack) {
+        int next = choice_.qix + 1;
+        if (next >= (int)choice_.packRec.size() || next >= numQuestions(choice_.list) || choice_.packRec[next] == '-')
+            return c;
+        choice_.qix = next;
+        tellChoice();
         // A question left half-done earlier goes on where it was.
         if (resume())
             c.done = c.loaded = true;
         else
-            c |= load(packQuestion(g.qix));
-        keys::qixAt(g.qixKey).set(g.qix);
-    } else if (g.mode == GameMode::Daily) {
-        g.qix += 1;
-        if (g.qix >= 10) {
-            g.qix = 0;
+            c |= load(packQuestion(choice_, choice_.qix));
+        keys::qixAt(choice_.qixKey).set(choice_.qix);
+    } else if (choice_.mode == GameMode::Daily) {
+        choice_.qix += 1;
+        if (choice_.qix >= 10) {
+            choice_.qix = 0;
+            tellChoice();
             c.done = c.finished = true;
             return c;
         }
+        tellChoice();
         if (resume())
             c.done = c.loaded = true;
         else
-            c |= load(::dailyQuestion(g.qix));
-    } else if (g.mode == GameMode::Custom) {
+            c |= load(::dailyQuestion(choice_.qix));
+    } else if (choice_.mode == GameMode::Custom) {
         return c;  // one puzzle: nothing follows it
     } else {
         c |= startMaking();
@@ -301,7 +312,8 @@ SessionChange PuzzleSession::settle() {
     if (solved_ || !bs.isSolved()) return c;
     tick();
     solved_ = true;
-    outcome_ = recordSolve({elapsedSec_, hintUsed_, bs.usedUndo, bs.usedCandidates, bs.lastNumber});
+    outcome_ = recordSolve(choice_, {elapsedSec_, hintUsed_, bs.usedUndo, bs.usedCandidates, bs.lastNumber});
+    tellChoice();
     record_.drop();
     c.solved = true;
     if (outcome_.challengeCoins > 0) c.coins = true;
@@ -310,7 +322,7 @@ SessionChange PuzzleSession::settle() {
 
 void PuzzleSession::save() {
     tick();
-    record_.write(bs, hintUsed_, elapsedSec_, solved_);
+    record_.write(choice_, bs, hintUsed_, elapsedSec_, solved_);
 }
 
 void PuzzleSession::leave() {
@@ -331,7 +343,7 @@ void PuzzleSession::leave() {
 SessionChange PuzzleSession::startMaking() {
     stopMaking();
     // A fresh seed from the random device each time.
-    job_ = std::make_unique<PuzzleJob>(g.difficulty, g_rd());
+    job_ = std::make_unique<PuzzleJob>(choice_.difficulty, g_rd());
     makingSince_ = now();
     selectOneWhenMade_ = false;
     // The board stands empty until the puzzle is there.

@@ -8,8 +8,9 @@
 // it out (BoardState::apply), the game is saved when the move recorded a
 // change, and a board that is now full and right is booked as solved.
 //
-// Reads the choice of puzzle from `g` (mode, difficulty, title, statPostFix,
-// qix, the active list and pack keys).
+// The choice of puzzle is given when the session is made; the question
+// "next" moves to and the record a solve marks go back through the change
+// handler given with it.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "app/PuzzleChoice.h"
 #include "board/BBoard99.h"
 #include "play/BoardState.h"
 #include "play/PuzzleRecord.h"
@@ -52,7 +54,7 @@ class PuzzleSession {
 public:
     // `now`: the time in microseconds (the engine's clock on the screen).
     using Now = std::function<int64_t()>;
-    explicit PuzzleSession(Now now);
+    PuzzleSession(PuzzleChoice choice, Now now, PuzzleChoiceChanged changed = {});
     ~PuzzleSession();
     PuzzleSession(const PuzzleSession&) = delete;
     PuzzleSession& operator=(const PuzzleSession&) = delete;
@@ -125,6 +127,8 @@ public:
     bool solved() const { return solved_; }
     bool hintUsed() const { return hintUsed_; }
     bool rankGame() const;
+    // The puzzle chosen, as playing has moved it on (the question, the record).
+    const PuzzleChoice& choice() const { return choice_; }
     const SolveOutcome& solveOutcome() const { return outcome_; }
 
     // The screen goes: saved, and the puzzle is no longer on show.
@@ -144,7 +148,10 @@ private:
     SessionChange settle();
     SessionChange saveAndSettle(bool changed);
     int64_t now() const;
+    void tellChoice();
 
+    PuzzleChoice choice_;
+    PuzzleChoiceChanged changed_;
     Now now_;
     BBoard99 bd_;
     int difficulty_ = 0;

@@ -11,9 +11,9 @@ namespace play {
 
 namespace {
 
-// Count, total and best time of the set (g.statPostFix); the rank grade of rank games.
-void countStatistics(int elapsedSec, SolveOutcome& out) {
-    const std::string& sfx = g.statPostFix;
+// Count, total and best time of the set; the rank grade of rank games.
+void countStatistics(const PuzzleChoice& choice, int elapsedSec, SolveOutcome& out) {
+    const std::string& sfx = choice.statisticsKey();
     const int nGame = keys::nGame(sfx).add(1);
     const int totalSec = keys::totalSec(sfx).add(elapsedSec);
     int bestSec = keys::bestSec(sfx).get();
@@ -21,7 +21,7 @@ void countStatistics(int elapsedSec, SolveOutcome& out) {
     if (out.bestUpdated) bestSec = elapsedSec;
     keys::bestSec(sfx).set(bestSec);
     addSolveTime(sfx, elapsedSec);
-    bool rank = g.mode == GameMode::Rank;
+    bool rank = choice.mode == GameMode::Rank;
     out.statisticsText = statisticsLine(nGame, totalSec / nGame, bestSec, rank, g.langJpn);
     if (rank) {
         int grade = secToRank(bestSec);
@@ -34,33 +34,51 @@ void countStatistics(int elapsedSec, SolveOutcome& out) {
 }
 
 // Today's record gets "0" at the solved question.
-void markDailySolved() {
-    std::string rec = g.packRec;
+void markDailySolved(PuzzleChoice& choice) {
+    std::string rec = choice.packRec;
     if (rec.size() < 10) rec.resize(10, '-');
-    if (g.qix >= 0 && g.qix < (int)rec.size()) rec[g.qix] = '0';
-    g.packRec = rec;
+    if (choice.qix >= 0 && choice.qix < (int)rec.size()) rec[choice.qix] = '0';
+    choice.packRec = rec;
     keys::recDaily.set(rec);
+}
+
+// The pack's record gets the solved question and the questions it opens.
+void markPackSolved(PuzzleChoice& choice) {
+    choice.packRec = solvedPackRecord(choice.packRec, choice.qix);
+    keys::recordAt(choice.recKey).set(choice.packRec);
+}
+
+SolveRecord solveRecordOf(const PuzzleChoice& choice, const SolveFacts& facts) {
+    SolveRecord r;
+    r.mode = choice.mode;
+    r.difficulty = choice.difficulty;
+    r.qix = choice.qix;
+    r.dailyRecord = choice.packRec;
+    r.seconds = facts.elapsedSec;
+    r.usedHint = facts.usedHint;
+    r.usedUndo = facts.usedUndo;
+    r.usedCandidates = facts.usedCandidates;
+    r.lastNumber = facts.lastNumber;
+    return r;
 }
 
 }  // namespace
 
-SolveOutcome recordSolve(const SolveFacts& facts) {
+SolveOutcome recordSolve(PuzzleChoice& choice, const SolveFacts& facts) {
     SolveOutcome out;
     keys::saveData.set("");
-    if (g.mode == GameMode::Daily) {
-        keys::solvingTime(g.qix).add(facts.elapsedSec);
+    if (choice.mode == GameMode::Daily) {
+        keys::solvingTime(choice.qix).add(facts.elapsedSec);
     } else {
-        countStatistics(facts.elapsedSec, out);
+        countStatistics(choice, facts.elapsedSec, out);
     }
     keys::nSolved.add(1);
-    if (g.mode == GameMode::Daily)
-        markDailySolved();
-    else if (g.mode == GameMode::Pack)
-        updatePackRecordOnSolve();
+    if (choice.mode == GameMode::Daily)
+        markDailySolved(choice);
+    else if (choice.mode == GameMode::Pack)
+        markPackSolved(choice);
     // A puzzle from outside the game earns no challenge reward.
-    if (g.mode != GameMode::Custom)
-        out.challengeCoins = payDailyChallenge(solveRecordFromGlobal(facts.elapsedSec, facts.usedHint, facts.usedUndo,
-                                                                 facts.usedCandidates, facts.lastNumber));
+    if (choice.mode != GameMode::Custom) out.challengeCoins = payDailyChallenge(solveRecordOf(choice, facts));
     keys::store().flush();
     return out;
 }

@@ -1,11 +1,13 @@
 // The bookkeeping of a solve, apart from the screen that shows it: the set's
 // statistics and the rank grade, the solved count, the pack or daily record,
-// the daily solving time and the daily challenge. Reads the puzzle set from
-// `g`; writes the store and flushes it at the end.
+// the daily solving time and the daily challenge, for the chosen puzzle;
+// writes the store and flushes it at the end.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "app/PuzzleChoice.h"
 
 namespace play {
 
@@ -26,7 +28,8 @@ struct SolveOutcome {
     int64_t challengeCoins = 0; // paid by the daily challenge, 0 when none
 };
 
-// Clears the saved game and books the solve.
-SolveOutcome recordSolve(const SolveFacts& facts);
+// Clears the saved game and books the solve; the choice's record (pack or
+// daily) takes the solved question.
+SolveOutcome recordSolve(PuzzleChoice& choice, const SolveFacts& facts);
 
 }  // namespace play

@@ -1,6 +1,7 @@
 #include "screens/ContinueGame.h"
 
 #include "app/Global.h"
+#include "app/PuzzleChoice.h"
 #include "app/Keys.h"
 #include "play/CustomPuzzle.h"
 #include "play/OpenPuzzle.h"
@@ -28,7 +29,7 @@ Opened openKept(const play::KeptGame& k) {
     // A random or rank record of a set the game does not have.
     bool generated = g.mode == GameMode::Random || g.mode == GameMode::Rank;
     if (generated && (g.difficulty != s.difficulty || g.statPostFix != s.statPostFix)) return Opened::NoLongerFits;
-    return play::pushPuzzleScreen() ? Opened::Yes : Opened::NotBuilt;
+    return play::pushPuzzleScreen(chosenPuzzle(), keepPuzzleChoice) ? Opened::Yes : Opened::NotBuilt;
 }
 
 bool open(const play::KeptGame& k) {

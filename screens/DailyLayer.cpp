@@ -4,6 +4,7 @@
 
 #include "app/Builders.h"
 #include "app/Global.h"
+#include "app/PuzzleChoice.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
 #include "engine/Director.h"
@@ -248,7 +249,7 @@ void DailyLayer::onItemClicked(int i) {
     // played would count for no day.
     if (!allShown()) return;
     setUpQuestion(i);
-    play::pushPuzzleScreen();
+    play::pushPuzzleScreen(chosenPuzzle(), keepPuzzleChoice);
 }
 
 void DailyLayer::doRank() { online::doRank(); }

@@ -5,6 +5,7 @@
 
 #include "app/Builders.h"
 #include "app/Global.h"
+#include "app/PuzzleChoice.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
 #include "engine/Actions.h"
@@ -270,7 +271,7 @@ void LevelLayer::startQuestion(int q) {
     if (g.packRec[q] != '-') {
         g.qix = q;
         keys::qixAt(g.qixKey).set(q);
-        play::pushPuzzleScreen();
+        play::pushPuzzleScreen(chosenPuzzle(), keepPuzzleChoice);
         return;
     }
     if (g.nCoin <= 0) {

@@ -2,6 +2,7 @@
 
 #include "app/Builders.h"
 #include "app/Global.h"
+#include "app/PuzzleChoice.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
 #include "engine/Director.h"
@@ -153,7 +154,7 @@ void RandomLayer::menuStartCallback(int entry) {
     if (confirm || notice) return;
     if (entry == kRank) play::prepareRank();
     else play::prepareRandom(entry + 1);
-    play::pushPuzzleScreen();
+    play::pushPuzzleScreen(chosenPuzzle(), keepPuzzleChoice);
 }
 
 void RandomLayer::menuClearStatCallback() {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "app/PuzzleChoice.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -175,7 +176,7 @@ void BM_FramesWhileMakingExtreme(benchmark::State& state) {
         playfix::reset();
         play::prepareRandom(5);
         playfix::setDrawFrames(true);
-        engine::director().pushScene(GameLayer::createScene());
+        engine::director().pushScene(GameLayer::createScene(chosenPuzzle(), keepPuzzleChoice));
         int n = 0;
         for (;;) {
             double t0 = threadCpuMs();

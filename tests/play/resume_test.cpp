@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Keys.h"
+#include "app/PuzzleChoice.h"
 #include "play/Progress.h"
 #include "puzzles/PuzzleJob.h"
 #include "play/SaveRecord.h"
@@ -139,7 +140,7 @@ TEST(Resume, AnotherPuzzleADamagedRecordOrASolvedBoardStartFresh) {
         g.qix = c.qix;
         // As the game in progress and as the chosen puzzle's own record.
         keys::saveData.set(c.record);
-        keys::progressAt(play::chosenProgressKey()).set(c.record);
+        keys::progressAt(play::progressKeyOf(chosenPuzzle())).set(c.record);
         gl = h.open();
         EXPECT_EQ(gl->session().bs.histPos, 0);
         EXPECT_EQ(gl->session().bs.hist.size(), 1u);

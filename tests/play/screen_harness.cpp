@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "app/Keys.h"
+#include "app/PuzzleChoice.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -102,7 +103,7 @@ void Harness::setDaily(int q) {
 }
 
 GameLayer* Harness::open() {
-    director().pushScene(GameLayer::createScene());
+    director().pushScene(GameLayer::createScene(chosenPuzzle(), keepPuzzleChoice));
     frame();
     Engine::instance().audio().takePlayed();
     return GameLayer::live();

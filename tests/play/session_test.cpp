@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Global.h"
+#include "app/PuzzleChoice.h"
 #include "app/Keys.h"
 #include "engine/Engine.h"
 #include "engine/Store.h"
@@ -35,7 +36,7 @@ struct Session : ::testing::Test {
     }
     // A new session on the same store, as a reopened screen makes.
     std::unique_ptr<PuzzleSession> fresh() {
-        auto p = std::make_unique<PuzzleSession>([this] { return now; });
+        auto p = std::make_unique<PuzzleSession>(chosenPuzzle(), [this] { return now; }, keepPuzzleChoice);
         p->start();
         return p;
     }
@@ -184,10 +185,14 @@ TEST_F(Session, NextFollowsEachModesSource) {
     ASSERT_TRUE(s->stepMaking().loaded);
     EXPECT_EQ(s->bs.curNumber, 1);
 
-    // The tenth daily question is the last: the screen goes back.
-    g = Global();
-    g.mode = GameMode::Daily;
-    g.qix = 9;
-    EXPECT_TRUE(s->next().finished);
-    EXPECT_EQ(g.qix, 0);
+    // The tenth daily question is the last: the screen goes back, and the
+    // screen that chose it hears the set start again from the first.
+    PuzzleChoice daily;
+    daily.mode = GameMode::Daily;
+    daily.qix = 9;
+    int told = -1;
+    PuzzleSession last(daily, [this] { return now; }, [&](const PuzzleChoice& c) { told = c.qix; });
+    EXPECT_TRUE(last.next().finished);
+    EXPECT_EQ(last.choice().qix, 0);
+    EXPECT_EQ(told, 0);
 }

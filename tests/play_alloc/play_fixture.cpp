@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/Global.h"
+#include "app/PuzzleChoice.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -98,14 +99,14 @@ GameLayer* openPuzzle(const char* puzzle) {
     g.packRec = "=";
     g.difficulty = 1;
     g.qix = 0;
-    director().pushScene(GameLayer::createScene());
+    director().pushScene(GameLayer::createScene(chosenPuzzle(), keepPuzzleChoice));
     frame();
     return GameLayer::live();
 }
 
 GameLayer* openPackQuestion(int k, int q) {
     play::preparePackQuestion(k, q);
-    if (!play::pushPuzzleScreen()) return nullptr;
+    if (!play::pushPuzzleScreen(chosenPuzzle(), keepPuzzleChoice)) return nullptr;
     frame();  // the push takes effect and the flip starts
     for (int n = 0; n < 200 && director().isInTransition(); ++n) frame();
     frame();

@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "app/Global.h"
+#include "app/PuzzleChoice.h"
 #include "app/Keys.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -33,7 +34,7 @@ bool scriptError(Context& ctx, const std::string& message) {
 }
 
 bool pushGame(Context& ctx) {
-    if (!play::pushPuzzleScreen()) {
+    if (!play::pushPuzzleScreen(chosenPuzzle(), keepPuzzleChoice)) {
         ctx.fail("the puzzle screen could not be built");
         return false;
     }
