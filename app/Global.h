@@ -1,5 +1,6 @@
-// The state that lives for the whole run: the global record `g` through
-// which the screens hand a puzzle set to the puzzle screen, the shared
+// The state that lives for the whole run: the global record `g`, in which
+// the screens build up the choice of a puzzle set as the player goes (the
+// puzzle screen is given it as a value: app/PuzzleChoice.h), the shared
 // random sources, the colours of the puzzle screen and the ad slot names.
 //
 // `g` holds non-owning pointers to the live screens; each screen stores

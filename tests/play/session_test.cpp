@@ -121,6 +121,48 @@ TEST_F(Session, TheLastRightDigitSolvesOnceStopsTheClockAndBooksIt) {
     EXPECT_EQ(keys::nGame("RC").get(), 1);
 }
 
+// The session plays the choice it was given, whatever `g` holds (the
+// fixture leaves a custom game there): the pack's question, its record
+// keys and statistics, and the record a solve marks, told to the chooser.
+TEST_F(Session, AGivenPackChoiceIsPlayedSavedAndBookedUnderItsOwnKeys) {
+    static const char* const list[] = {kPuzzle, kPuzzle, nullptr};
+    PuzzleChoice pack;
+    pack.mode = GameMode::Pack;
+    pack.title = "Test-1";
+    pack.statPostFix = "T1";
+    pack.recKey = "recTestPack1";
+    pack.qixKey = "qixTestPack1";
+    pack.packRec = "=-";
+    pack.list = list;
+    std::string told;
+    PuzzleSession p(pack, [this] { return now; }, [&](const PuzzleChoice& c) { told = c.packRec; });
+    ASSERT_TRUE(p.start().loaded);
+    auto placeRight = [&p](int i) {
+        const int d = kSolution[i] - '0';
+        if (p.bs.curNumber != d) p.apply(Move::select(d, true));
+        return p.apply(Move::tap(i, false, true));
+    };
+    int last = -1;
+    for (int i = 0; i < 81; ++i) {
+        if (p.bs.isGiven(i)) continue;
+        if (last >= 0) placeRight(last);
+        last = i;
+    }
+    EXPECT_NE(keys::progressAt("progressTestPack1-0").get(), "");
+    EXPECT_EQ(keys::progressAt("progressCustom").get(), "");
+    ASSERT_TRUE(placeRight(last).solved);
+    EXPECT_EQ(p.choice().packRec, "0=");
+    EXPECT_EQ(told, "0=");
+    EXPECT_EQ(keys::recordAt("recTestPack1").get(), "0=");
+    EXPECT_EQ(keys::nGame("T1").get(), 1);
+    EXPECT_EQ(keys::nGame("RC").get(), 0);
+    EXPECT_EQ(g.mode, GameMode::Custom);
+    // The question the solve opened is the one next loads.
+    EXPECT_TRUE(p.next().loaded);
+    EXPECT_EQ(p.choice().qix, 1);
+    EXPECT_EQ(keys::qixAt("qixTestPack1").get(), 1);
+}
+
 TEST_F(Session, ThePausedClockStandsAndThePauseIsSaved) {
     int a = firstBlank();
     place(a, kSolution[a] - '0');
