@@ -9,10 +9,11 @@ the two Latin fonts cut down to the characters the game's texts use (read
 from the product sources' string literals, plus the kana and full-width
 forms a typed name most often needs). The Japanese font cut down alike is a
 file of its own (velvane-ipaexg.<hash>.ttf): before the first frame for a
-player in Japanese, after it otherwise. Everything else (the other pictures, sounds,
-music and the whole fonts) stays a file of its own under content/, fetched
-by the page after the first frame, the whole fonts only when a text needs
-a character outside the cut-down ones.
+player in Japanese, after it otherwise. Everything else (the other pictures,
+the puzzle bank's packs, sounds, music and the whole fonts) stays a file of
+its own under content/, fetched by the page after the first frame (a pack
+that a reload in mid-puzzle reopens, before it), the whole fonts only when a
+text needs a character outside the cut-down ones.
 
 Every file the page fetches is named after its contents (name.<hash>.ext),
 so a new build changes only the names of the files that changed; the page's
@@ -162,16 +163,17 @@ def main():
     put(pack_name, bytes(pack))
 
     # The rest, a file each: pictures with their sizes (the game lays a
-    # picture out before its pixels are in), then sounds, the music last.
+    # picture out before its pixels are in), the puzzle bank's packs (the
+    # program holds none of their puzzles), then sounds, the music last.
     later = []
     taken = set(first)
     # The dark look's pictures (images/dark, screen/dark) come later too.
-    for folder in ('images', 'images/dark', 'screen', 'screen/dark', 'sounds'):
+    for folder in ('images', 'images/dark', 'screen', 'screen/dark', 'bank', 'sounds'):
         if not os.path.isdir(os.path.join(opt.content, folder)):
             continue
         for n in sorted(os.listdir(os.path.join(opt.content, folder))):
             rel = folder + '/' + n
-            if rel in taken or not n.endswith(('.png', '.mp3')):
+            if rel in taken or not n.endswith(('.png', '.mp3', '.txt')):
                 continue
             data = read(os.path.join(opt.content, rel))
             url = 'content/' + hashed_name(rel, data)
@@ -180,7 +182,8 @@ def main():
             if n.endswith('.png'):
                 entry['size'] = png_size(data)
             later.append(entry)
-    later.sort(key=lambda e: (e['path'].endswith('.mp3'), e['bytes'] if e['path'].endswith('.mp3') else 0))
+    order = {'.png': 0, '.txt': 1, '.mp3': 2}
+    later.sort(key=lambda e: (order[os.path.splitext(e['path'])[1]], e['bytes'] if e['path'].endswith('.mp3') else 0))
     full = {}
     for font in FULL_FONTS:
         data = read(os.path.join(opt.content, 'fonts', font))

@@ -205,7 +205,32 @@
   // The Japanese font: before the first frame for a player in Japanese,
   // after it (first of the later files) otherwise.
   var jaFont = jpn ? fetchBytes(ASSETS.jaFont.url, ASSETS.jaFont.bytes, true) : null;
-  var firstFiles = Promise.all([firstPack, jaFont]);
+
+  // The puzzle bank's packs come after the first frame, but a reload in
+  // mid-puzzle reopens its puzzle at start, and the top screen's Continue
+  // checks the game played last against its puzzle: the packs of those two
+  // (read from the store as the game keeps them, "progress<stem>-<question>")
+  // come with the first files.
+  var laterByPath = {};
+  ASSETS.later.forEach(function(f) { laterByPath[f.path] = f; });
+  var startPacks = (function() {
+    var keys = [];
+    try {
+      var onShow = localStorage.getItem('velvane-sudoku/puzzleOnShow');
+      var order = localStorage.getItem('velvane-sudoku/progressOrder');
+      if (onShow) keys.push(onShow.substring(2));
+      if (order) keys.push(order.substring(2).split(' ')[0]);
+    } catch (e) {}
+    var packs = [];
+    keys.forEach(function(k) {
+      var m = /^progress([A-Za-z]+Pack\d+)-\d+$/.exec(k);
+      var f = m && laterByPath['bank/' + m[1] + '.txt'];
+      if (f && packs.indexOf(f) < 0) packs.push(f);
+    });
+    return packs;
+  })();
+  var startPackBytes = Promise.all(startPacks.map(function(f) { return fetchBytes(f.url, f.bytes, true); }));
+  var firstFiles = Promise.all([firstPack, jaFont, startPackBytes]);
 
   function writeFile(path, bytes) {
     var FS = Module.FS;
@@ -221,10 +246,11 @@
     printErr: function(t) { console.warn(t); },
     locateFile: function(name) { return name === 'velvane-sudoku.wasm' ? ASSETS.wasm : name; },
     instantiateWasm: function(info, receive) {
+      performance.mark('velvane-js'); // the game's script has run
       var made = fromWorker ? WebAssembly.instantiateStreaming(fetch(ASSETS.wasm), info).catch(function() {
         return fetchBytes(ASSETS.wasm, ASSETS.wasmBytes, false).then(function(b) { return WebAssembly.instantiate(b, info); });
       }) : wasmBytes.then(function(b) { return WebAssembly.instantiate(b, info); });
-      made.then(function(r) { receive(r.instance, r.module); },
+      made.then(function(r) { performance.mark('velvane-wasm'); receive(r.instance, r.module); },
                 function(e) { console.error('the game could not start: ' + e); });
       return {};
     },
@@ -244,6 +270,10 @@
           if (/\.png$/.test(f[0])) Module.VW.predecode('/content/' + f[0], part);
         });
         ASSETS.later.forEach(function(f) { writeFile('/content/' + f.path, new Uint8Array(0)); });
+        startPacks.forEach(function(f, i) {
+          writeFile('/content/' + f.path, both[2][i]);
+          f.in = true;
+        });
         Module.removeRunDependency('velvane-first');
       });
     }],
@@ -266,6 +296,7 @@
       }
       VW.subsetChars = new Set(Array.from(ASSETS.chars, function(c) { return c.codePointAt(0); }));
       VW.wantFullFonts = fetchFullFonts;
+      Module.wantFile = wantFile;
       Promise.all([VW.loadFonts('/content/fonts'), lockAsked]).then(function() {
         performance.mark('velvane-fonts');
         if (storeLock.state === 'in use') {
@@ -321,29 +352,72 @@
     }
     if (!firstFrameSeen && VW && VW.stats.firstCompleteFrameMs >= 0) {
       firstFrameSeen = true;
-      $('loading').style.display = 'none';
+      showLoading();
       if (notice.kind === 'failed') $('notice').classList.remove('center');
       landscapeHint();
     }
     followScreens();
   }
 
-  // The other pictures, then the sounds, the music last, a few at a time
-  // (the Japanese font first for a player in another language).
-  function fetchLater() {
-    var queue = ASSETS.later.slice();
-    if (!jpn) queue.unshift(ASSETS.jaFont);
-    var next = function() {
-      var f = queue.shift();
-      if (!f) return Promise.resolve();
-      return fetchBytes(f.url, f.bytes, false).then(function(bytes) {
+  // The loading bar: until the first frame, and afterwards while the game
+  // waits for a file the player needs now (a pack's puzzles), from a
+  // quarter of a second on, so that a quick one does not flash it.
+  var waits = {count: 0, timer: null, shown: false};
+  function showLoading() {
+    if (gameStopped) return;
+    $('loading').style.display = !firstFrameSeen || waits.shown ? '' : 'none';
+  }
+
+  // The other pictures, the packs, then the sounds, the music last, a few at
+  // a time (the Japanese font first for a player in another language). A
+  // file the game asks for (wantFile) goes at once, ahead of the queue.
+  var laterQueue = ASSETS.later.filter(function(f) { return startPacks.indexOf(f) < 0; });
+  if (!jpn) laterQueue.unshift(ASSETS.jaFont);
+  function fetchLaterFile(f, counted) {
+    if (!f.fetching) {
+      var i = laterQueue.indexOf(f);
+      if (i >= 0) laterQueue.splice(i, 1);
+      f.fetching = fetchBytes(f.url, f.bytes, !!counted).then(function(bytes) {
         Module.VW.fileArrived('/content/' + f.path, bytes);
-        return next();
       });
+    }
+    return f.fetching;
+  }
+  function fetchLater() {
+    var next = function() {
+      var f = laterQueue.shift();
+      if (!f) return Promise.resolve();
+      return fetchLaterFile(f).then(next);
     };
     var lanes = [];
     for (var i = 0; i < 4; ++i) lanes.push(next());
-    return Promise.all(lanes).then(function() { performance.mark('velvane-later'); });
+    // Every file, those the game asked for ahead of the queue too.
+    return Promise.all(lanes).then(function() {
+      return Promise.all(ASSETS.later.map(function(f) { return f.fetching; }));
+    }).then(function() { performance.mark('velvane-later'); });
+  }
+  function wantFile(path, shown) {
+    var f = laterByPath[path.replace(/^\/content\//, '')];
+    if (!f || f.in) return;
+    if (shown) {
+      waits.count++;
+      if (!firstFrameSeen) {
+        waits.shown = true;
+      } else if (!waits.timer) {
+        // The bar counts what the player waits for now.
+        progress.want = progress.got = 0;
+        showProgress();
+        waits.timer = setTimeout(function() { waits.shown = waits.count > 0; showLoading(); }, 250);
+      }
+    }
+    fetchLaterFile(f, shown).then(function() {
+      if (!shown) return;
+      if (--waits.count > 0) return;
+      clearTimeout(waits.timer);
+      waits.timer = null;
+      waits.shown = false;
+      showLoading();
+    });
   }
 
   // The whole fonts, for a text with a character the cut-down ones lack

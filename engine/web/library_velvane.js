@@ -114,12 +114,17 @@ mergeInto(LibraryManager.library, {
     },
 
     // The bytes of a file fetched after the first frame: into the file
-    // system, and to whatever waits for them.
+    // system, and to whatever waits for them, the game's own waits too.
     fileArrived: function(path, bytes) {
       FS.writeFile(path, bytes);
+      if (VW.later[path]) VW.later[path].in = true;
       var w = VW.waiting[path];
       delete VW.waiting[path];
       if (w) w.forEach(function(f) { f(bytes); });
+      var n = lengthBytesUTF8(path) + 1, p = _malloc(n);
+      stringToUTF8(path, p, n);
+      _velvane_web_content_arrived(p);
+      _free(p);
     },
     // Pictures decoded before the game asks for them: path -> a promise of
     // the bitmap (web/velvane.js starts the first screen's).
@@ -788,6 +793,15 @@ mergeInto(LibraryManager.library, {
     if (VW.wantFullFonts && VW.needsFullFont(all)) VW.wantFullFonts();
     return id;
   },
+
+  // ----- files the page fetches after the start -----
+
+  vw_file_pending__deps: ['$VW'],
+  vw_file_pending: function(path) {
+    var f = VW.later[UTF8ToString(path)];
+    return f && !f.in ? 1 : 0;
+  },
+  vw_want_file: function(path, shown) { if (Module['wantFile']) Module['wantFile'](UTF8ToString(path), !!shown); },
 
   // ----- platform -----
 
