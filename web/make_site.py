@@ -8,7 +8,7 @@ What the top screen needs before its first frame goes into one pack file
 the two Latin fonts cut down to the characters the game's texts use (read
 from the product sources' string literals, plus the kana and full-width
 forms a typed name most often needs). The Japanese font cut down alike is a
-file of its own (velvane-ipaexg.<hash>.ttf): before the first frame for a
+file of its own (velvane-ipaexg.<hash>.woff2): before the first frame for a
 player in Japanese, after it otherwise. Everything else (the other pictures,
 the puzzle bank's packs, sounds, music and the whole fonts) stays a file of
 its own under content/, fetched by the page after the first frame (a pack
@@ -68,13 +68,19 @@ def text_characters(root):
 
 
 def subset(font, chars, out):
+    """The font cut down to `chars` as WOFF2 (its outlines packed tighter
+    than brotli packs a TrueType file); the TrueType cut is left at `out`."""
     with open(out + '.chars', 'w', encoding='utf-8') as f:
         f.write(chars)
     subprocess.run([sys.executable, '-m', 'fontTools.subset', font, '--text-file=' + out + '.chars',
                     '--output-file=' + out, '--layout-features=*', '--no-hinting', '--name-IDs=*',
                     '--notdef-outline'], check=True, stderr=subprocess.DEVNULL)
     os.remove(out + '.chars')
-    with open(out, 'rb') as f:
+    from fontTools.ttLib import TTFont
+    f = TTFont(out)
+    f.flavor = 'woff2'
+    f.save(out + '.woff2')
+    with open(out + '.woff2', 'rb') as f:
         return f.read()
 
 
@@ -148,13 +154,17 @@ def main():
     # The Latin fonts go into the pack; the cut-down Japanese one is a file
     # of its own, fetched before the first frame only for a player in
     # Japanese (an English screen draws no Japanese character).
+    # The cut-down fonts are WOFF2 under their own names, the page told
+    # their metrics (it reads them from TrueType files itself).
+    cut_metrics = {}
     for font in FULL_FONTS:
         data = subset(os.path.join(opt.content, 'fonts', font), chars, os.path.join(opt.work, font))
+        metrics = font_metrics(os.path.join(opt.work, font))
+        cut_metrics['fonts/' + font] = {k: metrics[k] for k in ('upem', 'asc', 'desc', 'gap')}
         if font == JAPANESE:
-            ja_url = hashed_name('velvane-' + font, data)
+            ja_url = hashed_name('velvane-' + os.path.splitext(font)[0] + '.woff2', data)
             put(ja_url, data)
-            ja_font = {'path': 'fonts/' + font, 'url': ja_url, 'bytes': len(data),
-                       'metrics': font_metrics(os.path.join(opt.work, font))}
+            ja_font = {'path': 'fonts/' + font, 'url': ja_url, 'bytes': len(data), 'metrics': metrics}
         else:
             add_first('fonts/' + font, data)
     for rel in first:
@@ -196,7 +206,7 @@ def main():
         'wasmBytes': os.path.getsize(os.path.join(site, program['velvane-sudoku.wasm'])),
         'jsBytes': os.path.getsize(os.path.join(site, program['velvane-sudoku.js'])),
         'pack': pack_name, 'packBytes': len(pack), 'first': index, 'later': later, 'fullFonts': full,
-        'jaFont': ja_font,
+        'jaFont': ja_font, 'cutMetrics': cut_metrics,
         'chars': chars,
     }
 

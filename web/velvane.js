@@ -195,12 +195,44 @@
   }
   var gameStopped = false;
 
-  // With the service worker's copy (a repeat visit) the WebAssembly is
-  // compiled as it streams from the cache, which lets the browser keep the
-  // compiled code; on a first visit its bytes are counted and kept.
-  var fromWorker = !!(navigator.serviceWorker && navigator.serviceWorker.controller) &&
-                   typeof WebAssembly.instantiateStreaming === 'function';
-  var wasmBytes = fromWorker ? null : fetchBytes(ASSETS.wasm, ASSETS.wasmBytes, true);
+  // The WebAssembly is compiled as it streams in, from the start, beside
+  // the game's script and the first files (not once that script has run).
+  // With the service worker's copy (a repeat visit) the browser may keep the
+  // compiled code; on a first visit its bytes are counted as they come and
+  // kept for the worker. Any failure falls back to the bytes fetched whole,
+  // with the message and its retry.
+  var fromWorker = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+  var wasmModule = (function() {
+    var whole = function() {
+      return fetchBytes(ASSETS.wasm, ASSETS.wasmBytes, true).then(function(b) { return WebAssembly.compile(b); });
+    };
+    if (typeof WebAssembly.compileStreaming !== 'function' || typeof TransformStream !== 'function') return whole();
+    if (fromWorker) return WebAssembly.compileStreaming(fetch(ASSETS.wasm)).catch(whole);
+    var parts = [], got = 0;
+    progress.want += ASSETS.wasmBytes;
+    var counting = new TransformStream({transform: function(chunk, out) {
+      parts.push(chunk);
+      got += chunk.length;
+      progress.got += chunk.length;
+      showProgress();
+      out.enqueue(chunk);
+    }});
+    return fetch(ASSETS.wasm).then(function(r) {
+      if (!r.ok || !r.body) throw new Error(ASSETS.wasm + ': ' + r.status);
+      return WebAssembly.compileStreaming(new Response(r.body.pipeThrough(counting),
+                                                       {headers: {'Content-Type': 'application/wasm'}}));
+    }).then(function(module) {
+      var all = new Uint8Array(got), at = 0;
+      parts.forEach(function(p) { all.set(p, at); at += p.length; });
+      keep(ASSETS.wasm, all);
+      return module;
+    }, function(e) {
+      console.warn('the WebAssembly did not stream in (' + ((e && e.message) || e) + ')');
+      progress.want -= ASSETS.wasmBytes;
+      progress.got -= got;
+      return whole();
+    });
+  })();
   var firstPack = fetchBytes(ASSETS.pack, ASSETS.packBytes, true);
   // The Japanese font: before the first frame for a player in Japanese,
   // after it (first of the later files) otherwise.
@@ -247,10 +279,9 @@
     locateFile: function(name) { return name === 'velvane-sudoku.wasm' ? ASSETS.wasm : name; },
     instantiateWasm: function(info, receive) {
       performance.mark('velvane-js'); // the game's script has run
-      var made = fromWorker ? WebAssembly.instantiateStreaming(fetch(ASSETS.wasm), info).catch(function() {
-        return fetchBytes(ASSETS.wasm, ASSETS.wasmBytes, false).then(function(b) { return WebAssembly.instantiate(b, info); });
-      }) : wasmBytes.then(function(b) { return WebAssembly.instantiate(b, info); });
-      made.then(function(r) { performance.mark('velvane-wasm'); receive(r.instance, r.module); },
+      var module = null;
+      var made = wasmModule.then(function(m) { module = m; return WebAssembly.instantiate(m, info); });
+      made.then(function(instance) { performance.mark('velvane-wasm'); receive(instance, module); },
                 function(e) { console.error('the game could not start: ' + e); });
       return {};
     },
@@ -294,6 +325,7 @@
         VW.later['/content/' + ASSETS.jaFont.path] = ASSETS.jaFont;
         VW.expectFont('/content/' + ASSETS.jaFont.path, ASSETS.jaFont.metrics);
       }
+      Object.keys(ASSETS.cutMetrics).forEach(function(p) { VW.fontInfo['/content/' + p] = ASSETS.cutMetrics[p]; });
       VW.subsetChars = new Set(Array.from(ASSETS.chars, function(c) { return c.codePointAt(0); }));
       VW.wantFullFonts = fetchFullFonts;
       Module.wantFile = wantFile;

@@ -81,8 +81,12 @@ mergeInto(LibraryManager.library, {
       return units * px / f.upem;
     },
     fontCount: 0,
+    // Metrics the build wrote for fonts it ships in a form whose tables the
+    // page does not read (WOFF2): path -> {upem, asc, desc, gap}.
+    fontInfo: {},
     addFont: function(path, bytes) {
-      var metrics = VW.fontMetrics(bytes);
+      var known = VW.fontInfo[path];
+      var metrics = known ? {upem: known.upem, asc: known.asc, desc: known.desc, gap: known.gap} : VW.fontMetrics(bytes);
       if (!metrics) { err('not a usable font: ' + path); return Promise.resolve(); }
       metrics.family = 'velvane-font-' + (VW.fontCount++);
       var face = new FontFace(metrics.family, bytes);
