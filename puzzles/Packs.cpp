@@ -93,9 +93,12 @@ namespace {
 std::string g_packTexts[kNumPacks];
 bool g_packRead[kNumPacks];
 
+// Under the content folder itself: the page keeps no empty stand-in for a
+// pack's file on its way, as it does for the pictures and sounds the game
+// looks up by name.
 std::string packPath(int packIndex) {
-    engine::Files& f = engine::engine().files();
-    return f.fullPathFor(packFile(packIndex));
+    const std::string& root = engine::engine().files().contentRoot();
+    return root.empty() ? std::string() : root + "/" + packFile(packIndex);
 }
 
 // Reads pack k's file into its list when the file is in.

@@ -233,7 +233,18 @@
       return whole();
     });
   })();
-  var firstPack = fetchBytes(ASSETS.pack, ASSETS.packBytes, true);
+  // The first screen's pictures are decoded as soon as the pack is in,
+  // beside the WebAssembly's download and compiling, not once the game asks
+  // for them (path -> a promise of the bitmap, handed to the game's side).
+  var pictures = {};
+  var firstPack = fetchBytes(ASSETS.pack, ASSETS.packBytes, true).then(function(bytes) {
+    ASSETS.first.forEach(function(f) {
+      if (!/\.png$/.test(f[0])) return;
+      pictures['/content/' + f[0]] = createImageBitmap(new Blob([bytes.subarray(f[1], f[1] + f[2])], {type: 'image/png'}));
+      pictures['/content/' + f[0]].catch(function() {});
+    });
+    return bytes;
+  });
   // The Japanese font: before the first frame for a player in Japanese,
   // after it (first of the later files) otherwise.
   var jaFont = jpn ? fetchBytes(ASSETS.jaFont.url, ASSETS.jaFont.bytes, true) : null;
@@ -287,20 +298,18 @@
     },
     // The first pack is written into the program's files before main();
     // the files that come later are there from the start, empty, so that
-    // the game finds every name it looks for.
+    // the game finds every name it looks for (the packs of the puzzle bank,
+    // which it does not look for by name, excepted).
     preRun: [function() {
       Module.addRunDependency('velvane-first');
       firstFiles.then(function(both) {
         var bytes = both[0];
         writeFile('/content/' + ASSETS.jaFont.path, both[1] || new Uint8Array(0));
-        ASSETS.first.forEach(function(f) {
-          var part = bytes.subarray(f[1], f[1] + f[2]);
-          writeFile('/content/' + f[0], part);
-          // The first screen's pictures are decoded now, beside the
-          // WebAssembly's compiling, not once the game asks for them.
-          if (/\.png$/.test(f[0])) Module.VW.predecode('/content/' + f[0], part);
+        ASSETS.first.forEach(function(f) { writeFile('/content/' + f[0], bytes.subarray(f[1], f[1] + f[2])); });
+        Object.keys(pictures).forEach(function(p) { Module.VW.decoded[p] = pictures[p]; });
+        ASSETS.later.forEach(function(f) {
+          if (!/^bank\//.test(f.path)) writeFile('/content/' + f.path, new Uint8Array(0));
         });
-        ASSETS.later.forEach(function(f) { writeFile('/content/' + f.path, new Uint8Array(0)); });
         startPacks.forEach(function(f, i) {
           writeFile('/content/' + f.path, both[2][i]);
           f.in = true;

@@ -120,6 +120,7 @@ mergeInto(LibraryManager.library, {
     // The bytes of a file fetched after the first frame: into the file
     // system, and to whatever waits for them, the game's own waits too.
     fileArrived: function(path, bytes) {
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
       FS.writeFile(path, bytes);
       if (VW.later[path]) VW.later[path].in = true;
       var w = VW.waiting[path];
@@ -131,12 +132,8 @@ mergeInto(LibraryManager.library, {
       _free(p);
     },
     // Pictures decoded before the game asks for them: path -> a promise of
-    // the bitmap (web/velvane.js starts the first screen's).
+    // the bitmap (web/velvane.js hands over the first screen's).
     decoded: {},
-    predecode: function(path, bytes) {
-      VW.decoded[path] = createImageBitmap(new Blob([bytes], {type: 'image/png'}));
-      VW.decoded[path].catch(function() {});
-    },
 
     // A file that will come later: calls `f` with its bytes when it does.
     whenArrived: function(path, f) {
