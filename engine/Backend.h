@@ -130,6 +130,14 @@ public:
     virtual std::vector<uint8_t> readOffscreen(int* w, int* h) = 0;
     virtual bool writePNG(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) = 0;
 
+    // Content that comes after start (the browser's page fetches most files
+    // after the first frame): whether the file at `path` is still on its
+    // way, and a request to fetch it ahead of the others (`shown`: saying
+    // on the screen that it is loading until it is in). The desktop has
+    // every file from the start.
+    virtual bool contentPending(const std::string& /*path*/) { return false; }
+    virtual void wantContent(const std::string& /*path*/, bool /*shown*/) {}
+
     // Platform.
     virtual std::string preferredLanguage() = 0;
     // Whether the desktop or the page asks programs for a dark look.

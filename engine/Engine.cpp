@@ -40,6 +40,7 @@ Engine& Engine::instance() {
 Engine::Engine() : director_(std::make_unique<Director>()), clock_(&systemClock_), backend_(Backend::create()) {
     director_->setPerFrameHook([this] {
         if (web_) web_->poll();
+        runArrivedContent();
     });
     director_->setDrawFunction([this] { drawFrame(); });
     director_->setFullScreenHook([this] { setFullScreen(!fullScreen_); });
@@ -242,6 +243,36 @@ void Engine::enterForeground() {
     background_ = false;
     noteVisualChange();
     if (app_) app_->onEnterForeground();
+}
+
+bool Engine::contentIn(const std::string& path) const {
+    return !path.empty() && !backend_->contentPending(path);
+}
+
+void Engine::whenContentIn(const std::string& path, std::function<void()> then, bool showWaiting) {
+    if (!then) return;
+    if (contentIn(path)) {
+        then();
+        return;
+    }
+    waitingContent_[path].push_back(std::move(then));
+    backend_->wantContent(path, showWaiting);
+}
+
+void Engine::contentArrived(const std::string& path) {
+    auto it = waitingContent_.find(path);
+    if (it == waitingContent_.end()) return;
+    for (auto& f : it->second) arrivedContent_.push_back(std::move(f));
+    waitingContent_.erase(it);
+    noteVisualChange();
+}
+
+void Engine::runArrivedContent() {
+    // A callback may wait for another file, or push a screen: the list is
+    // taken first.
+    std::vector<std::function<void()>> run;
+    run.swap(arrivedContent_);
+    for (auto& f : run) f();
 }
 
 void Engine::shutdown() {

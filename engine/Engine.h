@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +129,21 @@ public:
     static constexpr const char* kWindowW = "windowW";
     static constexpr const char* kWindowH = "windowH";
 
+    // ----- content that comes later -----
+    // The browser build fetches most of its content after the first frame
+    // (the page keeps an empty file in each one's place meanwhile); on the
+    // desktop every file is there from the start.
+    // Whether the file at `path` (a full path, as Files::fullPathFor gives
+    // it) is there to read whole.
+    bool contentIn(const std::string& path) const;
+    // Runs `then` once it is: at once when it is now, else at the frame after
+    // it comes in. The platform fetches it ahead of the other files meanwhile
+    // and, with `showWaiting` (the player waits for it), shows that it is
+    // loading until then.
+    void whenContentIn(const std::string& path, std::function<void()> then, bool showWaiting);
+    // The platform's word that the file at `path` has come in.
+    void contentArrived(const std::string& path);
+
     // ----- test seams -----
     // Draws the current scene(s) into an image (design size, or `scale`
     // pixels per point) and writes a PNG.
@@ -154,6 +170,7 @@ private:
     void drawFrame();
     void rememberWindowPlace();
     void storeWindowPlace();
+    void runArrivedContent();
 
     std::unique_ptr<Director> director_;
     Platform platform_;
@@ -174,6 +191,10 @@ private:
     bool fullScreen_ = false;
     bool havePlace_ = false;
     WindowPlacement windowPlace_;
+    // path -> what waits for it; the callbacks of files that came in, run
+    // at the next frame.
+    std::map<std::string, std::vector<std::function<void()>>> waitingContent_;
+    std::vector<std::function<void()>> arrivedContent_;
 };
 
 // Shorthands.

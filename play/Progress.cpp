@@ -51,40 +51,48 @@ int packWithRecordKey(const std::string& recKey) {
     return -1;
 }
 
+// Whether a kept record fits its puzzle, or cannot be told yet: its pack's
+// list is not in (the browser build fetches the bank after the first frame).
+enum class Fit { Yes, No, NotYet };
+
 // Whether the saved game is still a game of its puzzle; the pack's index
 // for pack games.
-bool fits(const SavedGame& s, int* packIndex) {
+Fit fits(const SavedGame& s, int* packIndex) {
     switch (static_cast<GameMode>(s.mode)) {
         case GameMode::Pack: {
             int k = packWithRecordKey(s.recKey);
-            if (k < 0) return false;
-            const char* const* list = g_packItems[k].list;
-            if (s.qix >= numQuestions(list) || !sameGivens(s, list[s.qix])) return false;
+            if (k < 0) return Fit::No;
             *packIndex = k;
-            return true;
+            if (!packLoaded(k)) return Fit::NotYet;
+            const char* const* list = g_packItems[k].list;
+            if (s.qix >= numQuestions(list) || !sameGivens(s, list[s.qix])) return Fit::No;
+            return Fit::Yes;
         }
         case GameMode::Daily: {
             // Only today's set: yesterday's questions are gone with their day.
-            if (s.qix >= kNumDailyQuestions || keys::today.get() != todayStr("/")) return false;
-            return sameGivens(s, keys::todayQ(s.qix).get());
+            if (s.qix >= kNumDailyQuestions || keys::today.get() != todayStr("/")) return Fit::No;
+            return sameGivens(s, keys::todayQ(s.qix).get()) ? Fit::Yes : Fit::No;
         }
         case GameMode::Random:
         case GameMode::Rank:
-        case GameMode::Custom: return true;
+        case GameMode::Custom: return Fit::Yes;
     }
-    return false;
+    return Fit::No;
 }
 
-// The kept record of `key` read and checked; false (and nothing dropped)
-// when it does not fit.
-bool readKept(const std::string& key, const std::string& record, KeptGame* out) {
+// The kept record of `key` read and checked (nothing dropped here). NotYet
+// names the pack to wait for in *waitPack.
+Fit readKept(const std::string& key, const std::string& record, KeptGame* out, int* waitPack) {
     KeptGame k;
-    if (record.empty() || !parseSaveRecord(record, &k.game)) return false;
-    if (progressKeyFor(static_cast<GameMode>(k.game.mode), k.game.recKey, k.game.qix) != key) return false;
-    if (savedBoardSolved(k.game) || !fits(k.game, &k.packIndex)) return false;
+    if (record.empty() || !parseSaveRecord(record, &k.game)) return Fit::No;
+    if (progressKeyFor(static_cast<GameMode>(k.game.mode), k.game.recKey, k.game.qix) != key) return Fit::No;
+    if (savedBoardSolved(k.game)) return Fit::No;
+    Fit f = fits(k.game, &k.packIndex);
+    if (f == Fit::NotYet && waitPack) *waitPack = k.packIndex;
+    if (f != Fit::Yes) return f;
     k.key = key;
     *out = std::move(k);
-    return true;
+    return Fit::Yes;
 }
 
 }  // namespace
@@ -144,27 +152,49 @@ bool sameGivens(const SavedGame& s, const std::string& puzzle) {
     return true;
 }
 
-bool keptGame(const std::string& key, KeptGame* out) {
-    if (keys::store().has(key) && readKept(key, keys::progressAt(key).get(), out)) return true;
+bool keptGame(const std::string& key, KeptGame* out, int* waitPack) {
+    if (waitPack) *waitPack = -1;
+    int wait = -1;
+    Fit f = keys::store().has(key) ? readKept(key, keys::progressAt(key).get(), out, &wait) : Fit::No;
+    if (f == Fit::Yes) return true;
+    if (f == Fit::NotYet) {
+        if (waitPack) *waitPack = wait;
+        return false;
+    }
     dropProgress(key);
     return false;
 }
 
-bool lastKeptGame(KeptGame* out) {
+bool lastKeptGame(KeptGame* out, int* waitPack) {
+    if (waitPack) *waitPack = -1;
     // A game in progress from before the records per puzzle: kept as the last.
     SavedGame current;
     if (parseSaveRecord(keys::saveData.get(), &current)) {
         std::string key = progressKeyFor(static_cast<GameMode>(current.mode), current.recKey, current.qix);
         if (!keys::store().has(key)) {
             KeptGame k;
-            if (readKept(key, keys::saveData.get(), &k)) {
+            int wait = -1;
+            Fit f = readKept(key, keys::saveData.get(), &k, &wait);
+            if (f == Fit::NotYet) {
+                if (waitPack) *waitPack = wait;
+                return false;
+            }
+            if (f == Fit::Yes) {
                 keys::progressAt(key).set(keys::saveData.get());
                 noteProgress(key);
             }
         }
     }
-    for (const std::string& key : orderKeys())
-        if (keptGame(key, out)) return true;
+    // The first that fits; one that cannot be told yet stops the search, as
+    // an older game must not stand in for it.
+    for (const std::string& key : orderKeys()) {
+        int wait = -1;
+        if (keptGame(key, out, &wait)) return true;
+        if (wait >= 0) {
+            if (waitPack) *waitPack = wait;
+            return false;
+        }
+    }
     return false;
 }
 

@@ -53,12 +53,14 @@ struct KeptGame {
 // The record under `key` when it still fits: a pack question of the bank
 // with the record's givens, one of today's daily questions with its givens,
 // a random, rank or pasted game; not solved. A record that does not fit is
-// dropped.
-bool keptGame(const std::string& key, KeptGame* out);
+// dropped. One whose pack's list is not in yet (packLoaded) is neither: false,
+// nothing dropped, and the pack to wait for in *waitPack (-1 otherwise).
+bool keptGame(const std::string& key, KeptGame* out, int* waitPack = nullptr);
 // The last game left half-done: the first record of the order that fits
 // (those before it that do not are dropped). A game in progress in
 // "saveData" with no record of its own (a store written before records
-// were kept per puzzle) becomes the first.
-bool lastKeptGame(KeptGame* out);
+// were kept per puzzle) becomes the first. A record whose pack's list is not
+// in yet ends the search: false, with that pack in *waitPack (-1 otherwise).
+bool lastKeptGame(KeptGame* out, int* waitPack = nullptr);
 
 }  // namespace play

@@ -1,7 +1,11 @@
 #include "puzzles/Packs.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "app/Global.h"
 #include "app/Keys.h"
+#include "engine/Engine.h"
 
 namespace {
 
@@ -56,6 +60,95 @@ std::string packTitle(int packIndex, bool jpn) {
     if (!namesOf(packIndex)) return "";
     return packNameEx(packIndex, jpn) + "-" + std::to_string(g_packItems[packIndex].packNo);
 }
+
+std::string packFile(int packIndex) {
+    return packIndex >= 0 && packIndex < kNumPacks ? "bank/" + packStem(packIndex) + ".txt" : std::string();
+}
+
+int readPackList(const std::string& text, const char** slots, int size, std::string* store) {
+    *store = text;
+    int n = 0;
+    std::size_t at = 0;
+    while (n < size && at < store->size()) {
+        std::size_t end = store->find('\n', at);
+        if (end == std::string::npos) end = store->size();
+        std::size_t len = end - at;
+        if (len > 0 && (*store)[end - 1] == '\r') --len;
+        if (len != 81 || store->find_first_not_of("123456789.", at) < at + 81) break;
+        (*store)[at + 81] = '\0';
+        slots[n++] = store->data() + at;
+        at = end + 1;
+    }
+    // A last line without its line break ends the text itself: terminated
+    // by the string's own null.
+    slots[n] = nullptr;
+    return n;
+}
+
+#ifdef VELVANE_BANK_AT_RUN_TIME
+
+namespace {
+
+// The text of each pack's file, which its list points into.
+std::string g_packTexts[kNumPacks];
+bool g_packRead[kNumPacks];
+
+// Under the content folder itself: the page keeps no empty stand-in for a
+// pack's file on its way, as it does for the pictures and sounds the game
+// looks up by name.
+std::string packPath(int packIndex) {
+    const std::string& root = engine::engine().files().contentRoot();
+    return root.empty() ? std::string() : root + "/" + packFile(packIndex);
+}
+
+// Reads pack k's file into its list when the file is in.
+bool readPack(int packIndex) {
+    if (g_packRead[packIndex]) return true;
+    const std::string path = packPath(packIndex);
+    if (path.empty() || !engine::engine().contentIn(path)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const PackSlots& s = g_packSlots[packIndex];
+    int n = readPackList(text, s.list, s.size, &g_packTexts[packIndex]);
+    if (n != s.size)
+        engine::engine().platform().log(packFile(packIndex) + ": " + std::to_string(n) + " puzzles of " +
+                                        std::to_string(s.size) + " read");
+    g_packRead[packIndex] = true;
+    return true;
+}
+
+}  // namespace
+
+bool packLoaded(int packIndex) { return packIndex >= 0 && packIndex < kNumPacks && readPack(packIndex); }
+
+void whenPackLoaded(int packIndex, std::function<void()> then, bool showWaiting) {
+    if (packIndex < 0 || packIndex >= kNumPacks) return;
+    if (readPack(packIndex)) {
+        then();
+        return;
+    }
+    const std::string path = packPath(packIndex);
+    if (path.empty()) {
+        engine::engine().platform().log(packFile(packIndex) + ": not in the content");
+        return;
+    }
+    engine::engine().whenContentIn(
+        path, [packIndex, then = std::move(then)] {
+            if (readPack(packIndex)) then();
+        },
+        showWaiting);
+}
+
+#else
+
+bool packLoaded(int packIndex) { return packIndex >= 0 && packIndex < kNumPacks; }
+
+void whenPackLoaded(int packIndex, std::function<void()> then, bool) {
+    if (packLoaded(packIndex)) then();
+}
+
+#endif
 
 int numQuestions(const char* const* list) {
     int n = 0;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/Store.h"
@@ -43,6 +44,26 @@ std::string packStem(int packIndex);
 std::string packStatPostFix(int packIndex);
 // packNameEx + "-" + pack number: "HardPack-1" or "上級パック-1".
 std::string packTitle(int packIndex, bool jpn);
+
+// The bank's own file of pack k, under the content folder: "bank/HardPack7.txt"
+// (empty for an index outside 0..99).
+std::string packFile(int packIndex);
+// Whether pack k's puzzle list is in. The desktop build has the bank
+// compiled in: always. The browser build fetches each pack's file after its
+// first frame and fills the pack's list from it once the file is in; until
+// then the list is empty (numQuestions 0), so nothing may judge a pack's
+// puzzles (or a record against them) before this says yes.
+bool packLoaded(int packIndex);
+// Runs `then` once pack k's list is in: at once when it is, else at the
+// frame after its file comes in (the platform fetches it ahead of the
+// others, with `showWaiting` saying on the screen that it is loading).
+// Never for an index outside 0..99.
+void whenPackLoaded(int packIndex, std::function<void()> then, bool showWaiting);
+// Fills `slots` (room for `size` puzzles and the terminator) from the text of
+// a pack's file, one puzzle a line, keeping the strings in `store`: the
+// puzzles up to the first line that is not 81 characters of "1".."9" and ".",
+// at most `size`. Returns how many.
+int readPackList(const std::string& text, const char** slots, int size, std::string* store);
 
 // Puzzles before the terminator of `list` (0 for a null list).
 int numQuestions(const char* const* list);

@@ -3,9 +3,11 @@
 #include "app/Global.h"
 #include "app/PuzzleChoice.h"
 #include "app/Keys.h"
+#include "engine/Engine.h"
 #include "play/CustomPuzzle.h"
 #include "play/OpenPuzzle.h"
 #include "play/Progress.h"
+#include "puzzles/Packs.h"
 #include "screens/DailyLayer.h"
 
 namespace screens {
@@ -41,20 +43,46 @@ bool open(const play::KeptGame& k) {
     return false;
 }
 
+// Whether the screen it was asked from is still the one shown (nothing but
+// the top screen for a game reopened at launch).
+bool stillOn(const engine::Scene* from) { return from && engine::director().runningScene() == from; }
+
 }  // namespace
 
 bool continueLastGame() {
     play::KeptGame k;
-    while (play::lastKeptGame(&k)) {
+    int waitPack = -1;
+    while (play::lastKeptGame(&k, &waitPack)) {
         if (open(k)) return true;
         if (keys::store().has(k.key)) return false;  // kept, but the screen could not be built
     }
-    return false;
+    if (waitPack < 0) return false;
+    // Its pack's list is still on its way (the browser build): opened when
+    // it is in, over the same screen.
+    const engine::Scene* from = engine::director().runningScene();
+    whenPackLoaded(
+        waitPack,
+        [from] {
+            if (stillOn(from)) continueLastGame();
+        },
+        true);
+    return true;
 }
 
 bool continueGame(const std::string& key) {
     play::KeptGame k;
-    return play::keptGame(key, &k) && open(k);
+    int waitPack = -1;
+    if (play::keptGame(key, &k, &waitPack)) return open(k);
+    if (waitPack < 0) return false;
+    const engine::Scene* from = engine::director().runningScene();
+    whenPackLoaded(
+        waitPack,
+        [key, from] {
+            if (stillOn(from) && !continueGame(key) && keys::puzzleOnShow.get() == key) keys::puzzleOnShow.set("");
+        },
+        true);
+    return true;
 }
 
 }  // namespace screens
+

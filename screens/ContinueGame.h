@@ -8,9 +8,12 @@
 
 namespace screens {
 
-// The last game left half-done; false when there is none.
+// The last game left half-done; false when there is none. A game whose
+// pack's list is still on its way (the browser build) opens once it is in,
+// if the screen it was asked from is still shown: true.
 bool continueLastGame();
-// The game kept under the record key `key`, when it still fits its puzzle.
+// The game kept under the record key `key`, when it still fits its puzzle;
+// a pack's list still on its way is waited for as above.
 bool continueGame(const std::string& key);
 
 }  // namespace screens

@@ -149,8 +149,17 @@ void PackLayer::updateProgress(ImageButton* item, Label*& countLabel, Label*& ti
 }
 
 void PackLayer::toLevelScene(int packIndex) {
-    enterPack(packIndex);
-    director().pushScene(LevelLayer::createScene(), Transition::moveInFromRight(0.5f));
+    // The browser build may still be fetching the pack's list: the level
+    // screen opens once it is in, if the pack list is still the screen shown.
+    whenPackLoaded(
+        packIndex,
+        [packIndex] {
+            auto* self = static_cast<PackLayer*>(g.packLayer);
+            if (!self || self->scene() != director().runningScene()) return;
+            enterPack(packIndex);
+            director().pushScene(LevelLayer::createScene(), Transition::moveInFromRight(0.5f));
+        },
+        true);
 }
 
 void PackLayer::menuBackCallback() {

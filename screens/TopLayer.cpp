@@ -354,7 +354,17 @@ void TopLayer::updateDailyChallenge() {
 void TopLayer::updateContinueButton() {
     if (!continueBtn) return;
     play::KeptGame kept;
-    continueBtn->setVisible(play::lastKeptGame(&kept));
+    int waitPack = -1;
+    continueBtn->setVisible(play::lastKeptGame(&kept, &waitPack));
+    // The last game's pack is not in yet (the browser build): asked again
+    // when it is.
+    if (waitPack >= 0)
+        whenPackLoaded(
+            waitPack,
+            [] {
+                if (g.topLayer) static_cast<TopLayer*>(g.topLayer)->updateContinueButton();
+            },
+            false);
     if (continueLabel) continueLabel->setString(continueText(g.langJpn));
 }
 

@@ -8,11 +8,12 @@ What the top screen needs before its first frame goes into one pack file
 the two Latin fonts cut down to the characters the game's texts use (read
 from the product sources' string literals, plus the kana and full-width
 forms a typed name most often needs). The Japanese font cut down alike is a
-file of its own (velvane-ipaexg.<hash>.ttf): before the first frame for a
-player in Japanese, after it otherwise. Everything else (the other pictures, sounds,
-music and the whole fonts) stays a file of its own under content/, fetched
-by the page after the first frame, the whole fonts only when a text needs
-a character outside the cut-down ones.
+file of its own (velvane-ipaexg.<hash>.woff2): before the first frame for a
+player in Japanese, after it otherwise. Everything else (the other pictures,
+the puzzle bank's packs, sounds, music and the whole fonts) stays a file of
+its own under content/, fetched by the page after the first frame (a pack
+that a reload in mid-puzzle reopens, before it), the whole fonts only when a
+text needs a character outside the cut-down ones.
 
 Every file the page fetches is named after its contents (name.<hash>.ext),
 so a new build changes only the names of the files that changed; the page's
@@ -67,13 +68,19 @@ def text_characters(root):
 
 
 def subset(font, chars, out):
+    """The font cut down to `chars` as WOFF2 (its outlines packed tighter
+    than brotli packs a TrueType file); the TrueType cut is left at `out`."""
     with open(out + '.chars', 'w', encoding='utf-8') as f:
         f.write(chars)
     subprocess.run([sys.executable, '-m', 'fontTools.subset', font, '--text-file=' + out + '.chars',
                     '--output-file=' + out, '--layout-features=*', '--no-hinting', '--name-IDs=*',
                     '--notdef-outline'], check=True, stderr=subprocess.DEVNULL)
     os.remove(out + '.chars')
-    with open(out, 'rb') as f:
+    from fontTools.ttLib import TTFont
+    f = TTFont(out)
+    f.flavor = 'woff2'
+    f.save(out + '.woff2')
+    with open(out + '.woff2', 'rb') as f:
         return f.read()
 
 
@@ -147,13 +154,17 @@ def main():
     # The Latin fonts go into the pack; the cut-down Japanese one is a file
     # of its own, fetched before the first frame only for a player in
     # Japanese (an English screen draws no Japanese character).
+    # The cut-down fonts are WOFF2 under their own names, the page told
+    # their metrics (it reads them from TrueType files itself).
+    cut_metrics = {}
     for font in FULL_FONTS:
         data = subset(os.path.join(opt.content, 'fonts', font), chars, os.path.join(opt.work, font))
+        metrics = font_metrics(os.path.join(opt.work, font))
+        cut_metrics['fonts/' + font] = {k: metrics[k] for k in ('upem', 'asc', 'desc', 'gap')}
         if font == JAPANESE:
-            ja_url = hashed_name('velvane-' + font, data)
+            ja_url = hashed_name('velvane-' + os.path.splitext(font)[0] + '.woff2', data)
             put(ja_url, data)
-            ja_font = {'path': 'fonts/' + font, 'url': ja_url, 'bytes': len(data),
-                       'metrics': font_metrics(os.path.join(opt.work, font))}
+            ja_font = {'path': 'fonts/' + font, 'url': ja_url, 'bytes': len(data), 'metrics': metrics}
         else:
             add_first('fonts/' + font, data)
     for rel in first:
@@ -162,16 +173,17 @@ def main():
     put(pack_name, bytes(pack))
 
     # The rest, a file each: pictures with their sizes (the game lays a
-    # picture out before its pixels are in), then sounds, the music last.
+    # picture out before its pixels are in), the puzzle bank's packs (the
+    # program holds none of their puzzles), then sounds, the music last.
     later = []
     taken = set(first)
     # The dark look's pictures (images/dark, screen/dark) come later too.
-    for folder in ('images', 'images/dark', 'screen', 'screen/dark', 'sounds'):
+    for folder in ('images', 'images/dark', 'screen', 'screen/dark', 'bank', 'sounds'):
         if not os.path.isdir(os.path.join(opt.content, folder)):
             continue
         for n in sorted(os.listdir(os.path.join(opt.content, folder))):
             rel = folder + '/' + n
-            if rel in taken or not n.endswith(('.png', '.mp3')):
+            if rel in taken or not n.endswith(('.png', '.mp3', '.txt')):
                 continue
             data = read(os.path.join(opt.content, rel))
             url = 'content/' + hashed_name(rel, data)
@@ -180,7 +192,8 @@ def main():
             if n.endswith('.png'):
                 entry['size'] = png_size(data)
             later.append(entry)
-    later.sort(key=lambda e: (e['path'].endswith('.mp3'), e['bytes'] if e['path'].endswith('.mp3') else 0))
+    order = {'.png': 0, '.txt': 1, '.mp3': 2}
+    later.sort(key=lambda e: (order[os.path.splitext(e['path'])[1]], e['bytes'] if e['path'].endswith('.mp3') else 0))
     full = {}
     for font in FULL_FONTS:
         data = read(os.path.join(opt.content, 'fonts', font))
@@ -193,7 +206,7 @@ def main():
         'wasmBytes': os.path.getsize(os.path.join(site, program['velvane-sudoku.wasm'])),
         'jsBytes': os.path.getsize(os.path.join(site, program['velvane-sudoku.js'])),
         'pack': pack_name, 'packBytes': len(pack), 'first': index, 'later': later, 'fullFonts': full,
-        'jaFont': ja_font,
+        'jaFont': ja_font, 'cutMetrics': cut_metrics,
         'chars': chars,
     }
 

@@ -195,17 +195,85 @@
   }
   var gameStopped = false;
 
-  // With the service worker's copy (a repeat visit) the WebAssembly is
-  // compiled as it streams from the cache, which lets the browser keep the
-  // compiled code; on a first visit its bytes are counted and kept.
-  var fromWorker = !!(navigator.serviceWorker && navigator.serviceWorker.controller) &&
-                   typeof WebAssembly.instantiateStreaming === 'function';
-  var wasmBytes = fromWorker ? null : fetchBytes(ASSETS.wasm, ASSETS.wasmBytes, true);
-  var firstPack = fetchBytes(ASSETS.pack, ASSETS.packBytes, true);
+  // The WebAssembly is compiled as it streams in, from the start, beside
+  // the game's script and the first files (not once that script has run).
+  // With the service worker's copy (a repeat visit) the browser may keep the
+  // compiled code; on a first visit its bytes are counted as they come and
+  // kept for the worker. Any failure falls back to the bytes fetched whole,
+  // with the message and its retry.
+  var fromWorker = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+  var wasmModule = (function() {
+    var whole = function() {
+      return fetchBytes(ASSETS.wasm, ASSETS.wasmBytes, true).then(function(b) { return WebAssembly.compile(b); });
+    };
+    if (typeof WebAssembly.compileStreaming !== 'function' || typeof TransformStream !== 'function') return whole();
+    if (fromWorker) return WebAssembly.compileStreaming(fetch(ASSETS.wasm)).catch(whole);
+    var parts = [], got = 0;
+    progress.want += ASSETS.wasmBytes;
+    var counting = new TransformStream({transform: function(chunk, out) {
+      parts.push(chunk);
+      got += chunk.length;
+      progress.got += chunk.length;
+      showProgress();
+      out.enqueue(chunk);
+    }});
+    return fetch(ASSETS.wasm).then(function(r) {
+      if (!r.ok || !r.body) throw new Error(ASSETS.wasm + ': ' + r.status);
+      return WebAssembly.compileStreaming(new Response(r.body.pipeThrough(counting),
+                                                       {headers: {'Content-Type': 'application/wasm'}}));
+    }).then(function(module) {
+      var all = new Uint8Array(got), at = 0;
+      parts.forEach(function(p) { all.set(p, at); at += p.length; });
+      keep(ASSETS.wasm, all);
+      return module;
+    }, function(e) {
+      console.warn('the WebAssembly did not stream in (' + ((e && e.message) || e) + ')');
+      progress.want -= ASSETS.wasmBytes;
+      progress.got -= got;
+      return whole();
+    });
+  })();
+  // The first screen's pictures are decoded as soon as the pack is in,
+  // beside the WebAssembly's download and compiling, not once the game asks
+  // for them (path -> a promise of the bitmap, handed to the game's side).
+  var pictures = {};
+  var firstPack = fetchBytes(ASSETS.pack, ASSETS.packBytes, true).then(function(bytes) {
+    ASSETS.first.forEach(function(f) {
+      if (!/\.png$/.test(f[0])) return;
+      pictures['/content/' + f[0]] = createImageBitmap(new Blob([bytes.subarray(f[1], f[1] + f[2])], {type: 'image/png'}));
+      pictures['/content/' + f[0]].catch(function() {});
+    });
+    return bytes;
+  });
   // The Japanese font: before the first frame for a player in Japanese,
   // after it (first of the later files) otherwise.
   var jaFont = jpn ? fetchBytes(ASSETS.jaFont.url, ASSETS.jaFont.bytes, true) : null;
-  var firstFiles = Promise.all([firstPack, jaFont]);
+
+  // The puzzle bank's packs come after the first frame, but a reload in
+  // mid-puzzle reopens its puzzle at start, and the top screen's Continue
+  // checks the game played last against its puzzle: the packs of those two
+  // (read from the store as the game keeps them, "progress<stem>-<question>")
+  // come with the first files.
+  var laterByPath = {};
+  ASSETS.later.forEach(function(f) { laterByPath[f.path] = f; });
+  var startPacks = (function() {
+    var keys = [];
+    try {
+      var onShow = localStorage.getItem('velvane-sudoku/puzzleOnShow');
+      var order = localStorage.getItem('velvane-sudoku/progressOrder');
+      if (onShow) keys.push(onShow.substring(2));
+      if (order) keys.push(order.substring(2).split(' ')[0]);
+    } catch (e) {}
+    var packs = [];
+    keys.forEach(function(k) {
+      var m = /^progress([A-Za-z]+Pack\d+)-\d+$/.exec(k);
+      var f = m && laterByPath['bank/' + m[1] + '.txt'];
+      if (f && packs.indexOf(f) < 0) packs.push(f);
+    });
+    return packs;
+  })();
+  var startPackBytes = Promise.all(startPacks.map(function(f) { return fetchBytes(f.url, f.bytes, true); }));
+  var firstFiles = Promise.all([firstPack, jaFont, startPackBytes]);
 
   function writeFile(path, bytes) {
     var FS = Module.FS;
@@ -221,29 +289,31 @@
     printErr: function(t) { console.warn(t); },
     locateFile: function(name) { return name === 'velvane-sudoku.wasm' ? ASSETS.wasm : name; },
     instantiateWasm: function(info, receive) {
-      var made = fromWorker ? WebAssembly.instantiateStreaming(fetch(ASSETS.wasm), info).catch(function() {
-        return fetchBytes(ASSETS.wasm, ASSETS.wasmBytes, false).then(function(b) { return WebAssembly.instantiate(b, info); });
-      }) : wasmBytes.then(function(b) { return WebAssembly.instantiate(b, info); });
-      made.then(function(r) { receive(r.instance, r.module); },
+      performance.mark('velvane-js'); // the game's script has run
+      var module = null;
+      var made = wasmModule.then(function(m) { module = m; return WebAssembly.instantiate(m, info); });
+      made.then(function(instance) { performance.mark('velvane-wasm'); receive(instance, module); },
                 function(e) { console.error('the game could not start: ' + e); });
       return {};
     },
     // The first pack is written into the program's files before main();
     // the files that come later are there from the start, empty, so that
-    // the game finds every name it looks for.
+    // the game finds every name it looks for (the packs of the puzzle bank,
+    // which it does not look for by name, excepted).
     preRun: [function() {
       Module.addRunDependency('velvane-first');
       firstFiles.then(function(both) {
         var bytes = both[0];
         writeFile('/content/' + ASSETS.jaFont.path, both[1] || new Uint8Array(0));
-        ASSETS.first.forEach(function(f) {
-          var part = bytes.subarray(f[1], f[1] + f[2]);
-          writeFile('/content/' + f[0], part);
-          // The first screen's pictures are decoded now, beside the
-          // WebAssembly's compiling, not once the game asks for them.
-          if (/\.png$/.test(f[0])) Module.VW.predecode('/content/' + f[0], part);
+        ASSETS.first.forEach(function(f) { writeFile('/content/' + f[0], bytes.subarray(f[1], f[1] + f[2])); });
+        Object.keys(pictures).forEach(function(p) { Module.VW.decoded[p] = pictures[p]; });
+        ASSETS.later.forEach(function(f) {
+          if (!/^bank\//.test(f.path)) writeFile('/content/' + f.path, new Uint8Array(0));
         });
-        ASSETS.later.forEach(function(f) { writeFile('/content/' + f.path, new Uint8Array(0)); });
+        startPacks.forEach(function(f, i) {
+          writeFile('/content/' + f.path, both[2][i]);
+          f.in = true;
+        });
         Module.removeRunDependency('velvane-first');
       });
     }],
@@ -264,8 +334,10 @@
         VW.later['/content/' + ASSETS.jaFont.path] = ASSETS.jaFont;
         VW.expectFont('/content/' + ASSETS.jaFont.path, ASSETS.jaFont.metrics);
       }
+      Object.keys(ASSETS.cutMetrics).forEach(function(p) { VW.fontInfo['/content/' + p] = ASSETS.cutMetrics[p]; });
       VW.subsetChars = new Set(Array.from(ASSETS.chars, function(c) { return c.codePointAt(0); }));
       VW.wantFullFonts = fetchFullFonts;
+      Module.wantFile = wantFile;
       Promise.all([VW.loadFonts('/content/fonts'), lockAsked]).then(function() {
         performance.mark('velvane-fonts');
         if (storeLock.state === 'in use') {
@@ -321,29 +393,72 @@
     }
     if (!firstFrameSeen && VW && VW.stats.firstCompleteFrameMs >= 0) {
       firstFrameSeen = true;
-      $('loading').style.display = 'none';
+      showLoading();
       if (notice.kind === 'failed') $('notice').classList.remove('center');
       landscapeHint();
     }
     followScreens();
   }
 
-  // The other pictures, then the sounds, the music last, a few at a time
-  // (the Japanese font first for a player in another language).
-  function fetchLater() {
-    var queue = ASSETS.later.slice();
-    if (!jpn) queue.unshift(ASSETS.jaFont);
-    var next = function() {
-      var f = queue.shift();
-      if (!f) return Promise.resolve();
-      return fetchBytes(f.url, f.bytes, false).then(function(bytes) {
+  // The loading bar: until the first frame, and afterwards while the game
+  // waits for a file the player needs now (a pack's puzzles), from a
+  // quarter of a second on, so that a quick one does not flash it.
+  var waits = {count: 0, timer: null, shown: false};
+  function showLoading() {
+    if (gameStopped) return;
+    $('loading').style.display = !firstFrameSeen || waits.shown ? '' : 'none';
+  }
+
+  // The other pictures, the packs, then the sounds, the music last, a few at
+  // a time (the Japanese font first for a player in another language). A
+  // file the game asks for (wantFile) goes at once, ahead of the queue.
+  var laterQueue = ASSETS.later.filter(function(f) { return startPacks.indexOf(f) < 0; });
+  if (!jpn) laterQueue.unshift(ASSETS.jaFont);
+  function fetchLaterFile(f, counted) {
+    if (!f.fetching) {
+      var i = laterQueue.indexOf(f);
+      if (i >= 0) laterQueue.splice(i, 1);
+      f.fetching = fetchBytes(f.url, f.bytes, !!counted).then(function(bytes) {
         Module.VW.fileArrived('/content/' + f.path, bytes);
-        return next();
       });
+    }
+    return f.fetching;
+  }
+  function fetchLater() {
+    var next = function() {
+      var f = laterQueue.shift();
+      if (!f) return Promise.resolve();
+      return fetchLaterFile(f).then(next);
     };
     var lanes = [];
     for (var i = 0; i < 4; ++i) lanes.push(next());
-    return Promise.all(lanes).then(function() { performance.mark('velvane-later'); });
+    // Every file, those the game asked for ahead of the queue too.
+    return Promise.all(lanes).then(function() {
+      return Promise.all(ASSETS.later.map(function(f) { return f.fetching; }));
+    }).then(function() { performance.mark('velvane-later'); });
+  }
+  function wantFile(path, shown) {
+    var f = laterByPath[path.replace(/^\/content\//, '')];
+    if (!f || f.in) return;
+    if (shown) {
+      waits.count++;
+      if (!firstFrameSeen) {
+        waits.shown = true;
+      } else if (!waits.timer) {
+        // The bar counts what the player waits for now.
+        progress.want = progress.got = 0;
+        showProgress();
+        waits.timer = setTimeout(function() { waits.shown = waits.count > 0; showLoading(); }, 250);
+      }
+    }
+    fetchLaterFile(f, shown).then(function() {
+      if (!shown) return;
+      if (--waits.count > 0) return;
+      clearTimeout(waits.timer);
+      waits.timer = null;
+      waits.shown = false;
+      showLoading();
+    });
   }
 
   // The whole fonts, for a text with a character the cut-down ones lack

@@ -188,6 +188,11 @@ public:
     // does not wait for it; each file is read when first shown.
     void preloadImages(const std::vector<std::string>&) override {}
 
+    // The page's files still on their way (web/velvane.js fetches most of
+    // the content after the first frame).
+    bool contentPending(const std::string& path) override { return vw_file_pending(path.c_str()) != 0; }
+    void wantContent(const std::string& path, bool shown) override { vw_want_file(path.c_str(), shown ? 1 : 0); }
+
     // The browser keeps its own glyph caches for the canvas' text.
     void preloadGlyphs(const std::string&, float, const std::string&) override {}
 
@@ -470,6 +475,11 @@ EMSCRIPTEN_KEEPALIVE void velvane_web_fonts_changed() {
     };
     for (std::size_t i = 0; i < d.sceneCount(); ++i) eachNode<engine::Label>(d.sceneAt(i), again);
     eachNode<engine::Label>(d.overlay(), again);
+}
+
+// A file the page fetched after the start came in (VW.fileArrived).
+EMSCRIPTEN_KEEPALIVE void velvane_web_content_arrived(const char* path) {
+    if (path) engine::Engine::instance().contentArrived(path);
 }
 
 EMSCRIPTEN_KEEPALIVE float velvane_web_min_touch() { return engine::Button::minTouchSize(); }

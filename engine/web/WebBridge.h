@@ -32,6 +32,10 @@ double vw_line_height(const char* fontPath, float size, int withGap);
 int vw_render_text(int id, const char* fontPath, float size, const char* lines, const float* xs, int nxs,
                    float lineHeight, int width, int height);
 
+// ----- files the page fetches after the start -----
+int vw_file_pending(const char* path); // 1 while its empty stand-in is in the file system
+void vw_want_file(const char* path, int shown); // fetch it ahead of the others (shown: with the loading bar)
+
 // ----- platform -----
 void vw_language(char* out, int size);
 int vw_open_url(const char* url);

@@ -81,8 +81,12 @@ mergeInto(LibraryManager.library, {
       return units * px / f.upem;
     },
     fontCount: 0,
+    // Metrics the build wrote for fonts it ships in a form whose tables the
+    // page does not read (WOFF2): path -> {upem, asc, desc, gap}.
+    fontInfo: {},
     addFont: function(path, bytes) {
-      var metrics = VW.fontMetrics(bytes);
+      var known = VW.fontInfo[path];
+      var metrics = known ? {upem: known.upem, asc: known.asc, desc: known.desc, gap: known.gap} : VW.fontMetrics(bytes);
       if (!metrics) { err('not a usable font: ' + path); return Promise.resolve(); }
       metrics.family = 'velvane-font-' + (VW.fontCount++);
       var face = new FontFace(metrics.family, bytes);
@@ -114,20 +118,22 @@ mergeInto(LibraryManager.library, {
     },
 
     // The bytes of a file fetched after the first frame: into the file
-    // system, and to whatever waits for them.
+    // system, and to whatever waits for them, the game's own waits too.
     fileArrived: function(path, bytes) {
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
       FS.writeFile(path, bytes);
+      if (VW.later[path]) VW.later[path].in = true;
       var w = VW.waiting[path];
       delete VW.waiting[path];
       if (w) w.forEach(function(f) { f(bytes); });
+      var n = lengthBytesUTF8(path) + 1, p = _malloc(n);
+      stringToUTF8(path, p, n);
+      _velvane_web_content_arrived(p);
+      _free(p);
     },
     // Pictures decoded before the game asks for them: path -> a promise of
-    // the bitmap (web/velvane.js starts the first screen's).
+    // the bitmap (web/velvane.js hands over the first screen's).
     decoded: {},
-    predecode: function(path, bytes) {
-      VW.decoded[path] = createImageBitmap(new Blob([bytes], {type: 'image/png'}));
-      VW.decoded[path].catch(function() {});
-    },
 
     // A file that will come later: calls `f` with its bytes when it does.
     whenArrived: function(path, f) {
@@ -788,6 +794,15 @@ mergeInto(LibraryManager.library, {
     if (VW.wantFullFonts && VW.needsFullFont(all)) VW.wantFullFonts();
     return id;
   },
+
+  // ----- files the page fetches after the start -----
+
+  vw_file_pending__deps: ['$VW'],
+  vw_file_pending: function(path) {
+    var f = VW.later[UTF8ToString(path)];
+    return f && !f.in ? 1 : 0;
+  },
+  vw_want_file: function(path, shown) { if (Module['wantFile']) Module['wantFile'](UTF8ToString(path), !!shown); },
 
   // ----- platform -----
 

@@ -1,4 +1,6 @@
 // The pack table, names, keys and the pack record.
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -183,6 +185,52 @@ TEST_F(Packs, SolvedCountTakesZeroToThree) {
     EXPECT_EQ(countSolved(""), 0);
     EXPECT_EQ(countSolved("=---"), 0);
     EXPECT_EQ(countSolved("0123=-4"), 4);
+}
+
+// The browser build fills each list from the pack's own file: the same
+// puzzles, in the same order, as the lists compiled in from it.
+TEST_F(Packs, EveryPackFileReadsAsItsCompiledInList) {
+    for (int k = 0; k < kNumPacks; ++k) {
+        SCOPED_TRACE(packFile(k));
+        std::ifstream in(std::string(VELVANE_TEST_CONTENT_DIR) + "/" + packFile(k), std::ios::binary);
+        ASSERT_TRUE(in) << "no file";
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), store;
+        const int n = numQuestions(g_packItems[k].list);
+        std::vector<const char*> slots(n + 1, "");
+        ASSERT_EQ(readPackList(text, slots.data(), n, &store), n);
+        for (int i = 0; i < n; ++i) ASSERT_STREQ(slots[i], g_packItems[k].list[i]) << i;
+        EXPECT_EQ(slots[n], nullptr);
+    }
+    EXPECT_EQ(packFile(6), "bank/HardPack1.txt");  // page 0: Beginner 1, Easy 1-2, Normal 1-3, Hard 1
+    EXPECT_EQ(packFile(kNumPacks), "");
+}
+
+TEST_F(Packs, AFileIsReadUpToItsFirstLineThatIsNoPuzzle) {
+    const std::string a(81, '.'), b = "123456789" + std::string(72, '.');
+    struct Case {
+        const char* what;
+        std::string text;
+        int size;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"lines ended by line breaks", a + "\n" + b + "\n", 5, {a, b}},
+        {"Windows line ends", a + "\r\n" + b + "\r\n", 5, {a, b}},
+        {"the last line without its break", a + "\n" + b, 5, {a, b}},
+        {"no more than the list holds", a + "\n" + b + "\n" + a + "\n", 2, {a, b}},
+        {"a short line ends it", a + "\n" + b.substr(1) + "\n" + a + "\n", 5, {a}},
+        {"a long line ends it", a + "\n" + b + "1\n" + a + "\n", 5, {a}},
+        {"another character ends it", a + "\n" + "0" + b.substr(1) + "\n" + a + "\n", 5, {a}},
+        {"an empty line ends it", "\n" + a + "\n", 5, {}},
+        {"nothing", "", 5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<const char*> slots(c.size + 1, "");
+        std::string store;
+        ASSERT_EQ(readPackList(c.text, slots.data(), c.size, &store), static_cast<int>(c.want.size()));
+        for (std::size_t i = 0; i < c.want.size(); ++i) EXPECT_EQ(std::string(slots[i]), c.want[i]) << i;
+        EXPECT_EQ(slots[c.want.size()], nullptr);
+    }
 }
 
 }  // namespace

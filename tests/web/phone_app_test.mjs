@@ -41,6 +41,18 @@ async function openFirstPackPuzzle(page) {
   return board;
 }
 
+// A 5 placed by taps on the first empty cell of the puzzle screen's
+// `board` nodes; the cell.
+async function placeDigit(page, board) {
+  let cell = 0;
+  while (digitOnCell(board, cell)) ++cell;
+  const at = cellCentre(cell);
+  await tapAt(page, at.x, at.y, true);
+  await tapAt(page, 399.33, 297.5, true);
+  assert.ok(await waitForNodes(page, (ns) => digitOnCell(ns, cell)), 'no digit placed');
+  return cell;
+}
+
 // Bytes over the network (as served, compressed) per request, from the
 // browser's own accounting.
 async function transfers(page) {
@@ -91,6 +103,83 @@ test('phone: the first frame needs under 1.5 MB, and a file that fails says so a
   await ctx.close();
 });
 
+// Requests for the packs' files whose name `hold` takes are kept waiting
+// until the returned function lets them go.
+async function holdPacks(page, hold) {
+  let letGo;
+  const held = new Promise((resolve) => { letGo = resolve; });
+  await page.route(/\/content\/bank\/\w+\.[0-9a-f]+\.txt$/, async (route) => {
+    if (hold(route.request().url().replace(/^.*\//, '').replace(/\..*$/, ''))) await held;
+    route.continue();
+  });
+  return () => { letGo(); return page.unrouteAll({behavior: 'wait'}); };
+}
+
+const loadingShown = (page) => page.evaluate(() => getComputedStyle(document.getElementById('loading')).display !== 'none');
+
+test('phone: the puzzles come after the first frame; a pack waited for shows the loading bar, a reload in mid-puzzle waits for its pack alone, and no kept game is lost meanwhile', async () => {
+  // The program itself holds no puzzle of the bank.
+  const wasm = fs.readdirSync(siteDir).find((n) => /^velvane-sudoku\.[0-9a-f]+\.wasm$/.test(n));
+  const bankLine = fs.readFileSync(path.join(siteDir, '../../content/bank/BeginnerPack1.txt'), 'utf8').split('\n')[0];
+  assert.equal(bankLine.length, 81);
+  assert.ok(!fs.readFileSync(path.join(siteDir, wasm)).includes(bankLine), 'a puzzle of the bank in ' + wasm);
+
+  // No service worker: it would answer the requests held here itself.
+  const ctx = await newContext({serviceWorkers: 'block'});
+  const page = await ctx.newPage();
+  let release = await holdPacks(page, () => true);
+  await open(page, shared.site.url);
+  await tapNode(page, await waitForText(page, 'Pack Questions', 3000), true);
+  const first = (n) => n.kind === 'label' && n.text === 'BeginnerPack-1';
+  await tapNode(page, (await waitForNodes(page, (ns) => ns.some(first))).find(first), true);
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('loading')).display !== 'none');
+  await shot(page, 'phone-pack-loading');
+  assert.ok(!findText(await dump(page), '#1'), 'the level screen opened without its puzzles');
+  await release();
+  assert.ok(await waitForNodes(page, (ns) => findText(ns, '#1')), 'no level screen once the pack came');
+  assert.equal(await loadingShown(page), false);
+  await tapAt(page, 160, 1020, true);
+  const board = await waitForNodes(page, (ns) => ns.some((n) => /^#spc: /.test(n.text || '')));
+  assert.ok(board, 'no puzzle screen');
+  const cell = await placeDigit(page, board);
+  await page.waitForFunction(() => localStorage.getItem('velvane-sudoku/progressBeginnerPack1-0'));
+
+  // Reloaded with every other pack held: the puzzle opens with its digit.
+  const asked = [];
+  page.on('request', (r) => { if (/\/bank\//.test(r.url())) asked.push(r.url().replace(/^.*\//, '').replace(/\..*$/, '')); });
+  release = await holdPacks(page, (name) => name !== 'BeginnerPack1');
+  await page.reload();
+  await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 15000});
+  assert.ok(await waitForNodes(page, (ns) => digitOnCell(ns, cell) && ns.some((n) => /^#spc: /.test(n.text || ''))),
+            'the reload did not reopen the puzzle');
+  assert.equal(asked[0], 'BeginnerPack1');
+  assert.equal(await loadingShown(page), false);
+  await release();
+
+  // The game played last no longer fits (a damaged record) and the one
+  // before it is in a pack still on its way: no Continue yet, and the
+  // record stays; once the pack is in, Continue opens it.
+  await ctx.addInitScript(() => {
+    if (sessionStorage.getItem('edited')) return;
+    sessionStorage.setItem('edited', '1');
+    localStorage.setItem('velvane-sudoku/progressOrder', 's:progressEasyPack1-0 progressBeginnerPack1-0');
+    localStorage.setItem('velvane-sudoku/progressEasyPack1-0', 's:damaged');
+    localStorage.removeItem('velvane-sudoku/puzzleOnShow');
+  });
+  release = await holdPacks(page, (name) => name === 'BeginnerPack1');
+  await page.reload();
+  await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 15000});
+  assert.ok(await waitForText(page, 'Daily Questions', 3000));
+  assert.equal(findText(await dump(page), 'Continue'), undefined);
+  assert.ok(await page.evaluate(() => localStorage.getItem('velvane-sudoku/progressBeginnerPack1-0')));
+  await release();
+  await tapNode(page, await waitForText(page, 'Continue', 5000), true);
+  assert.ok(await waitForNodes(page, (ns) => digitOnCell(ns, cell) && ns.some((n) => /^#spc: /.test(n.text || ''))),
+            'Continue did not open the kept puzzle');
+  assert.equal(await page.evaluate(() => localStorage.getItem('velvane-sudoku/progressEasyPack1-0')), null);
+  await ctx.close();
+});
+
 test('phone: Back from the pack list opens the top screen, Back on the top screen asks to leave, Yes goes back to the page before', async () => {
   const {ctx, page} = await openedPage();
   await tapNode(page, await waitForText(page, 'Pack Questions'), true);
@@ -126,12 +215,7 @@ test('phone: hidden in mid-puzzle, the clock stops, the record keeps it, the mus
   const board = await waitForNodes(page, (ns) => clock(ns) && clock(ns).text !== '0:00');
   assert.ok(board, 'no running clock on the puzzle screen');
   // A digit placed, so that there is a game to keep.
-  let cell = 0;
-  while (digitOnCell(board, cell)) ++cell;
-  const at = cellCentre(cell);
-  await tapAt(page, at.x, at.y, true);
-  await tapAt(page, 399.33, 297.5, true);
-  assert.ok(await waitForNodes(page, (ns) => digitOnCell(ns, cell)), 'no digit placed');
+  const cell = await placeDigit(page, board);
   await setHidden(page, true);
   const shown = clock(await dump(page)).text;
   const saved = await page.evaluate(() => localStorage.getItem('velvane-sudoku/saveData'));
@@ -332,7 +416,7 @@ test('phone: an English player who turns to Japanese before its font is in gets 
   const page = await ctx.newPage();
   let letFontGo;
   const held = new Promise((resolve) => { letFontGo = resolve; });
-  await page.route(/velvane-ipaexg\.[0-9a-f]+\.ttf$/, async (route) => { await held; route.continue(); });
+  await page.route(/velvane-ipaexg\.[0-9a-f]+\.woff2$/, async (route) => { await held; route.continue(); });
   await open(page, shared.site.url);
   await tapAt(page, 400, 1360, true); // the language switch
   const before = await waitForNodes(page, hasJapanese);
