@@ -8,7 +8,7 @@ What the top screen needs before its first frame goes into one pack file
 the two Latin fonts cut down to the characters the game's texts use (read
 from the product sources' string literals, plus the kana and full-width
 forms a typed name most often needs). The Japanese font cut down alike is a
-file of its own (velvane-ipaexg.<hash>.woff2): before the first frame for a
+file of its own (velvane-texts-gothic-web.<hash>.woff2): before the first frame for a
 player in Japanese, after it otherwise. Everything else (the other pictures,
 the puzzle bank's packs, sounds, music and the whole fonts) stays a file of
 its own under content/, fetched by the page after the first frame (a pack
@@ -37,6 +37,10 @@ import brotli
 PRODUCT = ['app', 'screens', 'play', 'hints', 'ui', 'online', 'puzzles', 'start', 'engine']
 FULL_FONTS = ['LiberationSans-Regular.ttf', 'LiberationSans-Bold.ttf', 'ipaexg.ttf']
 JAPANESE = 'ipaexg.ttf'
+# The cut-down Japanese font's own name (file and font), as the IPA font
+# licence asks of a changed copy.
+JAPANESE_CUT = 'velvane-texts-gothic-web.woff2'
+JAPANESE_CUT_FAMILY = 'Velvane Texts Gothic Web'
 # Worth compressing: text and binaries that are not compressed already.
 COMPRESS = ('.html', '.js', '.wasm', '.pack', '.ttf', '.json', '.webmanifest', '.md', '.txt', '.svg', '.css')
 
@@ -78,6 +82,16 @@ def subset(font, chars, out):
     os.remove(out + '.chars')
     from fontTools.ttLib import TTFont
     f = TTFont(out)
+    if os.path.basename(font) == JAPANESE:
+        # The IPA font licence keeps the original's names for the original:
+        # a changed copy carries names of its own (copyright, version and
+        # licence records stay).
+        table = f['name']
+        table.names = [n for n in table.names if n.nameID in (0, 5, 13, 14)]
+        for name_id, text in ((1, JAPANESE_CUT_FAMILY), (2, 'Regular'), (3, 'VelvaneTextsGothicWeb cut down'),
+                              (4, JAPANESE_CUT_FAMILY), (6, 'VelvaneTextsGothicWeb')):
+            table.setName(text, name_id, 3, 1, 0x409)
+        f.save(out)
     f.flavor = 'woff2'
     f.save(out + '.woff2')
     with open(out + '.woff2', 'rb') as f:
@@ -162,7 +176,7 @@ def main():
         metrics = font_metrics(os.path.join(opt.work, font))
         cut_metrics['fonts/' + font] = {k: metrics[k] for k in ('upem', 'asc', 'desc', 'gap')}
         if font == JAPANESE:
-            ja_url = hashed_name('velvane-' + os.path.splitext(font)[0] + '.woff2', data)
+            ja_url = hashed_name(JAPANESE_CUT, data)
             put(ja_url, data)
             ja_font = {'path': 'fonts/' + font, 'url': ja_url, 'bytes': len(data), 'metrics': metrics}
         else:

@@ -416,7 +416,7 @@ test('phone: an English player who turns to Japanese before its font is in gets 
   const page = await ctx.newPage();
   let letFontGo;
   const held = new Promise((resolve) => { letFontGo = resolve; });
-  await page.route(/velvane-ipaexg\.[0-9a-f]+\.woff2$/, async (route) => { await held; route.continue(); });
+  await page.route(/velvane-texts-gothic-web\.[0-9a-f]+\.woff2$/, async (route) => { await held; route.continue(); });
   await open(page, shared.site.url);
   await tapAt(page, 400, 1360, true); // the language switch
   const before = await waitForNodes(page, hasJapanese);
