@@ -1,5 +1,6 @@
 #include "online/Rewarded.h"
 
+#include "app/Texts.h"
 #include "app/Global.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
@@ -7,7 +8,7 @@
 #include "ui/CMessageBox.h"
 
 const char* rewardedOfferText(bool jpn) {
-    return jpn ? "動画広告をみて、コインを5枚ゲット\nしますか？" : "Would you like to watch video ads\nand get 5 coins ?";
+    return text(Text::RewardedOffer, jpn);
 }
 
 std::unique_ptr<CMessageBox> createRewardedOffer(const std::string& reason, bool jpn) {

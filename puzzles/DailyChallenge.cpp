@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Texts.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
 
@@ -149,7 +150,7 @@ const char* dailyChallengeText(int ix, bool jpn) {
     return jpn ? g_dailyChallenge[ix].ja : g_dailyChallenge[ix].en;
 }
 
-const char* dailyChallengeTitle(bool jpn) { return jpn ? "デイリー チャレンジ" : "Daily Challenge"; }
+const char* dailyChallengeTitle(bool jpn) { return text(Text::DailyChallengeTitle, jpn); }
 
 void chooseTodaysChallenge(const std::string& today) {
     if (keys::dcDate.get() == today) {
@@ -181,8 +182,7 @@ SkipResult skipDailyChallenge() {
 }
 
 const char* noCoinsToShuffleText(bool jpn) {
-    return jpn ? "コインが無いのでシャフルできません。\nリワード広告を見るとコインを増やすことができます。"
-               : "can't shuffle because of no coins.\nYou can increase coins when you see reward ads.";
+    return text(Text::NoCoinsToShuffle, jpn);
 }
 
 int64_t payDailyChallenge(const SolveRecord& r) {
@@ -195,7 +195,5 @@ int64_t payDailyChallenge(const SolveRecord& r) {
 }
 
 std::string dailyChallengeRewardText(int64_t coins, bool jpn) {
-    const std::string n = std::to_string(coins);
-    return jpn ? "デイリーチャレンジ報酬として" + n + "コインをゲットしました。"
-               : "You got " + n + " coins as a daily challenge reward.";
+    return textf(Text::DailyChallengeReward, jpn, {std::to_string(coins)});
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Texts.h"
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "app/Keys.h"
@@ -26,7 +27,7 @@ constexpr Size kViewSize{800, 1200};
 constexpr Size kInnerSize{8000, 1200};
 constexpr float kItemSize = 36;
 
-const char* titleText(bool jpn) { return jpn ? "パック リスト" : "Pack List"; }
+const char* titleText(bool jpn) { return text(Text::PackListTitle, jpn); }
 } // namespace
 
 void PackLayer::addTexts(screens::TextSet& set, bool jpn) {

@@ -1,5 +1,6 @@
 #include "screens/ScreenParts.h"
 
+#include "app/Texts.h"
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "engine/Backend.h"
@@ -164,7 +165,7 @@ void onPasteKey(Node* layer, std::function<bool()> idle, std::function<void(cons
 
 namespace screens {
 
-const char* statisticsButtonText(bool jpn) { return jpn ? "統計" : "Statistics"; }
+const char* statisticsButtonText(bool jpn) { return text(Text::StatisticsTitle, jpn); }
 
 engine::ImageButton* addStatisticsButton(engine::ButtonGroup* into, engine::Vec2 at, bool jpn,
                                          std::function<void()> onPress) {
