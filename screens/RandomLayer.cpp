@@ -160,7 +160,7 @@ void RandomLayer::menuClearStatCallback() {
     if (confirm || notice) return;
     auto layer = ConfirmLayer::create();
     if (!layer) return;
-    layer->setTitle(g.langJpn ? "全統計クリア" : "Clear All Statistics");
+    layer->setTitle(text(Text::ClearAllStatistics));
     layer->closeCallback = [this](int value) { confirmClosed(value); };
     Node* parentScene = scene() ? static_cast<Node*>(scene()) : static_cast<Node*>(this);
     confirm = parentScene->addChild(std::move(layer), 10);

@@ -360,12 +360,12 @@ void TopLayer::updateSaveNotice() {
         if (saveNotice) saveNotice->setVisible(false);
         return;
     }
-    const char* text = g.langJpn ? "今回の進み具合は保存できません" : "Progress cannot be saved in this run";
+    const char* notice = text(Text::ProgressNotSaved);
     if (!saveNotice) {
         float midX = engine::engine().platform().visibleSize().width / 2;
-        saveNotice = addLabel(this, text, Vec2(midX, kSaveNoticeY), kSaveNoticeColor, 28, 1);
+        saveNotice = addLabel(this, notice, Vec2(midX, kSaveNoticeY), kSaveNoticeColor, 28, 1);
     } else {
-        saveNotice->setString(text);
+        saveNotice->setString(notice);
     }
     saveNotice->setVisible(true);
 }
