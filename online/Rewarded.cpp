@@ -1,7 +1,7 @@
 #include "online/Rewarded.h"
 
-#include "app/Texts.h"
 #include "app/Global.h"
+#include "app/Texts.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "online/AdsKit.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/Texts.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
+#include "app/Texts.h"
 
 const DailyChallenge g_dailyChallenge[kNumDailyChallenges + 1] = {
     {1, Text::ChallengePackBeginner},

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/Texts.h"
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "app/PuzzleChoice.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
+#include "app/Texts.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Store.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/Texts.h"
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "app/PuzzleChoice.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
+#include "app/Texts.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"

@@ -1,11 +1,11 @@
 #include "screens/RandomLayer.h"
 
-#include "app/Texts.h"
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "app/PuzzleChoice.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
+#include "app/Texts.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "play/GameTexts.h"

@@ -1,8 +1,8 @@
 #include "screens/ScreenParts.h"
 
-#include "app/Texts.h"
 #include "app/Builders.h"
 #include "app/Global.h"
+#include "app/Texts.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"

@@ -1,8 +1,8 @@
 #include "screens/SettingsLayer.h"
 
-#include "app/Texts.h"
 #include "app/Global.h"
 #include "app/Keys.h"
+#include "app/Texts.h"
 #include "app/Theme.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/Texts.h"
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
+#include "app/Texts.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"

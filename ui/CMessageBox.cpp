@@ -1,8 +1,8 @@
 #include "ui/CMessageBox.h"
 
 #include "engine/Engine.h"
-#include "app/Texts.h"
 #include "app/Keys.h"
+#include "app/Texts.h"
 
 using namespace engine;
 
