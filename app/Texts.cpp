@@ -197,6 +197,8 @@ constexpr Row kRows[] = {
      ", solved"},
     {Text::DailyTitle, "毎日の問題",
      "Daily Questions"},
+    {Text::DailyPuzzleTitle, "毎日の問題",
+     "DailyQuestion"},
     {Text::Days, "{}日",
      "{} days"},
     {Text::TotalTime, "合計タイム: ",

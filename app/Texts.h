@@ -100,6 +100,7 @@ enum class Text : int {
     QuestionLocked,
     QuestionSolved,
     DailyTitle,
+    DailyPuzzleTitle,
     Days,
     TotalTime,
     CurrentStreak,

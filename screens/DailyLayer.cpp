@@ -99,7 +99,7 @@ void DailyLayer::rollStreaks() {
 }
 
 void DailyLayer::setUpQuestion(int i) {
-    g.title = japanese() ? "毎日の問題" : "DailyQuestion";
+    g.title = text(Text::DailyPuzzleTitle, japanese());
     g.mode = GameMode::Daily;
     g.qix = i;
 }
