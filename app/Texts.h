@@ -7,15 +7,18 @@
 #include <string>
 
 enum class Text : int {
+    // shared by several screens
     AppTitle,
     Yes,
     No,
     After,
     AreYouSure,
     RewardedOffer,
+    // daily challenge
     DailyChallengeTitle,
     NoCoinsToShuffle,
     DailyChallengeReward,
+    // the daily challenges' tasks
     ChallengePackBeginner,
     ChallengePackEasy,
     ChallengePackNormal,
@@ -65,6 +68,7 @@ enum class Text : int {
     ChallengeLastDigit7,
     ChallengeLastDigit8,
     ChallengeLastDigit9,
+    // sets
     SetBeginner,
     SetEasy,
     SetNormal,
@@ -73,6 +77,7 @@ enum class Text : int {
     SetRank,
     ClearAllStatistics,
     RandomTitle,
+    // settings
     SettingsTitle,
     NumberHighlightOn,
     NumberHighlightOff,
@@ -85,6 +90,7 @@ enum class Text : int {
     ThemeSystem,
     SoundEffectOn,
     SoundEffectOff,
+    // statistics
     StatisticsTitle,
     LastTimes,
     NoSolvesYet,
@@ -92,6 +98,7 @@ enum class Text : int {
     CalendarTitle,
     CurrentStreakDays,
     LongestStreakDays,
+    // packs and levels
     PackListTitle,
     UnlockOne,
     UnlockAll,
@@ -99,6 +106,7 @@ enum class Text : int {
     UnlockAllNoCoins,
     QuestionLocked,
     QuestionSolved,
+    // daily questions
     DailyTitle,
     DailyPuzzleTitle,
     Days,
@@ -109,6 +117,7 @@ enum class Text : int {
     ClearCount,
     AverageTotalTime,
     BestTotalTime,
+    // top
     ModeDaily,
     ModePacks,
     ModeRandom,
@@ -117,10 +126,12 @@ enum class Text : int {
     Rating,
     DamagedStore,
     Exit,
+    // pasted puzzles
     PuzzleBadText,
     PuzzleRepeatedClue,
     PuzzleNoSolution,
     PuzzleManySolutions,
+    // the puzzle screen
     GradeBeyondHints,
     RankGMaster,
     Rank9Dan,
@@ -152,6 +163,7 @@ enum class Text : int {
     HintWrongNumber,
     HintCandidatesFilled,
     HintNothingApplies,
+    // the pages of the hint explanations
     HintFullHouse1,
     HintFullHouse2,
     HintFullHouse3,
@@ -178,6 +190,7 @@ enum class Text : int {
     HintNakedTriples2,
     HintHiddenTriples1,
     HintHiddenTriples2,
+    // the help pages
     HelpTopTitle,
     HelpTopText,
     HelpChallengeTitle,
@@ -194,6 +207,7 @@ enum class Text : int {
     HelpPuzzleText,
     HelpKeysTitle,
     HelpKeysText,
+    // house ads
     AdBadge,
     AdClosesIn,
     AdTapToClose,
@@ -202,6 +216,7 @@ enum class Text : int {
     PromoDailyLine,
     PromoChallengeLine,
     PromoPacksLine,
+    // the top screen's save notice, the pasted puzzle's title, the puzzle screen's cue, menu and screen reader
     ProgressNotSaved,
     CustomTitle,
     MakingPuzzle,
@@ -209,6 +224,7 @@ enum class Text : int {
     MenuRemoveCandidates,
     NumberButton,
     ConflictAnnounce,
+    // screen reader names of the board's cells
     CellPlace,
     CellHidden,
     CellGiven,
