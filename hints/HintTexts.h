@@ -1,4 +1,5 @@
-// The page texts of the nine hint explanations, in Japanese and English.
+// The pages of the nine hint explanations: which texts of the string table each
+// technique shows, in order.
 #pragma once
 
 #include <string>

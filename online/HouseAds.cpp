@@ -4,6 +4,7 @@
 
 #include "app/Builders.h"
 #include "app/Global.h"
+#include "app/Texts.h"
 #include "engine/Actions.h"
 #include "engine/DrawNode.h"
 #include "engine/Engine.h"
@@ -28,22 +29,20 @@ constexpr int kFullScreenZ = 2;
 
 // One promotion of the game's own modes.
 struct Promo {
-    const char* titleJpn;
-    const char* titleEng;
-    const char* lineJpn;
-    const char* lineEng;
+    Text title;
+    Text line;
 };
 constexpr Promo kPromos[] = {
-    {"毎日の問題", "Daily Questions", "毎日10問の新しいパズル", "Ten new puzzles every day"},
-    {"デイリー チャレンジ", "Daily Challenge", "今日の課題をクリアしてコインをゲット", "Clear today's task and earn coins"},
-    {"パック問題", "Pack Questions", "5レベル・100パック・9,874問", "9,874 puzzles in 100 packs, five levels"},
+    {Text::DailyTitle, Text::PromoDailyLine},
+    {Text::DailyChallengeTitle, Text::PromoChallengeLine},
+    {Text::ModePacks, Text::PromoPacksLine},
 };
 constexpr int kPromoCount = static_cast<int>(sizeof kPromos / sizeof kPromos[0]);
 
-const char* promoTitle(const Promo& p) { return g.langJpn ? p.titleJpn : p.titleEng; }
-const char* promoLine(const Promo& p) { return g.langJpn ? p.lineJpn : p.lineEng; }
-const char* adBadge() { return g.langJpn ? "広告" : "AD"; }
-const char* gameName() { return g.langJpn ? "Puzzora Sudoku" : "Velvane Sudoku"; }
+const char* promoTitle(const Promo& p) { return text(p.title); }
+const char* promoLine(const Promo& p) { return text(p.line); }
+const char* adBadge() { return text(Text::AdBadge); }
+const char* gameName() { return text(Text::AppTitle); }
 
 // The digits of the block drawn in the ads, read left to right, top down.
 constexpr int kBlockDigits[9] = {5, 3, 4, 6, 7, 2, 1, 9, 8};
@@ -172,7 +171,7 @@ void HouseAds::updateInterstitial(int64_t t) {
     }
     int left = static_cast<int>(std::ceil(kInterstitialSeconds - shown));
     if (closesIn_)
-        closesIn_->setString(g.langJpn ? std::to_string(left) + "秒後に閉じます" : "Closes in " + std::to_string(left) + " s");
+        closesIn_->setString(textf(Text::AdClosesIn, {std::to_string(left)}));
 }
 
 // ----- banner -----
@@ -281,7 +280,7 @@ void HouseAds::showInterstitial() {
     addBoldLabel(n, promoTitle(p), Vec2(400, kCardY - 140), kInk, 48, 2);
     addLabel(n, promoLine(p), Vec2(400, kCardY - 200), Color3B::black(), 30, 2);
     addRectSprite(n, g_titleBarColor.rgb(), Vec2(400, kCardY - kCardH / 2 + 70), 400, 80, 2);
-    addLabel(n, g.langJpn ? "タップして閉じる" : "Tap to close", Vec2(400, kCardY - kCardH / 2 + 70), Color3B::white(),
+    addLabel(n, text(Text::AdTapToClose), Vec2(400, kCardY - kCardH / 2 + 70), Color3B::white(),
              32, 3);
     closesIn_ = addLabel(n, "", Vec2(400, kCardY - kCardH / 2 - 40), Color3B::white(), 26, 2);
     updateInterstitial(now());
@@ -298,7 +297,7 @@ void HouseAds::showClip() {
     addLabel(n, adBadge(), Vec2(60, 1340), kBarDark, 18, 3);
     // The close button, top right: closing before the end pays nothing.
     addSprite(n, "close_outline_gray.png", Vec2(740, 1340), 64, 64, 2);
-    addBoldLabel(n, g.langJpn ? "最後まで見るとコイン5枚" : "Watch to the end for 5 coins", Vec2(400, 1170), kInk, 40, 2);
+    addBoldLabel(n, text(Text::AdWatchForCoins), Vec2(400, 1170), kInk, 40, 2);
     clipBlock_ = addBlock(n, Vec2(400, 760), 420, 0, 2);
     // The countdown, in a circle like the coin buttons'.
     addSprite(n, "circle_outline_black.png", Vec2(400, 330), 150, 150, 2);
@@ -345,8 +344,8 @@ void HouseAds::finishClip() {
     addRectSprite(n, g_bgColor.rgb(), Vec2(400, 760), 560, 420, 11);
     addSprite(n, "circle_outline_black.png", Vec2(400, 840), 150, 150, 12);
     addBoldLabel(n, "+5", Vec2(400, 840), Color3B::black(), 56, 13);
-    addBoldLabel(n, g.langJpn ? "コイン5枚ゲット！" : "You got 5 coins!", Vec2(400, 700), kInk, 44, 12);
-    addLabel(n, g.langJpn ? "タップして閉じる" : "Tap to close", Vec2(400, 620), Color3B::black(), 28, 12);
+    addBoldLabel(n, text(Text::AdGotCoins), Vec2(400, 700), kInk, 44, 12);
+    addLabel(n, text(Text::AdTapToClose), Vec2(400, 620), Color3B::black(), 28, 12);
     if (countdown_) countdown_->setString("0");
     if (clipProgress_) clipProgress_->setContentSize(engine::Size(kProgressWidth, 12));
     std::string slot = kRewardedAd;

@@ -1,13 +1,14 @@
 #include "online/Rewarded.h"
 
 #include "app/Global.h"
+#include "app/Texts.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "online/AdsKit.h"
 #include "ui/CMessageBox.h"
 
 const char* rewardedOfferText(bool jpn) {
-    return jpn ? "動画広告をみて、コインを5枚ゲット\nしますか？" : "Would you like to watch video ads\nand get 5 coins ?";
+    return text(Text::RewardedOffer, jpn);
 }
 
 std::unique_ptr<CMessageBox> createRewardedOffer(const std::string& reason, bool jpn) {

@@ -7,6 +7,7 @@
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "app/Keys.h"
+#include "app/Texts.h"
 #include "engine/DrawNode.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
@@ -262,14 +263,14 @@ void BoardView::showMakingCue(int64_t waited) {
     constexpr int64_t kDotMicros = 400000;
     if (waited < kCueAfterMicros) return;
     int dots = 1 + static_cast<int>((waited - kCueAfterMicros) / kDotMicros % 3);
-    auto text = [](int n) { return (g.langJpn ? "問題を作っています" : "Making a puzzle") + std::string(n, '.'); };
+    auto making = [](int n) { return text(Text::MakingPuzzle) + std::string(n, '.'); };
     if (!makingCue_) {
         auto card = ColorLayer::create(Color4B(255, 255, 255, 235), 560, 130);
         card->setPosition(120, 815);
         makingCue_ = screen_->addChild(std::move(card), 26);
-        makingLabel_ = addLabelLeft(makingCue_, text(3), Vec2(40, 65), Color3B::black(), 40, 1);
+        makingLabel_ = addLabelLeft(makingCue_, making(3), Vec2(40, 65), Color3B::black(), 40, 1);
     }
-    makingLabel_->setString(text(dots));
+    makingLabel_->setString(making(dots));
 }
 
 void BoardView::removeMakingCue() {

@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "app/PuzzleChoice.h"
+#include "app/Texts.h"
 #include "board/BBoard99.h"
 #include "board/PuzzleInput.h"
 #include "play/OpenPuzzle.h"
@@ -34,14 +35,12 @@ std::string puzzleCheckMessage(PuzzleCheck c, bool jpn) {
     switch (c) {
         case PuzzleCheck::Ok: return "";
         case PuzzleCheck::BadText:
-            return jpn ? "問題は81マスです。\n数字1〜9と、空きマスは「.」か「0」で\n書いてください。"
-                       : "A puzzle is 81 cells:\nthe digits 1-9, and . or 0 for a blank cell.";
+            return text(Text::PuzzleBadText, jpn);
         case PuzzleCheck::RepeatedClue:
-            return jpn ? "同じ行・列・ブロックに\n同じ数字のヒントがあります。"
-                       : "The clues repeat a digit\nin a row, a column or a block.";
-        case PuzzleCheck::NoSolution: return jpn ? "この問題には解がありません。" : "This puzzle has no solution.";
+            return text(Text::PuzzleRepeatedClue, jpn);
+        case PuzzleCheck::NoSolution: return text(Text::PuzzleNoSolution, jpn);
         case PuzzleCheck::ManySolutions:
-            return jpn ? "この問題には解が複数あります。" : "This puzzle has more than one solution.";
+            return text(Text::PuzzleManySolutions, jpn);
     }
     return "";
 }
@@ -57,7 +56,7 @@ void prepareCustom(const std::string& puzzle) {
     g.mode = GameMode::Custom;
     g.difficulty = 0;
     g.qix = 0;
-    g.title = g.langJpn ? "カスタム" : "Custom";
+    g.title = text(Text::CustomTitle);
     g.statPostFix = "RC";
     g.customPuzzle = puzzle;
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/Global.h"
+#include "app/Texts.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Platform.h"
@@ -22,23 +23,22 @@ int rowFromTop(int i) { return 9 - i / 9; }
 std::string GameLayer::cellName(int i) const {
     bool jpn = g.langJpn;
     int r = rowFromTop(i), c = i % 9 + 1;
-    std::string name = jpn ? std::to_string(r) + "行" + std::to_string(c) + "列、"
-                           : "row " + std::to_string(r) + ", column " + std::to_string(c) + ", ";
+    std::string name = textf(Text::CellPlace, jpn, {std::to_string(r), std::to_string(c)});
     const play::BoardState& bs = session_.bs;
     uint32_t w = bs.cell[i];
-    if (paused()) return name + (jpn ? "非表示" : "hidden");
+    if (paused()) return name + text(Text::CellHidden, jpn);
     if (play::holdsDigit(w)) {
         name += std::to_string(play::wordDigit(w));
-        if (bs.isGiven(i)) name += jpn ? "、初期配置" : ", given";
-        if (bs.overlap[i]) name += jpn ? "、矛盾" : ", conflict";
+        if (bs.isGiven(i)) name += text(Text::CellGiven, jpn);
+        if (bs.overlap[i]) name += text(Text::CellConflict, jpn);
         return name;
     }
-    name += jpn ? "空き" : "empty";
+    name += text(Text::CellEmpty, jpn);
     if (play::isCandWord(w)) {
         std::string digits;
         for (int d = 1; d <= 9; ++d)
             if (w & (1u << (d - 1))) digits += (digits.empty() ? "" : " ") + std::to_string(d);
-        if (!digits.empty()) name += (jpn ? "、候補 " : ", candidates ") + digits;
+        if (!digits.empty()) name += textf(Text::CellCandidates, jpn, {digits});
     }
     return name;
 }
@@ -64,7 +64,7 @@ void GameLayer::startDescribing() {
             for (int d = 1; d <= 9; ++d) {
                 Vec2 p = numberButtonCenter(d);
                 out << "number\t" << d << '\t' << p.x - 55 << '\t' << p.y - 50 << '\t' << 110 << '\t' << 100 << '\t'
-                    << (bs.btnSel[d - 1] ? 1 : 0) << '\t' << (g.langJpn ? "数字 " : "number ") << d << '\n';
+                    << (bs.btnSel[d - 1] ? 1 : 0) << '\t' << textf(Text::NumberButton, {std::to_string(d)}) << '\n';
             }
         return out.str();
     });
@@ -83,7 +83,7 @@ void GameLayer::tellChanges() {
     std::string cell = bs.curCell >= 0 ? cellName(bs.curCell) : std::string();
     if (bs.curCell >= 0 && (bs.curCell != toldCursor_ || cell != toldCell_)) announce(cell);
     if (conflicts > toldConflicts_)
-        announce(g.langJpn ? "矛盾があります" : "Conflict: the same digit twice in a row, column or block");
+        announce(text(Text::ConflictAnnounce));
     toldCursor_ = bs.curCell;
     toldCell_ = cell;
     toldConflicts_ = conflicts;

@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "app/TextUtil.h"
+#include "app/Texts.h"
 
 namespace play {
 
 std::string gradeText(int difficulty, bool jpn) {
-    if (difficulty < 0) return jpn ? "Grade: ヒントの解法外" : "Grade: beyond the hints";
+    if (difficulty < 0) return text(Text::GradeBeyondHints, jpn);
     double v = difficulty < 1 ? 0.0 : std::log10((double)difficulty);
     return "Grade: " + std::to_string(v).substr(0, 4);
 }
@@ -27,18 +28,9 @@ int secToRank(int t) {
 }
 
 std::string rankString(int r, bool jpn) {
-    static const char* const ja[10] = {"名人", "九段", "八段", "七段", "六段",
-                                       "五段", "四段", "三段", "二段", "初段"};
-    static const char* const en[10] = {"GMaster", "9-dan", "8-dan", "7-dan", "6-dan",
-                                       "5-dan",   "4-dan", "3-dan", "2-dan", "shodan"};
-    if (r < 0) r = 0;
-    if (r > 25) r = 25;
-    if (jpn) {
-        if (r < 10) return std::string("（") + ja[r] + "）";
-        return "（" + std::to_string(r - 9) + "級）";
-    }
-    if (r < 10) return std::string(" (") + en[r] + ")";
-    return " (" + std::to_string(r - 9) + "-kyu)";
+    r = std::clamp(r, 0, 25);
+    if (r < 10) return text(textAfter(Text::RankGMaster, r, Text::RankShodan), jpn);
+    return textf(Text::RankKyu, jpn, {std::to_string(r - 9)});
 }
 
 std::string statisticsLine(int nGame, int aveSec, int bestSec, bool rankGame, bool jpn) {
@@ -54,73 +46,61 @@ std::string statisticsLine(int nGame, int aveSec, int bestSec, bool rankGame, bo
 }
 
 std::string checkResultText(int wrong, bool jpn) {
-    if (wrong == 0) return jpn ? "間違っている箇所はありません。" : "There are no mistakes.";
-    if (jpn) return std::to_string(wrong) + "箇所の間違いがあります。";
-    if (wrong == 1) return "There is one mistake.";
-    return "There are " + std::to_string(wrong) + " mistakes.";
+    if (wrong == 0) return text(Text::NoMistakes, jpn);
+    if (wrong == 1) return text(Text::OneMistake, jpn);
+    return textf(Text::Mistakes, jpn, {std::to_string(wrong)});
 }
 
 std::string solvedMessage(bool rankPromoted, bool bestUpdated, bool jpn) {
-    if (rankPromoted) return jpn ? "素晴らしい、ランクが上がりました！" : "Excellent, Rank promoted !";
-    if (bestUpdated) return jpn ? "素晴らしい、最短時間更新 ！" : "Excellent, best updated !";
-    return jpn ? "グッジョブ！" : "good job !!!";
+    if (rankPromoted) return text(Text::RankPromoted, jpn);
+    if (bestUpdated) return text(Text::BestUpdated, jpn);
+    return text(Text::GoodJob, jpn);
 }
 
 std::string shareText(const std::string& title, int sec, bool rankPromoted, bool bestUpdated, int rank, bool jpn) {
     const std::string rankName = std::string("Rank-") + (char)('A' + std::clamp(rank, 0, 25)) + rankString(rank, jpn);
-    if (jpn) {
-        std::string s = title + "を" + secToMinSecString(sec) + "で解きました。";
-        if (rankPromoted) s += "ランクが" + rankName + "に上がりました！";
-        else if (bestUpdated) s += "最短時間更新！";
-        return s + " - Puzzora Sudoku";
-    }
-    std::string s = title + " solved in " + secToMinSecString(sec);
-    if (rankPromoted) s += ", promoted to " + rankName + " !";
-    else if (bestUpdated) s += ", best time updated !";
-    return s + " - Velvane Sudoku";
+    std::string s = textf(Text::ShareSolved, jpn, {title, secToMinSecString(sec)});
+    if (rankPromoted) s += textf(Text::SharePromoted, jpn, {rankName});
+    else if (bestUpdated) s += text(Text::ShareBest, jpn);
+    return s + text(Text::ShareSignature, jpn);
 }
 
 std::string sharedText(const std::string& copied, bool jpn) {
-    return (jpn ? "クリップボードにコピーしました：\n" : "Copied to the clipboard:\n") + copied;
+    return textf(Text::Copied, jpn, {copied});
 }
 
 const char* shareFailedText(bool jpn) {
-    return jpn ? "クリップボードにコピーできませんでした。" : "The result could not be copied to the clipboard.";
+    return text(Text::CopyFailed, jpn);
 }
 
 std::string titleText(const std::string& title, bool numbered, int qix) {
     return numbered ? title + " #" + std::to_string(qix + 1) : title;
 }
 
-const char* restartQuestion(bool jpn) { return jpn ? "リスタートしていいですか？" : "are you sure to restart ?"; }
+const char* restartQuestion(bool jpn) { return text(Text::RestartQuestion, jpn); }
 
 const char* checkNoCoinsText(bool jpn) {
-    return jpn ? "コイン数が不足しているので、チェック機能を\n利用できません。\n"
-               : "Since the number of coins is insufficient,\nthe check function can not be used.\n";
+    return text(Text::CheckNoCoins, jpn);
 }
 
 const char* autoCandNoCoinsText(bool jpn) {
-    return jpn ? "コイン数が0なので自動候補を実行できません。\n"
-               : "Automatic candidate can not be executed\nbecause the number of coins is 0.\n";
+    return text(Text::AutoCandidatesNoCoins, jpn);
 }
 
 const char* hintNoCoinsText(bool jpn) {
-    return jpn ? "コイン数が不足しているので、ヒント機能を\n利用できません。\n"
-               : "Since the number of coins is insufficient,\nthe hint function can not be used.\n";
+    return text(Text::HintNoCoins, jpn);
 }
 
 const char* hintWrongNumberText(bool jpn) {
-    return jpn ? "間違って入れられた数字があります。\n間違いを修正しないとヒント機能は使用できません。"
-               : "There are numbers incorrectly entered.\nThe hint function can not be used until you correct the mistake.";
+    return text(Text::HintWrongNumber, jpn);
 }
 
 const char* hintCandidatesFilledText(bool jpn) {
-    return jpn ? "ヒントを表示するには候補数字が必要なので、候補数字を計算しました。"
-               : "In order to display hints, Candidate numbers are necessary, so candidate numbers are calculated.";
+    return text(Text::HintCandidatesFilled, jpn);
 }
 
 const char* hintNothingAppliesText(bool jpn) {
-    return jpn ? "適用可能な解法はありません。" : "There are no applicable techniques to solve.";
+    return text(Text::HintNothingApplies, jpn);
 }
 
 const char* touchToPlayText() { return "Touch to Play"; }

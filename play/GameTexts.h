@@ -1,7 +1,7 @@
 // Texts and numbers of the puzzle screen that follow from the game state alone:
 // the grade label, the remaining-cells label, the rank grade of rank games, the
-// statistics line, the check result and the messages of a solve. Every text
-// comes in both interface languages; `jpn` picks the Japanese one.
+// statistics line, the check result and the messages of a solve, put together
+// from the string table (app/Texts.h); `jpn` picks the Japanese texts.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "app/Builders.h"
 #include "app/Global.h"
+#include "app/Texts.h"
 #include "engine/Actions.h"
 #include "engine/Button.h"
 #include "engine/Node.h"
@@ -27,21 +28,20 @@ void PuzzleMenu::build(Node* screen, Actions actions) {
     struct Entry {
         float y;
         const char* icon;
-        const char* ja;
-        const char* en;
+        Text label;  // its English form names the button in either language
         Button::Callback onPress;
     } entries[2] = {
-        {1280, "settings_black.png", "設定…", "Settings...", [this](Button*) { actions_.settings(); }},
-        {1200, "remove.png", "候補数字全削除", "remove All Candidates",
+        {1280, "settings_black.png", Text::MenuSettings, [this](Button*) { actions_.settings(); }},
+        {1200, "remove.png", Text::MenuRemoveCandidates,
          [this](Button*) { actions_.removeCandidates(); }},
     };
     for (Entry& e : entries) {
         auto b = ImageButton::create("533x80_white.png", "533x80_skyblue.png", std::move(e.onPress));
         if (!b) continue;
         b->setPosition(266.67f, e.y);
-        b->setName(e.en);
+        b->setName(text(e.label, false));
         addSprite(b.get(), e.icon, Vec2(48, 40), 60, 0, 1);
-        addLabelLeft(b.get(), g.langJpn ? e.ja : e.en, Vec2(96, 40), Color3B::black(), 32, 1);
+        addLabelLeft(b.get(), text(e.label), Vec2(96, 40), Color3B::black(), 32, 1);
         menu->addButton(std::move(b));
     }
     panel_ = overlay->addChild(std::move(panel), 1);

@@ -4,58 +4,59 @@
 
 #include "app/Keys.h"
 #include "app/TextUtil.h"
+#include "app/Texts.h"
 
 const DailyChallenge g_dailyChallenge[kNumDailyChallenges + 1] = {
-    {1, "入門パックの問題を１問解く", "Solve a Beginner pack Q"},
-    {2, "初級パックの問題を１問解く", "Solve a Easy pack Q"},
-    {3, "中級パックの問題を１問解く", "Solve a Normal pack Q"},
-    {4, "上級パックの問題を１問解く", "Solve a Hard pack Q"},
-    {5, "難問パックの問題を１問解く", "Solve a Extreme pack Q"},
-    {1, "毎日の問題を１問解く", "Solve a Daily Quests"},
-    {2, "毎日の問題を３問解く", "Solve 3 Qs of the Daily Quests"},
-    {3, "毎日の問題を５問解く", "Solve 5 Qs of the Daily Quests"},
-    {5, "毎日の問題を10問解く", "Solve 10 Qs of the Daily Quests"},
-    {3, "入門パックの#100を解く", "Solve #100 of the Beginner pack"},
-    {4, "初級パックの#100を解く", "Solve #100 of the Easy pack"},
-    {5, "中級パックの#100を解く", "Solve #100 of the Normal pack"},
-    {6, "上級パックの#100を解く", "Solve #100 of the Hard pack"},
-    {7, "難問パックの#100を解く", "Solve #100 of the Extreme pack"},
-    {3, "ランダム入門問題を解く", "Solve a Random Beginner Q"},
-    {4, "ランダム初級問題を解く", "Solve a Random Easy Q"},
-    {5, "ランダム中級問題を解く", "Solve a Random Normal Q"},
-    {6, "ランダム上級問題を解く", "Solve a Random Hard Q"},
-    {3, "ノーヒントで入門問題を解く", "Solve a Beginner Q without hint"},
-    {4, "ノーヒントで初級問題を解く", "Solve a Easy Q without hint"},
-    {5, "ノーヒントで中級問題を解く", "Solve a Normal Q without hint"},
-    {6, "ノーヒントで上級問題を解く", "Solve a Hard Q without hint"},
-    {7, "ノーヒントで難問を解く", "Solve a Extreme Q without hint"},
-    {1, "５分以下で入門問題を解く", "Solve a Beginner Q with <= 5 min"},
-    {2, "５分以下で初級問題を解く", "Solve a Easy Q with <= 5 min"},
-    {3, "５分以下で中級問題を解く", "Solve a Normal Q with <= 5 min"},
-    {5, "５分以下で上級問題を解く", "Solve a Hard Q with <= 5 min"},
-    {7, "５分以下で難問を解く", "Solve a Extreme Q with <= 5 min"},
-    {2, "候補数字無しに入門を解く", "Solve a Beginner Q without memo"},
-    {4, "候補数字無しに初級を解く", "Solve a Easy Q without memo"},
-    {2, "Undo未使用で入門問題を解く", "Solve a Beginner Q without Undo"},
-    {3, "Undo未使用で初級問題を解く", "Solve a Easy Q without Undo"},
-    {4, "Undo未使用で中級問題を解く", "Solve a Normal Q without Undo"},
-    {5, "Undo未使用で上級問題を解く", "Solve a Hard Q without Undo"},
-    {6, "Undo未使用で難問を解く", "Solve a Extreme Q without Undo"},
-    {2, "３分以下で入門問題を解く", "Solve a Beginner Q with <= 3 min"},
-    {3, "３分以下で初級問題を解く", "Solve a Easy Q with <= 3 min"},
-    {5, "３分以下で中級問題を解く", "Solve a Normal Q with <= 3 min"},
-    {7, "３分以下で上級問題を解く", "Solve a Hard Q with <= 3 min"},
-    {9, "３分以下で難問を解く", "Solve a Extreme Q with <= 3 min"},
-    {1, "最後に数字1を入れて完成", "Solved with the number 1 last"},
-    {1, "最後に数字2を入れて完成", "Solved with the number 2 last"},
-    {1, "最後に数字3を入れて完成", "Solved with the number 3 last"},
-    {1, "最後に数字4を入れて完成", "Solved with the number 4 last"},
-    {1, "最後に数字5を入れて完成", "Solved with the number 5 last"},
-    {1, "最後に数字6を入れて完成", "Solved with the number 6 last"},
-    {1, "最後に数字7を入れて完成", "Solved with the number 7 last"},
-    {1, "最後に数字8を入れて完成", "Solved with the number 8 last"},
-    {1, "最後に数字9を入れて完成", "Solved with the number 9 last"},
-    {0, nullptr, nullptr},
+    {1, Text::ChallengePackBeginner},
+    {2, Text::ChallengePackEasy},
+    {3, Text::ChallengePackNormal},
+    {4, Text::ChallengePackHard},
+    {5, Text::ChallengePackExtreme},
+    {1, Text::ChallengeDaily1},
+    {2, Text::ChallengeDaily3},
+    {3, Text::ChallengeDaily5},
+    {5, Text::ChallengeDaily10},
+    {3, Text::ChallengePackBeginner100},
+    {4, Text::ChallengePackEasy100},
+    {5, Text::ChallengePackNormal100},
+    {6, Text::ChallengePackHard100},
+    {7, Text::ChallengePackExtreme100},
+    {3, Text::ChallengeRandomBeginner},
+    {4, Text::ChallengeRandomEasy},
+    {5, Text::ChallengeRandomNormal},
+    {6, Text::ChallengeRandomHard},
+    {3, Text::ChallengeNoHintBeginner},
+    {4, Text::ChallengeNoHintEasy},
+    {5, Text::ChallengeNoHintNormal},
+    {6, Text::ChallengeNoHintHard},
+    {7, Text::ChallengeNoHintExtreme},
+    {1, Text::ChallengeFiveMinutesBeginner},
+    {2, Text::ChallengeFiveMinutesEasy},
+    {3, Text::ChallengeFiveMinutesNormal},
+    {5, Text::ChallengeFiveMinutesHard},
+    {7, Text::ChallengeFiveMinutesExtreme},
+    {2, Text::ChallengeNoMemoBeginner},
+    {4, Text::ChallengeNoMemoEasy},
+    {2, Text::ChallengeNoUndoBeginner},
+    {3, Text::ChallengeNoUndoEasy},
+    {4, Text::ChallengeNoUndoNormal},
+    {5, Text::ChallengeNoUndoHard},
+    {6, Text::ChallengeNoUndoExtreme},
+    {2, Text::ChallengeThreeMinutesBeginner},
+    {3, Text::ChallengeThreeMinutesEasy},
+    {5, Text::ChallengeThreeMinutesNormal},
+    {7, Text::ChallengeThreeMinutesHard},
+    {9, Text::ChallengeThreeMinutesExtreme},
+    {1, Text::ChallengeLastDigit1},
+    {1, Text::ChallengeLastDigit2},
+    {1, Text::ChallengeLastDigit3},
+    {1, Text::ChallengeLastDigit4},
+    {1, Text::ChallengeLastDigit5},
+    {1, Text::ChallengeLastDigit6},
+    {1, Text::ChallengeLastDigit7},
+    {1, Text::ChallengeLastDigit8},
+    {1, Text::ChallengeLastDigit9},
+    {0, Text::Count},
 };
 
 namespace {
@@ -146,10 +147,10 @@ int64_t dailyChallengeCoins(int ix) { return inTable(ix) ? g_dailyChallenge[ix].
 
 const char* dailyChallengeText(int ix, bool jpn) {
     if (!inTable(ix)) return "";
-    return jpn ? g_dailyChallenge[ix].ja : g_dailyChallenge[ix].en;
+    return text(g_dailyChallenge[ix].task, jpn);
 }
 
-const char* dailyChallengeTitle(bool jpn) { return jpn ? "デイリー チャレンジ" : "Daily Challenge"; }
+const char* dailyChallengeTitle(bool jpn) { return text(Text::DailyChallengeTitle, jpn); }
 
 void chooseTodaysChallenge(const std::string& today) {
     if (keys::dcDate.get() == today) {
@@ -181,8 +182,7 @@ SkipResult skipDailyChallenge() {
 }
 
 const char* noCoinsToShuffleText(bool jpn) {
-    return jpn ? "コインが無いのでシャフルできません。\nリワード広告を見るとコインを増やすことができます。"
-               : "can't shuffle because of no coins.\nYou can increase coins when you see reward ads.";
+    return text(Text::NoCoinsToShuffle, jpn);
 }
 
 int64_t payDailyChallenge(const SolveRecord& r) {
@@ -195,7 +195,5 @@ int64_t payDailyChallenge(const SolveRecord& r) {
 }
 
 std::string dailyChallengeRewardText(int64_t coins, bool jpn) {
-    const std::string n = std::to_string(coins);
-    return jpn ? "デイリーチャレンジ報酬として" + n + "コインをゲットしました。"
-               : "You got " + n + " coins as a daily challenge reward.";
+    return textf(Text::DailyChallengeReward, jpn, {std::to_string(coins)});
 }

@@ -11,15 +11,15 @@
 #include <string>
 
 #include "app/Global.h"
+#include "app/Texts.h"
 
 struct DailyChallenge {
     int64_t coins;   // reward; 0 in the terminating entry
-    const char* ja;  // the task in Japanese (UTF-8); null in the terminator
-    const char* en;  // the task in English; null in the terminator
+    Text task;       // the task, in the string table; Text::Count in the terminator
 };
 
 constexpr int kNumDailyChallenges = 49;
-// 49 challenges, then {0, nullptr, nullptr}.
+// 49 challenges, then {0, Text::Count}.
 extern const DailyChallenge g_dailyChallenge[kNumDailyChallenges + 1];
 
 // What the challenge test needs to know about one solve, read just after it.

@@ -7,6 +7,7 @@
 #include "app/PuzzleChoice.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
+#include "app/Texts.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Store.h"
@@ -35,16 +36,12 @@ constexpr const char* kQuestionFramePushed = "rect_gray.png";
 constexpr const char* kCheckMark = "check_black_white.png";
 constexpr const char* kNameBox = "input.png";
 
-const char* titleText(bool jpn) { return jpn ? "毎日の問題" : "Daily Questions"; }
-std::string daysText(int n, bool jpn) { return std::to_string(n) + (jpn ? "日" : " days"); }
-const char* totalPrefix(bool jpn) { return jpn ? "合計タイム: " : "Total time: "; }
+const char* titleText(bool jpn) { return text(Text::DailyTitle, jpn); }
+std::string daysText(int n, bool jpn) { return textf(Text::Days, jpn, {std::to_string(n)}); }
+const char* totalPrefix(bool jpn) { return text(Text::TotalTime, jpn); }
 
 const char* captionText(int line, bool jpn) {
-    static const char* const ja[6] = {"現在の連続記録: ", "昨日時点の連続記録: ", "最長連続記録: ",
-                                      "クリア回数: ",     "平均合計タイム: ",     "最小合計タイム: "};
-    static const char* const en[6] = {"Current streak: ", "Streak at yesterday: ", "Longest streak: ",
-                                      "Clear Count: ",    "Avg. of total time: ",  "Best of total time: "};
-    return jpn ? ja[line] : en[line];
+    return text(textAfter(Text::CurrentStreak, line, Text::BestTotalTime), jpn);
 }
 
 bool japanese() { return keys::langJpn.get() != 0; }
@@ -102,7 +99,7 @@ void DailyLayer::rollStreaks() {
 }
 
 void DailyLayer::setUpQuestion(int i) {
-    g.title = japanese() ? "毎日の問題" : "DailyQuestion";
+    g.title = text(Text::DailyPuzzleTitle, japanese());
     g.mode = GameMode::Daily;
     g.qix = i;
 }

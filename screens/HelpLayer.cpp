@@ -6,6 +6,7 @@
 
 #include "app/Builders.h"
 #include "app/Global.h"
+#include "app/Texts.h"
 #include "engine/Actions.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
@@ -18,46 +19,20 @@ using namespace engine;
 namespace {
 
 struct HelpPage {
-    const char* titleJa;
-    const char* titleEn;
+    Text title;
     const char* picture;
-    const char* textJa;
-    const char* textEn;
+    Text body;
 };
 
 const HelpPage kHelpPages[HelpLayer::kPages] = {
-    {"【トップ画面】", "【Top Scene】", "topScene.png",
-     "「Puzzora Sudoku」は数々のおもてなし機能で Sudoku （数独, ナンプレ）をPuzzora解くことができる無料アプリです。",
-     "'Velvane Sudoku' is a free application that allows you to solve Sudoku (Numberplace) with hundreds of "
-     "hospitality functions."},
-    {"【デイリーチャレンジ】", "【Daily Challenge】", "dailyChallenge.png",
-     "デイリーチャレンジをクリアし、左に表示される数のコインをゲットしよう！",
-     "Complete the daily challenge and get the number of coins shown on the left !"},
-    {"【毎日の問題】", "【Daily Questions】", "dailyQuest.png",
-     "毎日変わる10問が表示されます。全問クリアして連続クリア日数を伸ばそう！",
-     "Ten questions that change every day are displayed. Let's clear all days and extend the number of consecutive "
-     "clear days !"},
-    {"【パック問題】", "【Pack Questions】", "packScene.png",
-     "問題パックを選択します。\n100問1パックで、合計1万問があります。全問クリアを目指そう！",
-     "Select problem pack. \n100 There is a total of 10,000 questions in 1 pack. Aim for clearing all questions !"},
-    {"【レベル画面】", "【Level Scene】", "levelScene.png",
-     "レベルを選択します。\n１コイン使うとロックを解除できます。全ロックを解除するには10コイン必要です。",
-     "Select the level.\nYou can unlock using 1 coin, or unlock all using 10 coins."},
-    {"【ランダム問題】", "【Randam Questions】", "randomScene.png", "ランダムに生成される問題を解こう！",
-     "Let's solve randomly generated questions !"},
-    {"【パズル画面】", "【Puzzle Scene】", "puzzleScene.png",
-     "A) 数字ボタンを選択 → セルをタップ\nB) セルを選択 → 数字ボタンをタップ\nのどちらかの手順で空欄に数字を入れます。",
-     "A) Select a number button → Tap a cell\nB) Select a cell → tap the number button\nPut a number in the blank in "
-     "either of the above steps."},
-    {"【キー操作】", "【Keys】", "",
-     "1〜9・テンキー：数字ボタン\n矢印キー：セルを選ぶ\nBackspace・Delete：消す\nCtrl+Z：元に戻す\n"
-     "Ctrl+Y・Ctrl+Shift+Z：やり直す\nM：メモ　H：ヒント　C：チェック\nP：一時停止　スペース：再開\n"
-     "Ctrl+C：問題をコピー\nCtrl+V：問題を貼り付け（トップ・ランダム画面）\nTab・Shift+Tab・Enter：ボタンを選んで押す\n"
-     "Esc：戻る　F10：メニュー　F11：全画面",
-     "1-9, keypad: the number buttons\nArrows: choose a cell\nBackspace, Delete: erase\nCtrl+Z: undo\n"
-     "Ctrl+Y, Ctrl+Shift+Z: redo\nM: memo   H: hint   C: check\nP: pause   Space: resume\n"
-     "Ctrl+C: copy the puzzle\nCtrl+V: paste a puzzle (top and random screens)\n"
-     "Tab, Shift+Tab, Enter: choose and press a button\nEsc: back   F10: menu   F11: full screen"},
+    {Text::HelpTopTitle, "topScene.png", Text::HelpTopText},
+    {Text::HelpChallengeTitle, "dailyChallenge.png", Text::HelpChallengeText},
+    {Text::HelpDailyTitle, "dailyQuest.png", Text::HelpDailyText},
+    {Text::HelpPacksTitle, "packScene.png", Text::HelpPacksText},
+    {Text::HelpLevelTitle, "levelScene.png", Text::HelpLevelText},
+    {Text::HelpRandomTitle, "randomScene.png", Text::HelpRandomText},
+    {Text::HelpPuzzleTitle, "puzzleScene.png", Text::HelpPuzzleText},
+    {Text::HelpKeysTitle, "", Text::HelpKeysText},
 };
 
 constexpr float kPageW = 800;
@@ -68,8 +43,8 @@ constexpr float kTextSize = 30; // the titles' and the texts'
 
 void HelpLayer::addTexts(screens::TextSet& set, bool jpn) {
     for (const HelpPage& page : kHelpPages) {
-        set.add(kTextSize, jpn ? page.titleJa : page.titleEn);
-        set.add(kTextSize, jpn ? page.textJa : page.textEn);
+        set.add(kTextSize, text(page.title, jpn));
+        set.add(kTextSize, text(page.body, jpn));
     }
 }
 
@@ -134,14 +109,14 @@ void HelpLayer::buildPage(int i, bool jpn) {
     Node* node = pages[i] = strip->addChild(Node::create());
     node->setPosition(0, 0);
     // "【Top Scene】": the words in the Latin face, the brackets in the Japanese.
-    auto title = MixedLabel::create(jpn ? page.titleJa : page.titleEn, "Arial", kTextSize);
+    auto title = MixedLabel::create(text(page.title, jpn), "Arial", kTextSize);
     title->setColor(Color3B::black());
     title->setPosition(x, 1270);
     node->addChild(std::move(title), 1);
-    const char* text = jpn ? page.textJa : page.textEn;
+    const char* body = text(page.body, jpn);
     bool picture = page.picture && page.picture[0];
     float wrap = picture ? 720 : 640;
-    auto label = Label::createWithSystemFont(text, "Arial", kTextSize, Size(wrap, 0), TextAlign::Left);
+    auto label = Label::createWithSystemFont(body, "Arial", kTextSize, Size(wrap, 0), TextAlign::Left);
     label->setTextColor(Color4B(0, 0, 0, 255));
     label->setPosition(x, picture ? 286 : 700);
     node->addChild(std::move(label), 1);

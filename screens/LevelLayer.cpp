@@ -8,6 +8,7 @@
 #include "app/PuzzleChoice.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
+#include "app/Texts.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -29,18 +30,16 @@ constexpr float kW = 800;
 constexpr float kGridTop = QListLayer::kGridY + 5 * QListLayer::kCellH;
 
 const char* unlockOneText(bool jpn) {
-    return jpn ? "1コイン使ってこの問題のロックを解除しますか？" : "Do you use 1 coin to unlock the problem ?";
+    return text(Text::UnlockOne, jpn);
 }
 const char* unlockAllText(bool jpn) {
-    return jpn ? "10コイン使ってこのパックの全問題をロック解除しますか？"
-               : "Do you use 10 coins to unlock all the problems of this pack ?";
+    return text(Text::UnlockAll, jpn);
 }
 const char* unlockNoCoinsText(bool jpn) {
-    return jpn ? "コイン数が不足しているので、この問題の\nロックを解除できません。\n"
-               : "Since the number of coins is insufficient,\nthe problem can not be unlocked.\n";
+    return text(Text::UnlockNoCoins, jpn);
 }
 const char* unlockAllNoCoinsText(bool jpn) {
-    return jpn ? "全問題をロック解除するには10コイン必要です。" : "Ten coins are required to unlock all problems.";
+    return text(Text::UnlockAllNoCoins, jpn);
 }
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 } // namespace
@@ -141,8 +140,8 @@ void LevelLayer::describeQuestions() {
             Rect r = it.square->worldBox();
             if (r.maxX() <= 0 || r.minX() >= 800) continue;
             std::string name = "#" + std::to_string(q + 1);
-            if (it.lock && it.lock->isVisible()) name += jpn ? "、ロック中" : ", locked";
-            else if (it.check && it.check->isVisible()) name += jpn ? "、解答済み" : ", solved";
+            if (it.lock && it.lock->isVisible()) name += text(Text::QuestionLocked, jpn);
+            else if (it.check && it.check->isVisible()) name += text(Text::QuestionSolved, jpn);
             out << "button\t" << r.origin.x << '\t' << r.origin.y << '\t' << r.size.width << '\t' << r.size.height
                 << "\t1\t" << name << '\n';
         }

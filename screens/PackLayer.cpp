@@ -7,6 +7,7 @@
 #include "app/Global.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
+#include "app/Texts.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "play/Statistics.h"
@@ -26,7 +27,7 @@ constexpr Size kViewSize{800, 1200};
 constexpr Size kInnerSize{8000, 1200};
 constexpr float kItemSize = 36;
 
-const char* titleText(bool jpn) { return jpn ? "パック リスト" : "Pack List"; }
+const char* titleText(bool jpn) { return text(Text::PackListTitle, jpn); }
 } // namespace
 
 void PackLayer::addTexts(screens::TextSet& set, bool jpn) {

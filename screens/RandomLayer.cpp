@@ -5,6 +5,7 @@
 #include "app/PuzzleChoice.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
+#include "app/Texts.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "play/GameTexts.h"
@@ -25,14 +26,12 @@ const char* const kClearedSuffixes[] = {"RB", "RE", "RN", "RH", "RR"};
 const char* const kStatSuffix[4] = {"RB", "RE", "RN", "RH"};
 
 const char* entryText(int entry, bool jpn) {
-    static const char* const ja[7] = {"入門", "初級", "中級", "上級", "難問", "ランク", "全統計クリア"};
-    static const char* const en[7] = {"Beginner", "Easy", "Normal", "Hard", "Extreme", "Rank", "Clear All Statistics"};
-    return jpn ? ja[entry] : en[entry];
+    return text(textAfter(Text::SetBeginner, entry, Text::ClearAllStatistics), jpn);
 }
 
 constexpr float kEntrySize = 36, kInfoSize = 27, kClearSize = 37.5f;
 
-const char* titleText(bool jpn) { return jpn ? "ランダム" : "Random"; }
+const char* titleText(bool jpn) { return text(Text::RandomTitle, jpn); }
 std::string rankInfoText(int r, bool jpn) {
     return std::string("Rank-") + static_cast<char>('A' + r) + play::rankString(r, jpn);
 }
@@ -161,7 +160,7 @@ void RandomLayer::menuClearStatCallback() {
     if (confirm || notice) return;
     auto layer = ConfirmLayer::create();
     if (!layer) return;
-    layer->setTitle(g.langJpn ? "全統計クリア" : "Clear All Statistics");
+    layer->setTitle(text(Text::ClearAllStatistics));
     layer->closeCallback = [this](int value) { confirmClosed(value); };
     Node* parentScene = scene() ? static_cast<Node*>(scene()) : static_cast<Node*>(this);
     confirm = parentScene->addChild(std::move(layer), 10);

@@ -2,6 +2,7 @@
 
 #include "app/Builders.h"
 #include "app/Global.h"
+#include "app/Texts.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -164,7 +165,7 @@ void onPasteKey(Node* layer, std::function<bool()> idle, std::function<void(cons
 
 namespace screens {
 
-const char* statisticsButtonText(bool jpn) { return jpn ? "統計" : "Statistics"; }
+const char* statisticsButtonText(bool jpn) { return text(Text::StatisticsTitle, jpn); }
 
 engine::ImageButton* addStatisticsButton(engine::ButtonGroup* into, engine::Vec2 at, bool jpn,
                                          std::function<void()> onPress) {

@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "app/Keys.h"
+#include "app/Texts.h"
 #include "app/Theme.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -24,29 +25,26 @@ int flip(const keys::IntSetting& key) {
 
 constexpr float kEntrySize = 36;
 
-const char* titleText(bool jpn) { return jpn ? "設定" : "Settings"; }
+const char* titleText(bool jpn) { return text(Text::SettingsTitle, jpn); }
 const char* numHLText(bool on, bool jpn) {
-    return jpn ? (on ? "選択数字ハイライト ON" : "選択数字ハイライト OFF")
-               : (on ? "Highlight selected Numbers ON" : "Highlight selected Numbers OFF");
+    return text(on ? Text::NumberHighlightOn : Text::NumberHighlightOff, jpn);
 }
 const char* houseHLText(bool on, bool jpn) {
-    return jpn ? (on ? "行列ブロック ハイライト ON" : "行列ブロック ハイライト OFF")
-               : (on ? "Highlight House ON" : "Highlight House OFF");
+    return text(on ? Text::HouseHighlightOn : Text::HouseHighlightOff, jpn);
 }
 const char* numberBtn2Text(bool on, bool jpn) {
-    return jpn ? (on ? "数字ボタン２回タッチ：選択解除" : "数字ボタン２回タッチ：選択維持")
-               : (on ? "touch Number Button twice : clear selection" : "touch Number Button twice : keep selection");
+    return text(on ? Text::NumberTwiceClears : Text::NumberTwiceKeeps, jpn);
 }
 const char* themeText(int choice, bool jpn) {
     switch (choice) {
-    case theme::kLight: return jpn ? "テーマ：ライト" : "Theme : Light";
-    case theme::kDark: return jpn ? "テーマ：ダーク" : "Theme : Dark";
-    default: return jpn ? "テーマ：システムに合わせる" : "Theme : System";
+    case theme::kLight: return text(Text::ThemeLight, jpn);
+    case theme::kDark: return text(Text::ThemeDark, jpn);
+    default: return text(Text::ThemeSystem, jpn);
     }
 }
 const char* bgmText(bool on) { return on ? "BGM ON" : "BGM OFF"; }
 const char* soundEffectText(bool on, bool jpn) {
-    return jpn ? (on ? "効果音 ON" : "効果音 OFF") : (on ? "Sound Effect ON" : "Sound Effect OFF");
+    return text(on ? Text::SoundEffectOn : Text::SoundEffectOff, jpn);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/Global.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
+#include "app/Texts.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "play/GameTexts.h"
@@ -20,23 +21,20 @@ namespace {
 const char* const kSuffix[StatsLayer::kSets] = {"RB", "RE", "RN", "RH", "RF", "RR"};
 
 const char* setLabelText(int set, bool jpn) {
-    static const char* const ja[StatsLayer::kSets] = {"入門", "初級", "中級", "上級", "難問", "ランク"};
-    static const char* const en[StatsLayer::kSets] = {"Beginner", "Easy", "Normal", "Hard", "Extreme", "Rank"};
-    return jpn ? ja[set] : en[set];
+    return text(textAfter(Text::SetBeginner, set, Text::SetRank), jpn);
 }
-const char* titleText(bool jpn) { return jpn ? "統計" : "Statistics"; }
+const char* titleText(bool jpn) { return text(Text::StatisticsTitle, jpn); }
 std::string chartText(int set, bool jpn) {
-    return jpn ? std::string("最近30回の時間：") + setLabelText(set, jpn)
-               : std::string("Last 30 times: ") + setLabelText(set, jpn);
+    return textf(Text::LastTimes, jpn, {setLabelText(set, jpn)});
 }
-const char* noTimesText(bool jpn) { return jpn ? "まだ解いていません" : "No solves yet"; }
-std::string bestText(int sec, bool jpn) { return (jpn ? "最速 " : "best ") + secToMinSecString(sec); }
-const char* calendarText(bool jpn) { return jpn ? "毎日の問題：最近12週間" : "Daily Questions: last 12 weeks"; }
+const char* noTimesText(bool jpn) { return text(Text::NoSolvesYet, jpn); }
+std::string bestText(int sec, bool jpn) { return textf(Text::BestTime, jpn, {secToMinSecString(sec)}); }
+const char* calendarText(bool jpn) { return text(Text::CalendarTitle, jpn); }
 std::string streakText(int days, bool jpn) {
-    return jpn ? "現在の連続記録: " + std::to_string(days) + "日" : "Current streak: " + std::to_string(days) + " days";
+    return textf(Text::CurrentStreakDays, jpn, {std::to_string(days)});
 }
 std::string longestText(int days, bool jpn) {
-    return jpn ? "最長連続記録: " + std::to_string(days) + "日" : "Longest streak: " + std::to_string(days) + " days";
+    return textf(Text::LongestStreakDays, jpn, {std::to_string(days)});
 }
 
 constexpr float kRowTop = 1245, kRowStep = 52, kRowSize = 28;

@@ -6,6 +6,7 @@
 #include "app/Global.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
+#include "app/Texts.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -49,27 +50,23 @@ constexpr float kContinueY = 322, kContinueScale = 0.6f, kContinueFont = 36;
 constexpr float kSaveNoticeY = 275;
 constexpr Color3B kSaveNoticeColor{183, 28, 28};
 
-const char* titleText() { return g.langJpn ? "Puzzora Sudoku" : "Velvane Sudoku"; }
+const char* titleText() { return text(Text::AppTitle); }
 
 const char* modeText(int i, bool jpn) {
-    static const char* const ja[4] = {"毎日の問題", "パック問題", "ランダム問題", "解法チャレンジ"};
-    static const char* const en[4] = {"Daily Questions", "Pack Questions", "Random Questions", "Solving Tech chal."};
-    return jpn ? ja[i] : en[i];
+    return text(textAfter(Text::ModeDaily, i, Text::ModeTechniques), jpn);
 }
 
-const char* continueText(bool jpn) { return jpn ? "続きから" : "Continue"; }
+const char* continueText(bool jpn) { return text(Text::Continue, jpn); }
 
 const char* ratingText(bool jpn) {
-    return jpn ? "このパズルをたくさん遊んでくれて\nありがとうございます。\nどうか、このアプリを評価して\nいただけないでしょうか？"
-               : "Thank you for playing this Puzzle\nso many times.\nCould you evaluate this App ?";
+    return text(Text::Rating, jpn);
 }
 
 std::string damagedStoreText(const std::string& keptAs, bool jpn) {
-    return jpn ? "進み具合を読み込めませんでした。\n壊れたファイルは次の名前で残してあります：\n" + keptAs
-               : "Your saved progress could not be read.\nThe damaged file is kept as\n" + keptAs;
+    return textf(Text::DamagedStore, jpn, {keptAs});
 }
 
-const char* exitText(bool jpn) { return jpn ? "「Puzzora Sudoku」を終了しますか？" : "Exit 'Velvane Sudoku' ?"; }
+const char* exitText(bool jpn) { return text(Text::Exit, jpn); }
 
 void push(std::unique_ptr<engine::Scene> scene) {
     if (scene) engine::director().pushScene(std::move(scene), engine::Transition::moveInFromRight(0.5f));
@@ -373,12 +370,12 @@ void TopLayer::updateSaveNotice() {
         if (saveNotice) saveNotice->setVisible(false);
         return;
     }
-    const char* text = g.langJpn ? "今回の進み具合は保存できません" : "Progress cannot be saved in this run";
+    const char* notice = text(Text::ProgressNotSaved);
     if (!saveNotice) {
         float midX = engine::engine().platform().visibleSize().width / 2;
-        saveNotice = addLabel(this, text, Vec2(midX, kSaveNoticeY), kSaveNoticeColor, 28, 1);
+        saveNotice = addLabel(this, notice, Vec2(midX, kSaveNoticeY), kSaveNoticeColor, 28, 1);
     } else {
-        saveNotice->setString(text);
+        saveNotice->setString(notice);
     }
     saveNotice->setVisible(true);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "app/Keys.h"
+#include "app/Texts.h"
 
 using namespace engine;
 
@@ -54,12 +55,12 @@ bool CMessageBox::init(const std::string& title, const std::string& message, int
     auto* menu = addChild(ButtonGroup::create(), 210);
     menu->setPosition(0, 0);
     if (type == kYesNo) {
-        setupButton(menu, jpn ? "はい" : "Yes", "button-skyblue.png", 0.33f * v.width, kResultYes);
-        setupButton(menu, jpn ? "いいえ" : "No", "button-white.png", 0.67f * v.width, kResultNo);
+        setupButton(menu, text(Text::Yes, jpn), "button-skyblue.png", 0.33f * v.width, kResultYes);
+        setupButton(menu, text(Text::No, jpn), "button-white.png", 0.67f * v.width, kResultNo);
     } else if (type == kYesNoAfter) {
-        setupButton(menu, jpn ? "はい" : "Yes", "button-skyblue.png", 0.25f * v.width, kResultYes);
-        setupButton(menu, jpn ? "いいえ" : "No", "button-white.png", 0.5f * v.width, kResultNo);
-        setupButton(menu, jpn ? "後で" : "After", "button-white.png", 0.75f * v.width, kResultAfter);
+        setupButton(menu, text(Text::Yes, jpn), "button-skyblue.png", 0.25f * v.width, kResultYes);
+        setupButton(menu, text(Text::No, jpn), "button-white.png", 0.5f * v.width, kResultNo);
+        setupButton(menu, text(Text::After, jpn), "button-white.png", 0.75f * v.width, kResultAfter);
     } else {
         setupButton(menu, "OK", "button-skyblue.png", 0.5f * v.width, kResultOK);
     }
@@ -130,18 +131,18 @@ bool ConfirmLayer::init() {
     title->setPosition(v.width / 2, origin.y + side - title->contentSize().height);
     titleLabel = addChild(std::move(title), 0);
 
-    auto msg = Label::createWithSystemFont(jpn ? "後悔しませんか？" : "Are You Sure ?", "Arial", 40);
+    auto msg = Label::createWithSystemFont(text(Text::AreYouSure, jpn), "Arial", 40);
     msg->setPosition(v.width / 2, v.height / 2);
     messageLabel = addChild(std::move(msg), 0);
 
     auto* menu = addChild(ButtonGroup::create(), 1);
     menu->setPosition(o);
     float y = origin.y + 0.2f * side - o.y;
-    auto no = TextButton::create(jpn ? "いいえ" : "No", [this](Button*) { menuNoCallback(); });
+    auto no = TextButton::create(text(Text::No, jpn), [this](Button*) { menuNoCallback(); });
     no->setScale(0.8f);
     no->setPosition(origin.x + 0.75f * side - o.x, y);
     menu->addButton(std::move(no));
-    auto yes = TextButton::create(jpn ? "はい" : "Yes", [this](Button*) { menuYesCallback(); });
+    auto yes = TextButton::create(text(Text::Yes, jpn), [this](Button*) { menuYesCallback(); });
     yes->setScale(0.8f);
     yes->setPosition(origin.x + 0.25f * side - o.x, y);
     menu->addButton(std::move(yes));

@@ -18,21 +18,20 @@ TEST_F(Challenge, TableHas49EntriesAndATerminator) {
         SCOPED_TRACE(i);
         EXPECT_GE(g_dailyChallenge[i].coins, 1);
         EXPECT_LE(g_dailyChallenge[i].coins, 9);
-        ASSERT_NE(g_dailyChallenge[i].ja, nullptr);
-        ASSERT_NE(g_dailyChallenge[i].en, nullptr);
-        EXPECT_GT(std::strlen(g_dailyChallenge[i].ja), 0u);
-        for (const char* c = g_dailyChallenge[i].en; *c; ++c) EXPECT_LT(static_cast<unsigned char>(*c), 128);
+        EXPECT_GT(std::strlen(dailyChallengeText(i, true)), 0u);
+        EXPECT_GT(std::strlen(dailyChallengeText(i, false)), 0u);
+        for (const char* c = dailyChallengeText(i, false); *c; ++c) EXPECT_LT(static_cast<unsigned char>(*c), 128);
     }
     EXPECT_EQ(g_dailyChallenge[49].coins, 0);
-    EXPECT_EQ(g_dailyChallenge[49].ja, nullptr);
-    EXPECT_EQ(g_dailyChallenge[49].en, nullptr);
+    EXPECT_EQ(g_dailyChallenge[49].task, Text::Count);
+    EXPECT_STREQ(dailyChallengeText(49, false), "");
     // A few rows as the game shows them.
-    EXPECT_STREQ(g_dailyChallenge[0].en, "Solve a Beginner pack Q");
-    EXPECT_STREQ(g_dailyChallenge[8].ja, "毎日の問題を10問解く");
-    EXPECT_STREQ(g_dailyChallenge[27].en, "Solve a Extreme Q with <= 5 min");
-    EXPECT_STREQ(g_dailyChallenge[30].ja, "Undo未使用で入門問題を解く");
+    EXPECT_STREQ(dailyChallengeText(0, false), "Solve a Beginner pack Q");
+    EXPECT_STREQ(dailyChallengeText(8, true), "毎日の問題を10問解く");
+    EXPECT_STREQ(dailyChallengeText(27, false), "Solve a Extreme Q with <= 5 min");
+    EXPECT_STREQ(dailyChallengeText(30, true), "Undo未使用で入門問題を解く");
     EXPECT_EQ(g_dailyChallenge[39].coins, 9);
-    EXPECT_STREQ(g_dailyChallenge[48].en, "Solved with the number 9 last");
+    EXPECT_STREQ(dailyChallengeText(48, false), "Solved with the number 9 last");
     EXPECT_STREQ(dailyChallengeText(22, true), "ノーヒントで難問を解く");
     EXPECT_STREQ(dailyChallengeText(49, false), "");
     EXPECT_EQ(dailyChallengeCoins(-1), 0);
