@@ -5,7 +5,7 @@
 // the live region says the solve.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { devices, open, settle, siteForTests } from './site.mjs';
+import { STUCK_MS, devices, open, settle, siteForTests } from './site.mjs';
 
 const shared = siteForTests();
 
@@ -17,8 +17,9 @@ const role = (n) => (n.role && n.role.value) || '';
 const name = (n) => (n.name && n.name.value) || '';
 const selected = (n) => (n.properties || []).some((p) => p.name === 'selected' && p.value.value === true);
 
-// Polls the tree until `pred` holds of it; the last tree when it never does.
-async function treeWhere(cdp, pred, ms = 4000) {
+// Polls the tree until `pred` holds of it; the last tree when it never does
+// within the time (by default the suite's bound for a stuck game).
+async function treeWhere(cdp, pred, ms = STUCK_MS) {
   const end = Date.now() + ms;
   for (;;) {
     const t = await axTree(cdp);
@@ -55,7 +56,6 @@ test('every control has a role and a name; a puzzle is solved by keyboard with t
   const page = await ctx.newPage();
   const cdp = await ctx.newCDPSession(page);
   await open(page, shared.site.url);
-  await page.waitForTimeout(500);
   await settle(page);
 
   let tree = await treeWhere(cdp, (t) => t.some((n) => role(n) === 'button' && name(n) === 'Pack Questions'));
@@ -74,7 +74,7 @@ test('every control has a role and a name; a puzzle is solved by keyboard with t
   await press('BeginnerPack-1');
   await press('#1');
   assert.ok(tree.some((n) => role(n) === 'button' && name(n) === '#2, locked'), 'the level screen names its questions');
-  tree = await treeWhere(cdp, (t) => t.filter((n) => role(n) === 'gridcell').length === 81, 6000);
+  tree = await treeWhere(cdp, (t) => t.filter((n) => role(n) === 'gridcell').length === 81);
   const cells = tree.filter((n) => role(n) === 'gridcell');
   assert.equal(cells.length, 81, 'the board as a grid of 81 cells');
   const grid = new Array(81).fill(0);
@@ -95,12 +95,17 @@ test('every control has a role and a name; a puzzle is solved by keyboard with t
   await page.locator('[role=gridcell][tabindex="0"]').focus();
   // The first arrow shows the cursor (once the screen's opening flip is over).
   let at = null;
-  for (let tries = 0; !at && tries < 40; ++tries) {
+  for (const end = Date.now() + STUCK_MS; !at && Date.now() < end;) {
     await page.keyboard.press('ArrowUp');
     tree = await treeWhere(cdp, (t) => t.some((n) => role(n) === 'gridcell' && selected(n)), 250);
     at = tree.find((n) => role(n) === 'gridcell' && selected(n));
   }
   assert.ok(at, 'an arrow puts the cursor on a cell');
+  // An arrow that came in after the look above may still have moved the
+  // cursor: read where it is once the screen has settled.
+  await settle(page);
+  tree = await treeWhere(cdp, (t) => t.some((n) => role(n) === 'gridcell' && selected(n)));
+  at = tree.find((n) => role(n) === 'gridcell' && selected(n));
   let [, r0, c0] = cellRe.exec(name(at)).map(Number);
   let pos = {r: r0 - 1, c: c0 - 1};
   let moves = 0;

@@ -4,7 +4,7 @@
 // point where nothing else is drawn.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { devices, open, settle, siteForTests } from './site.mjs';
+import { STUCK_MS, devices, open, settle, siteForTests } from './site.mjs';
 
 const shared = siteForTests();
 
@@ -36,12 +36,15 @@ test('the page\'s colour scheme chooses the look under System; a stored choice w
     }
     const page = await ctx.newPage();
     await open(page, shared.site.url);
-    await page.waitForTimeout(500);
     await settle(page);
-    const px = await groundAt(page, 60, 1000);
-    const what = `page ${scheme}, Theme ${stored}: ground ${px}`;
-    if (dark) assert.ok(lum(px) < 60, what);
-    else assert.ok(lum(px) > 200, what);
+    // The ground as drawn once the look is in, or as it stays when it never is.
+    const looksRight = (px) => (dark ? lum(px) < 60 : lum(px) > 200);
+    let px = await groundAt(page, 60, 1000);
+    for (const end = Date.now() + STUCK_MS; !looksRight(px) && Date.now() < end;) {
+      await page.waitForTimeout(100);
+      px = await groundAt(page, 60, 1000);
+    }
+    assert.ok(looksRight(px), `page ${scheme}, Theme ${stored}: ground ${px}`);
     await ctx.close();
   }
 });
