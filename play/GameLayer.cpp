@@ -50,7 +50,7 @@ GameLayer::GameLayer(PuzzleChoice choice, PuzzleChoiceChanged changed)
     : session_(std::move(choice), [] { return Engine::instance().clock().nowMicros(); }, std::move(changed)) {}
 
 GameLayer::~GameLayer() {
-    stopDescribing();
+    access_.stop(this);
     if (g.gameLayer == this) g.gameLayer = nullptr;
 }
 
@@ -58,9 +58,11 @@ bool GameLayer::init() {
     g.gameLayer = this;
     soundOn_ = keys::SoundEffect.get() != 0;
     buildContent();
-    dialogs_.attach(this);
-    menu_.build(this, {[this] { menuSettingsCallback(); }, [this] { menuRemoveCandidatesCallback(); }});
-    hints_.build(this, {[this] { doPrevHint(); }, [this] { doNextHint(); }, [this] { doCloseHint(); }});
+    dialogs_.attach(this, [this](bool open) { setMode(PuzzleMode::Dialog, open); });
+    menu_.build(this, {[this] { menuSettingsCallback(); }, [this] { menuRemoveCandidatesCallback(); },
+                       [this] { setMode(PuzzleMode::Menu, false); }});
+    hints_.build(this, {[this] { run(PuzzleCommand::HintBack); }, [this] { run(PuzzleCommand::HintForward); },
+                        [this] { run(PuzzleCommand::HintClose); }});
     show(session_.start());
     updateTitle();
 
@@ -76,7 +78,7 @@ bool GameLayer::init() {
     addKeyPressListener({[this](const KeyPress& k) { return onKeyPressed(k); }});
     scheduleUpdate([this](float dt) { update(dt); });
     online::reportScreen("Sudoku." + session_.choice().title);
-    startDescribing();
+    access_.start(this);
     return true;
 }
 
@@ -84,36 +86,91 @@ void GameLayer::buildContent() {
     controls_.buildTop(this, [this](PuzzleCommand cmd) { run(cmd); });
     board_.build(this);
     controls_.buildCommands(this);
-    solvedCard_.build(this, {[this] { doRestart(); }, [this] { doNext(); }, [this] { doShare(); }});
+    solvedCard_.build(this, {[this] { run(PuzzleCommand::Restart); }, [this] { run(PuzzleCommand::Next); },
+                             [this] { run(PuzzleCommand::Share); }});
 }
 
-// What each button and command key of the screen does.
+// What each button and command key of the screen does, when its mode takes it.
 void GameLayer::run(PuzzleCommand cmd) {
+    // The interstitial due after a solve takes the first Next or Restart, whatever is up.
+    if ((cmd == PuzzleCommand::Next || cmd == PuzzleCommand::Restart) && useInterstitial()) return;
+    PuzzleMode by = PuzzleMode::Playing;
+    if (!modes_.takes(inputOf(cmd), &by)) return;
+    SessionChange c;
     switch (cmd) {
-        case PuzzleCommand::Back: doBack(); break;
-        case PuzzleCommand::Menu: doMenu(); break;
-        case PuzzleCommand::Coin: doCoin(); break;
-        case PuzzleCommand::Memo: doMemo(); break;
+        case PuzzleCommand::Back: doBack(by); break;
+        case PuzzleCommand::Menu: setMode(PuzzleMode::Menu, by != PuzzleMode::Menu); break;
+        case PuzzleCommand::Coin: showRewardedDlg(""); break;
+        case PuzzleCommand::Memo:
+            session_.bs.memoMode = !session_.bs.memoMode;
+            updateView();
+            break;
         case PuzzleCommand::Restart: doRestart(); break;
-        case PuzzleCommand::Pause: doPause(); break;
+        case PuzzleCommand::Pause: setPaused(!modes_.has(PuzzleMode::Paused)); break;
         case PuzzleCommand::Check: doCheck(); break;
         case PuzzleCommand::Undo: doUndo(false); break;
         case PuzzleCommand::Redo: doUndo(true); break;
         case PuzzleCommand::Hint: doHint(); break;
         case PuzzleCommand::Help: doHelp(); break;
         case PuzzleCommand::AutoCandidates: doCandidates(); break;
-        case PuzzleCommand::Erase: doErase(); break;
+        case PuzzleCommand::Erase: applyMove(Move::of(Move::Erase), false); break;
         case PuzzleCommand::Next: doNext(); break;
         case PuzzleCommand::Share: doShare(); break;
-        case PuzzleCommand::HintForward: doNextHint(); break;
-        case PuzzleCommand::HintBack: doPrevHint(); break;
-        case PuzzleCommand::HintClose: doCloseHint(); break;
+        case PuzzleCommand::HintForward:
+            if (hints_.forward(&c)) show(c);
+            break;
+        case PuzzleCommand::HintBack:
+            if (hints_.back(&c)) show(c);
+            break;
+        case PuzzleCommand::HintClose: setMode(PuzzleMode::Hint, false); break;
     }
+}
+
+// ---- Modes -------------------------------------------------------------------
+
+bool GameLayer::setMode(PuzzleMode m, bool on) {
+    if (!modes_.set(m, on)) return false;
+    switch (m) {
+        case PuzzleMode::Paused:
+            session_.setPaused(on);
+            if (on)
+                dialogs_.cover([this] { setPaused(false); });
+            else
+                dialogs_.uncover();
+            break;
+        case PuzzleMode::Menu:
+            if (on)
+                menu_.show();
+            else
+                menu_.hide();
+            break;
+        case PuzzleMode::Hint:
+            if (!on) hints_.close();
+            controls_.enableMenu(!on);
+            if (!on) {
+                touch_.pointAt(-1);
+                updateView();
+            }
+            break;
+        case PuzzleMode::Dialog:
+            if (!on) dialogs_.close();
+            break;
+        case PuzzleMode::Making:
+        case PuzzleMode::Playing:
+        case PuzzleMode::Solved: break;  // the session's own state: show() draws it
+    }
+    return true;
+}
+
+PuzzleMode GameLayer::sessionMode() const {
+    if (session_.making()) return PuzzleMode::Making;
+    return session_.solved() ? PuzzleMode::Solved : PuzzleMode::Playing;
 }
 
 // ---- Drawing what a command changed ------------------------------------------
 
 void GameLayer::show(const SessionChange& c) {
+    setMode(sessionMode());
     if (c.making) showMaking();
     if (c.loaded) showLoaded();
     if (c.coins) controls_.setCoins(g.nCoin);
@@ -126,10 +183,10 @@ void GameLayer::showPosition(const Board& words) { show(session_.setPosition(wor
 
 // A puzzle is on the board: its givens, its grade, the clock from where it stands.
 void GameLayer::showLoaded() {
-    if (hintShown()) doCloseHint();  // the after-solve buttons can load a puzzle under an open hint
+    setMode(PuzzleMode::Hint, false);  // the after-solve buttons can load a puzzle under an open hint
     board_.showGivens(session_.bs);
     controls_.setGrade(gradeText(session_.difficulty(), g.langJpn));
-    dialogs_.uncover();
+    setMode(PuzzleMode::Paused, false);  // a puzzle loads unpaused
     shownSec_ = -1;
     updateTimer();
     inteAdDue_ = false;
@@ -154,19 +211,20 @@ void GameLayer::waitWhileMaking(int maxMillis) {
 bool GameLayer::onTouchBegan(Vec2 p) {
     // Only one touch is followed: a second finger is not taken.
     if (touch_.following()) return false;
-    if (msgBoxOpen() || hintShown() || solved() || making()) return false;
-    if (menuShown()) {
-        menu_.hide();
+    PuzzleMode by = PuzzleMode::Playing;
+    if (!modes_.takes(PuzzleInput::TouchBegan, &by)) return false;
+    if (by == PuzzleMode::Menu) {
+        setMode(PuzzleMode::Menu, false);
         return false;
     }
-    touch_.begin(p, paused(), nowMicros());
+    touch_.begin(p, modes_.has(PuzzleMode::Paused), nowMicros());
     board_.setTouchCursorColor(g_cellTouchedCurColor3B);
     updateView();
     return true;
 }
 
 void GameLayer::onTouchMoved(Vec2 p) {
-    if (!paused() && touch_.moveTo(p, nowMicros())) updateView();
+    if (modes_.takes(PuzzleInput::TouchMoved) && touch_.moveTo(p, nowMicros())) updateView();
 }
 
 void GameLayer::onTouchCancelled() {
@@ -175,7 +233,7 @@ void GameLayer::onTouchCancelled() {
 }
 
 void GameLayer::checkLongTouch() {
-    if (paused() || solved()) return;
+    if (!modes_.takes(PuzzleInput::LongTouch)) return;
     const int i = touch_.longTouchDue(nowMicros());
     if (i < 0) return;
     SessionChange c;
@@ -191,11 +249,12 @@ void GameLayer::checkLongTouch() {
 void GameLayer::onTouchEnded(Vec2 p) {
     if (!touch_.following()) return;
     const BoardTouch::End e = touch_.end(p, keys::numberBtn2.get() != 0);
-    if (msgBoxOpen() || hintShown() || solved()) {
-        updateView();
+    PuzzleMode by = PuzzleMode::Playing;
+    if (!modes_.takes(PuzzleInput::TouchEnded, &by)) {
+        updateView();  // the finger cursor goes
         return;
     }
-    if (paused()) {
+    if (by == PuzzleMode::Paused) {
         setPaused(false);
         return;
     }
@@ -214,28 +273,22 @@ void GameLayer::applyMove(const Move& move, bool soundAllowed) {
 // ---- Keys --------------------------------------------------------------------
 
 bool GameLayer::onKeyPressed(const KeyPress& k) {
-    if (making()) return true;  // no board yet
+    if (!modes_.takes(PuzzleInput::Keys)) return true;
     if (k.repeat && !keyRepeats(k.code)) return true;
     const KeyCommand cmd = keyCommand(k);
-    if (k.ctrl) {
-        if (cmd.kind == KeyCommand::CopyPuzzle)  // the puzzle out: its clues, "." for the blanks
+    switch (cmd.kind) {
+        case KeyCommand::None: return false;
+        case KeyCommand::CopyPuzzle:  // the puzzle out: its clues, "." for the blanks
             Engine::instance().platform().setClipboardText(cluesText(session_.bs.cell0));
-        else if (cmd.kind == KeyCommand::Command)
-            run(cmd.command);
-        return cmd.kind != KeyCommand::None;
+            return true;
+        case KeyCommand::Command: run(cmd.command); return true;
+        case KeyCommand::Resume:
+            if (modes_.takes(PuzzleInput::Resume)) setPaused(false);
+            return true;
+        default: break;
     }
-    // Paused: only resuming; the hidden board takes nothing.
-    if (paused()) {
-        if (cmd.is(PuzzleCommand::Pause) || cmd.kind == KeyCommand::Resume) doPause();
-        return true;
-    }
-    if (cmd.kind == KeyCommand::Command) {
-        run(cmd.command);
-        return true;
-    }
-    // The board itself: as touches, refused while a dialog, a hint or the
-    // menu is shown and after the solve.
-    if (msgBoxOpen() || hintShown() || menuShown() || solved()) return false;
+    // The board itself, as touches.
+    if (!modes_.takes(PuzzleInput::BoardKeys)) return false;
     BoardState& bs = session_.bs;
     switch (cmd.kind) {
         case KeyCommand::Digit: applyMove(Move::press(cmd.digit, keys::numberBtn2.get() != 0), true); return true;
@@ -250,7 +303,7 @@ bool GameLayer::onKeyPressed(const KeyPress& k) {
         }
         case KeyCommand::Erase: {
             int at = bs.curCell;
-            doErase();
+            applyMove(Move::of(Move::Erase), false);
             if (at >= 0) {
                 bs.apply(Move::cursorTo(at));
                 updateView();
@@ -262,16 +315,10 @@ bool GameLayer::onKeyPressed(const KeyPress& k) {
 }
 
 void GameLayer::onKeyReleased(Key k) {
-    if (k == Key::Back) {
-        if (msgBoxOpen()) return;
-        if (paused() && !solved()) {
-            setPaused(false);
-            return;
-        }
-        doBack();
-    } else if (k == Key::Menu) {
-        doMenu();
-    }
+    if (k == Key::Back)
+        run(PuzzleCommand::Back);
+    else if (k == Key::Menu)
+        run(PuzzleCommand::Menu);
 }
 
 // ---- Commands ----------------------------------------------------------------
@@ -288,9 +335,14 @@ bool GameLayer::useInterstitial() {
     return true;
 }
 
-void GameLayer::doBack() {
-    if (msgBoxOpen() || menuShown()) return;
-    if (making()) {
+// Back as the mode that took it: the making stopped, the game resumed, the
+// hint closed or the screen left.
+void GameLayer::doBack(PuzzleMode by) {
+    if (by == PuzzleMode::Paused) {
+        setPaused(false);
+        return;
+    }
+    if (by == PuzzleMode::Making) {
         // Back while the puzzle is being made: the search stops, nothing is saved.
         session_.leave();
         board_.removeMakingCue();
@@ -301,8 +353,8 @@ void GameLayer::doBack() {
         return;
     }
     if (useInterstitial()) return;
-    if (hintShown()) {
-        doCloseHint();
+    if (by == PuzzleMode::Hint) {
+        setMode(PuzzleMode::Hint, false);
         return;
     }
     playEffect(buttonSound());
@@ -319,43 +371,23 @@ void GameLayer::leaveScreen() {
     Engine::instance().director().popScene();
 }
 
-void GameLayer::doMenu() {
-    if (msgBoxOpen() || hintShown()) return;
-    if (menu_.shown())
-        menu_.hide();
-    else
-        menu_.show();
-}
-
 void GameLayer::menuSettingsCallback() {
-    menu_.hide();
+    setMode(PuzzleMode::Menu, false);
     pushSettingsScreen();
 }
 
 void GameLayer::menuRemoveCandidatesCallback() {
-    menu_.hide();
-    if (paused()) return;
-    show(session_.removeCandidates());
+    setMode(PuzzleMode::Menu, false);
+    if (modes_.takes(PuzzleInput::RemoveCandidates)) show(session_.removeCandidates());
 }
 
 void GameLayer::setPaused(bool on) {
-    if (on == paused()) return;
-    session_.setPaused(on);
-    if (on)
-        dialogs_.cover([this] { setPaused(false); });
-    else
-        dialogs_.uncover();
+    if (!setMode(PuzzleMode::Paused, on)) return;
     updateTimer();
     updateView();
 }
 
-void GameLayer::doPause() {
-    if (busy()) return;
-    setPaused(!paused());
-}
-
 void GameLayer::doCheck() {
-    if (busy() || paused()) return;  // the hidden board takes no command
     const CheckOutcome out = session_.check();
     if (!out.done) {
         showRewardedDlg(checkNoCoinsText(g.langJpn));
@@ -369,7 +401,7 @@ void GameLayer::doCheck() {
 }
 
 void GameLayer::doCandidates() {
-    if (busy() || paused() || session_.rankGame()) return;  // the hidden board takes no command
+    if (session_.rankGame()) return;
     if (!session_.affords(1)) {
         showRewardedDlg(autoCandNoCoinsText(g.langJpn));
         return;
@@ -378,8 +410,6 @@ void GameLayer::doCandidates() {
 }
 
 void GameLayer::doRestart() {
-    if (useInterstitial()) return;
-    if (msgBoxOpen() || menuShown() || paused() || making()) return;
     dialogs_.ask(restartQuestion(g.langJpn), [this] {
         show(session_.restart());
         playEffect(buttonSound());
@@ -387,8 +417,6 @@ void GameLayer::doRestart() {
 }
 
 void GameLayer::doNext() {
-    if (useInterstitial()) return;
-    if (msgBoxOpen() || menuShown()) return;
     playEffect(buttonSound());
     SessionChange c = session_.next();
     if (c.finished) {
@@ -401,38 +429,19 @@ void GameLayer::doNext() {
 }
 
 void GameLayer::doHelp() {
-    if (msgBoxOpen() || paused()) return;
     g.helpIndex = 6;
     pushHelpScreen();
 }
 
-void GameLayer::doCoin() {
-    if (busy() || paused()) return;  // the hidden board takes no command
-    showRewardedDlg("");
-}
-
-void GameLayer::doMemo() {
-    if (msgBoxOpen() || hintShown() || menuShown() || paused()) return;
-    session_.bs.memoMode = !session_.bs.memoMode;
-    updateView();
-}
-
 void GameLayer::doUndo(bool redo) {
-    if (hintShown() || menuShown() || solved() || msgBoxOpen() || making() || paused()) return;
     SessionChange c = redo ? session_.redo() : session_.undo();
     if (c.done) show(c);
-}
-
-void GameLayer::doErase() {
-    if (busy() || paused()) return;  // the hidden board takes no command
-    applyMove(Move::of(Move::Erase), false);
 }
 
 void GameLayer::pauseForBackground() {
     // A solved board has no clock to stop; a puzzle still being made has no
     // board to hide yet.
-    if (paused() || solved() || making()) return;
-    setPaused(true);
+    if (modes_.takes(PuzzleInput::Background)) setPaused(true);
 }
 
 void GameLayer::onSettingsClosed() {
@@ -453,9 +462,8 @@ void GameLayer::onRewarded() {
 // ---- Hints -------------------------------------------------------------------
 
 void GameLayer::doHint() {
-    // Random games have no hint button, Rank games no hints at all; a paused
-    // game hides the board a hint would mark.
-    if (busy() || paused() || session_.choice().mode == GameMode::Random || session_.rankGame()) return;
+    // Random games have no hint button, Rank games no hints at all.
+    if (session_.choice().mode == GameMode::Random || session_.rankGame()) return;
     if (!session_.affords(1)) {
         showRewardedDlg(hintNoCoinsText(g.langJpn));
         return;
@@ -477,24 +485,7 @@ void GameLayer::doHint() {
         case PuzzleHints::Asked::Shown: break;
     }
     controls_.setCoins(g.nCoin);
-    controls_.enableMenu(false);
-    updateView();
-}
-
-void GameLayer::doNextHint() {
-    SessionChange c;
-    if (hints_.forward(&c)) show(c);
-}
-
-void GameLayer::doPrevHint() {
-    SessionChange c;
-    if (hints_.back(&c)) show(c);
-}
-
-void GameLayer::doCloseHint() {
-    hints_.close();
-    controls_.enableMenu(true);
-    touch_.pointAt(-1);
+    setMode(PuzzleMode::Hint);
     updateView();
 }
 
@@ -503,7 +494,7 @@ void GameLayer::doCloseHint() {
 // The remaining cells; a board no longer full is no longer solved.
 void GameLayer::updateNSPCLabel() {
     if (!session_.bs.isFull()) removeSolvedDisplay();
-    controls_.showRemaining(session_.bs, solved());
+    controls_.showRemaining(session_.bs, modes_.has(PuzzleMode::Solved));
 }
 
 void GameLayer::removeSolvedDisplay() {
@@ -524,8 +515,8 @@ void GameLayer::onSolved() {
     // (not shown where the clipboard is the game's own, in the browser).
     const bool shareable = (out.rankPromoted || out.bestUpdated) && engine::engine().platform().clipboardShared();
     solvedCard_.showOutcome(out, solvedMessage(out.rankPromoted, out.bestUpdated, g.langJpn), shareable);
-    tellChanges();  // the last digit first, then the solve
-    announce(solvedMessage(out.rankPromoted, out.bestUpdated, g.langJpn) +
+    access_.tellChanges();  // the last digit first, then the solve
+    access_.announce(solvedMessage(out.rankPromoted, out.bestUpdated, g.langJpn) +
              (out.counted ? " " + out.statisticsText : std::string()));
     controls_.enableWhileUnsolved(false);
     if (out.rankPromoted) refreshRandomScreen(true);
@@ -534,7 +525,6 @@ void GameLayer::onSolved() {
 }
 
 void GameLayer::doShare() {
-    if (msgBoxOpen() || !solved()) return;
     const SolveOutcome& out = session_.solveOutcome();
     const std::string text = shareText(titleOf(session_.choice()),
                                        session_.elapsedSec(), out.rankPromoted, out.bestUpdated, keys::rank.get(), g.langJpn);
@@ -548,7 +538,7 @@ void GameLayer::updateTitle() {
 }
 
 void GameLayer::updateTimer() {
-    if (making()) return;  // the clock starts with the puzzle
+    if (modes_.has(PuzzleMode::Making)) return;  // the clock starts with the puzzle
     session_.tick();
     const int sec = session_.elapsedSec();
     if (sec != shownSec_ || controls_.timerEmpty()) {
@@ -556,12 +546,14 @@ void GameLayer::updateTimer() {
         controls_.setTimer(secToMinSecString(sec));
     }
     // The next second shows on time, whatever else wakes the loop.
-    if (!paused() && !solved()) Engine::instance().director().wakeBy(session_.momentOfSecond(sec + 1));
+    if (!modes_.has(PuzzleMode::Paused) && !modes_.has(PuzzleMode::Solved))
+        Engine::instance().director().wakeBy(session_.momentOfSecond(sec + 1));
 }
 
 void GameLayer::updateView() {
     const BoardState& bs = session_.bs;
-    const bool paused = this->paused(), solved = this->solved(), hintShown = this->hintShown();
+    const bool paused = modes_.has(PuzzleMode::Paused), solved = modes_.has(PuzzleMode::Solved),
+               hintShown = modes_.has(PuzzleMode::Hint);
     bool rank = session_.rankGame();
     // Under an open hint the highlighted digits and house are the
     // explanation's own (the number a Hidden Single emphasises, the row of a
@@ -580,7 +572,7 @@ void GameLayer::updateView() {
     // Rank games refuse hints and automatic candidates: their buttons say so.
     controls_.enable(bs.canUndo() && !paused && !solved, bs.canRedo() && !paused && !solved, !random, !random && !rank,
                      !rank);
-    tellChanges();
+    access_.tellChanges();
 }
 
 // ---- Per-frame update --------------------------------------------------------
@@ -592,7 +584,7 @@ void GameLayer::playEffect(const std::string& file) {
 }
 
 void GameLayer::update(float) {
-    if (making()) {
+    if (modes_.has(PuzzleMode::Making)) {
         SessionChange c = session_.stepMaking();
         if (c.loaded) {
             board_.removeMakingCue();
@@ -604,7 +596,7 @@ void GameLayer::update(float) {
     }
     checkLongTouch();
     updateTimer();
-    if (solved() && inteAdDue_) {
+    if (modes_.has(PuzzleMode::Solved) && inteAdDue_) {
         if (nowMicros() - solvedMicros_ > 999999) useInterstitial();
         else Engine::instance().director().wakeBy(solvedMicros_ + 1000000);
     }

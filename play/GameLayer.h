@@ -2,7 +2,8 @@
 //
 // The game itself (board model, engine, clock, coins, saving, the solve, the
 // next puzzle) is the screen's PuzzleSession; the screen turns touches and
-// keys into its commands and draws what they changed. It reads top to
+// keys into its commands and draws what they changed. What it takes is
+// decided by the mode it is in (play/PuzzleModes.h). It reads top to
 // bottom as the player meets it: building the content, touches, keys,
 // commands, completion, refreshers and the per-frame update.
 #pragma once
@@ -25,10 +26,12 @@
 #include "play/BoardTouch.h"
 #include "play/BoardView.h"
 #include "play/CellNumber.h"
+#include "play/GameAccess.h"
 #include "play/PuzzleControls.h"
 #include "play/PuzzleDialogs.h"
 #include "play/PuzzleHints.h"
 #include "play/PuzzleMenu.h"
+#include "play/PuzzleModes.h"
 #include "play/PuzzleSession.h"
 #include "play/SolvedCard.h"
 
@@ -55,13 +58,8 @@ public:
     play::PuzzleSession& session() { return session_; }
     const play::PuzzleSession& session() const { return session_; }
 
-    // ---- what is up ---------------------------------------------------------------
-    bool msgBoxOpen() const { return dialogs_.open(); }
-    bool menuShown() const { return menu_.shown(); }
-    bool hintShown() const { return hints_.shown(); }
-    bool paused() const { return session_.paused(); }
-    bool solved() const { return session_.solved(); }
-    bool making() const { return session_.making(); }
+    // ---- what is up: the modes, the top one deciding what the screen takes --------
+    const play::PuzzleModes& modes() const { return modes_; }
     bool soundOn() const { return soundOn_; }
 
     // A button's or a key's command, with the refusals its button has.
@@ -88,24 +86,19 @@ public:
     const play::SolvedCard& solvedCard() const { return solvedCard_; }
     CMessageBox* messageBox() const { return dialogs_.box(); }
 
-    // ---- what a screen reader is told (GameAccess.cpp) ------------------------
-    // A cell as it is read: "row 3, column 5, 7", "row 1, column 2, empty,
-    // candidates 1 4 9" (rows counted from the top), with ", given" and
-    // ", conflict" as they apply.
-    std::string cellName(int i) const;
+    // A cell as the screen reader reads it (play::GameAccess::cellName).
+    std::string cellName(int i) const { return access_.cellName(i); }
 
 private:
     bool init();
-    void startDescribing();
-    void stopDescribing();
-    // Tells the screen reader what the last change did: the cell under the
-    // cursor when it moved or changed, a new conflict.
-    void tellChanges();
-    void announce(const std::string& text);
-    // ---- commands ------------------------------------------------------------
-    void doBack();
-    void doMenu();
-    void doPause();
+    // Every change of mode goes through here, with what the mode puts up or
+    // takes down (the pause cover and clock, the menu, the hint panel, the
+    // box); false when the screen was in it (or out of it) already. The
+    // bottom mode follows the session (sessionMode()).
+    bool setMode(play::PuzzleMode m, bool on = true);
+    play::PuzzleMode sessionMode() const;
+    // ---- commands, once the mode has taken them ------------------------------
+    void doBack(play::PuzzleMode by);
     void doCheck();
     void doCandidates();
     void doRestart();
@@ -113,15 +106,8 @@ private:
     // The solved screen's share icon: the result's short text to the clipboard.
     void doShare();
     void doHelp();
-    void doCoin();
-    // Hints: the command, the panel's page turning and closing.
     void doHint();
-    void doNextHint();
-    void doPrevHint();
-    void doCloseHint();
-    void doMemo();
     void doUndo(bool redo);  // undo, or redo when `redo`
-    void doErase();
     // Keys: a desktop keyboard's presses (true when used) and releases.
     bool onKeyPressed(const engine::KeyPress& k);
     void onKeyReleased(engine::Key k);
@@ -149,16 +135,18 @@ private:
     void playEffect(const std::string& file);
     void removeSolvedDisplay();
     void onSolved();
+    // Pauses or resumes, with the timer and the view.
     void setPaused(bool on);
     void updateNSPCLabel();
     void updateTitle();
     void updateTimer();
     int64_t nowMicros() const;
-    bool busy() const { return msgBoxOpen() || hintShown() || menuShown() || solved() || making(); }
     bool useInterstitial();
     void leaveScreen();
 
     play::PuzzleSession session_;
+    play::PuzzleModes modes_;
+    play::GameAccess access_{session_, modes_};
     play::PuzzleControls controls_;
     play::BoardView board_;
     play::SolvedCard solvedCard_;
@@ -172,7 +160,4 @@ private:
     bool soundOn_ = true;
     bool inteAdDue_ = false;     // the interstitial takes the next Next, Restart or Back
     int64_t solvedMicros_ = 0;
-    int toldCursor_ = -2;        // what the screen reader was last told
-    std::string toldCell_;
-    int toldConflicts_ = 0;
 };

@@ -14,7 +14,10 @@ using namespace engine;
 
 namespace play {
 
-void PuzzleDialogs::put(std::unique_ptr<CMessageBox> box) { box_ = screen_->addChild(std::move(box), 27); }
+void PuzzleDialogs::put(std::unique_ptr<CMessageBox> box) {
+    box_ = screen_->addChild(std::move(box), 27);
+    if (changed_) changed_(true);
+}
 
 void PuzzleDialogs::message(const std::string& text) {
     auto box = CMessageBox::createWithMessage(appTitle(), text, CMessageBox::kOK);
@@ -48,8 +51,10 @@ void PuzzleDialogs::offerReward(const std::string& reason, bool jpn) {
 }
 
 void PuzzleDialogs::close() {
-    if (box_) box_->removeFromParent();
+    if (!box_) return;
+    box_->removeFromParent();
     box_ = nullptr;
+    if (changed_) changed_(false);
 }
 
 void PuzzleDialogs::cover(std::function<void()> onTouch) {

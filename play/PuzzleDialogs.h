@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class CMessageBox;
 
@@ -19,7 +20,11 @@ namespace play {
 
 class PuzzleDialogs {
 public:
-    void attach(engine::Node* screen) { screen_ = screen; }
+    // `changed` hears a box come up (true) and go (false).
+    void attach(engine::Node* screen, std::function<void(bool)> changed) {
+        screen_ = screen;
+        changed_ = std::move(changed);
+    }
 
     // One button; closing only removes the box.
     void message(const std::string& text);
@@ -39,6 +44,7 @@ private:
     void put(std::unique_ptr<CMessageBox> box);
 
     engine::Node* screen_ = nullptr;
+    std::function<void(bool)> changed_;
     CMessageBox* box_ = nullptr;
     std::function<void()> onYes_;
     std::function<void()> onCoverTouch_;

@@ -49,7 +49,7 @@ void PuzzleMenu::build(Node* screen, Actions actions) {
     TouchListener tl;
     tl.swallow = true;
     tl.onBegan = [this](const Touch&) {
-        hide();
+        actions_.dismiss();
         return true;
     };
     overlay->addTouchListener(std::move(tl));

@@ -1,6 +1,6 @@
 // The puzzle screen's side menu: it slides in from the right over a dimmed
 // screen with two entries, Settings and remove all candidates; any touch
-// outside the entries only closes it.
+// outside the entries only asks the screen to close it.
 #pragma once
 
 #include <functional>
@@ -14,7 +14,7 @@ namespace play {
 class PuzzleMenu {
 public:
     struct Actions {
-        std::function<void()> settings, removeCandidates;
+        std::function<void()> settings, removeCandidates, dismiss;
     };
     // Builds the menu, hidden, as a child of `screen`.
     void build(engine::Node* screen, Actions actions);

@@ -50,7 +50,7 @@ void BM_HintPressToFrame(benchmark::State& state) {
         engine::engine().drawOffscreen();
         ms.push_back(threadCpuMs() - t0);
         state.PauseTiming();
-        if (!gl->hintShown() || gl->hints().hint().found.tech != p.tech) {
+        if (!gl->modes().has(play::PuzzleMode::Hint) || gl->hints().hint().found.tech != p.tech) {
             state.SkipWithError("the hint did not open on its technique");
             break;
         }

@@ -184,7 +184,7 @@ void BM_FramesWhileMakingExtreme(benchmark::State& state) {
             longest = std::max(longest, threadCpuMs() - t0);
             ++n;
             GameLayer* gl = GameLayer::live();
-            if (!gl || !gl->making()) break;
+            if (!gl || !gl->modes().has(play::PuzzleMode::Making)) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(16)); // the rest of a 60 Hz frame
         }
         frames += n;

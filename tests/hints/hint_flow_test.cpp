@@ -111,7 +111,7 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
 
             h.tap(kHintBtn);
             play::HintState& hs = gl->hints().hint();
-            ASSERT_TRUE(gl->hintShown());
+            ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Hint));
             EXPECT_EQ(hs.found.tech, p.tech);
             std::vector<std::string> pages;
             hints::appendPages(p.tech, jpn, pages);
@@ -203,7 +203,7 @@ TEST(HintFlow, EveryTechniqueOnItsBoardInBothLanguages) {
             EXPECT_EQ(g.nCoin, coins - 1);
 
             h.tap(kClose);
-            EXPECT_FALSE(gl->hintShown());
+            EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Hint));
             EXPECT_FALSE(gl->hints().panel().panel()->isVisible());
             EXPECT_TRUE(gl->controls().menuButton()->isEnabled());
             EXPECT_EQ(hs.emphasis, nullptr);
@@ -229,7 +229,7 @@ TEST(HintFlow, PagesLookTheSameWhateverTheHighlightSettings) {
             keys::FallNumber.set(false);  // struck candidates fall at random: not part of the marks
             GameLayer* gl = openAt(h, p);
             h.tap(kHintBtn);
-            ASSERT_TRUE(gl->hintShown());
+            ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Hint));
             for (int k = 0; k < gl->hints().hint().pageCount(); ++k) {
                 if (k > 0) h.tap(kNext);
                 shots[on].push_back(engine::Engine::instance().renderPixels());
@@ -247,7 +247,7 @@ TEST(HintFlow, NothingOfTheCoveredButtonsShowsBelowThePanel) {
     Harness h;
     GameLayer* gl = openAt(h, kPositions[0]);
     h.tap(kHintBtn);
-    ASSERT_TRUE(gl->hintShown());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Hint));
     // The panel's own text may run down into the strip: it is not looked at.
     engine::Label* text = engine::Engine::instance().findLabel(gl->hints().panel().text()->string());
     ASSERT_NE(text, nullptr);
@@ -307,7 +307,7 @@ TEST(HintFlow, CoinsAndRefusals) {
         h.tap(kHintBtn);
         EXPECT_TRUE(h.boxOpen());
         EXPECT_EQ(h.boxText().rfind(play::hintNoCoinsText(false), 0), 0u) << h.boxText();
-        EXPECT_FALSE(gl->hintShown());
+        EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Hint));
         EXPECT_EQ(gl->hints().hint().emphasis, nullptr);
         EXPECT_EQ(g.nCoin, 0);
     }
@@ -324,7 +324,7 @@ TEST(HintFlow, CoinsAndRefusals) {
         const int coins = g.nCoin;
         h.tap(kHintBtn);
         EXPECT_EQ(h.boxText(), play::hintWrongNumberText(false));
-        EXPECT_FALSE(gl->hintShown());
+        EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Hint));
         EXPECT_EQ(gl->hints().hint().emphasis, nullptr);
         EXPECT_EQ(g.nCoin, coins);
     }
@@ -339,14 +339,14 @@ TEST(HintFlow, CoinsAndRefusals) {
         EXPECT_EQ(h.boxText(), play::hintCandidatesFilledText(false));
         EXPECT_EQ(g.nCoin, coins - 1);
         EXPECT_EQ(keys::nCoin.get(), coins - 1);
-        EXPECT_FALSE(gl->hintShown());
+        EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Hint));
         EXPECT_FALSE(gl->session().hintUsed());
         EXPECT_EQ(gl->hints().hint().emphasis, nullptr);
         for (int i = 0; i < 81; ++i) EXPECT_TRUE(play::holdsDigit(gl->session().bs.cell[i]) || play::isCandWord(gl->session().bs.cell[i]));
         EXPECT_TRUE(gl->session().bs.usedCandidates);
         h.answerBox(3);
         h.tap(kHintBtn);
-        EXPECT_TRUE(gl->hintShown());
+        EXPECT_TRUE(gl->modes().has(play::PuzzleMode::Hint));
         EXPECT_EQ(g.nCoin, coins - 2);
     }
     {
@@ -365,7 +365,7 @@ TEST(HintFlow, CoinsAndRefusals) {
         EXPECT_EQ(h.boxText(), play::hintCandidatesFilledText(false));
         EXPECT_EQ(g.nCoin, coins);
         EXPECT_EQ(gl->session().bs.cell, before);
-        EXPECT_FALSE(gl->hintShown());
+        EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Hint));
     }
     {
         SCOPED_TRACE("nothing applies: free");
@@ -380,7 +380,7 @@ TEST(HintFlow, CoinsAndRefusals) {
         EXPECT_EQ(g.nCoin, coins);
         EXPECT_EQ(gl->hints().hint().found.tech, TECH_NONE);
         EXPECT_EQ(gl->hints().hint().emphasis, nullptr);
-        EXPECT_FALSE(gl->hintShown());
+        EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Hint));
     }
     {
         SCOPED_TRACE("Rank games: nothing, even with coins");
@@ -391,7 +391,7 @@ TEST(HintFlow, CoinsAndRefusals) {
         const play::Board before = gl->session().bs.cell;
         gl->run(play::PuzzleCommand::Hint);
         EXPECT_FALSE(h.boxOpen());
-        EXPECT_FALSE(gl->hintShown());
+        EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Hint));
         EXPECT_EQ(g.nCoin, coins);
         EXPECT_EQ(gl->session().bs.cell, before);
     }
@@ -402,7 +402,7 @@ TEST(HintFlow, OpenPanelBlocksTheBoardAndCommandsAndBackClosesIt) {
     Harness h;
     GameLayer* gl = openAt(h, locked);
     h.tap(kHintBtn);
-    ASSERT_TRUE(gl->hintShown());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Hint));
     const play::Board before = gl->session().bs.cell;
     const int histPos = gl->session().bs.histPos;
     int open = -1;
@@ -421,7 +421,7 @@ TEST(HintFlow, OpenPanelBlocksTheBoardAndCommandsAndBackClosesIt) {
     // Closing before the last page changes nothing on the board.
     h.tap(kNext);
     h.key(engine::Key::Back);
-    EXPECT_FALSE(gl->hintShown());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Hint));
     EXPECT_EQ(h.sceneCount(), 2u);  // the screen stays
     EXPECT_EQ(gl->session().bs.cell, before);
 
@@ -457,16 +457,16 @@ TEST(HintFlow, AHintThatSolvesThePuzzleIsNotTakenBack) {
     ASSERT_EQ(gl->hints().hint().found.tech, TECH_FULL_HOUSE);
     h.tap(kNext);
     h.tap(kNext);
-    EXPECT_TRUE(gl->solved());
+    EXPECT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     EXPECT_FALSE(gl->hints().panel().prevButton()->isEnabled());
     gl->run(play::PuzzleCommand::HintBack);
-    EXPECT_TRUE(gl->solved());
+    EXPECT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     EXPECT_EQ(gl->session().bs.cell[last], play::digitBit(sol[last] - '0'));
     // The after-solve Next (after the interstitial's turn) loads the next question
     // with the panel closed.
     for (int k = 0; k < 2 && g.qix == 0; ++k) h.tap(engine::Vec2(530, 620));
     EXPECT_EQ(g.qix, 1);
-    EXPECT_FALSE(gl->hintShown());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Hint));
     EXPECT_FALSE(gl->hints().panel().panel()->isVisible());
     EXPECT_EQ(gl->hints().hint().emphasis, nullptr);
 }
@@ -517,7 +517,7 @@ TEST(HintFlow, SinglesOnThePlayersCandidatesOrOnTheDigits) {
         }
 
         h.tap(kHintBtn);
-        ASSERT_TRUE(gl->hintShown());
+        ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Hint));
         const Hint& shown = gl->hints().hint().found;
         EXPECT_EQ(shown.tech, want.tech);
         EXPECT_EQ(shown.single.cell, want.single.cell);

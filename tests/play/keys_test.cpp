@@ -58,7 +58,7 @@ TEST(PuzzleKeys, AWholePuzzleSolvedWithArrowsAndDigits) {
         ASSERT_EQ(gl->session().bs.curCell, i);
         h.press(std::string(1, kSolution[i]));
     }
-    EXPECT_TRUE(gl->solved());
+    EXPECT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     EXPECT_TRUE(h.labelShown(play::solvedLabelText()));
     EXPECT_EQ(keys::saveData.get(), "") << "a solved game leaves no saved record";
 }
@@ -156,7 +156,7 @@ TEST(PuzzleKeys, LettersRunTheirCommands) {
     h.press("enter");
     EXPECT_FALSE(h.boxOpen());
     h.press("p");
-    EXPECT_TRUE(gl->paused());
+    EXPECT_TRUE(gl->modes().has(play::PuzzleMode::Paused));
 }
 
 TEST(PuzzleKeys, PausedTheBoardAndTheCommandsTakeNothing) {
@@ -164,13 +164,13 @@ TEST(PuzzleKeys, PausedTheBoardAndTheCommandsTakeNothing) {
     GameLayer* gl = openPack(h);
     typeIntoFirstBlank(h, gl, "4");
     h.press("p");
-    ASSERT_TRUE(gl->paused());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Paused));
     play::Board before = gl->session().bs.cell;
     int coins = g.nCoin, hist = gl->session().bs.histPos;
     for (const char* k : {"5", "left", "backspace", "ctrl+z", "m", "c", "h", "tab", "enter"}) {
         h.press(k);
         SCOPED_TRACE(k);
-        EXPECT_TRUE(gl->paused());
+        EXPECT_TRUE(gl->modes().has(play::PuzzleMode::Paused));
         EXPECT_EQ(gl->session().bs.cell, before);
         EXPECT_EQ(gl->session().bs.histPos, hist);
         EXPECT_FALSE(gl->session().bs.memoMode);
@@ -185,7 +185,7 @@ TEST(PuzzleKeys, PausedTheBoardAndTheCommandsTakeNothing) {
     EXPECT_EQ(gl->session().bs.cell, before);
     EXPECT_EQ(g.nCoin, coins);
     h.press("space");
-    EXPECT_FALSE(gl->paused());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Paused));
 }
 
 TEST(PuzzleKeys, RestartAnsweredWithTabAndEnter) {

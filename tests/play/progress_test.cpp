@@ -192,7 +192,7 @@ TEST(Progress, NextContinuesAHalfDoneQuestion) {
         c.choose(h, 0);
         gl = h.open();
         h.solveNumberFirst(h.solutionOfLoaded());
-        ASSERT_TRUE(gl->solved());
+        ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
         h.frames(90);
         h.tap(engine::Vec2(530, 620));  // Next
         ASSERT_EQ(g.qix, 1);

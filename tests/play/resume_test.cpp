@@ -145,7 +145,7 @@ TEST(Resume, AnotherPuzzleADamagedRecordOrASolvedBoardStartFresh) {
         EXPECT_EQ(gl->session().bs.histPos, 0);
         EXPECT_EQ(gl->session().bs.hist.size(), 1u);
         EXPECT_EQ(gl->controls().timerLabel()->string(), "0:00");
-        EXPECT_FALSE(gl->solved());
+        EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Solved));
         h.pressCommand("back");
     }
 }
@@ -184,7 +184,7 @@ TEST(Making, TheScreenRunsWhileAPuzzleIsMadeAndBackStopsIt) {
     h.setRandom(5, false);
     GameLayer* gl = h.open();
     ASSERT_NE(gl, nullptr);
-    ASSERT_TRUE(gl->making());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Making));
     EXPECT_FALSE(h.labelShown("Making a puzzle."));
     // Touches and keys do nothing to the empty board meanwhile.
     h.tapCell(0);
@@ -193,7 +193,7 @@ TEST(Making, TheScreenRunsWhileAPuzzleIsMadeAndBackStopsIt) {
     EXPECT_EQ(gl->session().bs.histPos, 0);
     EXPECT_FALSE(h.boxOpen()) << "no restart of a puzzle that is not there yet";
     h.frames(40);  // 0.64 s
-    ASSERT_TRUE(gl->making());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Making));
     bool cue = h.labelShown("Making a puzzle.") || h.labelShown("Making a puzzle..") ||
                h.labelShown("Making a puzzle...");
     EXPECT_TRUE(cue);
@@ -207,7 +207,7 @@ TEST(Making, TheMadePuzzleLoadsAndTheClockStartsWithIt) {
     Harness h;
     h.setRandom(3, false);
     GameLayer* gl = h.open();
-    EXPECT_FALSE(gl->making());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Making));
     EXPECT_GT(81 - gl->session().bs.blankCount(), 16);
     EXPECT_EQ(gl->controls().timerLabel()->string(), "0:00");
 }

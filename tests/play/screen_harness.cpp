@@ -118,7 +118,7 @@ void Harness::frame(int ms) {
     director().frame();
     // A puzzle this frame began to make is there before the test looks
     // (one more frame at the same moment loads it).
-    if (waitForPuzzles && game() && game()->making()) {
+    if (waitForPuzzles && game() && game()->modes().has(play::PuzzleMode::Making)) {
         GameLayer::waitWhileMaking();
         director().frame();
     }

@@ -39,7 +39,7 @@ struct Obs {
 Obs observe(Harness& h) {
     GameLayer* gl = h.game();
     return Obs{gl->session().bs.cell,   gl->session().bs.histPos, gl->session().bs.curNumber, gl->session().bs.curCell, g.nCoin,
-               gl->session().bs.memoMode, gl->paused(),   gl->menuShown(),    gl->msgBoxOpen(), gl->solved(),
+               gl->session().bs.memoMode, gl->modes().has(play::PuzzleMode::Paused),   gl->modes().has(play::PuzzleMode::Menu),    gl->modes().has(play::PuzzleMode::Dialog), gl->modes().has(play::PuzzleMode::Solved),
                h.sceneCount(), h.boxText()};
 }
 
@@ -48,21 +48,21 @@ void enter(Harness& h, State s) {
     switch (s) {
         case State::MessageBox:
             h.pressCommand("#coins");  // the rewarded-video offer
-            ASSERT_TRUE(gl->msgBoxOpen());
+            ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Dialog));
             break;
         case State::Menu:
             h.pressCommand("menu");
             h.frames(15);
-            ASSERT_TRUE(gl->menuShown());
+            ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Menu));
             break;
         case State::Solved:
             h.solveNumberFirst(kSolution);
             h.frames(70);  // past the interstitial second
-            ASSERT_TRUE(gl->solved());
+            ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
             break;
         case State::Paused:
             h.pressCommand("pause");
-            ASSERT_TRUE(gl->paused());
+            ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Paused));
             break;
     }
 }
@@ -131,7 +131,7 @@ void checkActs(Harness& h, const std::string& a, const Obs& before, State s) {
         EXPECT_EQ(g.gameLayer, nullptr);
     } else if (a == "menu" || a == "MenuKey") {
         ASSERT_NE(gl, nullptr);
-        EXPECT_TRUE(gl->menuShown());
+        EXPECT_TRUE(gl->modes().has(play::PuzzleMode::Menu));
     } else if (a == "memo") {
         EXPECT_NE(gl->session().bs.memoMode, before.memo);
     } else if (a == "check") {

@@ -57,7 +57,7 @@ TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
     // Rising notes: the same digit placed cell after cell.
     h.sounds();
     h.solveNumberFirst(kSolution, 1);
-    EXPECT_FALSE(gl->solved());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Solved));
     std::string save = keys::saveData.get();
     EXPECT_EQ(save.rfind("mode=pack\npack=BeginnerPack-1\n", 0), 0u);
     auto played = h.sounds();
@@ -67,7 +67,7 @@ TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
 
     h.clock().advanceMicros(90 * 1000000LL);
     h.solveNumberFirst(kSolution);
-    ASSERT_TRUE(gl->solved());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     EXPECT_TRUE(h.labelShown("Solved."));
     EXPECT_TRUE(h.labelShown("more Puzzles:"));
     EXPECT_EQ(keys::saveData.get(), "");
@@ -88,12 +88,12 @@ TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
     h.pressCommand("undo");
     h.pressCommand("pause");
     EXPECT_EQ(gl->session().bs.cell, before);
-    EXPECT_FALSE(gl->paused());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Paused));
 
     // A second later the interstitial time has passed; Next acts at once.
     h.frames(70);
     h.pressCommand("next");
-    EXPECT_FALSE(gl->solved());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Solved));
     EXPECT_EQ(g.qix, 1);
     EXPECT_EQ(keys::qixAt("qixBeginnerPack1").get(), 1);
     EXPECT_TRUE(h.labelShown("BeginnerPack-1 #2"));
@@ -138,7 +138,7 @@ TEST(PuzzleScreen, CellFirstWithCandidatesAndUndo) {
         if (play::holdsDigit(gl->session().bs.cell[i]) && play::wordDigit(gl->session().bs.cell[i]) == d) continue;
         h.pressNumber(d);
     }
-    EXPECT_TRUE(gl->solved());
+    EXPECT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     EXPECT_TRUE(gl->session().bs.usedUndo);
     EXPECT_TRUE(gl->session().bs.usedCandidates);
     EXPECT_EQ(keys::saveData.get(), "");
@@ -147,7 +147,7 @@ TEST(PuzzleScreen, CellFirstWithCandidatesAndUndo) {
     h.sounds();
     h.pressCommand("next");
     EXPECT_EQ(g.qix, 0);
-    EXPECT_TRUE(gl->solved());
+    EXPECT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     EXPECT_TRUE(contains(h.sounds(), "button71.mp3"));
     EXPECT_EQ(keys::saveData.get(), "");
 }
@@ -224,7 +224,7 @@ TEST(PuzzleScreen, RankGameGradeAndPromotion) {
     h.tapCell(empty);  // clear any effect of the selected digit on this cell
     gl->session().bs.clearSelection();
     h.finishAt(sol, 75);
-    ASSERT_TRUE(gl->solved());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     EXPECT_EQ(gl->session().elapsedSec(), 75);
     EXPECT_EQ(keys::rank.get(), 2);
     EXPECT_TRUE(h.labelShown(play::statisticsLine(1, 75, 75, true, false)));
@@ -233,10 +233,10 @@ TEST(PuzzleScreen, RankGameGradeAndPromotion) {
     // A later, slower rank game keeps best and rank.
     h.frames(70);
     h.pressCommand("next");
-    ASSERT_FALSE(gl->solved());
+    ASSERT_FALSE(gl->modes().has(play::PuzzleMode::Solved));
     sol = h.solutionOfLoaded();
     h.finishAt(sol, 80);
-    ASSERT_TRUE(gl->solved());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     EXPECT_EQ(keys::rank.get(), 2);
     EXPECT_EQ(keys::bestSec("RR").get(), 75);
     EXPECT_TRUE(h.labelShown("good job !!!"));
@@ -253,7 +253,7 @@ TEST(PuzzleScreen, SolvedMessageStaysClearOfTheShareIcon) {
         GameLayer* gl = h.open();
         ASSERT_NE(gl, nullptr);
         h.finishAt(h.solutionOfLoaded(), 75);
-        ASSERT_TRUE(gl->solved());
+        ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
         const engine::Label* msg = gl->solvedCard().messageLabel();
         ASSERT_NE(msg, nullptr);
         ASSERT_NE(gl->solvedCard().shareIcon(), nullptr);
@@ -301,7 +301,7 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     h.frame();
     EXPECT_EQ(gl->controls().timerLabel()->string(), "0:05");
     h.pressCommand("pause");
-    ASSERT_TRUE(gl->paused());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Paused));
     EXPECT_TRUE(h.labelShown("Touch to Play"));
     EXPECT_EQ(gl->boardView().cell(2)->digitLabel()->string(), "?");
     EXPECT_EQ(gl->boardView().cell(0)->digitLabel()->string(), "?");
@@ -313,11 +313,11 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     h.frame();
     EXPECT_EQ(gl->controls().timerLabel()->string(), "0:05");
     h.pressCommand("undo");  // a disabled button: a touch on the screen, so it only resumes
-    EXPECT_FALSE(gl->paused());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Paused));
     EXPECT_EQ(gl->session().bs.cell[2], play::digitBit(4));
     h.pressCommand("pause");
     h.tapCell(7);  // any touch resumes and does nothing else
-    EXPECT_FALSE(gl->paused());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Paused));
     EXPECT_EQ(gl->session().bs.cell[7], 0u);
     EXPECT_EQ(gl->boardView().cell(2)->digitLabel()->string(), "4");
     EXPECT_FALSE(h.labelShown("Touch to Play"));
@@ -328,14 +328,14 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     // The back key resumes too.
     h.pressCommand("pause");
     h.key(engine::Key::Back);
-    EXPECT_FALSE(gl->paused());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Paused));
     EXPECT_EQ(g.gameLayer, gl);
     // The background pauses as the pause button does: the clock stops and
     // the record keeps it; coming back shows the paused board.
     h.clock().advanceMicros(2 * 1000000LL);
     h.frame();
     engine::Engine::instance().enterBackground();
-    EXPECT_TRUE(gl->paused());
+    EXPECT_TRUE(gl->modes().has(play::PuzzleMode::Paused));
     EXPECT_NE(keys::saveData.get().find("\ntime=10\n"), std::string::npos) << keys::saveData.get();
     h.clock().advanceMicros(30 * 1000000LL);
     engine::Engine::instance().enterForeground();
@@ -355,20 +355,20 @@ TEST(PuzzleScreen, InterstitialTakesTheFirstCommandWithinASecond) {
     h.setPack({kPuzzle.c_str(), kPuzzle2.c_str(), kPuzzle.c_str()}, "=--", 0);
     GameLayer* gl = h.open();
     h.solveNumberFirst(kSolution);
-    ASSERT_TRUE(gl->solved());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     h.frames(10);  // well under a second
     h.pressCommand("next");
     EXPECT_EQ(h.ads().shownCount("gameover"), 1);
-    EXPECT_TRUE(gl->solved());  // used up by the ad
+    EXPECT_TRUE(gl->modes().has(play::PuzzleMode::Solved));  // used up by the ad
     EXPECT_EQ(g.qix, 0);
     h.pressCommand("next");
-    EXPECT_FALSE(gl->solved());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Solved));
     EXPECT_EQ(g.qix, 1);
     EXPECT_EQ(h.ads().preparedCount("gameover"), 1);
 
     // Waiting: the per-frame update shows it after a second; Next then acts at once.
     h.solveNumberFirst(kSolution2);
-    ASSERT_TRUE(gl->solved());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     h.frames(30);
     EXPECT_EQ(h.ads().shownCount("gameover"), 1);
     h.frames(40);
@@ -384,7 +384,7 @@ TEST(PuzzleScreen, InterstitialTakesTheFirstCommandWithinASecond) {
     h.pressCommand("solvedRestart");
     ASSERT_TRUE(h.boxOpen());
     h.answerBox(CMessageBox::kResultYes);
-    EXPECT_FALSE(gl->solved());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Solved));
 
     // Back within the second is used up too; the second press leaves.
     h.solveNumberFirst(kSolution);
@@ -402,14 +402,14 @@ TEST(PuzzleScreen, WithoutAnAdTheFirstCommandAfterASolveActs) {
     h.setPack({kPuzzle.c_str(), kPuzzle2.c_str()}, "=-", 0);
     GameLayer* gl = h.open();
     h.solveNumberFirst(kSolution);
-    ASSERT_TRUE(gl->solved());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     h.frames(10);  // well under a second
     h.pressCommand("next");
     EXPECT_EQ(h.ads().shownCount("gameover"), 0);
-    EXPECT_FALSE(gl->solved());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Solved));
     EXPECT_EQ(g.qix, 1);
     h.solveNumberFirst(kSolution2);
-    ASSERT_TRUE(gl->solved());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     h.pressCommand("solvedRestart");
     EXPECT_TRUE(h.boxOpen()) << "Restart asks at once";
     h.answerBox(CMessageBox::kResultNo);
@@ -501,7 +501,7 @@ TEST(PuzzleScreen, DailyChallengePaidOnceOnTheSolveThatMeetsIt) {
         SCOPED_TRACE(st.dcIX);
         setDcIX(st.dcIX);
         h.solveNumberFirst(g.qix == 1 ? kSolution2 : kSolution);
-        ASSERT_TRUE(gl->solved());
+        ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
         EXPECT_EQ(gl->session().bs.lastNumber, 9);
         EXPECT_EQ(g.nCoin, st.coins);
         EXPECT_EQ(keys::nCoin.get(), st.coins);
@@ -520,7 +520,7 @@ TEST(PuzzleScreen, DailyQuestionSolveAndTheLastQuestion) {
     GameLayer* gl = h.open();
     EXPECT_TRUE(h.labelShown("DailyQuestion #10"));
     h.finishAt(kSolution2, 42);
-    ASSERT_TRUE(gl->solved());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     EXPECT_EQ(keys::recDaily.get(), "---------0");
     EXPECT_EQ(keys::solvingTime(9).get(), 42);
     EXPECT_EQ(keys::nGame("PB-1").get() + keys::nGame("RB").get(), 0);
@@ -542,19 +542,19 @@ TEST(PuzzleScreen, MenuRemovesCandidatesAndOpensSettings) {
     EXPECT_EQ(g.nCoin, 9);
     EXPECT_TRUE(play::isCandWord(gl->session().bs.cell[3]));
     h.pressCommand("menu");
-    ASSERT_TRUE(gl->menuShown());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Menu));
     h.frames(15);
     EXPECT_NEAR(gl->menu().panel()->position().x, 533.33f, 0.5f);
     h.screenshot("menu_open");
     h.tapCell(40);  // the darkened board only closes the menu
-    EXPECT_FALSE(gl->menuShown());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Menu));
     EXPECT_EQ(gl->session().bs.cell[40], play::kCandFlag | (gl->session().bs.cell[40] & 0x1FF));
     h.key(engine::Key::Menu);
-    ASSERT_TRUE(gl->menuShown());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Menu));
     EXPECT_GT(gl->menu().panel()->position().x, 1000.0f);  // slides in again from the edge
     h.frames(15);
     h.tap(Vec2(266.67f + 266.67f, 1200));  // remove all candidates
-    EXPECT_FALSE(gl->menuShown());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Menu));
     EXPECT_EQ(gl->session().bs.cell[3], 0u);
     EXPECT_EQ(gl->session().bs.cell[2], play::digitBit(4));
     h.pressCommand("undo");  // back to the last recorded step: before the 4
@@ -733,7 +733,7 @@ TEST(PuzzleScreen, AdStartBannerAndInterstitialThroughTheListener) {
     h.setPack({kPuzzle.c_str()}, "=", 0);
     GameLayer* gl = h.open();
     h.solveNumberFirst(kSolution);
-    ASSERT_TRUE(gl->solved());
+    ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     h.ads().clearLog();
     h.frames(70);
     EXPECT_EQ(h.ads().log(), (std::vector<std::string>{"show gameover", "prepare gameover", "prepare gameover"}));
@@ -860,7 +860,7 @@ TEST(PuzzleScreen, ASolveHoldsEveryCounterAtItsLimit) {
         GameLayer* gl = h.open();
         ASSERT_NE(gl, nullptr);
         h.finishAt(h.solutionOfLoaded(), 75);
-        ASSERT_TRUE(gl->solved());
+        ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
         for (const auto& k : counters) EXPECT_EQ(k.get(), INT32_MAX) << k.name();
     }
 }

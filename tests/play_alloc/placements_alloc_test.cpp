@@ -105,7 +105,7 @@ TEST(PlayAllocations, ScreenPlacementsUndoRedoAllocateOnlyHistoryGrowth) {
         for (const Move& m : moves) ASSERT_EQ(gl->session().bs.cell[m.cell], digitBit(m.digit)) << "cell " << m.cell;
         ASSERT_EQ(gl->session().bs.hist.size(), 61u);
         ASSERT_EQ(gl->session().bs.histPos, 60);
-        ASSERT_FALSE(gl->solved());
+        ASSERT_FALSE(gl->modes().has(play::PuzzleMode::Solved));
     };
 
     // Warm-up: the same game once, then undone back to the loaded puzzle so

@@ -66,7 +66,7 @@ void ScreensTest::frame() {
     GameLayer::waitWhileMaking();  // a random puzzle made on its thread loads at once
     clock_.advanceMicros(1000000 / 60);
     engine::director().frame();
-    if (GameLayer::live() && GameLayer::live()->making()) {
+    if (GameLayer::live() && GameLayer::live()->modes().has(play::PuzzleMode::Making)) {
         GameLayer::waitWhileMaking();
         engine::director().frame();
     }

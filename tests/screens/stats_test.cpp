@@ -37,7 +37,7 @@ TEST_F(Stats, ChartAndCalendarShowTheKeptHistory) {
         int spend = i == 25 ? 20 : 40 + (i * 37) % 101;
         clock_.advanceMicros(static_cast<int64_t>(spend) * 1000000);
         solvePuzzle();
-        ASSERT_TRUE(GameLayer::live()->solved());
+        ASSERT_TRUE(GameLayer::live()->modes().has(play::PuzzleMode::Solved));
         times.push_back(GameLayer::live()->session().elapsedSec());
         wait(1.2);
         tap(40, 1360);

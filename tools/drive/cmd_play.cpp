@@ -33,7 +33,7 @@ std::string solutionOf(GameLayer* gl) {
 // does not come within ten seconds of game time.
 bool waitForTaps(Context& ctx, GameLayer* gl) {
     for (int i = 0; i < 600; ++i) {
-        if (!engine::director().isInTransition() && !gl->making()) return true;
+        if (!engine::director().isInTransition() && !gl->modes().has(play::PuzzleMode::Making)) return true;
         ctx.frames(1);
         if (GameLayer::live() != gl) return false;
     }
@@ -80,7 +80,7 @@ const bool registered = [] {
                              ctx.fail("play solve: the puzzle screen went away");
                              return false;
                          }
-                         if (leave == 0 && !gl->solved()) {
+                         if (leave == 0 && !gl->modes().has(play::PuzzleMode::Solved)) {
                              ctx.fail("play solve: the puzzle is not solved after the taps");
                              return false;
                          }

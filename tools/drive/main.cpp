@@ -235,7 +235,7 @@ public:
             clock_.setMicros(base_ + frame_ * 1000000 / 60);
             GameLayer::waitWhileMaking();  // a puzzle made on its thread takes no script time
             engine::director().frame();
-            if (GameLayer::live() && GameLayer::live()->making()) {
+            if (GameLayer::live() && GameLayer::live()->modes().has(play::PuzzleMode::Making)) {
                 // Begun in this frame: loaded at the same moment, before the next line.
                 GameLayer::waitWhileMaking();
                 engine::director().frame();
