@@ -93,7 +93,7 @@ void GameLayer::buildContent() {
 // What each button and command key of the screen does, when its mode takes it.
 void GameLayer::run(PuzzleCommand cmd) {
     // The interstitial due after a solve takes the first Next or Restart, whatever is up.
-    if ((cmd == PuzzleCommand::Next || cmd == PuzzleCommand::Restart) && useInterstitial()) return;
+    if ((cmd == PuzzleCommand::Next || cmd == PuzzleCommand::Restart) && interstitial_.take()) return;
     PuzzleMode by = PuzzleMode::Playing;
     if (!modes_.takes(inputOf(cmd), &by)) return;
     SessionChange c;
@@ -189,7 +189,7 @@ void GameLayer::showLoaded() {
     setMode(PuzzleMode::Paused, false);  // a puzzle loads unpaused
     shownSec_ = -1;
     updateTimer();
-    inteAdDue_ = false;
+    interstitial_.drop();
     board_.clearFalls();
 }
 
@@ -323,18 +323,6 @@ void GameLayer::onKeyReleased(Key k) {
 
 // ---- Commands ----------------------------------------------------------------
 
-// The interstitial due after a solve takes the first Next, Restart or Back:
-// true when it was shown (the command stops there). With no ad ready the due
-// flag is dropped and the command goes on, so the press is never lost.
-bool GameLayer::useInterstitial() {
-    if (!inteAdDue_) return false;
-    inteAdDue_ = false;
-    if (!adReady(kInteAd)) return false;
-    adShow(kInteAd);
-    adPrepare(kInteAd);
-    return true;
-}
-
 // Back as the mode that took it: the making stopped, the game resumed, the
 // hint closed or the screen left.
 void GameLayer::doBack(PuzzleMode by) {
@@ -352,7 +340,7 @@ void GameLayer::doBack(PuzzleMode by) {
         Engine::instance().director().popScene();
         return;
     }
-    if (useInterstitial()) return;
+    if (interstitial_.take()) return;
     if (by == PuzzleMode::Hint) {
         setMode(PuzzleMode::Hint, false);
         return;
@@ -508,8 +496,7 @@ void GameLayer::onSolved() {
     updateTimer();
     controls_.setRemaining(solvedLabelText());
     solvedCard_.show();
-    inteAdDue_ = true;
-    solvedMicros_ = nowMicros();
+    interstitial_.due(nowMicros());
     const SolveOutcome& out = session_.solveOutcome();
     // Something worth telling: the share icon copies it for other programs
     // (not shown where the clipboard is the game's own, in the browser).
@@ -596,9 +583,8 @@ void GameLayer::update(float) {
     }
     checkLongTouch();
     updateTimer();
-    if (modes_.has(PuzzleMode::Solved) && inteAdDue_) {
-        if (nowMicros() - solvedMicros_ > 999999) useInterstitial();
-        else Engine::instance().director().wakeBy(solvedMicros_ + 1000000);
+    if (modes_.has(PuzzleMode::Solved)) {
+        if (int64_t wake = interstitial_.update(nowMicros())) Engine::instance().director().wakeBy(wake);
     }
     board_.moveFalls();
     showBannerWhenReady();

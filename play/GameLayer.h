@@ -33,6 +33,7 @@
 #include "play/PuzzleMenu.h"
 #include "play/PuzzleModes.h"
 #include "play/PuzzleSession.h"
+#include "play/SolveInterstitial.h"
 #include "play/SolvedCard.h"
 
 class CMessageBox;
@@ -141,7 +142,6 @@ private:
     void updateTitle();
     void updateTimer();
     int64_t nowMicros() const;
-    bool useInterstitial();
     void leaveScreen();
 
     play::PuzzleSession session_;
@@ -158,6 +158,5 @@ private:
     int keyCell_ = -1;    // where the keyboard's cell cursor was last
     int shownSec_ = -1;   // the seconds the timer label shows
     bool soundOn_ = true;
-    bool inteAdDue_ = false;     // the interstitial takes the next Next, Restart or Back
-    int64_t solvedMicros_ = 0;
+    play::SolveInterstitial interstitial_;
 };
