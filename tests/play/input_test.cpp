@@ -1,10 +1,14 @@
 // Where a touch and a key go on the puzzle screen, without the screen: the
-// touch a BoardTouch follows comes to one move, a key to one command.
+// touch a BoardTouch follows comes to one move, a key to one command, and
+// the screen's modes say which of them takes it.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "play/BoardTouch.h"
 #include "play/BoardView.h"
 #include "play/GameKeys.h"
+#include "play/PuzzleModes.h"
 
 using namespace play;
 using engine::KeyCode;
@@ -104,4 +108,78 @@ TEST(GameKeys, EachKeyNamesOneCommand) {
     EXPECT_EQ(stepCell(4, KeyCode::Down), 4);
     EXPECT_EQ(stepCell(36, KeyCode::Left), 36);
     EXPECT_EQ(stepCell(44, KeyCode::Right), 44);
+}
+
+// The modes lie in one order whichever came up first, and an input the top
+// mode leaves alone goes to the one beneath: the cases where the answer
+// depends on what lies under the top.
+TEST(PuzzleModes, TheTopModeTakesOrLeavesAnInputToTheOneBeneath) {
+    using M = PuzzleMode;
+    using I = PuzzleInput;
+    const M kNone = M::Playing;  // `by` of a refused input: not read
+    struct Case {
+        const char* what;
+        std::vector<M> entered;  // in this order, over Playing
+        I input;
+        bool taken;
+        M by;
+    } cases[] = {
+        {"Back on the bare board leaves", {}, I::Back, true, M::Playing},
+        {"Back under the menu is held", {M::Menu}, I::Back, false, kNone},
+        {"Back paused, then the menu: resumes", {M::Paused, M::Menu}, I::Back, true, M::Paused},
+        {"Back, the menu, then paused: resumes", {M::Menu, M::Paused}, I::Back, true, M::Paused},
+        {"Back over a box over the pause: the box's", {M::Paused, M::Dialog}, I::Back, false, kNone},
+        {"Back closes the hint", {M::Hint}, I::Back, true, M::Hint},
+        {"the menu key while paused opens the menu", {M::Paused}, I::Menu, true, M::Playing},
+        {"the menu key paused over the menu closes it", {M::Menu, M::Paused}, I::Menu, true, M::Menu},
+        {"the menu key paused over a hint: nothing", {M::Hint, M::Paused}, I::Menu, false, kNone},
+        {"pause resumes a bare board", {M::Paused}, I::Pause, true, M::Playing},
+        {"pause under the menu: nothing", {M::Paused, M::Menu}, I::Pause, false, kNone},
+        {"help while paused: nothing", {M::Paused, M::Menu}, I::Help, false, kNone},
+        {"help under the menu", {M::Menu}, I::Help, true, M::Menu},
+        {"share before the solve: nothing", {M::Menu}, I::Share, false, kNone},
+        {"the board's keys under the menu: nothing", {M::Menu}, I::BoardKeys, false, kNone},
+        {"keys under a box still reach the screen", {M::Dialog}, I::Keys, true, M::Dialog},
+        {"a hint page under the pause cover", {M::Hint, M::Paused}, I::HintPage, true, M::Hint},
+        {"a touch on the menu closes it", {M::Menu}, I::TouchBegan, true, M::Menu},
+        {"a touch ending on the cover resumes", {M::Paused}, I::TouchEnded, true, M::Paused},
+        {"the window hidden under the menu pauses", {M::Menu}, I::Background, true, M::Playing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PuzzleModes modes;
+        for (M m : c.entered) EXPECT_TRUE(modes.set(m, true));
+        M by = kNone;
+        EXPECT_EQ(modes.takes(c.input, &by), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(by, c.by);
+        }
+    }
+}
+
+TEST(PuzzleModes, OverTheSolvedOrMadeBoardAndOutAgain) {
+    PuzzleModes modes;
+    EXPECT_TRUE(modes.set(PuzzleMode::Solved, true));
+    EXPECT_FALSE(modes.set(PuzzleMode::Solved, true));  // nothing changed
+    EXPECT_TRUE(modes.set(PuzzleMode::Menu, true));
+    EXPECT_FALSE(modes.set(PuzzleMode::Menu, true));
+    PuzzleMode by = PuzzleMode::Playing;
+    EXPECT_TRUE(modes.takes(PuzzleInput::Share, &by));  // the share icon through the menu's dimming
+    EXPECT_EQ(by, PuzzleMode::Solved);
+    EXPECT_FALSE(modes.takes(PuzzleInput::Undo));
+    EXPECT_TRUE(modes.set(PuzzleMode::Dialog, true));
+    EXPECT_EQ(modes.top(), PuzzleMode::Dialog);
+    EXPECT_TRUE(modes.set(PuzzleMode::Menu, false));  // out from the middle
+    EXPECT_EQ(modes.top(), PuzzleMode::Dialog);
+    EXPECT_FALSE(modes.has(PuzzleMode::Menu));
+    EXPECT_TRUE(modes.set(PuzzleMode::Dialog, false));
+    EXPECT_EQ(modes.top(), PuzzleMode::Solved);
+    // A new puzzle being made under the menu: it takes no key, and Back stops it.
+    EXPECT_TRUE(modes.set(PuzzleMode::Making, true));
+    EXPECT_FALSE(modes.has(PuzzleMode::Solved));
+    EXPECT_TRUE(modes.set(PuzzleMode::Menu, true));
+    EXPECT_FALSE(modes.takes(PuzzleInput::Keys));
+    EXPECT_TRUE(modes.set(PuzzleMode::Menu, false));
+    EXPECT_TRUE(modes.takes(PuzzleInput::Back, &by));
+    EXPECT_EQ(by, PuzzleMode::Making);
 }

@@ -1,6 +1,7 @@
 // What each command, a board touch, the Back key and the Menu key do in the
 // four states where the screen holds back: a message box open, the menu
-// shown, the puzzle solved, the game paused.
+// shown, the puzzle solved, the game paused; and what the keys do in every
+// mode of the screen.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,8 @@
 #include "app/Keys.h"
 #include "play/GameTexts.h"
 #include "online/Rewarded.h"
+#include "puzzles/PuzzleJob.h"
+#include "ui/CMessageBox.h"
 #include "screen_harness.h"
 
 using namespace playtest;
@@ -199,6 +202,152 @@ TEST(PuzzleScreenMatrix, EveryInputInEveryHoldingState) {
                     EXPECT_TRUE(after == before);
                     break;
                 case Outcome::Acts: checkActs(h, a.name, before, s); break;
+            }
+        }
+    }
+}
+
+namespace {
+
+using play::PuzzleMode;
+
+// What a key did, in terms of the screen's modes: the board, the selection,
+// the coins, the scenes and the box as they stand, and which modes are up.
+struct KeyObs {
+    play::Board cell;
+    int histPos, curNumber, curCell, nCoin;
+    bool memo;
+    unsigned modes;  // a bit a PuzzleMode
+    size_t scenes;
+    bool operator==(const KeyObs& o) const {
+        return cell == o.cell && histPos == o.histPos && curNumber == o.curNumber && curCell == o.curCell &&
+               nCoin == o.nCoin && memo == o.memo && modes == o.modes && scenes == o.scenes;
+    }
+};
+
+unsigned bit(PuzzleMode m) { return 1u << static_cast<int>(m); }
+
+KeyObs observeKeys(Harness& h) {
+    GameLayer* gl = h.game();
+    const play::BoardState& bs = gl->session().bs;
+    unsigned modes = 0;
+    for (int m = 0; m <= static_cast<int>(PuzzleMode::Dialog); ++m)
+        if (gl->modes().has(static_cast<PuzzleMode>(m))) modes |= bit(static_cast<PuzzleMode>(m));
+    return KeyObs{bs.cell, bs.histPos, bs.curNumber, bs.curCell, g.nCoin, bs.memoMode, modes, h.sceneCount()};
+}
+
+enum class KeyOutcome {
+    Nothing,  // no observable change
+    Acts,     // the key does its work: something changes, the screen stays
+    Leaves,   // the screen is gone
+    Closes,   // the top mode goes (a box answered No, the menu, the hint, the pause), nothing else
+    Menu,     // the menu comes up over what was there, nothing else
+    Pauses,   // the pause cover comes up, nothing else
+};
+
+// Puts the screen in `m` over a pack game with one move made and its cell
+// selected (Solved: the game solved, past the interstitial's second; Making:
+// a random game whose making is held).
+void enterMode(Harness& h, PuzzleMode m) {
+    if (m == PuzzleMode::Making) {
+        h.waitForPuzzles = false;
+        h.setRandom(5, false);
+    } else {
+        h.setPack({kPuzzle.c_str()}, "=", 0);
+    }
+    GameLayer* gl = h.open();
+    ASSERT_NE(gl, nullptr);
+    if (m == PuzzleMode::Solved) {
+        h.solveNumberFirst(kSolution);
+        h.frames(70);
+    } else if (m != PuzzleMode::Making) {
+        h.pressNumber(4);
+        h.tapCell(2);
+        h.pressNumber(4);
+        h.tapCell(2);
+    }
+    switch (m) {
+        case PuzzleMode::Dialog: h.pressCommand("#coins"); break;
+        case PuzzleMode::Menu:
+            h.key(engine::Key::Menu);
+            h.frames(15);
+            break;
+        case PuzzleMode::Hint:
+            // The first ask fills the candidates (and says so); the second shows the hint.
+            for (int k = 0; k < 2 && !gl->modes().has(PuzzleMode::Hint); ++k) {
+                h.press("h");
+                if (h.boxOpen()) h.answerBox(CMessageBox::kResultOK);
+            }
+            break;
+        case PuzzleMode::Paused: h.press("p"); break;
+        default: break;
+    }
+    ASSERT_EQ(gl->modes().top(), m);
+}
+
+}  // namespace
+
+TEST(PuzzleScreenMatrix, EveryKeyInEveryMode) {
+    using O = KeyOutcome;
+    const PuzzleMode modes[] = {PuzzleMode::Playing, PuzzleMode::Dialog, PuzzleMode::Menu,  PuzzleMode::Hint,
+                                PuzzleMode::Paused,  PuzzleMode::Solved, PuzzleMode::Making};
+    const char* const names[] = {"playing", "dialog", "menu", "hint", "paused", "solved", "making"};
+    struct Row {
+        const char* key;  // a key press by name; "Back" and "Menu" are the key releases
+        O want[7];        // in the order of `modes`
+    } rows[] = {
+        //             playing     dialog      menu        hint        paused      solved      making
+        {"Back",      {O::Leaves,  O::Closes,  O::Nothing, O::Closes,  O::Closes,  O::Leaves,  O::Leaves}},
+        {"Menu",      {O::Menu,    O::Nothing, O::Closes,  O::Nothing, O::Menu,    O::Menu,    O::Menu}},
+        {"5",         {O::Acts,    O::Nothing, O::Nothing, O::Nothing, O::Nothing, O::Nothing, O::Nothing}},
+        {"left",      {O::Acts,    O::Nothing, O::Nothing, O::Nothing, O::Nothing, O::Nothing, O::Nothing}},
+        {"backspace", {O::Acts,    O::Nothing, O::Nothing, O::Nothing, O::Nothing, O::Nothing, O::Nothing}},
+        {"m",         {O::Acts,    O::Nothing, O::Nothing, O::Nothing, O::Nothing, O::Acts,    O::Nothing}},
+        {"c",         {O::Acts,    O::Nothing, O::Nothing, O::Nothing, O::Nothing, O::Nothing, O::Nothing}},
+        {"p",         {O::Pauses,  O::Nothing, O::Nothing, O::Nothing, O::Closes,  O::Nothing, O::Nothing}},
+        {"space",     {O::Nothing, O::Nothing, O::Nothing, O::Nothing, O::Closes,  O::Nothing, O::Nothing}},
+        {"ctrl+z",    {O::Acts,    O::Nothing, O::Nothing, O::Nothing, O::Nothing, O::Nothing, O::Nothing}},
+    };
+    struct Held {  // a puzzle being made stays in the making until the test has looked
+        Held() { PuzzleJob::holdForTests(true); }
+        ~Held() { PuzzleJob::holdForTests(false); }
+    } held;
+    for (const Row& r : rows) {
+        for (int i = 0; i < 7; ++i) {
+            SCOPED_TRACE(std::string(names[i]) + " x " + r.key);
+            Harness h;
+            enterMode(h, modes[i]);
+            if (HasFatalFailure()) return;
+            const KeyObs before = observeKeys(h);
+            const std::string key = r.key;
+            if (key == "Back")
+                h.key(engine::Key::Back);
+            else if (key == "Menu")
+                h.key(engine::Key::Menu);
+            else
+                h.press(key);
+            if (r.want[i] == O::Leaves) {
+                EXPECT_EQ(g.gameLayer, nullptr);
+                continue;
+            }
+            ASSERT_NE(h.game(), nullptr);
+            KeyObs after = observeKeys(h);
+            const unsigned top = bit(modes[i]);
+            switch (r.want[i]) {
+                case O::Nothing: EXPECT_TRUE(after == before); break;
+                case O::Acts: EXPECT_FALSE(after == before); break;
+                case O::Closes:
+                    EXPECT_EQ(after.modes, before.modes & ~top);
+                    after.modes = before.modes;
+                    EXPECT_TRUE(after == before);
+                    break;
+                case O::Menu:
+                case O::Pauses:
+                    EXPECT_EQ(after.modes, before.modes | bit(r.want[i] == O::Menu ? PuzzleMode::Menu : PuzzleMode::Paused));
+                    after.modes = before.modes;
+                    EXPECT_TRUE(after == before);
+                    break;
+                case O::Leaves: break;
             }
         }
     }
