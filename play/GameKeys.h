@@ -6,7 +6,8 @@
 // M memo, H hint, C check, P pause, Space resumes. Escape (Back) and F10
 // (Menu) come as key releases; Tab and Enter reach the screen's buttons
 // through the engine's focus ring. Each key does exactly what its button or
-// touch does, with the same refusals (GameLayer::onKeyPressed).
+// touch does, with the same refusals: the screen's mode table says which
+// mode takes it (play/PuzzleModes.h).
 #pragma once
 
 #include "engine/Node.h"

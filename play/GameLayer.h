@@ -63,7 +63,7 @@ public:
     const play::PuzzleModes& modes() const { return modes_; }
     bool soundOn() const { return soundOn_; }
 
-    // A button's or a key's command, with the refusals its button has.
+    // A button's or a key's command, when the mode on top takes it (play/PuzzleModes.h).
     void run(play::PuzzleCommand cmd);
     // A position put on the board (PuzzleSession::setPosition), drawn.
     void showPosition(const play::Board& words);
@@ -122,7 +122,6 @@ private:
     // One-button message box titled with the game's name.
     void showMessageBox(const std::string& text);
     void buildContent();
-    void buildMenu();
     // What a command changed, drawn: the board's cells after a load, the
     // falling digits, the remaining-cells label, the solved display, the coins.
     void show(const play::SessionChange& change);
