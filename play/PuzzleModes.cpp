@@ -31,7 +31,7 @@ constexpr Take kTakes[kInputs][kModes] = {
     /* Erase         */ {N,     Y,      N,     N,   N,   N,     N},
     /* Next          */ {Y,     Y,      Y,     Y,   N,   N,     N},
     /* Share         */ {N,     N,      Y,     U,   U,   N,     N},  // once solved
-    /* HintPage      */ {N,     N,      N,     Y,   N,   U,     N},
+    /* HintPage      */ {N,     N,      N,     Y,   N,   N,     N},  // not through the pause cover: the board is hidden
     /* Resume        */ {N,     Y,      N,     N,   N,   U,     N},  // as Pause, and only resumes
     /* RemoveCand.   */ {Y,     Y,      Y,     U,   U,   N,     U},
     /* Keys          */ {N,     Y,      Y,     Y,   U,   Y,     Y},  // no board yet while making

@@ -140,7 +140,7 @@ TEST(PuzzleModes, TheTopModeTakesOrLeavesAnInputToTheOneBeneath) {
         {"share before the solve: nothing", {M::Menu}, I::Share, false, kNone},
         {"the board's keys under the menu: nothing", {M::Menu}, I::BoardKeys, false, kNone},
         {"keys under a box still reach the screen", {M::Dialog}, I::Keys, true, M::Dialog},
-        {"a hint page under the pause cover", {M::Hint, M::Paused}, I::HintPage, true, M::Hint},
+        {"no hint page through the pause cover", {M::Hint, M::Paused}, I::HintPage, false, kNone},
         {"a touch on the menu closes it", {M::Menu}, I::TouchBegan, true, M::Menu},
         {"a touch ending on the cover resumes", {M::Paused}, I::TouchEnded, true, M::Paused},
         {"the window hidden under the menu pauses", {M::Menu}, I::Background, true, M::Playing},
