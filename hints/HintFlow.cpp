@@ -109,11 +109,11 @@ void GameHintFlow::pageForward(play::HintScreen& s) {
         // The last page carries the deduction out.
         if (found.tech <= TECH_NAKED_SINGLE) {
             bs.curNumber = single.digit;
-            bs.changedHL = false;
-            bs.hlDigit = single.digit;
+            bs.highlight.showsChange = false;
+            bs.highlight.digit = single.digit;
             s.enterHintNumber(single.cell, single.digit);
-            bs.refreshNumHL();
-            bs.numHL[single.cell] = true;
+            bs.refreshHighlight();
+            bs.highlight.cells[single.cell] = true;
         } else {
             for (size_t j = 0; j < h.removeCells.size(); ++j) s.removeHintCandidate(h.removeCells[j], h.removeDigits[j]);
         }
@@ -134,14 +134,14 @@ void GameHintFlow::pageBack(play::HintScreen& s) {
             const size_t steps = tech <= TECH_NAKED_SINGLE ? 1 : h.removeCells.size();
             for (size_t j = 0; j < steps; ++j) s.undoHintStep();
             if (tech == TECH_HIDDEN_SINGLE) {
-                bs.changedHL = false;
-                bs.hlDigit = single.digit;
-                bs.refreshNumHL();
+                bs.highlight.showsChange = false;
+                bs.highlight.digit = single.digit;
+                bs.refreshHighlight();
             } else if (tech == TECH_NAKED_SINGLE) {
                 // Page 2 speaks of the yellow house around the cell: select it again
                 // (the undo cleared the selection).
-                bs.changedHL = false;
-                bs.numHL.fill(false);
+                bs.highlight.showsChange = false;
+                bs.highlight.cells.fill(false);
                 bs.curCell = single.cell;
             }
         }
@@ -150,9 +150,7 @@ void GameHintFlow::pageBack(play::HintScreen& s) {
     // Back on the first page: nothing selected, nothing highlighted.
     bs.curNumber = 0;
     bs.btnSel.fill(false);
-    bs.hlDigit = 0;
-    bs.changedHL = false;
-    bs.numHL.fill(false);
+    bs.highlight = play::Highlight{};
     h.candHighlight.clear();
     if (tech == TECH_NAKED_SINGLE) bs.curCell = -1;
 }

@@ -39,14 +39,14 @@ void BoardState::initBoard(const uint8_t q[81]) {
     curCell = -1;
     curNumber = 0;
     memoMode = false;
-    numHL.fill(false);
+    highlight.cells.fill(false);
     mark.fill(false);
     btnSel.fill(false);
     lastNumber = runNumber = runLength = 0;
     usedCandidates = usedUndo = false;
-    changedHL = false;
-    hlDigit = 0;
-    nFalls = 0;
+    highlight.showsChange = false;
+    highlight.digit = 0;
+    falls.clear();
     recompute();
 }
 
@@ -124,14 +124,14 @@ MoveResult BoardState::apply(const Move& m) {
     r.placedDigit = lastNumber;
     for (int d = 0; d < 9; ++d)
         if (completed[d] && !completedBefore[d]) r.newlyCompleted |= (uint16_t)(1u << d);
-    r.falls = nFalls;
+    r.falls = falls.size();
     return r;
 }
 
 void BoardState::beginAction() {
-    changedHL = false;
+    highlight.showsChange = false;
     lastNumber = 0;
-    hlDigit = curNumber;
+    highlight.digit = curNumber;
 }
 
 void BoardState::flipCell(int i, int d) {
@@ -199,17 +199,17 @@ void BoardState::typeDigit(int d) {
 
 void BoardState::selectNumber(int d, bool numberBtn2) {
     if (d < 1 || d > 9) return;
-    numHL.fill(false);
+    highlight.cells.fill(false);
     if (btnSel[d - 1] && numberBtn2) {
         curNumber = 0;
         btnSel.fill(false);
-        hlDigit = 0;
+        highlight.digit = 0;
         return;
     }
     btnSel.fill(false);
     btnSel[d - 1] = true;
     curNumber = d;
-    hlDigit = d;
+    highlight.digit = d;
     appendIfChanged();
 }
 
@@ -225,7 +225,7 @@ bool BoardState::tapCell(int i, bool afterLong, bool numberBtn2) {
     if (isGiven(i)) {
         int g = cell0[i];
         if (!afterLong && curNumber != 0 && curNumber != g) selectNumber(g, numberBtn2);
-        hlDigit = g;
+        highlight.digit = g;
         return false;
     }
     if (afterLong) return false;
@@ -235,8 +235,8 @@ bool BoardState::tapCell(int i, bool afterLong, bool numberBtn2) {
     }
     if (curCell == i) {
         curCell = -1;
-        numHL.fill(false);
-        hlDigit = 0;
+        highlight.cells.fill(false);
+        highlight.digit = 0;
     } else {
         curCell = i;
     }
@@ -282,7 +282,7 @@ void BoardState::cursorTo(int i) {
     if (i < 0 || i > 80) return;
     curNumber = 0;
     btnSel.fill(false);
-    hlDigit = 0;
+    highlight.digit = 0;
     curCell = i;
 }
 
@@ -300,14 +300,23 @@ void BoardState::setPosition(const Board& words) {
     recompute();
 }
 
-bool BoardState::removeAllCandidates() {
-    bool changed = false;
+void BoardState::placeHintDigit(int i, int d) {
+    const bool memo = memoMode;
+    memoMode = false;
+    flipCell(i, d);
+    memoMode = memo;
+}
+
+void BoardState::strikeHintCandidate(int i, int d) {
+    const uint32_t bit = digitBit(d);
+    cell[i] = (cell[i] ^ bit) | (bit << kElimShift);
+    addFall(i, d, true);
+    appendToHist(cell);
+}
+
+void BoardState::removeAllCandidates() {
     for (uint32_t& w : cell)
-        if (isCandWord(w)) {
-            w = 0;
-            changed = true;
-        }
-    return changed;
+        if (isCandWord(w)) w = 0;
 }
 
 bool BoardState::doUndo() {
@@ -315,12 +324,12 @@ bool BoardState::doUndo() {
     clearSelection();
     --histPos;
     cell = hist[histPos];
-    numHL.fill(false);
+    highlight.cells.fill(false);
     if (histPos > 0) {
         const Board& before = hist[histPos - 1];
-        for (int i = 0; i < 81; ++i) numHL[i] = cell[i] != before[i];
+        for (int i = 0; i < 81; ++i) highlight.cells[i] = cell[i] != before[i];
     }
-    changedHL = true;
+    highlight.showsChange = true;
     usedUndo = true;
     calcOverlap();
     checkNumberCompleted();
@@ -332,9 +341,9 @@ bool BoardState::doRedo() {
     clearSelection();
     ++histPos;
     const Board& next = hist[histPos];
-    for (int i = 0; i < 81; ++i) numHL[i] = cell[i] != next[i];
+    for (int i = 0; i < 81; ++i) highlight.cells[i] = cell[i] != next[i];
     cell = next;
-    changedHL = true;
+    highlight.showsChange = true;
     calcOverlap();
     checkNumberCompleted();
     return true;
@@ -345,9 +354,9 @@ bool BoardState::doRedo() {
 void BoardState::clearSelection() {
     curCell = -1;
     curNumber = 0;
-    numHL.fill(false);
+    highlight.cells.fill(false);
     btnSel.fill(false);
-    hlDigit = 0;
+    highlight.digit = 0;
 }
 
 bool BoardState::appendIfChanged() {
@@ -364,7 +373,7 @@ void BoardState::appendToHist(const Board& b) {
 
 void BoardState::calcOverlap() {
     overlap.fill(false);
-    digitOverlap.fill(false);
+    digitOverlap_.fill(false);
     for (int i = 0; i < 81; ++i) {
         uint32_t w = cell[i];
         if (!holdsDigit(w)) continue;
@@ -372,7 +381,7 @@ void BoardState::calcOverlap() {
         for (uint8_t p : peers()[i])
             if (cell[p] & bit) {  // peers' marks count as well as their digits
                 overlap[i] = true;
-                digitOverlap[wordDigit(w) - 1] = true;
+                digitOverlap_[wordDigit(w) - 1] = true;
                 break;
             }
     }
@@ -382,16 +391,17 @@ void BoardState::checkNumberCompleted() {
     int count[10] = {};
     for (uint32_t w : cell)
         if (holdsDigit(w)) ++count[wordDigit(w)];
-    for (int d = 1; d <= 9; ++d) completed[d - 1] = count[d] >= 9 && !digitOverlap[d - 1];
+    for (int d = 1; d <= 9; ++d) completed[d - 1] = count[d] >= 9 && !digitOverlap_[d - 1];
 }
 
-void BoardState::refreshNumHL() {
-    if (changedHL) return;
-    for (int i = 0; i < 81; ++i) numHL[i] = hlDigit != 0 && holdsDigit(cell[i]) && wordDigit(cell[i]) == hlDigit;
+void BoardState::refreshHighlight() {
+    if (highlight.showsChange) return;
+    const int d = highlight.digit;
+    for (int i = 0; i < 81; ++i) highlight.cells[i] = d != 0 && holdsDigit(cell[i]) && wordDigit(cell[i]) == d;
 }
 
 void BoardState::addFall(int i, int d, bool cand) {
-    if (nFalls < (int)falls.size()) falls[nFalls++] = Fall{i, d, cand};
+    falls.add(Fall{i, d, cand});
 }
 
 void BoardState::addFallsOf(int i, uint32_t word) {

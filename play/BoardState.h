@@ -1,7 +1,8 @@
 // The puzzle screen's own model of the game being played: givens, the word of
 // every cell, selection, memo mode, marks, conflicts, completed digits and the
-// undo/redo history. GameLayer holds one of these; it needs nothing beyond the
-// standard library and board/, so every rule of play can be tested without a screen.
+// undo/redo history. PuzzleSession holds one of these; it needs nothing beyond
+// the standard library and board/, so every rule of play can be tested without
+// a screen, through apply() and the fields it leaves.
 //
 // Cell word (32 bits), one per cell 0..80 (index = 9 * row + column):
 //
@@ -85,10 +86,37 @@ struct MoveResult {
     bool placed = false;       // a number-first placement or mark toggle (the screen saves after it)
     int placedDigit = 0;       // digit the move placed, 0 none
     uint16_t newlyCompleted = 0; // bit d-1: digit d has all nine cells now and had not before
-    int falls = 0;             // falling copies waiting in falls[0..nFalls)
+    int falls = 0;             // falling copies waiting in BoardState::falls
 };
 
-struct BoardState {
+// Which cells the board lights up: those holding `digit` (the selected number
+// or a tapped given), or, after an undo or redo, the cells it changed.
+struct Highlight {
+    std::array<bool, 81> cells{};
+    int digit = 0;             // 0 none
+    bool showsChange = false;  // `cells` shows the last undo/redo's change, not `digit`
+};
+
+// The falling copies the last moves produced, oldest first; the screen drains
+// them. Fixed room: a move that drops more than it holds drops the rest unseen.
+class Falls {
+public:
+    void add(const Fall& f) {
+        if (n_ < (int)items_.size()) items_[n_++] = f;
+    }
+    int size() const { return n_; }
+    const Fall& operator[](int k) const { return items_[k]; }
+    const Fall* begin() const { return items_.data(); }
+    const Fall* end() const { return items_.data() + n_; }
+    void clear() { n_ = 0; }
+
+private:
+    std::array<Fall, 32> items_{};
+    int n_ = 0;
+};
+
+class BoardState {
+public:
     std::array<uint8_t, 81> cell0{};   // given digit 1..9 or 0
     Board cell{};                      // current words
     std::vector<Board> hist;           // snapshots; hist[histPos] == last recorded board
@@ -96,24 +124,16 @@ struct BoardState {
     int curNumber = 0;                 // selected digit (number-first), 0 none
     int curCell = -1;                  // selected cell (cell-first), -1 none
     bool memoMode = false;
-    std::array<bool, 81> numHL{};      // highlighted cells (digit or last change)
+    Highlight highlight;
     std::array<bool, 81> mark{};       // long-touch marks of digit cells
     std::array<bool, 81> overlap{};    // conflicting digit
-    std::array<bool, 9> digitOverlap{};
-    std::array<bool, 9> btnSel{};
-    std::array<bool, 9> completed{};
+    std::array<bool, 9> btnSel{};      // number buttons drawn selected
+    std::array<bool, 9> completed{};   // digits in all nine cells, none conflicting
     int lastNumber = 0;                // digit placed by the current touch
     int runNumber = 0, runLength = 0;  // run of number-first placements
     bool usedCandidates = false;
     bool usedUndo = false;
-
-    // Display state derived from the moves, read by the screen.
-    bool changedHL = false;   // numHL shows the cells changed by the last undo/redo
-    int hlDigit = 0;          // digit whose cells numHL shows (selected or tapped given), 0 none
-
-    // Falling copies produced by the last operations; the screen drains them.
-    std::array<Fall, 32> falls{};
-    int nFalls = 0;
+    Falls falls;                       // produced by the last moves; the screen drains them
 
     BoardState() { hist.reserve(200); }
 
@@ -135,6 +155,28 @@ struct BoardState {
     // commands), does it, then recomputes conflicts, completed digits and the
     // highlight.
     MoveResult apply(const Move& move);
+    // Puts `words` on the board as a player's moves would leave it, in one
+    // history step (tools and tests set up positions with it; clues are the
+    // caller's to keep).
+    void setPosition(const Board& words);
+    bool doUndo();
+    bool doRedo();
+
+    // ---- what a hint does to the board ----------------------------------------
+    // Places digit d in cell i as a number-first tap does, in memo mode too.
+    void placeHintDigit(int i, int d);
+    // Strikes candidate d out of cell i, as a swipe would, in a history step of
+    // its own whatever is selected.
+    void strikeHintCandidate(int i, int d);
+
+    // Conflicts, completed digits and the highlight, after the board was changed
+    // other than by a move.
+    void recompute() { calcOverlap(); checkNumberCompleted(); refreshHighlight(); }
+    // highlight.cells from highlight.digit, unless it shows a change.
+    void refreshHighlight();
+
+private:
+    std::array<bool, 9> digitOverlap_{};  // digits placed somewhere in conflict
 
     // The single steps apply() is made of (each records a snapshot when the
     // board changed).
@@ -157,22 +199,13 @@ struct BoardState {
     // the board; typing there does nothing, as on any given.
     void cursorTo(int i);
     void autoCandidates();                 // no snapshot: joins the next change
-    bool removeAllCandidates();            // no snapshot either
-    // Puts `words` on the board as a player's moves would leave it, in one
-    // history step (tools and tests set up positions with it; clues are the
-    // caller's to keep).
-    void setPosition(const Board& words);
-    bool doUndo();
-    bool doRedo();
+    void removeAllCandidates();            // no snapshot either
 
-    // ---- helpers -------------------------------------------------------------
     void clearSelection();
     bool appendIfChanged();
     void appendToHist(const Board& b);
     void calcOverlap();
     void checkNumberCompleted();
-    void recompute() { calcOverlap(); checkNumberCompleted(); refreshNumHL(); }
-    void refreshNumHL();   // numHL from hlDigit unless it shows a change
     void beginAction();    // a new touch or button: drop change highlight, lastNumber
     void addFall(int i, int d, bool cand);
     void addFallsOf(int i, uint32_t word);  // everything the word shows

@@ -144,12 +144,12 @@ void BoardView::draw(const BoardState& bs, const Look& look) {
         }
         c->setMarkBar(bs.mark[i] && holdsDigit(w));
         const bool hintDigits = !(!look.candHighlight || look.candHighlight->empty()) && isCandWord(w);
-        if (bs.changedHL) {
-            hl = bs.numHL[i];
+        if (bs.highlight.showsChange) {
+            hl = bs.highlight.cells[i];
             c->highlightNumber(0);
-        } else if (bs.hlDigit != 0 && look.numHighlight) {
-            hl = bs.numHL[i];
-            c->highlightNumber(bs.hlDigit);
+        } else if (bs.highlight.digit != 0 && look.numHighlight) {
+            hl = bs.highlight.cells[i];
+            c->highlightNumber(bs.highlight.digit);
         } else {
             c->highlightNumber(0);
             if (cur >= 0 && look.houseHighlight) {
@@ -215,10 +215,10 @@ void BoardView::setTouchCursorColor(Color3B colour) {
 bool BoardView::cellHighlighted(int i) const { return hlSquares_[i]->isVisible(); }
 
 void BoardView::dropFalls(BoardState& bs) {
-    if (bs.nFalls == 0) return;
-    bool on = keys::FallNumber.get();
-    for (int k = 0; on && k < bs.nFalls; ++k) {
-        const Fall& f = bs.falls[k];
+    if (bs.falls.size() == 0) return;
+    const bool on = keys::FallNumber.get();
+    for (const Fall& f : bs.falls) {
+        if (!on) break;  // the setting is off: the copies are dropped unseen
         Vec2 pos = cellCenter(f.cell);
         if (f.candidate) pos += CellNumber::candidateOffset(f.digit);
         auto lb = Label::createWithSystemFont(kDigitText[f.digit], "Arial", f.candidate ? 36 : 64);
@@ -229,7 +229,7 @@ void BoardView::dropFalls(BoardState& bs) {
         FallingDigit fd{screen_->addChild(std::move(lb), 24), (a + b - 100) / 50.0f, 0.0f, (c - 100) / 30.0f};
         falling_.push_back(fd);
     }
-    bs.nFalls = 0;
+    bs.falls.clear();
 }
 
 void BoardView::moveFalls() {

@@ -20,7 +20,7 @@ class CellNumber;
 
 namespace play {
 
-struct BoardState;
+class BoardState;
 
 class BoardView {
 public:

@@ -11,7 +11,7 @@ class BBoard99;
 
 namespace play {
 
-struct BoardState;
+class BoardState;
 
 // A cell word that is one number: exactly one of bits 0..8 and nothing else.
 inline bool singleNumber(uint32_t w) { return w != 0 && w <= 0x100 && (w & (w - 1)) == 0; }

@@ -24,7 +24,7 @@ class Node;
 
 namespace play {
 
-struct BoardState;
+class BoardState;
 
 // The hint being shown, owned by the puzzle screen for its whole life (the
 // screen keeps its flags: the panel is up, a hint was charged).

@@ -18,7 +18,7 @@ class Sprite;
 
 namespace play {
 
-struct BoardState;
+class BoardState;
 
 class PuzzleControls {
 public:

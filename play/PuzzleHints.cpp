@@ -40,7 +40,7 @@ PuzzleHints::Asked PuzzleHints::ask() {
     // Nothing stays selected under the explanation.
     BoardState& bs = session_.bs;
     if (state_.exclusion) state_.exclusion->setVisible(false);
-    bs.numHL.fill(false);
+    bs.highlight.cells.fill(false);
     bs.curCell = -1;
 
     state_.pageIndex = 0;
@@ -49,7 +49,7 @@ PuzzleHints::Asked PuzzleHints::ask() {
     if (bs.curNumber != 0) {
         bs.btnSel[bs.curNumber - 1] = false;
         bs.curNumber = 0;
-        bs.hlDigit = 0;
+        bs.highlight.digit = 0;
     }
     return Asked::Shown;
 }
@@ -85,7 +85,7 @@ void PuzzleHints::close() {
     removeLayers();
     BoardState& bs = session_.bs;
     if (bs.curCell >= 0) {
-        bs.numHL.fill(false);
+        bs.highlight.cells.fill(false);
         bs.curCell = -1;
     }
 }

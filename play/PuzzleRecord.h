@@ -19,7 +19,7 @@
 
 namespace play {
 
-struct BoardState;
+class BoardState;
 
 class PuzzleRecord {
 public:

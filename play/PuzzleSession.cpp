@@ -251,19 +251,12 @@ SessionChange PuzzleSession::chargeHint() {
 }
 
 void PuzzleSession::enterHintNumber(int i, int d) {
-    // A number even in memo mode; the normal path of a placement otherwise.
-    const bool memo = bs.memoMode;
-    bs.memoMode = false;
-    bs.flipCell(i, d);
-    bs.memoMode = memo;
+    bs.placeHintDigit(i, d);
     save();
 }
 
 void PuzzleSession::removeHintCandidate(int i, int d) {
-    const uint32_t bit = digitBit(d);
-    bs.cell[i] = (bs.cell[i] ^ bit) | (bit << kElimShift);
-    bs.addFall(i, d, true);
-    bs.appendToHist(bs.cell);
+    bs.strikeHintCandidate(i, d);
 }
 
 SessionChange PuzzleSession::afterHintStep() {

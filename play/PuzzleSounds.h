@@ -5,7 +5,7 @@
 
 namespace play {
 
-struct BoardState;
+class BoardState;
 struct MoveResult;
 
 // The button's click.

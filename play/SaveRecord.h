@@ -26,7 +26,7 @@
 
 namespace play {
 
-struct BoardState;
+class BoardState;
 
 // Views of the caller's strings: a save copies nothing before it writes.
 struct SaveInfo {

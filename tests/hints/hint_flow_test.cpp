@@ -291,9 +291,9 @@ TEST(HintFlow, HiddenSingleProofMarksEveryOtherOpenCellOfItsHouse) {
     // Back to page 3 from page 4 shows the digit highlighted again.
     for (int k = 0; k < 3; ++k) h.tap(kNext);
     h.tap(kPrev);
-    EXPECT_EQ(gl->session().bs.hlDigit, single.digit);
+    EXPECT_EQ(gl->session().bs.highlight.digit, single.digit);
     for (int i = 0; i < 81; ++i)
-        EXPECT_EQ(gl->session().bs.numHL[i], play::holdsDigit(gl->session().bs.cell[i]) && play::wordDigit(gl->session().bs.cell[i]) == single.digit);
+        EXPECT_EQ(gl->session().bs.highlight.cells[i], play::holdsDigit(gl->session().bs.cell[i]) && play::wordDigit(gl->session().bs.cell[i]) == single.digit);
 }
 
 TEST(HintFlow, CoinsAndRefusals) {
@@ -373,7 +373,7 @@ TEST(HintFlow, CoinsAndRefusals) {
         HintPosition monster{"none", 0, "1.......2.9.4...5...6...7...5.9.3.......7.......85..4.7.....6...3...9.8...2.....1",
                              "1.......2.9.4...5...6...7...5.9.3.......7.......85..4.7.....6...3...9.8...2.....1", ""};
         GameLayer* gl = openAt(h, monster);
-        gl->session().bs.autoCandidates();
+        gl->session().bs.apply(play::Move::of(play::Move::AutoCandidates));
         const int coins = g.nCoin;
         h.tap(kHintBtn);
         EXPECT_EQ(h.boxText(), play::hintNothingAppliesText(false));
@@ -443,16 +443,16 @@ TEST(HintFlow, AHintThatSolvesThePuzzleIsNotTakenBack) {
     GameLayer* gl = h.open();
     const std::string sol = h.solutionOfLoaded();
     int last = -1;
+    play::Board words = gl->session().bs.cell;
     for (int i = 0; i < 81; ++i) {
         if (gl->session().bs.isGiven(i)) continue;
         if (last < 0) {
             last = i;
             continue;
         }
-        gl->session().bs.cell[i] = play::digitBit(sol[i] - '0');
+        words[i] = play::digitBit(sol[i] - '0');
     }
-    gl->session().bs.appendIfChanged();
-    gl->session().bs.recompute();
+    gl->session().bs.setPosition(words);
     h.tap(kHintBtn);
     ASSERT_EQ(gl->hints().hint().found.tech, TECH_FULL_HOUSE);
     h.tap(kNext);

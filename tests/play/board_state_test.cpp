@@ -56,7 +56,7 @@ TEST_F(Loaded, PlacingTheSameDigitAgainEmptiesTheCellAndEndsTheRun) {
     place(2, 4);  // same cell again: emptied
     EXPECT_EQ(b.cell[2], 0u);
     EXPECT_EQ(b.runNumber, 0);
-    ASSERT_EQ(b.nFalls, 1);
+    ASSERT_EQ(b.falls.size(), 1);
     EXPECT_EQ(b.falls[0].digit, 4);
     EXPECT_FALSE(b.falls[0].candidate);
     place(idx(2, 0), 4);
@@ -66,31 +66,34 @@ TEST_F(Loaded, PlacingTheSameDigitAgainEmptiesTheCellAndEndsTheRun) {
 
 TEST_F(Loaded, PeersCandidatesFollowPlacedDigitsButStrikesStay) {
     // Cell (0,2) is empty; give it its candidates, then play in its row.
-    b.longTouch(2, false);
+    b.apply(Move::longTouch(2, false));
     uint32_t c0 = b.cell[2];
     ASSERT_TRUE(isCandWord(c0));
     EXPECT_TRUE(b.usedCandidates);
     EXPECT_TRUE(c0 & digitBit(4));
     EXPECT_TRUE(c0 & digitBit(1));
     // Strike candidate 1 out by a swipe while 1 is selected.
-    b.selectNumber(1, true);
-    ASSERT_TRUE(b.strike(2));
+    b.apply(Move::select(1, true));
+    b.apply(Move::strike(2));
     EXPECT_FALSE(b.cell[2] & digitBit(1));
     EXPECT_TRUE(b.cell[2] & (digitBit(1) << kElimShift));
     // A 4 placed in the same row removes candidate 4 at once.
-    b.selectNumber(4, true);
-    b.tapCell(3, false, true);
+    place(3, 4);
     EXPECT_FALSE(b.cell[2] & digitBit(4));
-    // Erasing that 4 (cell first) brings 4 back; the struck 1 stays out.
-    b.clearSelection();
-    b.tapCell(3, false, true);
+    // Erasing that 4 (cell first) brings 4 back; the struck 1 stays out. The
+    // erase button with no cell selected only drops the digit's selection.
+    b.apply(Move::of(Move::Erase));
+    ASSERT_EQ(b.curNumber, 0);
+    b.apply(Move::tap(3, false, true));
     ASSERT_EQ(b.curCell, 3);
-    b.doErase();
+    b.apply(Move::of(Move::Erase));
     EXPECT_TRUE(b.cell[2] & digitBit(4));
     EXPECT_FALSE(b.cell[2] & digitBit(1));
-    // Even the automatic candidates do not bring a struck candidate back.
+    // Even the automatic candidates of a long touch do not bring a struck
+    // candidate back.
     b.cell[2] = kCandFlag | (digitBit(1) << kElimShift);
-    b.calcCandidate(2);
+    b.apply(Move::longTouch(2, false));
+    EXPECT_TRUE(b.cell[2] & digitBit(4));
     EXPECT_FALSE(b.cell[2] & digitBit(1));
     expectNoEqualNeighbours();
 }
@@ -102,11 +105,11 @@ TEST_F(Loaded, UndoRestoresExactlyAndRedoHighlightsTheChangedCell) {
     ASSERT_TRUE(b.doUndo());
     EXPECT_EQ(b.cell, loaded);
     EXPECT_TRUE(b.usedUndo);
-    for (bool h : b.numHL) EXPECT_FALSE(h);
+    for (bool h : b.highlight.cells) EXPECT_FALSE(h);
     EXPECT_EQ(b.curNumber, 0);  // the selection is cleared
     ASSERT_TRUE(b.doRedo());
     EXPECT_EQ(b.cell, after);
-    for (int i = 0; i < 81; ++i) EXPECT_EQ(b.numHL[i], i == 2) << i;
+    for (int i = 0; i < 81; ++i) EXPECT_EQ(b.highlight.cells[i], i == 2) << i;
     EXPECT_FALSE(b.doRedo());
 }
 
@@ -114,7 +117,7 @@ TEST_F(Loaded, UndoHighlightsTheMoveBeforeTheRestoredState) {
     place(2, 4);
     place(3, 6);
     b.doUndo();
-    for (int i = 0; i < 81; ++i) EXPECT_EQ(b.numHL[i], i == 2) << i;
+    for (int i = 0; i < 81; ++i) EXPECT_EQ(b.highlight.cells[i], i == 2) << i;
 }
 
 TEST_F(Loaded, NewMoveAfterTwoUndosDiscardsTheRedoBranch) {
@@ -133,10 +136,10 @@ TEST_F(Loaded, NewMoveAfterTwoUndosDiscardsTheRedoBranch) {
 }
 
 TEST_F(Loaded, AutomaticCandidatesJoinTheNextChange) {
-    b.selectNumber(4, true);
+    b.apply(Move::select(4, true));
     Board before = b.cell;
     size_t n = b.hist.size();
-    b.autoCandidates();
+    b.apply(Move::of(Move::AutoCandidates));
     EXPECT_EQ(b.hist.size(), n);  // no snapshot yet
     for (int i = 0; i < 81; ++i) {
         if (!b.isGiven(i)) {
@@ -152,17 +155,15 @@ TEST_F(Loaded, AutomaticCandidatesJoinTheNextChange) {
 TEST_F(Loaded, ConflictsCountPeersMarksButCandidateCellsNeverConflict) {
     // Cell (0,2) gets mark 4 by memo; a 4 placed in (0,3) conflicts with it.
     b.memoMode = true;
-    b.selectNumber(4, true);
-    b.tapCell(2, false, true);
+    place(2, 4);
     ASSERT_EQ(b.cell[2], kCandFlag | digitBit(4));
     b.memoMode = false;
-    b.tapCell(3, false, true);
+    place(3, 4);
     // Placing removed the mark from the peer (it is recomputed), so set it again by hand.
     b.cell[2] = kCandFlag | digitBit(4);
-    b.calcOverlap();
+    b.recompute();
     EXPECT_TRUE(b.overlap[3]);
     EXPECT_FALSE(b.overlap[2]);
-    EXPECT_TRUE(b.digitOverlap[3]);
     // A digit that repeats a given in its column conflicts both ways.
     b.initBoard(std::string(kPuzzle));
     place(idx(2, 0), 5);  // column 0 holds a given 5 in row 0
@@ -191,33 +192,31 @@ TEST_F(Loaded, CompletedDigitsAndSolvedTest) {
 }
 
 TEST_F(Loaded, CellFirstEntryAndMemoMarks) {
-    b.tapCell(2, false, true);
+    b.apply(Move::tap(2, false, true));
     ASSERT_EQ(b.curCell, 2);
     b.runNumber = 4;
-    b.pressNumber(4, true);
+    EXPECT_EQ(b.apply(Move::press(4, true)).placedDigit, 4);
     EXPECT_EQ(b.cell[2], digitBit(4));
     EXPECT_EQ(b.lastNumber, 4);
     EXPECT_EQ(b.runNumber, 0);
-    b.pressNumber(4, true);
+    b.apply(Move::press(4, true));
     EXPECT_EQ(b.cell[2], 0u);
     b.memoMode = true;
-    b.pressNumber(1, true);
-    b.pressNumber(2, true);
-    b.pressNumber(1, true);
+    for (int d : {1, 2, 1}) b.apply(Move::press(d, true));
     EXPECT_EQ(b.cell[2], kCandFlag | digitBit(2));
     EXPECT_TRUE(b.usedCandidates);
     EXPECT_EQ(b.curCell, 2);  // the selection stays for more typing
-    b.tapCell(2, false, true);
+    b.apply(Move::tap(2, false, true));
     EXPECT_EQ(b.curCell, -1);  // a second tap drops it
     expectNoEqualNeighbours();
 
     // A number-first mark over a placed digit drops the digit as a falling copy.
     b.memoMode = false;
     place(3, 6);
-    b.nFalls = 0;
+    b.falls.clear();
     b.memoMode = true;
-    b.flipCell(3, 2);
-    ASSERT_EQ(b.nFalls, 1);
+    place(3, 2);
+    ASSERT_EQ(b.falls.size(), 1);
     EXPECT_EQ(b.falls[0].cell, 3);
     EXPECT_EQ(b.falls[0].digit, 6);
     EXPECT_FALSE(b.falls[0].candidate);
@@ -225,69 +224,69 @@ TEST_F(Loaded, CellFirstEntryAndMemoMarks) {
 }
 
 TEST_F(Loaded, NumberButtonSecondTouchFollowsTheSetting) {
-    b.selectNumber(3, true);
+    b.apply(Move::press(3, true));
     EXPECT_EQ(b.curNumber, 3);
-    b.selectNumber(3, true);
+    b.apply(Move::press(3, true));
     EXPECT_EQ(b.curNumber, 0);
     for (bool s : b.btnSel) EXPECT_FALSE(s);
-    b.selectNumber(3, false);
-    b.selectNumber(3, false);
+    b.apply(Move::press(3, false));
+    b.apply(Move::press(3, false));
     EXPECT_EQ(b.curNumber, 3);
     EXPECT_TRUE(b.btnSel[2]);
 }
 
 TEST_F(Loaded, TapOnGivenSwitchesSelectionAndNeverSelectsTheCell) {
-    b.selectNumber(3, true);
+    b.apply(Move::select(3, true));
     b.apply(Move::tap(4, false, true));  // given 7
     EXPECT_EQ(b.curNumber, 7);
     EXPECT_TRUE(b.btnSel[6]);
     EXPECT_EQ(b.curCell, -1);
     EXPECT_EQ(b.hist.size(), 1u);
-    EXPECT_TRUE(b.numHL[4]);  // the cells holding 7 light up
-    b.clearSelection();
+    EXPECT_TRUE(b.highlight.cells[4]);  // the cells holding 7 light up
+    b.apply(Move::of(Move::Erase));  // no cell selected: the selection only
     b.apply(Move::tap(4, false, true));
     EXPECT_EQ(b.curCell, -1);
     EXPECT_EQ(b.curNumber, 0);
-    EXPECT_TRUE(b.numHL[4]);
+    EXPECT_TRUE(b.highlight.cells[4]);
 }
 
 TEST_F(Loaded, SwipeWithoutSelectedDigitAndLongTouchCases) {
-    b.longTouch(2, false);
+    b.apply(Move::longTouch(2, false));
     Board c = b.cell;
-    EXPECT_FALSE(b.strike(2));  // no digit selected
+    b.apply(Move::strike(2));  // no digit selected
     EXPECT_EQ(b.cell, c);
     // Long touch on a placed digit toggles its mark, board unchanged.
     place(3, 6);
     size_t n = b.hist.size();
-    b.longTouch(3, false);
+    b.apply(Move::longTouch(3, false));
     EXPECT_TRUE(b.mark[3]);
-    b.longTouch(3, false);
+    b.apply(Move::longTouch(3, false));
     EXPECT_FALSE(b.mark[3]);
     EXPECT_EQ(b.hist.size(), n);
     // Rank games and givens: nothing.
-    b.longTouch(5, true);
+    b.apply(Move::longTouch(5, true));
     EXPECT_EQ(b.cell[5], 0u);
-    b.longTouch(0, false);
+    b.apply(Move::longTouch(0, false));
     EXPECT_EQ(b.cell[0], digitBit(5));
 }
 
 TEST_F(Loaded, EraseClearsTheWholeSelection) {
-    b.tapCell(2, false, true);
-    b.pressNumber(4, true);
-    b.doErase();
+    b.apply(Move::tap(2, false, true));
+    b.apply(Move::press(4, true));
+    b.apply(Move::of(Move::Erase));
     EXPECT_EQ(b.cell[2], 0u);
     EXPECT_EQ(b.curCell, -1);
     EXPECT_EQ(b.curNumber, 0);
-    EXPECT_EQ(b.nFalls, 1);
+    EXPECT_EQ(b.falls.size(), 1);
     EXPECT_EQ(b.hist.size(), 3u);
 }
 
 TEST_F(Loaded, RemoveAllCandidatesLeavesHistoryAlone) {
-    EXPECT_FALSE(b.removeAllCandidates());
     place(3, 6);
-    b.autoCandidates();
+    b.apply(Move::of(Move::AutoCandidates));
+    ASSERT_TRUE(isCandWord(b.cell[2]));
     size_t n = b.hist.size();
-    EXPECT_TRUE(b.removeAllCandidates());
+    b.apply(Move::of(Move::RemoveCandidates));
     EXPECT_EQ(b.hist.size(), n);
     EXPECT_EQ(b.cell[3], digitBit(6));
     EXPECT_EQ(b.cell[2], 0u);
@@ -302,21 +301,19 @@ TEST_F(Loaded, RandomPlayKeepsHistoryInvariants) {
         int op = rng() % 10, i = rng() % 81, d = rng() % 9 + 1;
         int posBefore = b.histPos;
         size_t sizeBefore = b.hist.size();
-        b.beginAction();
         switch (op) {
-            case 0: b.selectNumber(d, rng() % 2); break;
-            case 1: b.tapCell(i, false, true); break;
-            case 2: b.pressNumber(d, true); break;
+            case 0: b.apply(Move::select(d, rng() % 2)); break;
+            case 1: b.apply(Move::tap(i, false, true)); break;
+            case 2: b.apply(Move::press(d, true)); break;
             case 3: b.memoMode = !b.memoMode; break;
-            case 4: b.strike(i); break;
-            case 5: b.longTouch(i, false); break;
-            case 6: b.doErase(); break;
+            case 4: b.apply(Move::strike(i)); break;
+            case 5: b.apply(Move::longTouch(i, false)); break;
+            case 6: b.apply(Move::of(Move::Erase)); break;
             case 7: b.doUndo(); break;
             case 8: b.doRedo(); break;
-            case 9: if (rng() % 8 == 0) b.autoCandidates(); break;
+            case 9: if (rng() % 8 == 0) b.apply(Move::of(Move::AutoCandidates)); break;
         }
-        b.recompute();
-        b.nFalls = 0;
+        b.falls.clear();
         if (b.histPos != posBefore || b.hist.size() != sizeBefore) {
             ASSERT_EQ(b.cell, b.hist[b.histPos]) << "step " << step << " op " << op;
         }

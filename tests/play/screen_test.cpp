@@ -124,7 +124,7 @@ TEST(PuzzleScreen, CellFirstWithCandidatesAndUndo) {
     EXPECT_EQ(gl->session().bs.cell[cell], play::digitBit(1));
     h.pressCommand("undo");
     EXPECT_EQ(gl->session().bs.cell[cell], play::kCandFlag | play::digitBit(1) | play::digitBit(4));
-    EXPECT_TRUE(gl->session().bs.numHL[cell]);  // the undone move's cell lights up
+    EXPECT_TRUE(gl->session().bs.highlight.cells[cell]);  // the undone move's cell lights up
     h.pressCommand("redo");
     EXPECT_EQ(gl->session().bs.cell[cell], play::digitBit(1));
     // Cell-first entry does not save; pause does.
@@ -222,7 +222,7 @@ TEST(PuzzleScreen, RankGameGradeAndPromotion) {
     EXPECT_FALSE(gl->controls().autoCndButton()->isEnabled()) << "drawn as refused";
     EXPECT_FALSE(gl->controls().hintButton()->isEnabled());
     h.tapCell(empty);  // clear any effect of the selected digit on this cell
-    gl->session().bs.clearSelection();
+    h.pressCommand("erase");  // no cell selected: drops the digit's selection
     h.finishAt(sol, 75);
     ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     EXPECT_EQ(gl->session().elapsedSec(), 75);
@@ -625,7 +625,7 @@ TEST(PuzzleScreen, SwipeAndLongTouchThroughRealTouches) {
     EXPECT_TRUE(contains(h.sounds(), "button71.mp3"));
     h.touchUp(GameLayer::cellCenter(0));
     EXPECT_EQ(gl->session().bs.curNumber, 1);  // no selection switch after a long touch
-    EXPECT_TRUE(gl->session().bs.numHL[0]);
+    EXPECT_TRUE(gl->session().bs.highlight.cells[0]);
 
     // A slow swipe is no long touch, not even when the finger then rests on
     // another cell: hand marks 1 and 3 on cell 18, digit 3 selected, a

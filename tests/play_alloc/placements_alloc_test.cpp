@@ -68,7 +68,7 @@ TEST(PlayAllocations, BoardModelAllocatesOnlyHistoryGrowth) {
             w.step([&] {
                 if (b.curNumber != m.digit) b.apply(play::Move::select(m.digit, true));
                 b.apply(play::Move::tap(m.cell, false, true));
-                b.nFalls = 0;
+                b.falls.clear();
             });
         }
         w.step([&] { b.doUndo(); });
