@@ -1,20 +1,17 @@
-// The SDL2 backend: window, software offscreen surface, images, text,
-// drawing and the platform calls. SDL is included only here and in the other
-// files of engine/sdl/ (AudioMixer.cpp, SdlPlatform.cpp).
+// The SDL2 backend: the video and its libraries, the window and the software
+// offscreen surface, the image cache, drawing and the platform calls. Its
+// parts are in the other files of engine/sdl/: the window (SdlWindow), input
+// (SdlInput), fonts and text (SdlFonts), pictures (SdlImage), screenshots
+// (PngFile), sound (AudioMixer), the calls without a window (SdlPlatform).
+// SDL is included only in engine/sdl/.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-
-#include <zlib.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <cmath>
 #include <map>
-#include <mutex>
-#include <set>
 #include <thread>
 
 #include "engine/Backend.h"
@@ -23,63 +20,16 @@
 #include "engine/Sprite.h"
 #include "engine/sdl/Canvas.h"
 #include "engine/sdl/DrawPath.h"
+#include "engine/sdl/PngFile.h"
 #include "engine/sdl/Preloader.h"
+#include "engine/sdl/SdlFonts.h"
+#include "engine/sdl/SdlImage.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlWindow.h"
 
 namespace engine {
 
-struct Image {
-    SDL_Surface* surface = nullptr; // ARGB8888, straight alpha
-    // One texture per renderer that has drawn the image (window, offscreen).
-    SDL_Renderer* owner[2] = {nullptr, nullptr};
-    SDL_Texture* texture[2] = {nullptr, nullptr};
-    int opaque = -1; // every pixel alpha 255: 1, not: 0, not looked at yet: -1
-    // Copies resized for the offscreen rasteriser, by pixel size (screens
-    // draw an image at one or two sizes; kept few).
-    struct Resized {
-        int w, h;
-        std::vector<uint32_t> pixels;
-        bool opaque;
-    };
-    std::vector<Resized> resized;
-    ~Image();
-    void dropTextures() {
-        for (int i = 0; i < 2; ++i) {
-            if (texture[i]) SDL_DestroyTexture(texture[i]);
-            texture[i] = nullptr;
-            owner[i] = nullptr;
-        }
-    }
-};
-
 namespace {
-std::set<Image*> g_images; // live images, so their textures go before their renderer
-}
-
-Image::~Image() {
-    g_images.erase(this);
-    if (SDL_WasInit(SDL_INIT_VIDEO) || owner[0] || owner[1]) dropTextures();
-    if (surface) SDL_FreeSurface(surface);
-}
-
-Size imageSize(const Image& img) {
-    return img.surface ? Size(static_cast<float>(img.surface->w), static_cast<float>(img.surface->h)) : Size();
-}
-
-namespace {
-
-std::shared_ptr<Image> wrapSurface(SDL_Surface* s) {
-    if (!s) return nullptr;
-    SDL_Surface* conv = s;
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        if (!conv) return nullptr;
-    }
-    auto img = std::make_shared<Image>();
-    img->surface = conv;
-    g_images.insert(img.get());
-    return img;
-}
 
 class SdlBackend : public Backend {
 public:
@@ -115,16 +65,8 @@ public:
 
     void quit() override {
         preloader_.stop();
-        for (Image* i : g_images) i->dropTextures();
-        {
-            std::lock_guard<std::mutex> lock(ttfMutex_);
-            for (auto& f : fonts_)
-                if (f.second) TTF_CloseFont(f.second);
-            fonts_.clear();
-            lastCut_ = lastWhole_ = nullptr;
-            lastPt_ = 0;
-            lastPath_.clear();
-        }
+        dropAllTextures();
+        fonts_.closeAll();
         if (offRenderer_) SDL_DestroyRenderer(offRenderer_);
         offRenderer_ = nullptr;
         if (offSurface_) SDL_FreeSurface(offSurface_);
@@ -162,90 +104,12 @@ public:
     bool createWindow(const std::string& title, const SurfaceAttributes& a, Size design,
                       const WindowPlacement& place) override {
         design_ = design;
-        // The drawing surface asked for before the window exists.
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-
-        int w = static_cast<int>(design.width), h = static_cast<int>(design.height);
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
-            // Fit the portrait area in 90 % of the screen.
-            float s = std::min(1.0f, std::min(usable.w * 0.9f / design.width, usable.h * 0.9f / design.height));
-            w = std::max(1, static_cast<int>(design.width * s));
-            h = std::max(1, static_cast<int>(design.height * s));
-        }
-        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-        if (place.w >= 200 && place.h >= 200) {
-            // The size and place the window had when the game was last left,
-            // as long as some of it is still on one of the screens.
-            w = place.w;
-            h = place.h;
-            SDL_Rect want{place.x, place.y, place.w, place.h}, screen, overlap;
-            for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i)
-                if (SDL_GetDisplayBounds(i, &screen) == 0 && SDL_IntersectRect(&want, &screen, &overlap) &&
-                    overlap.w >= 100 && overlap.h >= 100) {
-                    x = place.x;
-                    y = place.y;
-                }
-        }
-        // Made hidden and without GL: the way it is drawn is chosen first
-        // (engine/sdl/DrawPath.h), and it shows once it can be drawn.
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-        window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
-        if (!window_) {
-            error_ = SDL_GetError();
-            return false;
-        }
-        DrawFacts facts = environmentDrawFacts(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "");
-        if (facts.videoDriver == "x11") facts.x11DirectRendering = x11DirectRendering(window_);
-        if (chooseDrawPath(facts) == DrawPath::Accelerated) {
-            // SDL's GL renderer makes the window a GL one itself.
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-            // The renderer the player named is kept whatever runs it.
-            if (renderer_ && facts.renderDriverHint.empty() && rendersInSoftware(renderer_)) {
-                SDL_DestroyRenderer(renderer_);
-                renderer_ = nullptr;
-                SDL_DestroyWindow(window_);
-                window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
-                if (!window_) {
-                    error_ = SDL_GetError();
-                    return false;
-                }
-            }
-        }
-        if (!renderer_) {
-            // SDL would back the window surface with a GL texture unless told not to.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            SDL_Surface* ws = SDL_GetWindowSurface(window_);
-            surfaceWindow_ = ws && (ws->format->format == SDL_PIXELFORMAT_RGB888 ||
-                                    ws->format->format == SDL_PIXELFORMAT_ARGB8888);
-            if (!surfaceWindow_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (!renderer_ && !surfaceWindow_) {
-            error_ = SDL_GetError();
-            return false;
-        }
-        SDL_SetWindowMinimumSize(window_, 200, 200);
-        SDL_ShowWindow(window_);
-        return true;
-    }
-
-    // Whether a GL renderer runs on a software rasteriser.
-    static bool rendersInSoftware(SDL_Renderer* r) {
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return false;
-        if (std::strcmp(info.name, "software") == 0) return true;
-        if (std::strncmp(info.name, "opengl", 6) != 0) return false;
-        using GetString = const unsigned char* (*)(unsigned);
-        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-        const unsigned kRenderer = 0x1F01; // GL_RENDERER
-        const unsigned char* name = getString ? getString(kRenderer) : nullptr;
-        return name && isSoftwareRasteriser(reinterpret_cast<const char*>(name));
+        SdlWindow made{window_, renderer_, surfaceWindow_};
+        const bool ok = openGameWindow(title, a, design, place, &made, &error_);
+        window_ = made.window;
+        renderer_ = made.renderer;
+        surfaceWindow_ = made.drawnBySurface;
+        return ok;
     }
 
     bool hasWindow() const override { return renderer_ != nullptr || surfaceWindow_; }
@@ -299,153 +163,7 @@ public:
     }
 
     void pollEvents(const EventSink& sink) override {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-            case SDL_QUIT:
-                if (sink.quit) sink.quit();
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                mouseDown_ = true;
-                sink.touchDown(0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false));
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-                sink.touchMove(0, toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-                mouseDown_ = false;
-                sink.touchUp(0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false));
-                break;
-            case SDL_MOUSEWHEEL:
-                // A turn of the wheel pages a list as PageUp and PageDown do.
-                if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0 && sink.keyPress) {
-                    KeyPress k;
-                    int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-                    k.code = y > 0 ? KeyCode::PageUp : KeyCode::PageDown;
-                    sink.keyPress(k);
-                }
-                break;
-            case SDL_FINGERDOWN:
-                sink.touchDown(fingerId(e.tfinger.fingerId), toDesign(e.tfinger.x, e.tfinger.y, true));
-                break;
-            case SDL_FINGERMOTION:
-                sink.touchMove(fingerId(e.tfinger.fingerId), toDesign(e.tfinger.x, e.tfinger.y, true));
-                break;
-            case SDL_FINGERUP:
-                sink.touchUp(fingerId(e.tfinger.fingerId), toDesign(e.tfinger.x, e.tfinger.y, true));
-                break;
-            case SDL_KEYDOWN: {
-                KeyPress k;
-                k.repeat = e.key.repeat != 0;
-                if (translateKey(e.key.keysym, &k) && sink.keyPress) sink.keyPress(k);
-                break;
-            }
-            case SDL_KEYUP:
-                switch (e.key.keysym.sym) {
-                case SDLK_ESCAPE:
-                case SDLK_AC_BACK:
-                    sink.keyRelease(0);
-                    break;
-                case SDLK_F10:
-                case SDLK_MENU:
-                case SDLK_APPLICATION:
-                    sink.keyRelease(1);
-                    break;
-                default:
-                    break;
-                }
-                break;
-            case SDL_TEXTINPUT:
-                sink.text(e.text.text);
-                break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_ENTER:
-                    if (sink.redraw) sink.redraw();
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    sink.lifecycle(true);
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    // The window's contents may be gone (a compositor that
-                    // dropped them while it was hidden): it is drawn again.
-                    if (sink.redraw) sink.redraw();
-                    sink.lifecycle(false);
-                    break;
-                default:
-                    break;
-                }
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                sink.lifecycle(true);
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                sink.lifecycle(false);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-
-    // A key going down as the engine's KeyPress; false for keys the game
-    // does not use.
-    static bool translateKey(const SDL_Keysym& s, KeyPress* k) {
-        k->ctrl = (s.mod & KMOD_CTRL) != 0;
-        k->shift = (s.mod & KMOD_SHIFT) != 0;
-        SDL_Keycode c = s.sym;
-        bool numLock = (s.mod & KMOD_NUM) != 0;
-        if (c >= SDLK_0 && c <= SDLK_9) {
-            k->code = KeyCode::Digit;
-            k->digit = static_cast<int>(c - SDLK_0);
-            return true;
-        }
-        if (c >= SDLK_a && c <= SDLK_z) {
-            k->code = KeyCode::Letter;
-            k->letter = static_cast<char>('a' + (c - SDLK_a));
-            return true;
-        }
-        if (c >= SDLK_KP_1 && c <= SDLK_KP_0 && numLock) {
-            k->code = KeyCode::Digit;
-            k->digit = c == SDLK_KP_0 ? 0 : static_cast<int>(c - SDLK_KP_1) + 1;
-            k->keypad = true;
-            return true;
-        }
-        switch (c) {
-        // The keypad without Num Lock moves like the arrows.
-        case SDLK_LEFT: case SDLK_KP_4: k->code = KeyCode::Left; return true;
-        case SDLK_RIGHT: case SDLK_KP_6: k->code = KeyCode::Right; return true;
-        case SDLK_UP: case SDLK_KP_8: k->code = KeyCode::Up; return true;
-        case SDLK_DOWN: case SDLK_KP_2: k->code = KeyCode::Down; return true;
-        case SDLK_BACKSPACE: k->code = KeyCode::Backspace; return true;
-        case SDLK_DELETE: case SDLK_KP_PERIOD: k->code = KeyCode::Delete; return true;
-        case SDLK_TAB: k->code = KeyCode::Tab; return true;
-        case SDLK_RETURN: case SDLK_KP_ENTER: k->code = KeyCode::Enter; k->keypad = c == SDLK_KP_ENTER; return true;
-        case SDLK_SPACE: k->code = KeyCode::Space; return true;
-        case SDLK_F11: k->code = KeyCode::F11; return true;
-        case SDLK_PAGEUP: case SDLK_KP_9: k->code = KeyCode::PageUp; return true;
-        case SDLK_PAGEDOWN: case SDLK_KP_3: k->code = KeyCode::PageDown; return true;
-        default: return false;
-        }
-    }
-
-    int fingerId(SDL_FingerID f) {
-        auto it = fingers_.find(f);
-        if (it != fingers_.end()) return it->second;
-        int id = nextFinger_++;
-        fingers_[f] = id;
-        return id;
+        input_.poll(sink, [this](float x, float y, bool normalized) { return toDesign(x, y, normalized); });
     }
 
     bool runLoop(const std::function<bool()>& frame) override {
@@ -515,197 +233,22 @@ public:
         return {c.decoded, c.taken, c.steps};
     }
 
-    static int pointSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
-
-    // The font at a point size, opened on first use. The caller holds
-    // ttfMutex_. Null (with `error` set) when the file cannot be opened.
-    TTF_Font* openFont(const std::string& path, int pt, std::string* error) {
-        auto key = std::make_pair(path, pt);
-        auto it = fonts_.find(key);
-        if (it != fonts_.end()) return it->second;
-        SDL_RWops* file = fontFiles_.open(path);
-        TTF_Font* f = file ? TTF_OpenFontRW(file, 1, pt) : TTF_OpenFont(path.c_str(), pt);
-        if (!f && error) *error = TTF_GetError();
-        fonts_[key] = f;
-        return f;
-    }
-
-    // A font file may come with a copy cut down to the characters of the
-    // game's own texts in its folder (tools/content/make_game_font.py makes
-    // the Japanese font's, named otherwise as its licence wants). Every size
-    // is a FreeType face of its own, with its own copies of the file's tables
-    // (the whole Japanese font's character map alone is 245 KB, the cut-down
-    // one's 12 KB) and the file pages its glyphs are read from, so a text
-    // every character of which the cut-down copy has is drawn from it: the
-    // same outlines, hinting and metrics, the same pixels. Empty: no copy.
-    const std::string& cutDownFile(const std::string& path) {
-        auto it = cutDown_.find(path);
-        if (it != cutDown_.end()) return it->second;
-        static const char* const kCutDown[][2] = {{"ipaexg.ttf", "velvane-texts-gothic.ttf"}};
-        std::string cut;
-        const std::size_t slash = path.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-        const std::string file = path.substr(folder.size());
-        for (const auto& c : kCutDown)
-            if (file == c[0] && Files::exists(folder + c[1])) cut = folder + c[1];
-        return cutDown_.emplace(path, cut).first->second;
-    }
-
-    // Whether `f` has a glyph for every character of the texts (malformed
-    // UTF-8 counts as missing: the whole font draws it as before).
-    static bool hasEvery(TTF_Font* f, const std::string* texts, std::size_t count) {
-        for (std::size_t t = 0; t < count; ++t) {
-            const std::string& s = texts[t];
-            for (std::size_t i = 0; i < s.size();) {
-                const unsigned char c = static_cast<unsigned char>(s[i]);
-                if (c >= 0x20 && c < 0x7F) { // printable ASCII: always in
-                    ++i;
-                    continue;
-                }
-                const std::size_t len = utf8ValidLength(s, i);
-                if (len == 0) return false;
-                Uint32 cp = len == 1 ? c : (c & (0x7Fu >> len));
-                for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
-                if (!TTF_GlyphIsProvided32(f, cp)) return false;
-                i += len;
-            }
-        }
-        return true;
-    }
-
-    // The font of `path` at `pt` that draws the texts: the cut-down copy
-    // when it has them all, else the whole file. The caller holds ttfMutex_.
-    TTF_Font* fontFor(const std::string& path, int pt, const std::string* texts, std::size_t count,
-                      std::string* error) {
-        const std::string& cut = cutDownFile(path);
-        if (!cut.empty()) {
-            TTF_Font* f = openFont(cut, pt, nullptr);
-            if (f && hasEvery(f, texts, count)) return f;
-        }
-        return openFont(path, pt, error);
-    }
-
-    // The main thread's way to a font for the texts (none: for the
-    // metrics, which the cut-down copy shares); the caller holds ttfMutex_.
-    TTF_Font* font(const std::string& path, float size, const std::string* texts = nullptr, std::size_t count = 0) {
-        ensureLibs();
-        int pt = pointSize(size);
-        // Labels ask for the same font many times in a row: no key building.
-        if (pt != lastPt_ || path != lastPath_) {
-            const std::string& cut = cutDownFile(path);
-            lastCut_ = cut.empty() ? nullptr : openFont(cut, pt, nullptr);
-            lastWhole_ = nullptr;
-            lastPt_ = pt;
-            lastPath_ = path;
-        }
-        if (lastCut_ && hasEvery(lastCut_, texts, count)) return lastCut_;
-        if (!lastWhole_) lastWhole_ = openFont(path, pt, &error_);
-        return lastWhole_;
-    }
-
-    bool fontUsable(const std::string& path) override {
-        std::lock_guard<std::mutex> lock(ttfMutex_);
-        return font(path, 12) != nullptr;
-    }
-
+    bool fontUsable(const std::string& path) override { return fonts_.fontUsable(path); }
     void preloadGlyphs(const std::string& fontPath, float size, const std::string& text) override {
-        ensureLibs(); // the font library is set up here, not on the worker
-        // Pieces of a few characters: the main thread waits for the font
-        // lock at most one piece's measuring and rendering.
-        std::vector<std::string> pieces;
-        for (std::size_t i = 0; i < text.size();) {
-            std::size_t j = i;
-            for (int n = 0; n < 8 && j < text.size(); ++n) {
-                j += utf8SeqLen(static_cast<unsigned char>(text[j]));
-            }
-            pieces.push_back(text.substr(i, j - i));
-            i = j;
-        }
-        int pt = pointSize(size);
-        std::size_t next = 0;
-        auto task = [this, fontPath, pt, text, pieces = std::move(pieces), next]() mutable {
-            if (next >= pieces.size()) return false;
-            std::lock_guard<std::mutex> lock(ttfMutex_);
-            TTF_Font* f = fontFor(fontPath, pt, &text, 1, nullptr);
-            if (!f) return false;
-            // Measuring loads the glyphs' metrics, rendering their pixels:
-            // both stay in the font's glyph cache for the labels to come.
-            const std::string& piece = pieces[next++];
-            int w = 0, h = 0;
-            TTF_SizeUTF8(f, piece.c_str(), &w, &h);
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, piece.c_str(), SDL_Color{255, 255, 255, 255}))
-                SDL_FreeSurface(s);
-            return next < pieces.size();
-        };
-        preloader_.addTask(std::move(task));
+        fonts_.preloadGlyphs(fontPath, size, text);
     }
-
     float textWidth(const std::string& fontPath, float size, const std::string& utf8) override {
-        std::lock_guard<std::mutex> lock(ttfMutex_);
-        TTF_Font* f = font(fontPath, size, &utf8, 1);
-        if (!f || utf8.empty()) return 0;
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return 0;
-        return static_cast<float>(w);
+        return fonts_.textWidth(fontPath, size, utf8);
     }
-
-    float lineHeight(const std::string& fontPath, float size) override {
-        std::lock_guard<std::mutex> lock(ttfMutex_);
-        TTF_Font* f = font(fontPath, size);
-        return f ? static_cast<float>(TTF_FontLineSkip(f)) : size;
-    }
-
-    float glyphHeight(const std::string& fontPath, float size) override {
-        std::lock_guard<std::mutex> lock(ttfMutex_);
-        TTF_Font* f = font(fontPath, size);
-        return f ? static_cast<float>(TTF_FontHeight(f)) : size;
-    }
-
+    float lineHeight(const std::string& fontPath, float size) override { return fonts_.lineHeight(fontPath, size); }
+    float glyphHeight(const std::string& fontPath, float size) override { return fonts_.glyphHeight(fontPath, size); }
     std::shared_ptr<Image> renderText(const std::string& fontPath, float size, const std::vector<std::string>& lines,
                                       const std::vector<float>& xs, float lh, int width, int height,
                                       std::shared_ptr<Image> reuse) override {
-        std::lock_guard<std::mutex> lock(ttfMutex_);
-        TTF_Font* f = font(fontPath, size, lines.data(), lines.size());
-        width = std::max(1, width);
-        height = std::max(1, height);
-        bool sameSize = reuse && reuse->surface && reuse->surface->w == width && reuse->surface->h == height;
-        SDL_Surface* out = sameSize ? reuse->surface
-                                    : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!out) return nullptr;
-        // A label's image is its own: when the size changes, the kept Image takes
-        // the new surface, so a changing text does not make a new Image each time.
-        bool reusing = sameSize || (reuse && reuse.use_count() == 1);
-        if (reusing && !sameSize) {
-            if (reuse->surface) SDL_FreeSurface(reuse->surface);
-            reuse->surface = out;
-        }
-        SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
-        if (f) {
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (lines[i].empty()) continue;
-                SDL_Surface* ls = TTF_RenderUTF8_Blended(f, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
-                if (!ls) continue;
-                SDL_SetSurfaceBlendMode(ls, SDL_BLENDMODE_NONE);
-                SDL_Rect dst{static_cast<int>(std::lround(xs[i])), static_cast<int>(std::lround(i * lh)), ls->w, ls->h};
-                SDL_BlitSurface(ls, nullptr, out, &dst);
-                SDL_FreeSurface(ls);
-            }
-        }
-        if (reusing) {
-            // New pixels: the old textures and resized copies are stale.
-            reuse->dropTextures();
-            reuse->resized.clear();
-            reuse->opaque = -1;
-            return reuse;
-        }
-        return wrapSurface(out);
+        return fonts_.renderText(fontPath, size, lines, xs, lh, width, height, std::move(reuse));
     }
 
     // ----- drawing -----
-
-    static ConstPixelView viewOf(const Image& img) {
-        return {static_cast<const uint32_t*>(img.surface->pixels), img.surface->w, img.surface->h, img.surface->pitch / 4};
-    }
 
     SDL_Texture* textureFor(Image& img) {
         int slot = cur_ == renderer_ ? 0 : 1;
@@ -968,55 +511,8 @@ public:
         return out;
     }
 
-    // PNG of an opaque RGBA picture as 8-bit RGB, deflated at zlib's fastest
-    // level: a shot is written in a few milliseconds, and screens (flat
-    // colours) still pack small.
     bool writePNG(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) override {
-        if (w <= 0 || h <= 0 || rgba.size() < static_cast<std::size_t>(w) * h * 4) return false;
-        std::vector<uint8_t> raw(static_cast<std::size_t>(w * 3 + 1) * h);
-        for (int y = 0; y < h; ++y) {
-            uint8_t* out = &raw[static_cast<std::size_t>(y) * (w * 3 + 1)];
-            const uint8_t* in = &rgba[static_cast<std::size_t>(y) * w * 4];
-            *out++ = 1; // "Sub" filter: each byte minus the one to its left
-            for (int x = 0; x < w; ++x)
-                for (int c = 0; c < 3; ++c) out[x * 3 + c] = static_cast<uint8_t>(in[x * 4 + c] - (x ? in[x * 4 - 4 + c] : 0));
-        }
-        uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-        std::vector<uint8_t> packed(packedSize);
-        if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 1) != Z_OK) return false;
-        packed.resize(packedSize);
-
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) return false;
-        auto be32 = [](uint8_t* p, uint32_t v) {
-            p[0] = static_cast<uint8_t>(v >> 24); p[1] = static_cast<uint8_t>(v >> 16);
-            p[2] = static_cast<uint8_t>(v >> 8); p[3] = static_cast<uint8_t>(v);
-        };
-        auto chunk = [&](const char* type, const uint8_t* data, std::size_t n) {
-            uint8_t head[8];
-            be32(head, static_cast<uint32_t>(n));
-            std::memcpy(head + 4, type, 4);
-            uLong crc = crc32(0, head + 4, 4);
-            if (n) crc = crc32(crc, data, static_cast<uInt>(n));
-            uint8_t tail[4];
-            be32(tail, static_cast<uint32_t>(crc));
-            std::fwrite(head, 1, 8, f);
-            if (n) std::fwrite(data, 1, n, f);
-            std::fwrite(tail, 1, 4, f);
-        };
-        static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        std::fwrite(sig, 1, 8, f);
-        uint8_t ihdr[13];
-        be32(ihdr, static_cast<uint32_t>(w));
-        be32(ihdr + 4, static_cast<uint32_t>(h));
-        ihdr[8] = 8;  // bits per channel
-        ihdr[9] = 2;  // RGB
-        ihdr[10] = ihdr[11] = ihdr[12] = 0;
-        chunk("IHDR", ihdr, 13);
-        chunk("IDAT", packed.data(), packed.size());
-        chunk("IEND", nullptr, 0);
-        bool ok = std::ferror(f) == 0;
-        return std::fclose(f) == 0 && ok;
+        return writeRgbPng(path, rgba, w, h);
     }
 
     // ----- platform -----
@@ -1088,19 +584,8 @@ private:
         std::weak_ptr<Image> shown;
     };
     std::map<std::string, Cached> images_;
-    // The fonts and their glyph caches are shared with the preloader's
-    // worker: every SDL_ttf call on either thread holds ttfMutex_.
-    std::mutex ttfMutex_;
-    FontFiles fontFiles_; // before fonts_: it outlives them
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    std::map<std::string, std::string> cutDown_; // a font file's cut-down copy, or ""
-    TTF_Font* lastCut_ = nullptr;   // the last size's cut-down font, or null
-    TTF_Font* lastWhole_ = nullptr; // and its whole font, null until a text needs it
-    int lastPt_ = 0;
-    std::string lastPath_;
-    std::map<SDL_FingerID, int> fingers_;
-    int nextFinger_ = 1;
-    bool mouseDown_ = false;
+    SdlInput input_;
+    SdlFonts fonts_{[this] { ensureLibs(); }, error_, preloader_};
     // Last: destroyed first, so its worker has stopped before the fonts go.
     Preloader preloader_;
     bool preloadAllowed_ = false; // set at the end of the first drawn frame
