@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The product folders depend one way, in this order (the drawing of which
-# folder uses which is in the top CMakeLists.txt and the README):
+# folder uses which is the README's, made by scripts/layers.py):
 #   board engine app puzzles ui online play hints screens start
 # (server/, the web server, stands beside them on board/ alone.)
 # A file may include its own folder and the folders before it. This check reads

@@ -1,0 +1,1 @@
+order=(board engine app)
