@@ -169,6 +169,19 @@ TEST_F(Loaded, ConflictsCountPeersMarksButCandidateCellsNeverConflict) {
     place(idx(2, 0), 5);  // column 0 holds a given 5 in row 0
     EXPECT_TRUE(b.overlap[idx(2, 0)]);
     EXPECT_TRUE(b.overlap[0]);
+    // All nine 4s placed are completed, until a mark 4 beside one of them
+    // makes that digit conflict.
+    b.initBoard(std::string(kPuzzle));
+    int blank = -1;
+    for (int i = 0; i < 81; ++i) {
+        if (!b.isGiven(i) && kSolution[i] == '4') place(i, 4);
+        if (!b.isGiven(i) && kSolution[i] != '4' && blank < 0) blank = i;
+    }
+    ASSERT_TRUE(b.completed[3]);
+    b.memoMode = true;
+    place(blank, 4);
+    ASSERT_EQ(b.cell[blank], kCandFlag | digitBit(4));
+    EXPECT_FALSE(b.completed[3]);
 }
 
 TEST_F(Loaded, CompletedDigitsAndSolvedTest) {
