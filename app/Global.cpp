@@ -1,5 +1,6 @@
 #include "app/Global.h"
 
+#include "app/AppEvents.h"
 #include "app/Keys.h"
 
 #include <cstdint>
@@ -32,6 +33,7 @@ void seedRandomForTests(uint32_t seed) {
 void setCoins(int32_t value) {
     g.nCoin = value;
     keys::nCoin.set(g.nCoin);
+    app::coinsChanged().publish(g.nCoin);
 }
 
 void addCoins(int32_t delta) {

@@ -3,11 +3,11 @@
 // puzzle screen is given it as a value: app/PuzzleChoice.h), the shared
 // random sources, the colours of the puzzle screen and the ad slot names.
 //
-// `g` holds non-owning pointers to the live screens; each screen stores
-// itself when it is created and clears its entry when it is left (the top
-// screen never clears its entry). The mirrors nCoin, dcIX, dcCleared and
-// langJpn are loaded by the top screen; change them only through the
-// functions at the end of this header, which write the store at once.
+// The screens are not reached through `g`: what happens below them comes up
+// as events (app/Signal.h, app/AppEvents.h). The mirrors nCoin, dcIX,
+// dcCleared and langJpn are loaded by the top screen; change them only
+// through the functions at the end of this header, which write the store at
+// once (a change of coins is published as app::coinsChanged()).
 //
 // Main thread only; nothing here is locked.
 #pragma once
@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ScreenLinks.h"
 #include "app/Version.h"
 #include "engine/Types.h"
 
@@ -38,11 +37,6 @@ struct Global {
     int32_t dcIX = 0;         // mirror of "dcIX": today's challenge, 0..48
     GameMode mode = GameMode::Pack;
     int32_t difficulty = 0;   // 1..5 Beginner..Extreme; 1 for rank games
-    RandomView* randomLayer = nullptr; // the live screens (app/ScreenLinks.h)
-    PackView* packLayer = nullptr;
-    LevelView* levelLayer = nullptr;
-    TopView* topLayer = nullptr;
-    GameView* gameLayer = nullptr;
     std::string title;        // name of the puzzle set shown on the puzzle screen
     std::string statPostFix;  // suffix of the statistics keys ("RB".."RR" or a pack's)
     std::string recKey;       // settings key of the active pack record ("recDaily" for the daily set)
@@ -134,9 +128,10 @@ inline constexpr const char kRewardedAd[] = "rewarded";  // rewarded video
 extern std::vector<std::string> g_dailyQuestions;
 
 // ----- mirrors: each changes `g` first, then stores the value at once -----
-// Adds `delta` coins (negative to spend) to g.nCoin and stores "nCoin".
+// Adds `delta` coins (negative to spend) to g.nCoin and stores "nCoin";
+// app::coinsChanged() hears the new balance.
 void addCoins(int32_t delta);
-// Sets the balance to `value` and stores "nCoin".
+// Sets the balance to `value`, stores "nCoin" and publishes it.
 void setCoins(int32_t value);
 // Reads "nCoin" (default 10) into g.nCoin.
 void loadCoins();

@@ -155,9 +155,9 @@ void GameHintFlow::pageBack(play::HintScreen& s) {
     if (tech == TECH_NAKED_SINGLE) bs.curCell = -1;
 }
 
-void installHintFlow() {
+play::HintFlow& gameHintFlow() {
     static GameHintFlow flow;
-    play::setHintFlow(&flow);
+    return flow;
 }
 
 }  // namespace hints

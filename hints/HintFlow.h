@@ -18,8 +18,9 @@ public:
     void pageBack(play::HintScreen& s) override;
 };
 
-// Installs one flow for the whole run (the game's start-up calls it).
-void installHintFlow();
+// The run's one flow, which the screens that open a puzzle screen give it
+// (play::PuzzleScreenLinks::hints).
+play::HintFlow& gameHintFlow();
 
 // The player's candidates can stand in for the engine's: every cell holds a
 // number, or candidates that include its solution digit (`solution`: 81 digits).

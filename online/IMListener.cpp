@@ -20,16 +20,9 @@ void IMListener::adViewWillDismissScreen(const std::string& slot) {
 }
 
 void IMListener::reward(const std::string&, const std::string&, int) {
-    RewardTarget* target = g.gameLayer ? static_cast<RewardTarget*>(g.gameLayer)
-                           : g.levelLayer ? static_cast<RewardTarget*>(g.levelLayer)
-                                          : static_cast<RewardTarget*>(g.topLayer);
-    if (target) {
-        target->onRewarded();
-        return;
-    }
-    // No screen to take it: the coins go to the store all the same, and the
-    // next screen that shows coins shows them.
-    addCoins(kRewardCoins);
+    // The screen that takes it pays and shows the coins. With none, they go
+    // to the store all the same, and the next screen that shows coins shows them.
+    if (!rewardEarned().publishToNewest()) addCoins(kRewardCoins);
 }
 
 IMListener& imListener() {

@@ -3,11 +3,11 @@
 //
 //   "home" received          -> the banner is shown at once
 //   "gameover" / "rewarded" about to be dismissed -> that slot is prepared again
-//   reward                   -> kRewardCoins to the first screen that exists:
-//                               the puzzle screen, the level screen, the top screen
+//   reward                   -> published as rewardEarned() (online/Rewarded.h):
+//                               kRewardCoins to the newest screen subscribed
 //                               (the network's amount and currency are not used);
-//                               with none of them, straight to the store, so a
-//                               reward is never lost
+//                               with none, straight to the store, so a reward
+//                               is never lost
 // Every other event has no effect.
 #pragma once
 

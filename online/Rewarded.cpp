@@ -30,3 +30,8 @@ void popCoinLabel(engine::Label* coinLabel) {
     coinLabel->setScale(3);
     coinLabel->runAction(engine::ScaleTo::create(0.3f, 1));
 }
+
+app::Signal<>& rewardEarned() {
+    static app::Signal<> signal;
+    return signal;
+}

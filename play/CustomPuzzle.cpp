@@ -61,12 +61,12 @@ void prepareCustom(const std::string& puzzle) {
     g.customPuzzle = puzzle;
 }
 
-std::string openCustomPuzzle(const std::string& text, bool jpn) {
+std::string openCustomPuzzle(const std::string& text, bool jpn, const PuzzleScreenLinks& links) {
     std::string puzzle;
     PuzzleCheck c = checkPuzzleText(text, &puzzle);
     if (c != PuzzleCheck::Ok) return puzzleCheckMessage(c, jpn);
     prepareCustom(flipRows(puzzle));
-    pushPuzzleScreen(chosenPuzzle(), keepPuzzleChoice);
+    pushPuzzleScreen(links, chosenPuzzle(), keepPuzzleChoice);
     return "";
 }
 

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+#include "play/GameLinks.h"
+
 namespace play {
 
 enum class PuzzleCheck {
@@ -42,8 +44,9 @@ std::string flipRows(const std::string& puzzle);
 // the game's order).
 void prepareCustom(const std::string& puzzle);
 // Checks the text (top row first) and, when it is a puzzle, opens the puzzle screen on it over
-// the running screen. Otherwise returns the message to show, changing nothing.
-std::string openCustomPuzzle(const std::string& text, bool jpn);
+// the running screen with `links` (play/OpenPuzzle.h). Otherwise returns the message to show,
+// changing nothing.
+std::string openCustomPuzzle(const std::string& text, bool jpn, const PuzzleScreenLinks& links);
 
 // The clues as 81 characters, "." for a blank, in the game's order (bottom
 // row first): what prepareCustom takes back.

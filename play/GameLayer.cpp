@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/AppEvents.h"
 #include "app/Global.h"
 #include "app/TextUtil.h"
 #include "app/Keys.h"
@@ -33,36 +34,51 @@ std::string titleOf(const PuzzleChoice& c) {
 
 // ---- Creation and layout -----------------------------------------------------
 
-std::unique_ptr<Scene> GameLayer::createScene(PuzzleChoice choice, PuzzleChoiceChanged changed) {
+GameLayer* GameLayer::live_ = nullptr;
+
+std::unique_ptr<Scene> GameLayer::createScene(PuzzleScreenLinks links, PuzzleChoice choice, PuzzleChoiceChanged changed) {
     auto scene = Scene::create();
-    auto layer = GameLayer::create(std::move(choice), std::move(changed));
+    auto layer = GameLayer::create(std::move(links), std::move(choice), std::move(changed));
     if (layer) scene->addChild(std::move(layer));
     return scene;
 }
 
-std::unique_ptr<GameLayer> GameLayer::create(PuzzleChoice choice, PuzzleChoiceChanged changed) {
-    auto layer = std::make_unique<GameLayer>(std::move(choice), std::move(changed));
+std::unique_ptr<GameLayer> GameLayer::create(PuzzleScreenLinks links, PuzzleChoice choice, PuzzleChoiceChanged changed) {
+    auto layer = std::make_unique<GameLayer>(std::move(links), std::move(choice), std::move(changed));
     if (!layer->init()) return nullptr;
     return layer;
 }
 
-GameLayer::GameLayer(PuzzleChoice choice, PuzzleChoiceChanged changed)
-    : session_(std::move(choice), [] { return Engine::instance().clock().nowMicros(); }, std::move(changed)) {}
+GameLayer::GameLayer(PuzzleScreenLinks links, PuzzleChoice choice, PuzzleChoiceChanged changed)
+    : links_(std::move(links)),
+      session_(std::move(choice), [] { return Engine::instance().clock().nowMicros(); }, std::move(changed)) {}
 
 GameLayer::~GameLayer() {
     access_.stop(this);
-    if (g.gameLayer == this) g.gameLayer = nullptr;
+    if (live_ == this) live_ = nullptr;
+}
+
+void GameLayer::unlink() {
+    if (live_ == this) live_ = nullptr;
+    onReward_.reset();
+    onSettings_.reset();
+    onBackground_.reset();
 }
 
 bool GameLayer::init() {
-    g.gameLayer = this;
+    live_ = this;
+    onReward_ = rewardEarned().subscribe([this] { onRewarded(); });
+    onSettings_ = app::settingsClosed().subscribe([this] { onSettingsClosed(); });
+    onBackground_ = app::toBackground().subscribe([this] { pauseForBackground(); });
+    onCoins_ = app::coinsChanged().subscribe([this](int32_t coins) { controls_.setCoins(coins); });
     soundOn_ = keys::SoundEffect.get() != 0;
     buildContent();
     dialogs_.attach(this, [this](bool open) { setMode(PuzzleMode::Dialog, open); });
     menu_.build(this, {[this] { menuSettingsCallback(); }, [this] { menuRemoveCandidatesCallback(); },
                        [this] { setMode(PuzzleMode::Menu, false); }});
-    hints_.build(this, {[this] { run(PuzzleCommand::HintBack); }, [this] { run(PuzzleCommand::HintForward); },
-                        [this] { run(PuzzleCommand::HintClose); }});
+    hints_.build(this, links_.hints,
+                 {[this] { run(PuzzleCommand::HintBack); }, [this] { run(PuzzleCommand::HintForward); },
+                  [this] { run(PuzzleCommand::HintClose); }});
     show(session_.start());
     updateTitle();
 
@@ -173,7 +189,6 @@ void GameLayer::show(const SessionChange& c) {
     setMode(sessionMode());
     if (c.making) showMaking();
     if (c.loaded) showLoaded();
-    if (c.coins) controls_.setCoins(g.nCoin);
     updateNSPCLabel();
     if (c.solved) onSolved();
     updateView();
@@ -335,8 +350,8 @@ void GameLayer::doBack(PuzzleMode by) {
         session_.leave();
         board_.removeMakingCue();
         playEffect(buttonSound());
-        refreshRandomScreen(false);
-        g.gameLayer = nullptr;
+        unlink();
+        puzzleLeft().publish({session_.choice().mode, true});
         Engine::instance().director().popScene();
         return;
     }
@@ -353,15 +368,14 @@ void GameLayer::doBack(PuzzleMode by) {
 // this screen.
 void GameLayer::leaveScreen() {
     session_.leave();
-    refreshLevelScreenOnBack();
-    if (session_.choice().mode != GameMode::Pack) refreshRandomScreen(false);
-    g.gameLayer = nullptr;
+    unlink();
+    puzzleLeft().publish({session_.choice().mode, false});
     Engine::instance().director().popScene();
 }
 
 void GameLayer::menuSettingsCallback() {
     setMode(PuzzleMode::Menu, false);
-    pushSettingsScreen();
+    if (links_.openSettings) links_.openSettings();
 }
 
 void GameLayer::menuRemoveCandidatesCallback() {
@@ -381,7 +395,6 @@ void GameLayer::doCheck() {
         showRewardedDlg(checkNoCoinsText(g.langJpn));
         return;
     }
-    controls_.setCoins(g.nCoin);
     updateView();
     for (int i = 0; i < 81; ++i)
         if (out.wrong[i]) board_.markWrong(i);
@@ -418,7 +431,7 @@ void GameLayer::doNext() {
 
 void GameLayer::doHelp() {
     g.helpIndex = 6;
-    pushHelpScreen();
+    if (links_.openHelp) links_.openHelp();
 }
 
 void GameLayer::doUndo(bool redo) {
@@ -442,8 +455,7 @@ void GameLayer::showMessageBox(const std::string& text) { dialogs_.message(text)
 void GameLayer::showRewardedDlg(const std::string& reason) { dialogs_.offerReward(reason, g.langJpn); }
 
 void GameLayer::onRewarded() {
-    session_.reward(kRewardCoins);
-    controls_.setCoins(g.nCoin);
+    session_.reward(kRewardCoins);  // the coin label follows app::coinsChanged()
     popCoinLabel(controls_.coinLabel());
 }
 
@@ -472,7 +484,6 @@ void GameLayer::doHint() {
         case PuzzleHints::Asked::NothingShown: return;
         case PuzzleHints::Asked::Shown: break;
     }
-    controls_.setCoins(g.nCoin);
     setMode(PuzzleMode::Hint);
     updateView();
 }
@@ -506,8 +517,7 @@ void GameLayer::onSolved() {
     access_.announce(solvedMessage(out.rankPromoted, out.bestUpdated, g.langJpn) +
              (out.counted ? " " + out.statisticsText : std::string()));
     controls_.enableWhileUnsolved(false);
-    if (out.rankPromoted) refreshRandomScreen(true);
-    if (session_.choice().mode == GameMode::Pack) refreshLevelScreenQuestions();
+    puzzleSolved().publish({session_.choice().mode, out.rankPromoted});
     if (out.challengeCoins > 0) solvedCard_.showReward(dailyChallengeRewardText(out.challengeCoins, g.langJpn));
 }
 

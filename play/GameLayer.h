@@ -16,7 +16,7 @@
 
 #include "app/Global.h"
 #include "app/Keys.h"
-#include "app/ScreenLinks.h"
+#include "app/Signal.h"
 #include "board/BBoard99.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -27,6 +27,7 @@
 #include "play/BoardView.h"
 #include "play/CellNumber.h"
 #include "play/GameAccess.h"
+#include "play/GameLinks.h"
 #include "play/PuzzleControls.h"
 #include "play/PuzzleDialogs.h"
 #include "play/PuzzleHints.h"
@@ -38,15 +39,20 @@
 
 class CMessageBox;
 
-class GameLayer : public engine::Layer, public GameView {
+class GameLayer : public engine::Layer {
 public:
     // The scene that holds a new puzzle screen, as the calling screens push it.
-    // The puzzle `choice`; `changed` hears what playing changes in it.
-    static std::unique_ptr<engine::Scene> createScene(PuzzleChoice choice, PuzzleChoiceChanged changed = {});
-    static std::unique_ptr<GameLayer> create(PuzzleChoice choice, PuzzleChoiceChanged changed = {});
-    GameLayer(PuzzleChoice choice, PuzzleChoiceChanged changed);
-    // The live puzzle screen (g.gameLayer), nullptr when none.
-    static GameLayer* live() { return static_cast<GameLayer*>(g.gameLayer); }
+    // `links`: the screens it opens and the hint flow; the puzzle `choice`;
+    // `changed` hears what playing changes in it.
+    static std::unique_ptr<engine::Scene> createScene(play::PuzzleScreenLinks links, PuzzleChoice choice,
+                                                      PuzzleChoiceChanged changed = {});
+    static std::unique_ptr<GameLayer> create(play::PuzzleScreenLinks links, PuzzleChoice choice,
+                                             PuzzleChoiceChanged changed = {});
+    GameLayer(play::PuzzleScreenLinks links, PuzzleChoice choice, PuzzleChoiceChanged changed);
+    // The puzzle screen on show, for the driver and tests (the game itself
+    // hears and tells through events): set when it is built, nullptr once it
+    // is left.
+    static GameLayer* live() { return live_; }
     ~GameLayer() override;
 
     // ---- board geometry ----------------------------------------------------
@@ -68,9 +74,14 @@ public:
     // A position put on the board (PuzzleSession::setPosition), drawn.
     void showPosition(const play::Board& words);
 
-    void onSettingsClosed() override;
-    void pauseForBackground() override;
-    void onRewarded() override;
+    // The settings screen above it was left: take the new settings.
+    void onSettingsClosed();
+    // The game went to the background (the page hidden, the window
+    // minimised): the puzzle pauses as its pause button does, so the clock
+    // stops and the record is saved with it.
+    void pauseForBackground();
+    // A watched video's coins (online/Rewarded.h), added and shown.
+    void onRewarded();
 
     // For tests and the driver, whose frames run on a virtual clock: waits
     // (in real time, at most `maxMillis`) while the live puzzle screen makes
@@ -142,7 +153,11 @@ private:
     void updateTimer();
     int64_t nowMicros() const;
     void leaveScreen();
+    // Left: no longer live(), deaf to the events it took while on show.
+    void unlink();
 
+    static GameLayer* live_;
+    play::PuzzleScreenLinks links_;
     play::PuzzleSession session_;
     play::PuzzleModes modes_;
     play::GameAccess access_{session_, modes_};
@@ -158,4 +173,7 @@ private:
     int shownSec_ = -1;   // the seconds the timer label shows
     bool soundOn_ = true;
     play::SolveInterstitial interstitial_;
+    // While on show: rewards, settings and going to the background.
+    app::Subscription onReward_, onSettings_, onBackground_;
+    app::Subscription onCoins_;  // the coin label, for the screen's whole life
 };

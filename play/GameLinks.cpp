@@ -15,30 +15,14 @@ bool adReady(const char* slot) { return adsKit().isReady(slot); }
 void adShow(const char* slot) { adsKit().show(slot); }
 void adPrepare(const char* slot) { adsKit().prepare(slot); }
 
-void refreshLevelScreenQuestions() {
-    if (!g.levelLayer) return;
-    g.levelLayer->updateAllQuestions();
-    g.levelLayer->updateProgress();
+app::Signal<const PuzzleSolved&>& puzzleSolved() {
+    static app::Signal<const PuzzleSolved&> signal;
+    return signal;
 }
 
-void refreshLevelScreenOnBack() {
-    if (g.levelLayer) g.levelLayer->updateAllQuestions();
-}
-
-void refreshRandomScreen(bool rankChanged) {
-    if (!g.randomLayer) return;
-    if (rankChanged)
-        g.randomLayer->updateRank();
-    else
-        g.randomLayer->updateStatistics();
-}
-
-void pushHelpScreen() {
-    if (screenOpeners().pushHelp) screenOpeners().pushHelp();
-}
-
-void pushSettingsScreen() {
-    if (screenOpeners().pushSettings) screenOpeners().pushSettings();
+app::Signal<const PuzzleLeft&>& puzzleLeft() {
+    static app::Signal<const PuzzleLeft&> signal;
+    return signal;
 }
 
 }  // namespace play

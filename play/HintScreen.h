@@ -6,7 +6,7 @@
 // layers it adds for them, and carry a deduction out through the board's own
 // moves, so that every change they make is an ordinary history step. The
 // screen reaches the flow through `HintFlow`, which hints/ implements and the
-// game's start-up installs (`setHintFlow`).
+// screen that opens the puzzle screen gives it (play::PuzzleScreenLinks).
 #pragma once
 
 #include <string>
@@ -101,10 +101,5 @@ public:
     virtual void pageForward(HintScreen& screen) = 0;
     virtual void pageBack(HintScreen& screen) = 0;
 };
-
-// The installed flow (null until the start-up installs one: the hint command
-// then does nothing).
-void setHintFlow(HintFlow* flow);
-HintFlow* hintFlow();
 
 }  // namespace play

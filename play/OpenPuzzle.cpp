@@ -35,8 +35,8 @@ void prepareRank() {
     g.statPostFix = "RR";
 }
 
-bool pushPuzzleScreen(PuzzleChoice choice, PuzzleChoiceChanged changed) {
-    auto scene = GameLayer::createScene(std::move(choice), std::move(changed));
+bool pushPuzzleScreen(PuzzleScreenLinks links, PuzzleChoice choice, PuzzleChoiceChanged changed) {
+    auto scene = GameLayer::createScene(std::move(links), std::move(choice), std::move(changed));
     if (!scene || scene->childCount() == 0) return false;
     engine::director().pushScene(std::move(scene), engine::Transition::flipHorizontal(1.0f));
     return true;

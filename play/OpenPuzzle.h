@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/PuzzleChoice.h"
+#include "play/GameLinks.h"
 
 namespace play {
 
@@ -14,8 +15,9 @@ void preparePackQuestion(int packIndex, int q);
 void prepareRandom(int difficulty);
 void prepareRank();
 // Pushes a new puzzle screen for `choice` with the horizontal flip of 1 s;
-// false when it could not be built. `changed` hears what playing changes in
-// the choice (the screens that filled `g` give keepPuzzleChoice).
-bool pushPuzzleScreen(PuzzleChoice choice, PuzzleChoiceChanged changed = {});
+// false when it could not be built. `links`: what the screen opens (the
+// calling screens give screens::puzzleLinks()); `changed` hears what playing
+// changes in the choice (the screens that filled `g` give keepPuzzleChoice).
+bool pushPuzzleScreen(PuzzleScreenLinks links, PuzzleChoice choice, PuzzleChoiceChanged changed = {});
 
 }  // namespace play

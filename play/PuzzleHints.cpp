@@ -17,15 +17,15 @@ namespace play {
 PuzzleHints::PuzzleHints(PuzzleSession& session, BoardView& board, BoardTouch& touch)
     : session_(session), board_(board), touch_(touch) {}
 
-void PuzzleHints::build(Node* screen, HintPanel::Actions actions) {
+void PuzzleHints::build(Node* screen, HintFlow* flow, HintPanel::Actions actions) {
     screen_ = screen;
+    flow_ = flow;
     panel_.build(screen, std::move(actions));
 }
 
 PuzzleHints::Asked PuzzleHints::ask() {
-    HintFlow* flow = hintFlow();
-    if (!flow) return Asked::NothingShown;
-    switch (flow->search(*this)) {
+    if (!flow_) return Asked::NothingShown;
+    switch (flow_->search(*this)) {
         case HintSearch::WrongNumber: return Asked::WrongNumber;
         case HintSearch::NeedCandidates: return Asked::NeedCandidates;
         case HintSearch::NothingApplies: return Asked::NothingApplies;
@@ -57,7 +57,7 @@ PuzzleHints::Asked PuzzleHints::ask() {
 bool PuzzleHints::forward(SessionChange* change) {
     if (!shown() || state_.pageIndex >= state_.pageCount() - 1) return false;
     ++state_.pageIndex;
-    if (HintFlow* flow = hintFlow()) flow->pageForward(*this);
+    if (flow_) flow_->pageForward(*this);
     afterPage(change);
     return true;
 }
@@ -65,7 +65,7 @@ bool PuzzleHints::forward(SessionChange* change) {
 bool PuzzleHints::back(SessionChange* change) {
     if (!shown() || state_.pageIndex <= 0 || session_.solved()) return false;
     --state_.pageIndex;
-    if (HintFlow* flow = hintFlow()) flow->pageBack(*this);
+    if (flow_) flow_->pageBack(*this);
     afterPage(change);
     return true;
 }

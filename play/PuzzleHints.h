@@ -24,8 +24,9 @@ public:
     // `touch`: the screen's finger cursor, which a hint page points with.
     PuzzleHints(PuzzleSession& session, BoardView& board, BoardTouch& touch);
 
-    // The panel, hidden, on `screen`; the hint layers go there too.
-    void build(engine::Node* screen, HintPanel::Actions actions);
+    // The panel, hidden, on `screen`; the hint layers go there too. `flow`
+    // finds and explains the hints (null: the hint command shows nothing).
+    void build(engine::Node* screen, HintFlow* flow, HintPanel::Actions actions);
 
     // What asking for a hint came to.
     enum class Asked {
@@ -63,6 +64,7 @@ private:
     BoardView& board_;
     BoardTouch& touch_;
     engine::Node* screen_ = nullptr;
+    HintFlow* flow_ = nullptr;
     HintPanel panel_;
     HintState state_;
 };

@@ -9,6 +9,7 @@
 #include "play/Progress.h"
 #include "puzzles/Packs.h"
 #include "screens/DailyLayer.h"
+#include "screens/PuzzleLinks.h"
 
 namespace screens {
 
@@ -31,7 +32,7 @@ Opened openKept(const play::KeptGame& k) {
     // A random or rank record of a set the game does not have.
     bool generated = g.mode == GameMode::Random || g.mode == GameMode::Rank;
     if (generated && (g.difficulty != s.difficulty || g.statPostFix != s.statPostFix)) return Opened::NoLongerFits;
-    return play::pushPuzzleScreen(chosenPuzzle(), keepPuzzleChoice) ? Opened::Yes : Opened::NotBuilt;
+    return play::pushPuzzleScreen(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice) ? Opened::Yes : Opened::NotBuilt;
 }
 
 bool open(const play::KeptGame& k) {

@@ -18,6 +18,7 @@
 #include "play/Progress.h"
 #include "puzzles/DailyQuestions.h"
 #include "puzzles/PuzzleJob.h"
+#include "screens/PuzzleLinks.h"
 #include "screens/ScreenParts.h"
 
 using namespace engine;
@@ -246,7 +247,7 @@ void DailyLayer::onItemClicked(int i) {
     // played would count for no day.
     if (!allShown()) return;
     setUpQuestion(i);
-    play::pushPuzzleScreen(chosenPuzzle(), keepPuzzleChoice);
+    play::pushPuzzleScreen(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice);
 }
 
 void DailyLayer::doRank() { online::doRank(); }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/AppEvents.h"
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "app/PuzzleChoice.h"
@@ -15,11 +16,13 @@
 #include "engine/Platform.h"
 #include "online/Rewarded.h"
 #include "online/IMListener.h"
+#include "play/GameLinks.h"
 #include "play/OpenPuzzle.h"
 #include "play/Statistics.h"
 #include "puzzles/Packs.h"
 #include "ui/CMessageBox.h"
 #include "screens/PackLayer.h"
+#include "screens/PuzzleLinks.h"
 #include "screens/ScreenParts.h"
 #include "screens/SettingsLayer.h"
 
@@ -44,7 +47,14 @@ const char* unlockAllNoCoinsText(bool jpn) {
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 } // namespace
 
-std::unique_ptr<Scene> LevelLayer::createScene() { return screens::sceneWith<LevelLayer>(); }
+std::unique_ptr<Scene> LevelLayer::createScene(std::function<void()> onLeft) {
+    auto scene = Scene::create();
+    if (auto layer = LevelLayer::create()) {
+        layer->onLeft_ = std::move(onLeft);
+        scene->addChild(std::move(layer));
+    }
+    return scene;
+}
 
 std::unique_ptr<LevelLayer> LevelLayer::create() {
     auto layer = std::make_unique<LevelLayer>();
@@ -54,7 +64,12 @@ std::unique_ptr<LevelLayer> LevelLayer::create() {
 
 LevelLayer::~LevelLayer() {
     engine::engine().platform().setAccessibleLines(this, nullptr);
-    if (g.levelLayer == static_cast<LevelView*>(this)) g.levelLayer = nullptr;
+}
+
+void LevelLayer::unlink() {
+    onSolved_.reset();
+    onPuzzleLeft_.reset();
+    onReward_.reset();
 }
 
 void LevelLayer::addTexts(screens::TextSet& set, bool jpn) {
@@ -63,7 +78,19 @@ void LevelLayer::addTexts(screens::TextSet& set, bool jpn) {
 }
 
 bool LevelLayer::init() {
-    g.levelLayer = this;
+    // A pack's puzzle solved: its lock and check marks and the progress line.
+    onSolved_ = play::puzzleSolved().subscribe([this](const play::PuzzleSolved& e) {
+        if (e.mode != GameMode::Pack) return;
+        updateAllQuestions();
+        updateProgress();
+    });
+    onPuzzleLeft_ = play::puzzleLeft().subscribe([this](const play::PuzzleLeft& e) {
+        if (!e.whileMaking) updateAllQuestions();
+    });
+    onReward_ = rewardEarned().subscribe([this] { onRewarded(); });
+    onCoins_ = app::coinsChanged().subscribe([this](int32_t coins) {
+        if (coinLabel) coinLabel->setString(std::to_string(coins));
+    });
     g.qix = 0;
     dialogOpen = tracking = scrolling = false;
     pressedQ = -1;
@@ -270,7 +297,7 @@ void LevelLayer::startQuestion(int q) {
     if (g.packRec[q] != '-') {
         g.qix = q;
         keys::qixAt(g.qixKey).set(q);
-        play::pushPuzzleScreen(chosenPuzzle(), keepPuzzleChoice);
+        play::pushPuzzleScreen(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice);
         return;
     }
     if (g.nCoin <= 0) {
@@ -329,8 +356,7 @@ void LevelLayer::closeDialog() {
 }
 
 void LevelLayer::changeCoins(int delta) {
-    addCoins(delta);
-    if (coinLabel) coinLabel->setString(std::to_string(g.nCoin));
+    addCoins(delta);  // the coin label follows app::coinsChanged()
 }
 
 void LevelLayer::onUnlockMBClosed(int result) {
@@ -386,8 +412,8 @@ void LevelLayer::onRewarded() {
 
 void LevelLayer::doBack() {
     if (dialogOpen) return;
-    if (g.levelLayer == static_cast<LevelView*>(this)) g.levelLayer = nullptr;
-    if (g.packLayer) g.packLayer->updateProgress();
+    unlink();
+    if (onLeft_) onLeft_();
     director().popScene();
 }
 

@@ -3,14 +3,16 @@
 // on a page dot changes the page, a tap on an open puzzle plays it, a tap on
 // a locked one offers to unlock it for a coin; ten coins unlock the pack.
 // Pushed by the pack list after enterPack(), so g holds the pack's list,
-// keys and title.
+// keys and title. While it is on show it hears the puzzle screen's solves
+// and returns (play/GameLinks.h) and takes the rewards of watched videos.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/ScreenLinks.h"
+#include "app/Signal.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
@@ -23,21 +25,23 @@ namespace screens {
 class TextSet;
 }
 
-class LevelLayer : public engine::Layer, public LevelView {
+class LevelLayer : public engine::Layer {
 public:
     static constexpr float kTapRadius = QListLayer::kCellW / 8; // 20 points
     static constexpr float kDotRadius = 16;
     static constexpr float kDotY = 210;
 
-    static std::unique_ptr<engine::Scene> createScene();
+    // `onLeft` runs when Back leaves it (the pack list refreshes its labels).
+    static std::unique_ptr<engine::Scene> createScene(std::function<void()> onLeft = {});
     static std::unique_ptr<LevelLayer> create();
     // Adds the texts this screen shows in that language, at their sizes.
     static void addTexts(screens::TextSet& set, bool jpn);
     ~LevelLayer() override;
 
-    void updateProgress() override;
+    // The progress line.
+    void updateProgress();
     // Locks and checks of every question from g.packRec (after a solve).
-    void updateAllQuestions() override;
+    void updateAllQuestions();
     void addDots();
     void doScroll(bool next);
     void doUnlockAll();
@@ -46,7 +50,8 @@ public:
     void doCoin();
     // The rewarded-video offer, after `reason` (may be empty).
     void offerCoins(const std::string& reason);
-    void onRewarded() override;
+    // The ad listener's payout: 5 coins.
+    void onRewarded();
     void doBack();
     void menuSettingsCallback();
 
@@ -90,6 +95,11 @@ private:
     void putListBack();
     void startQuestion(int q);
     void changeCoins(int delta);
+    // Back: deaf to the events it took while on show.
+    void unlink();
 
     CMessageBox* msgBox_ = nullptr;
+    std::function<void()> onLeft_;
+    app::Subscription onSolved_, onPuzzleLeft_, onReward_;
+    app::Subscription onCoins_;  // the coin label, for the screen's whole life
 };

@@ -43,12 +43,9 @@ std::unique_ptr<PackLayer> PackLayer::create() {
     return layer;
 }
 
-PackLayer::~PackLayer() {
-    if (g.packLayer == static_cast<PackView*>(this)) g.packLayer = nullptr;
-}
+PackLayer::~PackLayer() = default;
 
 bool PackLayer::init() {
-    g.packLayer = this;
     screens::onBackKey(this, [] { director().popScene(); });
     // PageUp, PageDown and the mouse wheel page the list as its arrows do.
     addKeyPressListener({[this](const KeyPress& k) {
@@ -154,17 +151,20 @@ void PackLayer::toLevelScene(int packIndex) {
     // screen opens once it is in, if the pack list is still the screen shown.
     whenPackLoaded(
         packIndex,
-        [packIndex] {
-            auto* self = static_cast<PackLayer*>(g.packLayer);
-            if (!self || self->scene() != director().runningScene()) return;
+        [this, packIndex, life = life_.watch()] {
+            if (!app::LifeToken::alive(life) || scene() != director().runningScene()) return;
             enterPack(packIndex);
-            director().pushScene(LevelLayer::createScene(), Transition::moveInFromRight(0.5f));
+            // Back on the level screen refreshes this list's labels.
+            director().pushScene(LevelLayer::createScene([this, life] {
+                                     if (app::LifeToken::alive(life)) updateProgress();
+                                 }),
+                                 Transition::moveInFromRight(0.5f));
         },
         true);
 }
 
 void PackLayer::menuBackCallback() {
-    if (g.packLayer == static_cast<PackView*>(this)) g.packLayer = nullptr;
+    life_.end();
     director().popScene();
 }
 

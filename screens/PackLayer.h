@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ScreenLinks.h"
+#include "app/Signal.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
@@ -20,7 +20,7 @@ namespace screens {
 class TextSet;
 }
 
-class PackLayer : public engine::Layer, public PackView {
+class PackLayer : public engine::Layer {
 public:
     static constexpr int kPages = 10;
     static constexpr float kPagePercent = 11.111111f; // 100 / 9: one page of the scroll position
@@ -35,7 +35,7 @@ public:
     void updateTitleString();
     // The labels of the buttons built so far (when the level screen is left),
     // and of pack i's button if it is built.
-    void updateProgress() override;
+    void updateProgress();
     void updateProgress(int i);
     void updateProgress(engine::ImageButton* item, engine::Label*& countLabel, engine::Label*& timeLabel,
                         const std::string& recKey, const std::string& statSuffix, int total);
@@ -62,5 +62,6 @@ private:
     // Builds page p's buttons with their labels, unless built already.
     void buildPage(int p);
     int shownPage_ = -1;
+    app::LifeToken life_;  // ended by its Back: a pack fetched later opens nothing
     std::array<engine::Node*, kPages> pageMenus_{};
 };

@@ -8,12 +8,14 @@
 #include "app/Texts.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
+#include "play/GameLinks.h"
 #include "play/GameTexts.h"
 #include "play/OpenPuzzle.h"
 #include "play/Statistics.h"
 #include "ui/CMessageBox.h"
 #include "online/WebServices.h"
 #include "online/IMListener.h"
+#include "screens/PuzzleLinks.h"
 #include "screens/ScreenParts.h"
 #include "screens/SettingsLayer.h"
 
@@ -53,12 +55,16 @@ std::unique_ptr<RandomLayer> RandomLayer::create() {
     return layer;
 }
 
-RandomLayer::~RandomLayer() {
-    if (g.randomLayer == static_cast<RandomView*>(this)) g.randomLayer = nullptr;
-}
+RandomLayer::~RandomLayer() = default;
 
 bool RandomLayer::init() {
-    g.randomLayer = this;
+    // A new rank shows at the solve; the statistics when the puzzle screen is left.
+    onSolved_ = play::puzzleSolved().subscribe([this](const play::PuzzleSolved& e) {
+        if (e.rankPromoted) updateRank();
+    });
+    onPuzzleLeft_ = play::puzzleLeft().subscribe([this](const play::PuzzleLeft& e) {
+        if (e.whileMaking || e.mode != GameMode::Pack) updateStatistics();
+    });
     confirm = nullptr;
     bool jpn = g.langJpn;
 
@@ -153,7 +159,7 @@ void RandomLayer::menuStartCallback(int entry) {
     if (confirm || notice) return;
     if (entry == kRank) play::prepareRank();
     else play::prepareRandom(entry + 1);
-    play::pushPuzzleScreen(chosenPuzzle(), keepPuzzleChoice);
+    play::pushPuzzleScreen(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice);
 }
 
 void RandomLayer::menuClearStatCallback() {
@@ -184,7 +190,8 @@ void RandomLayer::menuBackCallback() { doBack(); }
 
 void RandomLayer::doBack() {
     if (confirm || notice) return;
-    if (g.randomLayer == static_cast<RandomView*>(this)) g.randomLayer = nullptr;
+    onSolved_.reset();
+    onPuzzleLeft_.reset();
     director().popScene();
 }
 

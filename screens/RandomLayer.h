@@ -2,7 +2,7 @@
 // with the player's statistics (the rank line with the current grade), and
 // Clear All Statistics behind a confirmation. Pushed by the top screen; a
 // chosen line fills g and pushes the puzzle screen, which generates the
-// puzzle.
+// puzzle; the screen hears its solves and returns (play/GameLinks.h).
 #pragma once
 
 #include <array>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ScreenLinks.h"
+#include "app/Signal.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
@@ -22,7 +22,7 @@ namespace screens {
 class TextSet;
 }
 
-class RandomLayer : public engine::Layer, public RandomView {
+class RandomLayer : public engine::Layer {
 public:
     enum Entry { kBeginner, kEasy, kNormal, kHard, kExtreme, kRank, kClearStat, kEntries };
 
@@ -35,9 +35,10 @@ public:
     engine::ImageButton* createMenuItem(const std::string& text, engine::Label** infoLabel,
                                         std::function<void()> callback);
     // The four statistics lines (Beginner .. Hard).
-    void updateStatistics() override;
+    void updateStatistics();
     void updateStatistics(engine::ImageButton* item, engine::Label** infoLabel, const std::string& suffix);
-    void updateRank() override;
+    // The rank line.
+    void updateRank();
     void menuStartCallback(int entry);
     void menuClearStatCallback();
     void confirmClosed(int value);
@@ -58,4 +59,5 @@ private:
     bool init();
     void placeInfo(engine::ImageButton* item, engine::Label* info);
     engine::ButtonGroup* entries_ = nullptr;
+    app::Subscription onSolved_, onPuzzleLeft_;  // until its Back
 };

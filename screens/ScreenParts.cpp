@@ -14,6 +14,7 @@
 #include "screens/HelpLayer.h"
 #include "screens/LevelLayer.h"
 #include "screens/PackLayer.h"
+#include "screens/PuzzleLinks.h"
 #include "screens/RandomLayer.h"
 #include "screens/SettingsLayer.h"
 #include "screens/StatsLayer.h"
@@ -155,7 +156,7 @@ void onPasteKey(Node* layer, std::function<bool()> idle, std::function<void(cons
     layer->addKeyPressListener({[idle = std::move(idle), tell = std::move(tell)](const KeyPress& k) {
         if (!k.ctrl || k.code != KeyCode::Letter || k.letter != 'v') return false;
         if (idle && !idle()) return true;
-        std::string message = play::openCustomPuzzle(engine::engine().platform().clipboardText(), g.langJpn);
+        std::string message = play::openCustomPuzzle(engine::engine().platform().clipboardText(), g.langJpn, puzzleLinks());
         if (!message.empty() && tell) tell(message);
         return true;
     }});

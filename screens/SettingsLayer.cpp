@@ -1,5 +1,6 @@
 #include "screens/SettingsLayer.h"
 
+#include "app/AppEvents.h"
 #include "app/Global.h"
 #include "app/Keys.h"
 #include "app/Texts.h"
@@ -215,6 +216,6 @@ void SettingsLayer::menuThemeCallback() {
 void SettingsLayer::menuBackCallback() { doBack(); }
 
 void SettingsLayer::doBack() {
-    if (g.gameLayer) g.gameLayer->onSettingsClosed();
+    app::settingsClosed().publish();
     director().popScene();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/AppEvents.h"
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "app/Keys.h"
@@ -85,14 +86,15 @@ std::unique_ptr<TopLayer> TopLayer::create() {
     return layer;
 }
 
-TopLayer::~TopLayer() {
-    if (g.topLayer == static_cast<TopView*>(this)) g.topLayer = nullptr;
-}
+TopLayer::~TopLayer() = default;
 
 bool TopLayer::init() {
     dialogOpen = false;
     entered = false;
-    g.topLayer = this;
+    onReward_ = rewardEarned().subscribe([this] { onRewarded(); });
+    onCoins_ = app::coinsChanged().subscribe([this](int32_t coins) {
+        if (coinLabel) coinLabel->setString(std::to_string(coins));
+    });
     g.title = "basicPack";
 
     keys::nStart.add(1);
@@ -358,8 +360,8 @@ void TopLayer::updateContinueButton() {
     if (waitPack >= 0)
         whenPackLoaded(
             waitPack,
-            [] {
-                if (g.topLayer) static_cast<TopLayer*>(g.topLayer)->updateContinueButton();
+            [this, life = life_.watch()] {
+                if (app::LifeToken::alive(life)) updateContinueButton();
             },
             false);
     if (continueLabel) continueLabel->setString(continueText(g.langJpn));
@@ -414,8 +416,7 @@ void TopLayer::doSkipDC() {
     if (dialogOpen) return;
     switch (skipDailyChallenge()) {
     case SkipResult::Ignored: return;
-    case SkipResult::Shuffled:
-        if (coinLabel) coinLabel->setString(std::to_string(g.nCoin));
+    case SkipResult::Shuffled:  // the coin label follows app::coinsChanged()
         updateDailyChallenge();
         return;
     case SkipResult::NoCoins:

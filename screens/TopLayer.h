@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/ScreenLinks.h"
+#include "app/Signal.h"
 #include "engine/Button.h"
 #include "engine/DrawNode.h"
 #include "engine/Label.h"
@@ -22,7 +22,7 @@
 
 class CMessageBox;
 
-class TopLayer : public engine::Layer, public TopView {
+class TopLayer : public engine::Layer {
 public:
     // The scene holding a new top screen.
     static std::unique_ptr<engine::Scene> createScene();
@@ -46,7 +46,7 @@ public:
     void showRewardedDlg();
     void onRewardedMBClosed(int result);
     // The ad listener's payout: 5 coins.
-    void onRewarded() override;
+    void onRewarded();
     // The exit confirmation.
     void doBack();
     // Shows one line under the mode buttons while the store cannot keep
@@ -123,4 +123,8 @@ private:
 
     CMessageBox* msgBox_ = nullptr;
     float dcRowY_ = 0;
+    // The rewards of watched videos (while no screen above takes them) and
+    // the coin label, for the screen's whole life.
+    app::Subscription onReward_, onCoins_;
+    app::LifeToken life_;  // for a pack fetched after the screen went
 };

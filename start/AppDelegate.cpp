@@ -12,13 +12,11 @@
 #include "online/AdsKit.h"
 #include "online/WebServices.h"
 #include "app/Global.h"
+#include "app/GameStart.h"
 #include "app/Keys.h"
-#include "app/ScreenLinks.h"
 #include "engine/Director.h"
-#include "hints/HintFlow.h"
 #include "screens/ContinueGame.h"
-#include "screens/HelpLayer.h"
-#include "screens/SettingsLayer.h"
+#include "screens/PuzzleLinks.h"
 #include "screens/TopLayer.h"
 #include "start/Headless.h"
 
@@ -68,14 +66,6 @@ bool installGameServices(const ServiceOptions& options) {
     return true;
 }
 
-void installScreenOpeners() {
-    ScreenOpeners& o = screenOpeners();
-    o.pushHelp = [] { engine::director().pushScene(HelpLayer::createScene(), engine::Transition::moveInFromRight(0.5f)); };
-    o.pushSettings = [] {
-        engine::director().pushScene(SettingsLayer::createScene(), engine::Transition::flipVertical(1.0f));
-    };
-}
-
 engine::SurfaceAttributes AppDelegate::surfaceAttributes() {
     engine::SurfaceAttributes a;
     a.red = a.green = a.blue = a.alpha = 8;
@@ -108,34 +98,14 @@ bool AppDelegate::onLaunched() {
 
     setContentPaths();
 
-    installScreenOpeners();
-    hints::installHintFlow();
     engine::director().runWithScene(TopLayer::createScene());
     if (services_ && !services_->startPuzzle.empty()) {
-        play::openCustomPuzzle(services_->startPuzzle, g.langJpn);
+        play::openCustomPuzzle(services_->startPuzzle, g.langJpn, screens::puzzleLinks());
     } else if (services_ && services_->reopenPuzzleOnShow) {
         const std::string onShow = keys::puzzleOnShow.get();
         if (!onShow.empty() && !screens::continueGame(onShow)) keys::puzzleOnShow.set("");
     }
     return true;
-}
-
-// The background (the page hidden, the window minimised) pauses the puzzle
-// and silences the music until the game comes back; everything is on disk
-// before the system may end the game unasked.
-void gameToBackground(std::string* music) {
-    engine::director().stopAnimation();
-    if (g.gameLayer) g.gameLayer->pauseForBackground();
-    engine::Audio& audio = engine::engine().audio();
-    *music = audio.isBackgroundMusicPlaying() ? audio.backgroundMusicFile() : std::string();
-    if (!music->empty()) audio.stopBackgroundMusic();
-    engine::engine().store().flush();
-}
-
-void gameToForeground(std::string* music) {
-    engine::director().startAnimation();
-    if (!music->empty()) engine::engine().audio().playBackgroundMusic(*music, true);
-    music->clear();
 }
 
 void AppDelegate::onEnterBackground() { gameToBackground(&musicInBackground_); }

@@ -55,15 +55,6 @@ void installProduct();
 // ends (the store's limit() is Store::Limit::InUse).
 bool installGameServices(const ServiceOptions& options);
 
-// Fills screenOpeners() (app/ScreenLinks.h) with the screens of screens/.
-// onLaunched() does it; a test that runs screens without the delegate calls it.
-void installScreenOpeners();
-
-// What going to the background and coming back do, for every start-up of
-// the game (AppDelegate, the headless one): `music` keeps the music stopped.
-void gameToBackground(std::string* music);
-void gameToForeground(std::string* music);
-
 class AppDelegate : public engine::Application {
 public:
     // With options, onLaunched() first installs the services with them.
@@ -72,7 +63,7 @@ public:
     engine::SurfaceAttributes surfaceAttributes() override;
     // Analytics, ads front, ads kit; view; frame interval 1/60 without the
     // statistics overlay; design resolution 800 x 1400 shown whole; search
-    // paths; the screen openers; the top screen as the first scene. With
+    // paths; the top screen as the first scene. With
     // services to install and their store in use by another copy of the
     // game: one line on the console, a message box, and false (the game
     // ends, writing nothing).

@@ -1,7 +1,7 @@
 // The game on the headless engine, as the driver, the puzzle and navigation
 // screen tests and the allocation test run it: the software renderer under a
-// virtual clock, the game's content folder and search paths, the screen
-// openers. URLs are recorded, never opened.
+// virtual clock, the game's content folder and search paths. URLs are
+// recorded, never opened.
 #pragma once
 
 #include "app/ContentPaths.h"  // setContentPaths()

@@ -15,7 +15,6 @@
 #include "app/Global.h"
 #include "engine/Engine.h"
 #include "hint_positions.h"
-#include "hints/HintFlow.h"
 #include "play/GameLayer.h"
 #include "play_fixture.h"
 
@@ -32,7 +31,6 @@ double median(std::vector<double>& v) {
 void BM_HintPressToFrame(benchmark::State& state) {
     const hinttest::HintPosition& p = hinttest::kPositions[state.range(0)];
     state.SetLabel(p.name);
-    hints::installHintFlow();
     playfix::reset();
     GameLayer* gl = playfix::openPuzzle(p.clues);
     if (!gl) {

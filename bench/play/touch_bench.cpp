@@ -36,6 +36,7 @@
 #include "play/GameLayer.h"
 #include "play/OpenPuzzle.h"
 #include "play_fixture.h"
+#include "screens/PuzzleLinks.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ void BM_FramesWhileMakingExtreme(benchmark::State& state) {
         playfix::reset();
         play::prepareRandom(5);
         playfix::setDrawFrames(true);
-        engine::director().pushScene(GameLayer::createScene(chosenPuzzle(), keepPuzzleChoice));
+        engine::director().pushScene(GameLayer::createScene(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice));
         int n = 0;
         for (;;) {
             double t0 = threadCpuMs();

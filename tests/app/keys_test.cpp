@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
+#include "app/AppEvents.h"
 #include "app/Global.h"
 #include "app/Keys.h"
 #include "engine/Engine.h"
@@ -27,11 +29,6 @@ TEST(GlobalRecord, StartsZeroFilledWithTenEmptyDailyQuestions) {
     EXPECT_EQ(g.dcIX, 0);
     EXPECT_EQ(g.mode, GameMode::Pack);
     EXPECT_EQ(g.difficulty, 0);
-    EXPECT_EQ(g.randomLayer, nullptr);
-    EXPECT_EQ(g.packLayer, nullptr);
-    EXPECT_EQ(g.levelLayer, nullptr);
-    EXPECT_EQ(g.topLayer, nullptr);
-    EXPECT_EQ(g.gameLayer, nullptr);
     EXPECT_TRUE(g.title.empty() && g.statPostFix.empty() && g.recKey.empty() && g.pageKey.empty() &&
                 g.qixKey.empty() && g.packRec.empty());
     EXPECT_EQ(g.list, nullptr);
@@ -188,6 +185,12 @@ TEST_F(KeysTest, ValuesOfAnotherTypeOrOutOfRangeReadAsTheDefault) {
 }
 
 TEST_F(KeysTest, MirrorsChangeGAndTheStoreTogether) {
+    // Every change of coins is published with the balance stored; loading is not a change.
+    std::vector<int32_t> heard;
+    app::Subscription coins = app::coinsChanged().subscribe([&heard](int32_t n) {
+        EXPECT_EQ(engine::engine().store().getInt("nCoin", 0), n);
+        heard.push_back(n);
+    });
     loadCoins();
     EXPECT_EQ(g.nCoin, 10);
     addCoins(-3);
@@ -206,6 +209,7 @@ TEST_F(KeysTest, MirrorsChangeGAndTheStoreTogether) {
     addCoins(-10);
     EXPECT_EQ(g.nCoin, INT32_MIN);
     setCoins(42);
+    EXPECT_EQ(heard, (std::vector<int32_t>{7, 40, 42, INT32_MAX - 1, INT32_MAX, INT32_MAX, INT32_MIN + 1, INT32_MIN, 42}));
     setLangJpn(true);
     EXPECT_TRUE(g.langJpn);
     EXPECT_EQ(store().getInt("langJpn", -1), 1);

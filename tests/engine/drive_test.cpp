@@ -17,10 +17,12 @@
 #include <sstream>
 #include <string>
 
-#include "app/Version.h"
 #include "child_output.h"
 
 namespace {
+
+// The game's version, from CMake as app/Version.h has it.
+constexpr const char kVersion[] = VELVANE_VERSION;
 
 struct Result {
     int status = -1;

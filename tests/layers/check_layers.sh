@@ -10,7 +10,9 @@
 # Then the links: the velvane_<folder> libraries that a folder's CMakeLists.txt
 # links its velvane_<folder> to must be folders its files include, and every
 # folder they include must be reached through those links (directly or
-# through the links of the folders linked).
+# through the links of the folders linked). Last the tests of each folder
+# (tests/<folder>/): their programs' LIBS and their files' includes name no
+# folder above it.
 #   check_layers.sh SOURCE_ROOT
 set -u
 root="${1:?source root}"
@@ -107,5 +109,53 @@ for dir in "${order[@]}"; do
     fi
   done
 done
-[ $bad -eq 0 ] && echo "ok: $checked files include only their own folder and the folders below it, through the links CMake gives"
+
+# The test programs of a folder's tests (tests/<folder>/) test that folder
+# from below: their files include, and their programs link, only that folder
+# and the folders below it. A test library of tests/ (add_library there)
+# counts as the velvane_ libraries it links.
+declare -A testlib  # test library -> the velvane_ libraries it links
+for cm in tests/*/CMakeLists.txt; do
+  [ -f "$cm" ] || continue
+  flat=$(sed 's/#.*//' "$cm" | tr '\n' ' ')
+  for name in $(grep -oE 'add_library\([A-Za-z0-9_]+' <<<"$flat" | sed 's/add_library(//'); do
+    testlib[$name]=$(grep -oE "target_link_libraries\($name [^)]*\)" <<<"$flat" | grep -oE 'velvane_[a-z]+' | tr '\n' ' ')
+  done
+done
+tested=0
+for dir in "${order[@]}"; do
+  cm="tests/$dir/CMakeLists.txt"
+  [ -f "$cm" ] || continue
+  tested=$((tested + 1))
+  flat=$(sed 's/#.*//' "$cm" | tr '\n' ' ')
+  while read -r prog; do
+    [ -n "$prog" ] || continue
+    name=${prog%% *}
+    libs=$(grep -oE ' LIBS [^A-Z]*' <<<"$prog " | sed 's/^ LIBS //')
+    for l in $libs; do
+      via=""
+      targets=$l
+      if [ -n "${testlib[$l]+x}" ]; then via=" (through $l)"; targets=${testlib[$l]}; fi
+      for t in $targets; do
+        t=${t#velvane_}
+        [ -n "${rank[$t]+x}" ] || continue
+        if [ "${rank[$t]}" -gt "${rank[$dir]}" ]; then
+          echo "$cm: the test program $name links velvane_$t$via, which is above $dir/"
+          bad=1
+        fi
+      done
+    done
+  done < <(grep -oE 'velvane_test\([^)]*\)' <<<"$flat" | sed 's/^velvane_test(//; s/)$//')
+  while IFS= read -r -d '' file; do
+    while IFS=: read -r line text; do
+      [[ $text =~ include[[:space:]]*\"([^\"/]+)/ ]] || continue
+      target=${BASH_REMATCH[1]}
+      if [ -n "${rank[$target]+x}" ] && [ "${rank[$target]}" -gt "${rank[$dir]}" ]; then
+        echo "$file:$line: a test of $dir/ includes $target/, which is above it: $text"
+        bad=1
+      fi
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+/' "$file")
+  done < <(find "tests/$dir" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+done
+[ $bad -eq 0 ] && echo "ok: $checked files include only their own folder and the folders below it, through the links CMake gives; the tests of $tested folders link and include no folder above their own"
 exit $bad

@@ -1,9 +1,11 @@
-// Where the coins of a watched video go: the first of the puzzle, level and
-// top screens that exists, and the store when none does. The ad network's
-// amount is never used.
+// Where the coins of a watched video go: to the newest of the screens
+// subscribed to rewardEarned() (the puzzle screen over the level screen over
+// the top screen), to the store when none is. The ad network's amount is
+// never used.
+#include <map>
+
 #include "app/Global.h"
 #include "app/Keys.h"
-#include "app/ScreenLinks.h"
 #include "online/IMListener.h"
 #include "online/Rewarded.h"
 #include "online/ScriptedAds.h"
@@ -12,33 +14,6 @@
 using namespace onlinetest;
 
 namespace {
-
-// Each screen pays as the real ones do: the coins, then its label.
-struct FakeTop : TopView {
-    int paid = 0;
-    void onRewarded() override {
-        ++paid;
-        addCoins(kRewardCoins);
-    }
-};
-struct FakeLevel : LevelView {
-    int paid = 0;
-    void onRewarded() override {
-        ++paid;
-        addCoins(kRewardCoins);
-    }
-    void updateAllQuestions() override {}
-    void updateProgress() override {}
-};
-struct FakeGame : GameView {
-    int paid = 0;
-    void onRewarded() override {
-        ++paid;
-        addCoins(kRewardCoins);
-    }
-    void onSettingsClosed() override {}
-    void pauseForBackground() override {}
-};
 
 class RewardRoutingTest : public OnlineTest {
 protected:
@@ -50,33 +25,39 @@ protected:
 
 } // namespace
 
-TEST_F(RewardRoutingTest, FirstLiveScreenOfPuzzleLevelTopThenTheStore) {
+TEST_F(RewardRoutingTest, NewestSubscribedScreenThenTheStore) {
     struct Case {
-        bool game, level, top;
+        std::vector<std::string> built; // subscribed in this order, as the screens are pushed
+        std::vector<std::string> left;  // unsubscribed again (Back, or the screen gone)
         const char* paidBy;
     } cases[] = {
-        {true, true, true, "game"},  {true, false, true, "game"}, {false, true, true, "level"},
-        {false, false, true, "top"}, {false, false, false, "store"},
+        {{"top", "level", "game"}, {}, "game"},
+        {{"top", "game"}, {}, "game"},
+        {{"top", "level", "game"}, {"game"}, "level"}, // the puzzle screen left: the level screen under it
+        {{"top", "level"}, {"level"}, "top"},
+        {{"top", "level", "game"}, {"level", "game"}, "top"},
+        {{}, {}, "store"},
+        {{"top"}, {"top"}, "store"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paidBy);
-        FakeTop top;
-        FakeLevel level;
-        FakeGame game;
-        g.topLayer = c.top ? &top : nullptr;
-        g.levelLayer = c.level ? &level : nullptr;
-        g.gameLayer = c.game ? &game : nullptr;
+        std::vector<std::string> paid;
+        std::map<std::string, app::Subscription> screens;
+        // Each screen pays as the real ones do: the coins, then its label.
+        for (const std::string& name : c.built)
+            screens[name] = rewardEarned().subscribe([&paid, name] {
+                paid.push_back(name);
+                addCoins(kRewardCoins);
+            });
+        for (const std::string& name : c.left) screens[name].reset();
         setCoins(10);
         imListener().reward(kRewardedAd, "gems", 100); // another amount: still 5 coins
-        std::string who = game.paid ? "game" : level.paid ? "level" : top.paid ? "top" : "store";
-        EXPECT_EQ(who, c.paidBy);
-        EXPECT_EQ(game.paid + level.paid + top.paid, who == "store" ? 0 : 1);
+        EXPECT_EQ(paid, c.paidBy == std::string("store") ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{c.paidBy});
         EXPECT_EQ(g.nCoin, 15);
         EXPECT_EQ(keys::nCoin.get(), 15) << "stored at once";
     }
-    g.topLayer = nullptr;
-    g.levelLayer = nullptr;
-    g.gameLayer = nullptr;
+    EXPECT_EQ(rewardEarned().subscriberCount(), 0u) << "every subscription went with its screen";
 }
 
 TEST_F(RewardRoutingTest, ListenerPreparesItsSlotsAndReloadsAfterEachFullScreenAd) {

@@ -1,10 +1,10 @@
-// The puzzle screen harness on the game's own headless start-up (the screen
-// openers and the hint flow installed).
+// The puzzle screen harness on play/ and the folders below it: the engine
+// headless with the game's content, no start-up, no hint flow and no
+// screens above (the help and settings buttons are only counted).
 #include "screen_harness.h"
-#include "start/Headless.h"
 
 namespace playtest {
 
-bool startHarnessEngine(engine::VirtualClock& clock) { return startHeadlessGame(clock); }
+play::PuzzleScreenLinks harnessLinks() { return countingLinks(); }
 
 }  // namespace playtest

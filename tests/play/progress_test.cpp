@@ -98,7 +98,7 @@ TEST(Progress, EachPuzzleKeepsItsOwnRecordAndReopensOnIt) {
         h.frames(seconds++, 1000);
         kept.push_back({gl->session().bs.cell, gl->session().elapsedSec()});
         h.pressCommand("back");
-        ASSERT_EQ(g.gameLayer, nullptr);
+        ASSERT_EQ(GameLayer::live(), nullptr);
         EXPECT_EQ(keys::progressAt(c.key).get(), keys::saveData.get()) << "the game in progress is its record";
         order = order.empty() ? c.key : c.key + (" " + order);
         EXPECT_EQ(keys::progressOrder.get(), order);
@@ -158,7 +158,7 @@ TEST(Progress, ARecordGoesWhenSolvedRestartedOrUndoneToTheStart) {
         if (stored(mine)) {
             EXPECT_EQ(keys::progressAt(mine).get(), "") << "emptied at once";
         }
-        if (g.gameLayer) h.pressCommand("back");
+        if (GameLayer::live()) h.pressCommand("back");
         EXPECT_FALSE(stored(mine));
         EXPECT_EQ(keys::progressOrder.get(), other);
         play::KeptGame last;

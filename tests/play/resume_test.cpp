@@ -63,7 +63,7 @@ TEST(Resume, APackQuestionContinuesWhereItWasLeft) {
     int seconds = gl->session().elapsedSec();
     EXPECT_GE(seconds, 65);
     h.pressCommand("back");
-    ASSERT_EQ(g.gameLayer, nullptr);
+    ASSERT_EQ(GameLayer::live(), nullptr);
 
     gl = h.open();
     expectSame(snap(gl), before);
@@ -199,7 +199,7 @@ TEST(Making, TheScreenRunsWhileAPuzzleIsMadeAndBackStopsIt) {
     EXPECT_TRUE(cue);
     std::string saved = keys::saveData.get();
     h.pressCommand("back");
-    EXPECT_EQ(g.gameLayer, nullptr);
+    EXPECT_EQ(GameLayer::live(), nullptr);
     EXPECT_EQ(keys::saveData.get(), saved);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/Label.h"
 #include "engine/Store.h"
 #include "app/ContentPaths.h"
+#include "app/GameStart.h"
 #include "ui/CMessageBox.h"
 
 using namespace engine;
@@ -44,11 +45,13 @@ Harness::Harness() {
     static bool started = false;
     Engine& e = Engine::instance();
     if (!started) {
-        started = startHarnessEngine(virtualClock());
+        static EmptyGameStart app;
+        started = startHeadlessEngine(virtualClock(), app);
     }
     e.setStore(std::make_unique<Store>());
     setContentPaths();
     g = Global();
+    openRequests() = OpenRequests();
     loadCoins();
     auto ads = std::make_unique<ScriptedAds>();
     ads_ = ads.get();
@@ -65,6 +68,18 @@ Harness::~Harness() {
 }
 
 VirtualClock& Harness::clock() { return virtualClock(); }
+
+OpenRequests& openRequests() {
+    static OpenRequests requests;
+    return requests;
+}
+
+play::PuzzleScreenLinks countingLinks() {
+    play::PuzzleScreenLinks links;
+    links.openHelp = [] { ++openRequests().help; };
+    links.openSettings = [] { ++openRequests().settings; };
+    return links;
+}
 
 void Harness::setPack(const std::vector<const char*>& puzzles, const std::string& record, int q) {
     static std::vector<const char*> list;
@@ -103,7 +118,7 @@ void Harness::setDaily(int q) {
 }
 
 GameLayer* Harness::open() {
-    director().pushScene(GameLayer::createScene(chosenPuzzle(), keepPuzzleChoice));
+    director().pushScene(GameLayer::createScene(harnessLinks(), chosenPuzzle(), keepPuzzleChoice));
     frame();
     Engine::instance().audio().takePlayed();
     return GameLayer::live();

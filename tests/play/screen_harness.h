@@ -20,11 +20,20 @@ extern const std::string kSolution;
 extern const std::string kPuzzle2;
 extern const std::string kSolution2;
 
-// Starts the engine headless on `clock`, once per process. Each test program
-// links one way: harness_game.cpp (tests/play) runs the game's own headless
-// start-up; harness_hints.cpp (tests/hints) only the engine and the hint flow,
-// for a program that links nothing above hints/.
-bool startHarnessEngine(engine::VirtualClock& clock);
+// What the puzzle screens the harness opens are given (play/GameLinks.h):
+// openers of the help and settings screens, which lie above play/ and
+// hints/ and are only counted, and the hint flow where the program has one.
+// Each test program links one: harness_game.cpp (tests/play), for a program
+// that links nothing above play/; harness_hints.cpp (tests/hints), with the
+// hint flow, for one that links nothing above hints/.
+play::PuzzleScreenLinks harnessLinks();
+// How often the screens opened asked for the help and the settings screens.
+struct OpenRequests {
+    int help = 0, settings = 0;
+};
+OpenRequests& openRequests();
+// Links whose openers count in openRequests(), with no hint flow.
+play::PuzzleScreenLinks countingLinks();
 
 class Harness {
 public:

@@ -32,10 +32,12 @@ struct Obs {
     bool memo, paused, menu, box, solved;
     size_t scenes;
     std::string boxText;
+    int helpAsked, settingsAsked;  // the screens above asked for (openRequests())
     bool operator==(const Obs& o) const {
         return cell == o.cell && histPos == o.histPos && curNumber == o.curNumber && curCell == o.curCell &&
                nCoin == o.nCoin && memo == o.memo && paused == o.paused && menu == o.menu && box == o.box &&
-               solved == o.solved && scenes == o.scenes && boxText == o.boxText;
+               solved == o.solved && scenes == o.scenes && boxText == o.boxText && helpAsked == o.helpAsked &&
+               settingsAsked == o.settingsAsked;
     }
 };
 
@@ -43,7 +45,7 @@ Obs observe(Harness& h) {
     GameLayer* gl = h.game();
     return Obs{gl->session().bs.cell,   gl->session().bs.histPos, gl->session().bs.curNumber, gl->session().bs.curCell, g.nCoin,
                gl->session().bs.memoMode, gl->modes().has(play::PuzzleMode::Paused),   gl->modes().has(play::PuzzleMode::Menu),    gl->modes().has(play::PuzzleMode::Dialog), gl->modes().has(play::PuzzleMode::Solved),
-               h.sceneCount(), h.boxText()};
+               h.sceneCount(), h.boxText(), openRequests().help, openRequests().settings};
 }
 
 void enter(Harness& h, State s) {
@@ -129,9 +131,9 @@ void checkActs(Harness& h, const std::string& a, const Obs& before, State s) {
         EXPECT_EQ(h.boxText(), "are you sure to restart ?");
     } else if (a == "help") {
         EXPECT_EQ(g.helpIndex, 6);
-        EXPECT_EQ(h.sceneCount(), before.scenes + 1);
+        EXPECT_EQ(openRequests().help, before.helpAsked + 1);
     } else if (a == "back" || a == "BackKey") {
-        EXPECT_EQ(g.gameLayer, nullptr);
+        EXPECT_EQ(GameLayer::live(), nullptr);
     } else if (a == "menu" || a == "MenuKey") {
         ASSERT_NE(gl, nullptr);
         EXPECT_TRUE(gl->modes().has(play::PuzzleMode::Menu));
@@ -182,7 +184,7 @@ TEST(PuzzleScreenMatrix, EveryInputInEveryHoldingState) {
             Obs before = observe(h);
             a.run(h);
             Outcome want = expected(s, a.name);
-            Obs after = g.gameLayer ? observe(h) : before;
+            Obs after = GameLayer::live() ? observe(h) : before;
             switch (want) {
                 case Outcome::Nothing: EXPECT_TRUE(after == before); break;
                 case Outcome::Resumes:
@@ -212,16 +214,18 @@ namespace {
 using play::PuzzleMode;
 
 // What a key did, in terms of the screen's modes: the board, the selection,
-// the coins, the scenes and the box as they stand, and which modes are up.
+// the coins, the scenes and the box as they stand, which modes are up and
+// the screens above asked for.
 struct KeyObs {
     play::Board cell;
     int histPos, curNumber, curCell, nCoin;
     bool memo;
     unsigned modes;  // a bit a PuzzleMode
     size_t scenes;
+    int asked;  // help and settings screens asked for (openRequests())
     bool operator==(const KeyObs& o) const {
         return cell == o.cell && histPos == o.histPos && curNumber == o.curNumber && curCell == o.curCell &&
-               nCoin == o.nCoin && memo == o.memo && modes == o.modes && scenes == o.scenes;
+               nCoin == o.nCoin && memo == o.memo && modes == o.modes && scenes == o.scenes && asked == o.asked;
     }
 };
 
@@ -233,7 +237,9 @@ KeyObs observeKeys(Harness& h) {
     unsigned modes = 0;
     for (int m = 0; m <= static_cast<int>(PuzzleMode::Dialog); ++m)
         if (gl->modes().has(static_cast<PuzzleMode>(m))) modes |= bit(static_cast<PuzzleMode>(m));
-    return KeyObs{bs.cell, bs.histPos, bs.curNumber, bs.curCell, g.nCoin, bs.memoMode, modes, h.sceneCount()};
+    return KeyObs{bs.cell,     bs.histPos, bs.curNumber,   bs.curCell,
+                  g.nCoin,     bs.memoMode, modes,         h.sceneCount(),
+                  openRequests().help + openRequests().settings};
 }
 
 enum class KeyOutcome {
@@ -327,7 +333,7 @@ TEST(PuzzleScreenMatrix, EveryKeyInEveryMode) {
             else
                 h.press(key);
             if (r.want[i] == O::Leaves) {
-                EXPECT_EQ(g.gameLayer, nullptr);
+                EXPECT_EQ(GameLayer::live(), nullptr);
                 continue;
             }
             ASSERT_NE(h.game(), nullptr);

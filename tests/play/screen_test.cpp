@@ -14,7 +14,6 @@
 #include "online/Rewarded.h"
 #include "screen_harness.h"
 #include "ui/CMessageBox.h"
-#include "screens/SettingsLayer.h"
 
 using namespace playtest;
 using engine::Vec2;
@@ -329,7 +328,7 @@ TEST(PuzzleScreen, PauseHidesTheBoardAndStopsTheClock) {
     h.pressCommand("pause");
     h.key(engine::Key::Back);
     EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Paused));
-    EXPECT_EQ(g.gameLayer, gl);
+    EXPECT_EQ(GameLayer::live(), gl);
     // The background pauses as the pause button does: the clock stops and
     // the record keeps it; coming back shows the paused board.
     h.clock().advanceMicros(2 * 1000000LL);
@@ -390,9 +389,9 @@ TEST(PuzzleScreen, InterstitialTakesTheFirstCommandWithinASecond) {
     h.solveNumberFirst(kSolution);
     h.pressCommand("back");
     EXPECT_EQ(h.ads().shownCount("gameover"), 4);
-    EXPECT_EQ(g.gameLayer, gl);
+    EXPECT_EQ(GameLayer::live(), gl);
     h.pressCommand("back");
-    EXPECT_EQ(g.gameLayer, nullptr);
+    EXPECT_EQ(GameLayer::live(), nullptr);
     EXPECT_EQ(h.sceneCount(), 1u);
 }
 
@@ -414,7 +413,7 @@ TEST(PuzzleScreen, WithoutAnAdTheFirstCommandAfterASolveActs) {
     EXPECT_TRUE(h.boxOpen()) << "Restart asks at once";
     h.answerBox(CMessageBox::kResultNo);
     h.pressCommand("back");
-    EXPECT_EQ(g.gameLayer, nullptr) << "Back leaves at once";
+    EXPECT_EQ(GameLayer::live(), nullptr) << "Back leaves at once";
 }
 
 TEST(PuzzleScreen, RestartAnsweredNoKeepsEverythingAndYesReloads) {
@@ -452,7 +451,7 @@ TEST(PuzzleScreen, RestartAnsweredNoKeepsEverythingAndYesReloads) {
     h.key(engine::Key::Back);
     EXPECT_FALSE(h.boxOpen());
     EXPECT_EQ(gl->session().bs.cell[2], play::digitBit(4));
-    EXPECT_EQ(g.gameLayer, gl);  // the same Back did not leave the screen
+    EXPECT_EQ(GameLayer::live(), gl);  // the same Back did not leave the screen
 }
 
 TEST(PuzzleScreen, SavedRecordAtItsMoments) {
@@ -528,7 +527,7 @@ TEST(PuzzleScreen, DailyQuestionSolveAndTheLastQuestion) {
     h.frames(70);
     h.pressCommand("next");  // the tenth question: back to the daily screen
     EXPECT_EQ(g.qix, 0);
-    EXPECT_EQ(g.gameLayer, nullptr);
+    EXPECT_EQ(GameLayer::live(), nullptr);
     EXPECT_EQ(h.sceneCount(), 1u);
 }
 
@@ -560,31 +559,14 @@ TEST(PuzzleScreen, MenuRemovesCandidatesAndOpensSettings) {
     h.pressCommand("undo");  // back to the last recorded step: before the 4
     EXPECT_EQ(gl->session().bs.cell[2], 0u);
 
-    // Settings: sound effects off take effect on the way back.
+    // Settings: the screen that opened the puzzle screen opens it (the
+    // screens' tests follow it there and back).
     h.pressCommand("menu");
     h.frames(15);
     h.tap(Vec2(533.33f, 1280));
-    h.frames(80);  // the flip transition
-    EXPECT_EQ(h.sceneCount(), 3u);
-    EXPECT_TRUE(h.labelShown("Sound Effect ON"));
-    h.tap(Vec2(400, 700 - 2 * 95));  // fifth entry of five stacked around the centre
-    EXPECT_TRUE(h.labelShown("Sound Effect OFF"));
-    EXPECT_EQ(keys::SoundEffect.get(), 0);
-    h.key(engine::Key::Back);
-    EXPECT_EQ(h.sceneCount(), 2u);
-    EXPECT_FALSE(gl->soundOn());
-    h.sounds();
-    h.pressNumber(3);
-    EXPECT_TRUE(h.sounds().empty());
-    // A highlight setting switched off shows on the board as soon as settings close.
-    EXPECT_TRUE(gl->boardView().cellHighlighted(1));  // the given 3 at cell 1
-    h.pressCommand("menu");
-    h.frames(15);
-    h.tap(Vec2(533.33f, 1280));
-    h.frames(80);
-    h.tap(Vec2(400, 890));  // "Highlight selected Numbers" off
-    h.key(engine::Key::Back);
-    EXPECT_FALSE(gl->boardView().cellHighlighted(1));
+    EXPECT_FALSE(gl->menuShown());
+    EXPECT_EQ(openRequests().settings, 1);
+    EXPECT_EQ(openRequests().help, 0);
 }
 
 TEST(PuzzleScreen, BoardHitTest) {
@@ -699,7 +681,7 @@ TEST(PuzzleScreen, RewardedVideoOfferAndReward) {
     EXPECT_EQ(g.nCoin, 20);
     EXPECT_EQ(gl->controls().coinLabel()->string(), "20");
     h.key(engine::Key::Back);
-    ASSERT_EQ(g.gameLayer, nullptr);
+    ASSERT_EQ(GameLayer::live(), nullptr);
     h.ads().load("rewarded");
     adsKit().show("rewarded");
     EXPECT_EQ(g.nCoin, 25);
@@ -738,23 +720,6 @@ TEST(PuzzleScreen, AdStartBannerAndInterstitialThroughTheListener) {
     h.frames(70);
     EXPECT_EQ(h.ads().log(), (std::vector<std::string>{"show gameover", "prepare gameover", "prepare gameover"}));
     h.ads().setListener(nullptr);
-}
-
-TEST(PuzzleScreen, SettingsMusicEntryAndNoPuzzleScreenBelow) {
-    Harness h;
-    engine::director().pushScene(SettingsLayer::createScene());
-    h.frame();
-    h.sounds();
-    h.tap(Vec2(400, 605));  // BGM: on -> off stops the music
-    EXPECT_TRUE(h.labelShown("BGM OFF"));
-    h.tap(Vec2(400, 605));  // off -> on starts the loop
-    EXPECT_TRUE(h.labelShown("BGM ON"));
-    auto played = h.sounds();
-    EXPECT_TRUE(contains(played, "music brain-exercise.mp3")) << played.size();
-    h.tap(Vec2(400, 890));
-    EXPECT_EQ(keys::numHighlight.get(), 0);
-    h.tap(Vec2(40, 1360));  // back, with no puzzle screen below
-    EXPECT_EQ(h.sceneCount(), 1u);
 }
 
 TEST(PuzzleScreen, RisingNotesOfARun) {
@@ -808,7 +773,7 @@ static std::string boardAsSeen(const GameLayer* gl) {
 TEST(PuzzleScreen, PastedPuzzlesShowTheirFirstRowOnTop) {
     Harness h;
     const std::string pasted = kPuzzle;
-    EXPECT_EQ(play::openCustomPuzzle(pasted, false), "");
+    EXPECT_EQ(play::openCustomPuzzle(pasted, false, harnessLinks()), "");
     h.frames(90);  // the screen's flip
     GameLayer* gl = h.game();
     ASSERT_NE(gl, nullptr);
@@ -833,7 +798,7 @@ TEST(PuzzleScreen, PuzzleBeyondTheTechniquesSaysSoInsteadOfAGrade) {
         SCOPED_TRACE(jpn ? "ja" : "en");
         Harness h;
         setLangJpn(jpn);
-        EXPECT_EQ(play::openCustomPuzzle(hard, jpn), "");
+        EXPECT_EQ(play::openCustomPuzzle(hard, jpn, harnessLinks()), "");
         h.frames(90);
         GameLayer* gl = h.game();
         ASSERT_NE(gl, nullptr);

@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Store.h"
 #include "play/OpenPuzzle.h"
+#include "screens/PuzzleLinks.h"
 #include "start/Headless.h"
 
 using namespace engine;
@@ -99,14 +100,14 @@ GameLayer* openPuzzle(const char* puzzle) {
     g.packRec = "=";
     g.difficulty = 1;
     g.qix = 0;
-    director().pushScene(GameLayer::createScene(chosenPuzzle(), keepPuzzleChoice));
+    director().pushScene(GameLayer::createScene(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice));
     frame();
     return GameLayer::live();
 }
 
 GameLayer* openPackQuestion(int k, int q) {
     play::preparePackQuestion(k, q);
-    if (!play::pushPuzzleScreen(chosenPuzzle(), keepPuzzleChoice)) return nullptr;
+    if (!play::pushPuzzleScreen(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice)) return nullptr;
     frame();  // the push takes effect and the flip starts
     for (int n = 0; n < 200 && director().isInTransition(); ++n) frame();
     frame();

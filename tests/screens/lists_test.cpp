@@ -336,7 +336,7 @@ TEST_F(Lists, RandomLinesRankAndClearAllStatistics) {
 
     key(engine::Key::Back);
     EXPECT_EQ(scenes(), 1u);
-    EXPECT_EQ(g.randomLayer, nullptr);
+    EXPECT_EQ(screen<RandomLayer>(), nullptr);
 }
 
 TEST_F(Lists, RandomRoadUpdatesTheLineOfItsLevel) {

@@ -1,16 +1,12 @@
 #include "screens_fixture.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-
+#include "app/GameStart.h"
 #include "app/Keys.h"
 #include "board/BBoard99.h"
 #include "engine/Store.h"
+#include "engine/WebClient.h"
 #include "online/AdsKit.h"
 #include "play/GameLayer.h"
-#include "start/AppDelegate.h"
-#include "start/Headless.h"
 
 namespace screenstest {
 
@@ -19,29 +15,22 @@ ScriptedAds* ScreensTest::ads_ = nullptr;
 
 namespace {
 bool g_started = false;
-AppDelegate g_app;
-std::string g_storeFile;
 }  // namespace
 
+// The engine headless with the game's content and no start-up (the game's
+// own launch is tested in tests/start/): the scripted ads, web requests
+// recorded and failed, sounds recorded and not played, and each test's top
+// screen on a fresh in-memory store.
 void ScreensTest::SetUpTestSuite() {
     if (g_started) return;
     auto ads = std::make_unique<ScriptedAds>();
     ads_ = ads.get();
     setAdsProvider(std::move(ads));
-    // The launch's own store goes to a scratch file; each test then runs on
-    // a fresh in-memory one.
-    g_storeFile = ::testing::TempDir() + "velvane-screens-" + std::to_string(::getpid()) + ".db";
-    ServiceOptions services;
-    services.storeFile = g_storeFile;
-    services.offline = true;
-    services.audio = false;
-    services.ads = ""; // keep the ads installed above
-    installGameServices(services);
-    g_started = startHeadlessGame(clock_, &g_app);
-}
-
-void ScreensTest::TearDownTestSuite() {
-    for (const char* ext : {"", "-wal", "-shm", ".lock"}) std::remove((g_storeFile + ext).c_str());
+    engine::WebClient::Options web;
+    web.offline = true;
+    engine::engine().setWebClient(std::make_unique<engine::WebClient>(web));
+    static EmptyGameStart app;
+    g_started = startHeadlessEngine(clock_, app);
 }
 
 void ScreensTest::SetUp() {

@@ -23,13 +23,16 @@ namespace screenstest {
 class ScreensTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
     // A new launch on the current store: g afresh, the top screen as the first scene.
     TopLayer* launch();
-    TopLayer* top() const { return static_cast<TopLayer*>(g.topLayer); }
+    // The top screen: the first layer of the bottom scene.
+    TopLayer* top() const {
+        engine::Scene* s = engine::director().sceneAt(0);
+        return s && s->childCount() ? dynamic_cast<TopLayer*>(s->children()[0].get()) : nullptr;
+    }
 
     void frame();
     void wait(double seconds);

@@ -23,6 +23,12 @@ namespace {
 
 std::vector<std::string> g_calls; // what the kit saw, in order
 
+// The top screen: the first layer of the bottom scene.
+TopLayer* bottomTop() {
+    engine::Scene* s = engine::director().sceneAt(0);
+    return s && s->childCount() ? dynamic_cast<TopLayer*>(s->children()[0].get()) : nullptr;
+}
+
 struct RecordingAds : NoAds {
     void initFront() override {
         g_calls.push_back("ads front");
@@ -87,7 +93,7 @@ protected:
         g = Global();
         engine::director().runWithScene(TopLayer::createScene());
         engine::director().frame();
-        return static_cast<TopLayer*>(g.topLayer);
+        return bottomTop();
     }
 };
 
@@ -110,7 +116,7 @@ TEST_F(Launch, StartUpRunsInOrderAndShowsTheTopScreen) {
     engine::Scene* scene = engine::director().runningScene();
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->childCount(), 1u);
-    EXPECT_EQ(scene->children()[0].get(), static_cast<engine::Node*>(static_cast<TopLayer*>(g.topLayer)));
+    EXPECT_NE(dynamic_cast<TopLayer*>(scene->children()[0].get()), nullptr);
     EXPECT_EQ(g.title, "basicPack");
     // That first launch went to the store file the services were given.
     engine::Store onDisk;

@@ -19,6 +19,7 @@
 #include "play/GameLayer.h"
 #include "play/OpenPuzzle.h"
 #include "screens/DailyLayer.h"
+#include "screens/PuzzleLinks.h"
 #include "tools/drive/Commands.h"
 
 #include "puzzles/Packs.h"
@@ -34,7 +35,7 @@ bool scriptError(Context& ctx, const std::string& message) {
 }
 
 bool pushGame(Context& ctx) {
-    if (!play::pushPuzzleScreen(chosenPuzzle(), keepPuzzleChoice)) {
+    if (!play::pushPuzzleScreen(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice)) {
         ctx.fail("the puzzle screen could not be built");
         return false;
     }

@@ -1,6 +1,0 @@
-#include "app/ScreenLinks.h"
-
-ScreenOpeners& screenOpeners() {
-    static ScreenOpeners openers;
-    return openers;
-}

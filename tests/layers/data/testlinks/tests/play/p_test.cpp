@@ -1,0 +1,2 @@
+#include "screens/S.h"
+#include "play/P.h"
