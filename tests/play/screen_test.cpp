@@ -564,7 +564,7 @@ TEST(PuzzleScreen, MenuRemovesCandidatesAndOpensSettings) {
     h.pressCommand("menu");
     h.frames(15);
     h.tap(Vec2(533.33f, 1280));
-    EXPECT_FALSE(gl->menuShown());
+    EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Menu));
     EXPECT_EQ(openRequests().settings, 1);
     EXPECT_EQ(openRequests().help, 0);
 }

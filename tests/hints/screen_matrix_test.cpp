@@ -1,7 +1,8 @@
 // What each command, a board touch, the Back key and the Menu key do in the
 // four states where the screen holds back: a message box open, the menu
 // shown, the puzzle solved, the game paused; and what the keys do in every
-// mode of the screen.
+// mode of the screen. With the hint flow (one of the modes is the hint's),
+// so it runs among the hints' tests.
 #include <gtest/gtest.h>
 
 #include <functional>
