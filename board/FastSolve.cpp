@@ -467,6 +467,10 @@ void writeClueCandidates(const uint16_t quest[81], uint16_t out[81]) {
 // (instructions per board) as good as 48 on the generator's boards and 12% better on
 // 17-clue puzzles; 12 costs the generator's boards 2%.
 constexpr int kLexBudget = 20;
+// Contradictions the cell-order search may meet before its first solution: on the
+// hardest puzzles it gives up after 13 positions instead of 21, while of the
+// generator's boards fewer than 1 in 300 that it would solve meet more.
+constexpr int kLexFailures = 6;
 constexpr int kFewClues = 20;
 
 // The position after the fixed cells: one pass over them, each clearing its digits
@@ -518,13 +522,14 @@ int fastCountSolutions(const uint16_t quest[81], int limit, uint16_t firstSoluti
     using namespace fastsolve;
     if (limit < 1) limit = 1;
     Grid g;
-    Search s{limit, 0, true, kLexBudget, false, quest, {0, 0, 0}, firstSolution, false};
+    Search s{limit, 0, true, kLexBudget, kLexFailures - 1, false, quest, {0, 0, 0}, firstSolution, false};
     const bool regular = startPosition(quest, g, s.blanks);
     if (clueCandidates) writeClueCandidates(quest, clueCandidates);
     if (!regular) return countRepeated(quest, s, g, limit, firstSolution);
 
     RegularRules rules;
     Counter<RegularRules> counter{rules, s};
+    s.weighPairs = true;
     if (!firstSolution) {
         s.lexOrder = false;
         return counter.run(g);
@@ -685,7 +690,7 @@ bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const i
     using namespace fastsolve;
     const uint16_t* solution = known.cells;
     Grid start;
-    Search s{1, 0, false, 0, false, quest, {0, 0, 0}, nullptr, false, true};
+    Search s{1, 0, false, 0, 0, false, quest, {0, 0, 0}, nullptr, false, true};
     // The position after the clues, from the grid's planes: the clues of digit d are its
     // cells that are clues here, and each bans d from its row, column and block (field
     // arithmetic on the three bands at once instead of a pass over the clues).

@@ -234,6 +234,7 @@ int countRepeated(const uint16_t quest[81], Search& s, const Grid& start, int li
     // to a millisecond.
     s.strong = true;
     s.budget = 1 << 30;
+    s.failBudget = 1 << 30;
     RepeatedRules rules{gate};
     Counter<RepeatedRules> counter{rules, s};
     return counter.countInOrder(start, limit, firstSolution);
