@@ -105,9 +105,9 @@ inline void nonZeroCells(const uint16_t q[81], uint32_t out[3]) {
 }
 
 // The 20 peers of every cell (same row, column or block, the cell itself excluded) as
-// three band words.
+// three band words, and a fourth word 0 so that a cell's entry loads as one vector.
 struct PeerTable {
-    uint32_t band[81][3];
+    alignas(16) uint32_t band[81][4];
 };
 
 constexpr PeerTable makePeerTable() {
@@ -420,7 +420,8 @@ inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) 
     // two branches remove the most candidates, and on hard boards that halves the
     // positions against taking the first pair. A cell with 14 open peers or more is
     // seldom beaten and is taken at once, which keeps the choice cheap on open boards.
-    uint32_t pairs[3];
+    alignas(16) uint32_t pairs[4];
+    pairs[3] = 0;
 #if defined(__SSE2__)
     {
         // The three bands in the lanes of one vector (lane 3 is left out).
@@ -460,6 +461,33 @@ inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) 
         // with the cell). On the hardest puzzles this needs a sixth fewer positions than
         // the open peers alone. The first cell of the largest key, as below.
         int bestKey = 0;
+#if defined(__SSE2__)
+        // The three bands in the lanes of one vector (lane 3 is 0 in the peers), the
+        // bits counted per byte and the bytes summed at once.
+        const __m128i open = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.open));
+        const __m128i pairV = _mm_load_si128(reinterpret_cast<const __m128i*>(pairs));
+        const __m128i m55 = _mm_set1_epi8(0x55), m33 = _mm_set1_epi8(0x33), m0f = _mm_set1_epi8(0x0F);
+        const auto byteCounts = [&](__m128i x) {
+            x = _mm_sub_epi8(x, _mm_and_si128(_mm_srli_epi16(x, 1), m55));
+            x = _mm_add_epi8(_mm_and_si128(x, m33), _mm_and_si128(_mm_srli_epi16(x, 2), m33));
+            return _mm_and_si128(_mm_add_epi8(x, _mm_srli_epi16(x, 4)), m0f);
+        };
+        for (uint64_t lo = lowBands(pairs), hi = pairs[2]; lo | hi;) {
+            const int ix = takeCell(lo, hi);
+            const uint32_t digits = cellDigits(g, ix);
+            const __m128i ca = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[lowIndex(digits)]));
+            const __m128i cb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[lowIndex(digits & (digits - 1))]));
+            const __m128i near = _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(kPeers.band[ix])), open);
+            const __m128i nearPairs = _mm_and_si128(near, pairV);
+            // A byte holds at most 8 + 2 * 16.
+            const __m128i linked = _mm_add_epi8(byteCounts(_mm_and_si128(nearPairs, ca)), byteCounts(_mm_and_si128(nearPairs, cb)));
+            const __m128i bytes = _mm_add_epi8(byteCounts(_mm_and_si128(near, _mm_or_si128(ca, cb))), _mm_add_epi8(linked, linked));
+            const __m128i sums = _mm_sad_epu8(bytes, _mm_setzero_si128());
+            const int n = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+            const int key = n << 7 | (127 - ix);
+            bestKey = key > bestKey ? key : bestKey;
+        }
+#else
         for (uint64_t lo = lowBands(pairs), hi = pairs[2]; lo | hi;) {
             const int ix = takeCell(lo, hi);
             const uint32_t digits = cellDigits(g, ix);
@@ -476,6 +504,7 @@ inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) 
             const int key = n << 7 | (127 - ix);
             bestKey = key > bestKey ? key : bestKey;
         }
+#endif
         br.cell = 127 - (bestKey & 127);
         return br;
     } else if (pairs[0] | pairs[1] | pairs[2]) {
