@@ -468,9 +468,9 @@ void writeClueCandidates(const uint16_t quest[81], uint16_t out[81]) {
 // 17-clue puzzles; 12 costs the generator's boards 2%.
 constexpr int kLexBudget = 20;
 // Contradictions the cell-order search may meet before its first solution: on the
-// hardest puzzles it gives up after 13 positions instead of 21, while of the
-// generator's boards fewer than 1 in 300 that it would solve meet more.
-constexpr int kLexFailures = 6;
+// hardest puzzles it gives up after 12 positions instead of 21, while of the
+// generator's boards about 1 in 200 that it would solve meet more.
+constexpr int kLexFailures = 5;
 constexpr int kFewClues = 20;
 
 // The position after the fixed cells: one pass over them, each clearing its digits

@@ -378,7 +378,7 @@ struct Search {
     // second solution that is there, faster overall (2% of generation).
     bool firstPair = false;
     // Choose among the cells with two candidates by what their branches reach (regular
-    // boards, with locked candidates), rather than by their open peers alone.
+    // boards), rather than by their open peers alone.
     bool weighPairs = false;
 };
 
@@ -454,7 +454,7 @@ inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) 
                 br.cell = 27 * b + lowIndex(pairs[b]);
                 return br;
             }
-    } else if (s.weighPairs && s.strong && (pairs[0] | pairs[1] | pairs[2])) {
+    } else if (s.weighPairs && (pairs[0] | pairs[1] | pairs[2])) {
         // What the two branches reach: the open peers that lose a candidate in one of
         // them (those holding either digit), and twice the peers with two candidates
         // that become a single in one of them (counted once for each digit they share
