@@ -1,6 +1,6 @@
 // The solution counter's shared parts: the digit-plane position, placing digits,
-// branching on cells, locked candidates, and the search with its passes, written once
-// over a set of propagation rules. FastSolve.cpp holds the rules of boards whose every
+// naked singles, branching on cells, and the search with its passes, written once over
+// a set of propagation rules. FastSolveRegular.h holds the rules of boards whose every
 // house ends up holding every digit once; FastSolveRepeated.cpp those of boards whose
 // fixed cells repeat a digit in a house. Which of the two counts a board is decided
 // once, before the search (fastCountSolutions).
@@ -282,80 +282,6 @@ inline bool nakedSinglesPass(Grid& g, bool& progress) {
     return true;
 }
 
-// Houses that must hold a digit: rows[d], cols[d], blocks[d] have bit h set when house
-// h is certain to hold digit d+1. On a regular board that is every house.
-struct MustHold {
-    uint16_t rows[9], cols[9], blocks[9];
-};
-
-// Locked candidates on every digit: when the open places of a digit in a house that
-// must hold it all lie in one block (a line) or one line (a block), the digit leaves the
-// rest of that block (line). True when a candidate was removed. Only hard boards get
-// this far: it proves in one step what cell and house branching may need millions of
-// positions for (two lines that both need their digit in the same block).
-inline bool lockedCandidates(Grid& g, const MustHold& must) {
-    bool changed = false;
-    for (int d = 0; d < 9; ++d) {
-        uint32_t* p = g.cand[d];
-        const uint32_t rowGate = must.rows[d];
-        const uint32_t colGate = must.cols[d];
-        const uint32_t blockGate = must.blocks[d];
-        for (int b = 0; b < 3; ++b) {
-            const uint32_t x = p[b] & g.open[b];
-            if (!x) continue;
-            for (int k = 0; k < 3; ++k) {
-                // Row 3b+k: which of its three block segments hold open places.
-                const uint32_t row = kRow0 << (9 * k);
-                const uint32_t blk = kBlock0 << (3 * k);  // block 3b+k
-                if ((rowGate >> (3 * b + k)) & 1u) {
-                    const uint32_t r = x & row;
-                    for (int j = 0; j < 3; ++j) {
-                        const uint32_t seg = (0x7u << (9 * k + 3 * j));
-                        if (r && !(r & ~seg)) {
-                            const uint32_t off = (kBlock0 << (3 * j)) & ~row & g.open[b] & p[b];
-                            if (off) { p[b] &= ~off; changed = true; }
-                        }
-                    }
-                }
-                if ((blockGate >> (3 * b + k)) & 1u) {
-                    const uint32_t bx = x & blk;
-                    for (int j = 0; j < 3; ++j) {
-                        const uint32_t lineRow = kRow0 << (9 * j);
-                        if (bx && !(bx & ~lineRow)) {
-                            const uint32_t off = lineRow & ~blk & g.open[b] & p[b];
-                            if (off) { p[b] &= ~off; changed = true; }
-                        }
-                        const uint32_t lineCol = 0x40201u << (3 * k + j);
-                        if (bx && !(bx & ~lineCol)) {
-                            for (int o = 0; o < 3; ++o) {
-                                if (o == b) continue;
-                                const uint32_t offc = lineCol & g.open[o] & p[o];
-                                if (offc) { p[o] &= ~offc; changed = true; }
-                            }
-                        }
-                    }
-                }
-            }
-        }
-        // Columns whose open places all lie in one band (so in one block).
-        for (int c = 0; c < 9; ++c) {
-            if (!((colGate >> c) & 1u)) continue;
-            const uint32_t col = 0x40201u << c;
-            int only = -1, bands = 0;
-            for (int b = 0; b < 3; ++b) {
-                if (p[b] & g.open[b] & col) {
-                    only = b;
-                    ++bands;
-                }
-            }
-            if (bands != 1) continue;
-            const uint32_t off = (kBlock0 << (3 * (c / 3))) & ~col & g.open[only] & p[only];
-            if (off) { p[only] &= ~off; changed = true; }
-        }
-    }
-    return changed;
-}
-
 struct Search {
     int limit;           // stop when this many solutions have been seen
     int count;           // solutions seen so far
@@ -377,9 +303,6 @@ struct Search {
     // peers: cheaper to choose, and for the generator's tests, which mostly look for a
     // second solution that is there, faster overall (2% of generation).
     bool firstPair = false;
-    // Choose among the cells with two candidates by what their branches reach (regular
-    // boards), rather than by their open peers alone.
-    bool weighPairs = false;
 };
 
 inline void writeSolution(const Search& s, const Grid& g) {
@@ -401,26 +324,9 @@ struct Branch {
     uint32_t places[3];
 };
 
-// The cell to branch on. Cell order: the lowest open cell. Otherwise a cell with two
-// candidates when there is one (done = true: nothing can be better), else the
-// cell with the fewest candidates, their number in `best`.
-inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) {
-    Branch br{-1, 0, {0, 0, 0}};
-    done = true;
-    if (s.lexOrder && s.count == 0) {
-        for (int b = 0; b < 3; ++b) {
-            if (g.open[b]) {
-                br.cell = 27 * b + lowIndex(g.open[b]);
-                return br;
-            }
-        }
-    }
-    // The cells with exactly two candidates, from "at least two / three" counts (every
-    // open cell has two or more here). Of those, the one with the most open peers: its
-    // two branches remove the most candidates, and on hard boards that halves the
-    // positions against taking the first pair. A cell with 14 open peers or more is
-    // seldom beaten and is taken at once, which keeps the choice cheap on open boards.
-    alignas(16) uint32_t pairs[4];
+// The open cells with exactly two candidates, from "at least two / three" counts (every
+// open cell has two or more when this is asked), as band words and a fourth word 0.
+inline void pairCells(const Grid& g, uint32_t pairs[4]) {
     pairs[3] = 0;
 #if defined(__SSE2__)
     {
@@ -448,65 +354,35 @@ inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) 
         pairs[b] = g.open[b] & ~three;
     }
 #endif
+}
+
+// The cell to branch on. Cell order: the lowest open cell. Otherwise a cell with two
+// candidates when there is one (done = true: nothing can be better), else the
+// cell with the fewest candidates, their number in `best`.
+inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) {
+    Branch br{-1, 0, {0, 0, 0}};
+    done = true;
+    if (s.lexOrder && s.count == 0) {
+        for (int b = 0; b < 3; ++b) {
+            if (g.open[b]) {
+                br.cell = 27 * b + lowIndex(g.open[b]);
+                return br;
+            }
+        }
+    }
+    // The cells with exactly two candidates, from "at least two / three" counts (every
+    // open cell has two or more here). Of those, the one with the most open peers: its
+    // two branches remove the most candidates, and on hard boards that halves the
+    // positions against taking the first pair. A cell with 14 open peers or more is
+    // seldom beaten and is taken at once, which keeps the choice cheap on open boards.
+    alignas(16) uint32_t pairs[4];
+    pairCells(g, pairs);
     if (s.firstPair) {
         for (int b = 0; b < 3; ++b)
             if (pairs[b]) {
                 br.cell = 27 * b + lowIndex(pairs[b]);
                 return br;
             }
-    } else if (s.weighPairs && (pairs[0] | pairs[1] | pairs[2])) {
-        // What the two branches reach: the open peers that lose a candidate in one of
-        // them (those holding either digit), and twice the peers with two candidates
-        // that become a single in one of them (counted once for each digit they share
-        // with the cell). On the hardest puzzles this needs a sixth fewer positions than
-        // the open peers alone. The first cell of the largest key, as below.
-        int bestKey = 0;
-#if defined(__SSE2__)
-        // The three bands in the lanes of one vector (lane 3 is 0 in the peers), the
-        // bits counted per byte and the bytes summed at once.
-        const __m128i open = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.open));
-        const __m128i pairV = _mm_load_si128(reinterpret_cast<const __m128i*>(pairs));
-        const __m128i m55 = _mm_set1_epi8(0x55), m33 = _mm_set1_epi8(0x33), m0f = _mm_set1_epi8(0x0F);
-        const auto byteCounts = [&](__m128i x) {
-            x = _mm_sub_epi8(x, _mm_and_si128(_mm_srli_epi16(x, 1), m55));
-            x = _mm_add_epi8(_mm_and_si128(x, m33), _mm_and_si128(_mm_srli_epi16(x, 2), m33));
-            return _mm_and_si128(_mm_add_epi8(x, _mm_srli_epi16(x, 4)), m0f);
-        };
-        for (uint64_t lo = lowBands(pairs), hi = pairs[2]; lo | hi;) {
-            const int ix = takeCell(lo, hi);
-            const uint32_t digits = cellDigits(g, ix);
-            const __m128i ca = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[lowIndex(digits)]));
-            const __m128i cb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[lowIndex(digits & (digits - 1))]));
-            const __m128i near = _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(kPeers.band[ix])), open);
-            const __m128i nearPairs = _mm_and_si128(near, pairV);
-            // A byte holds at most 8 + 2 * 16.
-            const __m128i linked = _mm_add_epi8(byteCounts(_mm_and_si128(nearPairs, ca)), byteCounts(_mm_and_si128(nearPairs, cb)));
-            const __m128i bytes = _mm_add_epi8(byteCounts(_mm_and_si128(near, _mm_or_si128(ca, cb))), _mm_add_epi8(linked, linked));
-            const __m128i sums = _mm_sad_epu8(bytes, _mm_setzero_si128());
-            const int n = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
-            const int key = n << 7 | (127 - ix);
-            bestKey = key > bestKey ? key : bestKey;
-        }
-#else
-        for (uint64_t lo = lowBands(pairs), hi = pairs[2]; lo | hi;) {
-            const int ix = takeCell(lo, hi);
-            const uint32_t digits = cellDigits(g, ix);
-            const int a = lowIndex(digits), b = lowIndex(digits & (digits - 1));
-            uint32_t either[3], pairA[3], pairB[3];
-            for (int w = 0; w < 3; ++w) {
-                const uint32_t near = kPeers.band[ix][w] & g.open[w];
-                either[w] = near & (g.cand[a][w] | g.cand[b][w]);
-                pairA[w] = near & pairs[w] & g.cand[a][w];
-                pairB[w] = near & pairs[w] & g.cand[b][w];
-            }
-            const int n = popCount3(either[0], either[1], either[2]) +
-                          2 * (popCount3(pairA[0], pairA[1], pairA[2]) + popCount3(pairB[0], pairB[1], pairB[2]));
-            const int key = n << 7 | (127 - ix);
-            bestKey = key > bestKey ? key : bestKey;
-        }
-#endif
-        br.cell = 127 - (bestKey & 127);
-        return br;
     } else if (pairs[0] | pairs[1] | pairs[2]) {
         // The first cell of the most open peers, 14 counting as many as any more: the
         // largest key (peers << 7 | 127 - cell), taken without a branch on the count,
