@@ -257,6 +257,35 @@ TEST(UniquenessDifferential, HardBoardsWithKnownAnswers) {
     }
 }
 
+// Boards with several solutions on which the cell-order search meets its contradictions
+// before its first solution and gives up: the smallest solution is then found cell by
+// cell, and must still be the one the cell order reaches first.
+TEST(UniquenessDifferential, SeveralSolutionsAfterTheCellOrderGivesUp) {
+    const char* boards[] = {
+        "...........79.68..2..457..11.3...6.8....3....5.9...7.27..148..5..42.51...........",
+        "...........79.68..2.84579.11.......8....3....5.......27.21483.5..42.51...........",
+        "..2..4....978...4.83..7.....6...5..7..8.2.6..2..1...5.....4..93.8...146....5..1..",
+        "..75.14...5.....8..9.8.4.3....9.5.....3.8.9.....6.3....1.2.6.4..7.....6...91.78..",
+        ".9.....2.6.....7.......9..8.....5..7....3..1.5..7.164.....5...2..92...5.....63...",
+        "...........2....7...7....523..6...9...1......2.95..1....6..54........3.9..3.....8",
+        ".827..1......29...3..1.8.7......4.....1..64...6.8..........7..6.38...7.9...3.....",
+        "..3....2.754.8.....2.35........1.....1.4.5.7..........27.8.......8......6.1.27...",
+    };
+    oracle::Counter ref;
+    for (const char* text : boards) {
+        uint16_t q[81];
+        for (int i = 0; i < 81; ++i) q[i] = text[i] == '.' ? 0 : static_cast<uint16_t>(1u << (text[i] - '1'));
+        for (int limit : {2, 3}) {
+            uint16_t want[81], got[81];
+            for (int i = 0; i < 81; ++i) want[i] = got[i] = kUntouched;
+            const int n = ref.run(q, limit, want);
+            EXPECT_EQ(n, limit) << text;
+            EXPECT_EQ(fastCountSolutions(q, limit, got), n) << text << " limit " << limit;
+            EXPECT_EQ(text81(got), text81(want)) << text << " limit " << limit;
+        }
+    }
+}
+
 // The generator's removal test against its grid: removing random cells one group at a
 // time from a complete grid, keeping what stays unique, fastOnlySolution must answer
 // exactly what the counter answers on every board, down to boards far past the point
