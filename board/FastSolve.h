@@ -57,8 +57,10 @@
 //   must hold. A board that needs more than 20 positions, or meets 5 contradictions,
 //   before its first solution (and every board with fewer than 20 clues) is counted
 //   with the fewest-options order from the start, with locked candidates added to the
-//   propagation; when it has several solutions the smallest one is then found cell by
-//   cell, each cell taking the lowest digit that still has a solution.
+//   propagation; when it has several solutions the smallest one is then found by the
+//   cell order once more, without the limit on contradictions (for a board given up on
+//   those), else cell by cell, each cell taking the lowest digit that still has a
+//   solution.
 //
 //   Hidden singles assume that every house ends up holding each digit once. Boards whose
 //   fixed cells repeat a digit in a house (or hold anything but one digit) use them only

@@ -515,10 +515,16 @@ struct Counter {
     // one: counted again with the fewest candidates first; the solution found is the
     // wanted one when it is the only one, otherwise the smallest is searched cell by
     // cell. (Counting to two at least: only a count of one proves the solution the
-    // only one.)
+    // only one.) A board given up on its contradictions while positions were left, and
+    // found to have several solutions, first gets the cell order again without that
+    // limit: such a board seldom needs many more positions before its first solution,
+    // and that is much less than the search cell by cell.
     int countInOrder(const Grid& start, int limit, uint16_t firstSolution[81]) {
+        const int budget = s.budget;
+        const bool strong = s.strong;
         const int n = run(start);
         if (!s.gaveUp) return n;
+        const bool onFailures = s.failBudget < 0;
         uint16_t found[81];
         s.limit = limit < 2 ? 2 : limit;
         s.lexOrder = false;
@@ -528,6 +534,16 @@ struct Counter {
         if (total == 1) {
             std::memcpy(firstSolution, found, sizeof found);
         } else if (total >= 2) {
+            if (onFailures) {
+                s.limit = 1;
+                s.lexOrder = true;
+                s.strong = strong;
+                s.budget = budget;
+                s.failBudget = 1 << 30;
+                s.first = firstSolution;
+                if (run(start)) return total < limit ? total : limit;
+                s.strong = true;
+            }
             smallestSolution(start, found, firstSolution);
         }
         return total < limit ? total : limit;
