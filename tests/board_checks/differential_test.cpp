@@ -258,8 +258,8 @@ TEST(UniquenessDifferential, HardBoardsWithKnownAnswers) {
 }
 
 // Boards with several solutions on which the cell-order search meets its contradictions
-// before its first solution and gives up: the smallest solution is then found cell by
-// cell, and must still be the one the cell order reaches first.
+// before its first solution and gives up: after the count, the smallest solution is
+// looked for again, and must still be the one the cell order reaches first.
 TEST(UniquenessDifferential, SeveralSolutionsAfterTheCellOrderGivesUp) {
     const char* boards[] = {
         "...........79.68..2..457..11.3...6.8....3....5.9...7.27..148..5..42.51...........",
