@@ -54,9 +54,11 @@ void writeClueCandidates(const uint16_t quest[81], uint16_t out[81]) {
 // 17-clue puzzles; 12 costs the generator's boards 2%.
 constexpr int kLexBudget = 20;
 // Contradictions the cell-order search may meet before its first solution: on the
-// hardest puzzles it gives up after 12 positions instead of 21, while of the
-// generator's boards about 1 in 200 that it would solve meet more.
-constexpr int kLexFailures = 5;
+// hardest puzzles it gives up after 13 positions instead of 21, while of the
+// generator's boards about 1 in 400 that it would solve meet more (and get the cell
+// order once more, see countInOrder). 5 is about 1% faster on the hardest and 2% slower on
+// the generator's boards.
+constexpr int kLexFailures = 6;
 constexpr int kFewClues = 20;
 
 // The position after the fixed cells: one pass over them, each clearing its digits

@@ -54,7 +54,7 @@
 //   two branches reach the most open peers and make the most singles: on the hardest
 //   puzzles that needs under half the positions the first such cell does), else the
 //   cell with the fewest candidates or the house with the fewest places for a digit it
-//   must hold. A board that needs more than 20 positions, or meets 5 contradictions,
+//   must hold. A board that needs more than 20 positions, or meets 6 contradictions,
 //   before its first solution (and every board with fewer than 20 clues) is counted
 //   with the fewest-options order from the start, with locked candidates added to the
 //   propagation; when it has several solutions the smallest one is then found by the
