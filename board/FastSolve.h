@@ -50,14 +50,17 @@
 //   The search branches on the lowest open cell, lowest digit first, until it meets
 //   its first solution: propagation never changes which solutions exist, so that one is
 //   the lexicographically smallest. From then on (looking for a second one) it branches
-//   on the choice with the fewest options: a cell with two candidates (the one with the
-//   most open peers: on the hardest puzzles that needs two thirds of the positions the
-//   first such cell does), else the cell with the fewest candidates or the house with
-//   the fewest places for a digit it must hold. A board that needs more than 20
-//   positions before its first solution (and every board with fewer than 20 clues) is
-//   counted with the fewest-options order from the start, with locked candidates added
-//   to the propagation; when it has several solutions the smallest one is then found
-//   cell by cell, each cell taking the lowest digit that still has a solution.
+//   on the choice with the fewest options: a cell with two candidates (the one whose
+//   two branches reach the most open peers and make the most singles: on the hardest
+//   puzzles that needs under half the positions the first such cell does), else the
+//   cell with the fewest candidates or the house with the fewest places for a digit it
+//   must hold. A board that needs more than 20 positions, or meets 6 contradictions,
+//   before its first solution (and every board with fewer than 20 clues) is counted
+//   with the fewest-options order from the start, with locked candidates added to the
+//   propagation; when it has several solutions the smallest one is then found by the
+//   cell order once more, without the limit on contradictions (for a board given up on
+//   those), else cell by cell, each cell taking the lowest digit that still has a
+//   solution.
 //
 //   Hidden singles assume that every house ends up holding each digit once. Boards whose
 //   fixed cells repeat a digit in a house (or hold anything but one digit) use them only
@@ -65,7 +68,8 @@
 //   that many of its free digits, and when it misses exactly that many the others are
 //   certain. Without these rules such boards can take minutes. Those rules and their
 //   search live in FastSolveRepeated.cpp, chosen once per board, so the regular search
-//   (FastSolve.cpp) carries none of them; FastSolveCore.h holds what both share.
+//   (FastSolveRegular.h) carries none of them; FastSolveCore.h holds what both share.
+//   fastOnlySolution and fastSolvedGrid are in FastSolveGrid.cpp.
 // ---------------------------------------------------------------------------------
 #pragma once
 

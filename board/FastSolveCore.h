@@ -1,6 +1,6 @@
 // The solution counter's shared parts: the digit-plane position, placing digits,
-// branching on cells, locked candidates, and the search with its passes, written once
-// over a set of propagation rules. FastSolve.cpp holds the rules of boards whose every
+// naked singles, branching on cells, and the search with its passes, written once over
+// a set of propagation rules. FastSolveRegular.h holds the rules of boards whose every
 // house ends up holding every digit once; FastSolveRepeated.cpp those of boards whose
 // fixed cells repeat a digit in a house. Which of the two counts a board is decided
 // once, before the search (fastCountSolutions).
@@ -105,9 +105,9 @@ inline void nonZeroCells(const uint16_t q[81], uint32_t out[3]) {
 }
 
 // The 20 peers of every cell (same row, column or block, the cell itself excluded) as
-// three band words.
+// three band words, and a fourth word 0 so that a cell's entry loads as one vector.
 struct PeerTable {
-    uint32_t band[81][3];
+    alignas(16) uint32_t band[81][4];
 };
 
 constexpr PeerTable makePeerTable() {
@@ -282,80 +282,6 @@ inline bool nakedSinglesPass(Grid& g, bool& progress) {
     return true;
 }
 
-// Houses that must hold a digit: rows[d], cols[d], blocks[d] have bit h set when house
-// h is certain to hold digit d+1. On a regular board that is every house.
-struct MustHold {
-    uint16_t rows[9], cols[9], blocks[9];
-};
-
-// Locked candidates on every digit: when the open places of a digit in a house that
-// must hold it all lie in one block (a line) or one line (a block), the digit leaves the
-// rest of that block (line). True when a candidate was removed. Only hard boards get
-// this far: it proves in one step what cell and house branching may need millions of
-// positions for (two lines that both need their digit in the same block).
-inline bool lockedCandidates(Grid& g, const MustHold& must) {
-    bool changed = false;
-    for (int d = 0; d < 9; ++d) {
-        uint32_t* p = g.cand[d];
-        const uint32_t rowGate = must.rows[d];
-        const uint32_t colGate = must.cols[d];
-        const uint32_t blockGate = must.blocks[d];
-        for (int b = 0; b < 3; ++b) {
-            const uint32_t x = p[b] & g.open[b];
-            if (!x) continue;
-            for (int k = 0; k < 3; ++k) {
-                // Row 3b+k: which of its three block segments hold open places.
-                const uint32_t row = kRow0 << (9 * k);
-                const uint32_t blk = kBlock0 << (3 * k);  // block 3b+k
-                if ((rowGate >> (3 * b + k)) & 1u) {
-                    const uint32_t r = x & row;
-                    for (int j = 0; j < 3; ++j) {
-                        const uint32_t seg = (0x7u << (9 * k + 3 * j));
-                        if (r && !(r & ~seg)) {
-                            const uint32_t off = (kBlock0 << (3 * j)) & ~row & g.open[b] & p[b];
-                            if (off) { p[b] &= ~off; changed = true; }
-                        }
-                    }
-                }
-                if ((blockGate >> (3 * b + k)) & 1u) {
-                    const uint32_t bx = x & blk;
-                    for (int j = 0; j < 3; ++j) {
-                        const uint32_t lineRow = kRow0 << (9 * j);
-                        if (bx && !(bx & ~lineRow)) {
-                            const uint32_t off = lineRow & ~blk & g.open[b] & p[b];
-                            if (off) { p[b] &= ~off; changed = true; }
-                        }
-                        const uint32_t lineCol = 0x40201u << (3 * k + j);
-                        if (bx && !(bx & ~lineCol)) {
-                            for (int o = 0; o < 3; ++o) {
-                                if (o == b) continue;
-                                const uint32_t offc = lineCol & g.open[o] & p[o];
-                                if (offc) { p[o] &= ~offc; changed = true; }
-                            }
-                        }
-                    }
-                }
-            }
-        }
-        // Columns whose open places all lie in one band (so in one block).
-        for (int c = 0; c < 9; ++c) {
-            if (!((colGate >> c) & 1u)) continue;
-            const uint32_t col = 0x40201u << c;
-            int only = -1, bands = 0;
-            for (int b = 0; b < 3; ++b) {
-                if (p[b] & g.open[b] & col) {
-                    only = b;
-                    ++bands;
-                }
-            }
-            if (bands != 1) continue;
-            const uint32_t off = (kBlock0 << (3 * (c / 3))) & ~col & g.open[only] & p[only];
-            if (off) { p[only] &= ~off; changed = true; }
-        }
-    }
-    return changed;
-}
-
 struct Search {
     int limit;           // stop when this many solutions have been seen
     int count;           // solutions seen so far
@@ -364,6 +290,10 @@ struct Search {
     // when false, on a cell with the fewest candidates.
     bool lexOrder;
     int budget;          // lexOrder: positions allowed before the first solution, else give up
+    // lexOrder: contradictions allowed before the first solution, else give up. A board
+    // whose lowest cells keep failing is seldom one with many solutions near the
+    // smallest.
+    int failBudget;
     bool gaveUp;
     const uint16_t* quest;
     uint32_t blanks[3];  // cells that are blank in quest
@@ -394,26 +324,10 @@ struct Branch {
     uint32_t places[3];
 };
 
-// The cell to branch on. Cell order: the lowest open cell. Otherwise a cell with two
-// candidates when there is one (done = true: nothing can be better), else the
-// cell with the fewest candidates, their number in `best`.
-inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) {
-    Branch br{-1, 0, {0, 0, 0}};
-    done = true;
-    if (s.lexOrder && s.count == 0) {
-        for (int b = 0; b < 3; ++b) {
-            if (g.open[b]) {
-                br.cell = 27 * b + lowIndex(g.open[b]);
-                return br;
-            }
-        }
-    }
-    // The cells with exactly two candidates, from "at least two / three" counts (every
-    // open cell has two or more here). Of those, the one with the most open peers: its
-    // two branches remove the most candidates, and on hard boards that halves the
-    // positions against taking the first pair. A cell with 14 open peers or more is
-    // seldom beaten and is taken at once, which keeps the choice cheap on open boards.
-    uint32_t pairs[3];
+// The open cells with exactly two candidates, from "at least two / three" counts (every
+// open cell has two or more when this is asked), as band words and a fourth word 0.
+inline void pairCells(const Grid& g, uint32_t pairs[4]) {
+    pairs[3] = 0;
 #if defined(__SSE2__)
     {
         // The three bands in the lanes of one vector (lane 3 is left out).
@@ -440,6 +354,29 @@ inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) 
         pairs[b] = g.open[b] & ~three;
     }
 #endif
+}
+
+// The cell to branch on. Cell order: the lowest open cell. Otherwise a cell with two
+// candidates when there is one (done = true: nothing can be better), else the
+// cell with the fewest candidates, their number in `best`.
+inline Branch chooseCell(const Search& s, const Grid& g, int& best, bool& done) {
+    Branch br{-1, 0, {0, 0, 0}};
+    done = true;
+    if (s.lexOrder && s.count == 0) {
+        for (int b = 0; b < 3; ++b) {
+            if (g.open[b]) {
+                br.cell = 27 * b + lowIndex(g.open[b]);
+                return br;
+            }
+        }
+    }
+    // The cells with exactly two candidates, from "at least two / three" counts (every
+    // open cell has two or more here). Of those, the one with the most open peers: its
+    // two branches remove the most candidates, and on hard boards that halves the
+    // positions against taking the first pair. A cell with 14 open peers or more is
+    // seldom beaten and is taken at once, which keeps the choice cheap on open boards.
+    alignas(16) uint32_t pairs[4];
+    pairCells(g, pairs);
     if (s.firstPair) {
         for (int b = 0; b < 3; ++b)
             if (pairs[b]) {
@@ -492,7 +429,13 @@ struct Counter {
             s.gaveUp = true;
             return true;
         }
-        if (!rules.propagate(g, s.strong)) return false;
+        if (!rules.propagate(g, s.strong)) {
+            if (s.lexOrder && s.count == 0 && --s.failBudget < 0) {
+                s.gaveUp = true;
+                return true;
+            }
+            return false;
+        }
         if (!(g.open[0] | g.open[1] | g.open[2])) {
             if (s.count == 0 && s.first) writeSolution(s, g);
             return ++s.count >= s.limit;
@@ -572,10 +515,16 @@ struct Counter {
     // one: counted again with the fewest candidates first; the solution found is the
     // wanted one when it is the only one, otherwise the smallest is searched cell by
     // cell. (Counting to two at least: only a count of one proves the solution the
-    // only one.)
+    // only one.) A board given up on its contradictions while positions were left, and
+    // found to have several solutions, first gets the cell order again without that
+    // limit: such a board seldom needs many more positions before its first solution,
+    // and that is much less than the search cell by cell.
     int countInOrder(const Grid& start, int limit, uint16_t firstSolution[81]) {
+        const int budget = s.budget;
+        const bool strong = s.strong;
         const int n = run(start);
         if (!s.gaveUp) return n;
+        const bool onFailures = s.failBudget < 0;
         uint16_t found[81];
         s.limit = limit < 2 ? 2 : limit;
         s.lexOrder = false;
@@ -585,6 +534,16 @@ struct Counter {
         if (total == 1) {
             std::memcpy(firstSolution, found, sizeof found);
         } else if (total >= 2) {
+            if (onFailures) {
+                s.limit = 1;
+                s.lexOrder = true;
+                s.strong = strong;
+                s.budget = budget;
+                s.failBudget = 1 << 30;
+                s.first = firstSolution;
+                if (run(start)) return total < limit ? total : limit;
+                s.strong = true;
+            }
             smallestSolution(start, found, firstSolution);
         }
         return total < limit ? total : limit;

@@ -12,6 +12,80 @@
 namespace fastsolve {
 namespace {
 
+// Houses that must hold a digit: rows[d], cols[d], blocks[d] have bit h set when house
+// h is certain to hold digit d+1. On a regular board that is every house.
+struct MustHold {
+    uint16_t rows[9], cols[9], blocks[9];
+};
+
+// Locked candidates on every digit: when the open places of a digit in a house that
+// must hold it all lie in one block (a line) or one line (a block), the digit leaves the
+// rest of that block (line). True when a candidate was removed. Only hard boards get
+// this far: it proves in one step what cell and house branching may need millions of
+// positions for (two lines that both need their digit in the same block).
+inline bool lockedCandidates(Grid& g, const MustHold& must) {
+    bool changed = false;
+    for (int d = 0; d < 9; ++d) {
+        uint32_t* p = g.cand[d];
+        const uint32_t rowGate = must.rows[d];
+        const uint32_t colGate = must.cols[d];
+        const uint32_t blockGate = must.blocks[d];
+        for (int b = 0; b < 3; ++b) {
+            const uint32_t x = p[b] & g.open[b];
+            if (!x) continue;
+            for (int k = 0; k < 3; ++k) {
+                // Row 3b+k: which of its three block segments hold open places.
+                const uint32_t row = kRow0 << (9 * k);
+                const uint32_t blk = kBlock0 << (3 * k);  // block 3b+k
+                if ((rowGate >> (3 * b + k)) & 1u) {
+                    const uint32_t r = x & row;
+                    for (int j = 0; j < 3; ++j) {
+                        const uint32_t seg = (0x7u << (9 * k + 3 * j));
+                        if (r && !(r & ~seg)) {
+                            const uint32_t off = (kBlock0 << (3 * j)) & ~row & g.open[b] & p[b];
+                            if (off) { p[b] &= ~off; changed = true; }
+                        }
+                    }
+                }
+                if ((blockGate >> (3 * b + k)) & 1u) {
+                    const uint32_t bx = x & blk;
+                    for (int j = 0; j < 3; ++j) {
+                        const uint32_t lineRow = kRow0 << (9 * j);
+                        if (bx && !(bx & ~lineRow)) {
+                            const uint32_t off = lineRow & ~blk & g.open[b] & p[b];
+                            if (off) { p[b] &= ~off; changed = true; }
+                        }
+                        const uint32_t lineCol = 0x40201u << (3 * k + j);
+                        if (bx && !(bx & ~lineCol)) {
+                            for (int o = 0; o < 3; ++o) {
+                                if (o == b) continue;
+                                const uint32_t offc = lineCol & g.open[o] & p[o];
+                                if (offc) { p[o] &= ~offc; changed = true; }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        // Columns whose open places all lie in one band (so in one block).
+        for (int c = 0; c < 9; ++c) {
+            if (!((colGate >> c) & 1u)) continue;
+            const uint32_t col = 0x40201u << c;
+            int only = -1, bands = 0;
+            for (int b = 0; b < 3; ++b) {
+                if (p[b] & g.open[b] & col) {
+                    only = b;
+                    ++bands;
+                }
+            }
+            if (bands != 1) continue;
+            const uint32_t off = (kBlock0 << (3 * (c / 3))) & ~col & g.open[only] & p[only];
+            if (off) { p[only] &= ~off; changed = true; }
+        }
+    }
+    return changed;
+}
+
 // What a board with repeated clues allows per house. must: the houses certain to hold
 // a digit, those with more blank cells than digits to spare for them. free[t][h]: the
 // digits no fixed cell of house h (type t: row, column, block) holds; spare[t][h]: how
@@ -234,6 +308,7 @@ int countRepeated(const uint16_t quest[81], Search& s, const Grid& start, int li
     // to a millisecond.
     s.strong = true;
     s.budget = 1 << 30;
+    s.failBudget = 1 << 30;
     RepeatedRules rules{gate};
     Counter<RepeatedRules> counter{rules, s};
     return counter.countInOrder(start, limit, firstSolution);

@@ -257,6 +257,35 @@ TEST(UniquenessDifferential, HardBoardsWithKnownAnswers) {
     }
 }
 
+// Boards with several solutions on which the cell-order search meets its contradictions
+// before its first solution and gives up: after the count, the smallest solution is
+// looked for again, and must still be the one the cell order reaches first.
+TEST(UniquenessDifferential, SeveralSolutionsAfterTheCellOrderGivesUp) {
+    const char* boards[] = {
+        "..2..4....978...4.83..7.....6...5..7..8.2.6..2..1...5.....4..93.8...146....5..1..",
+        ".6.295.4.8.......9....1.....28...59....652....35...42.....4....2.......4.5.723.8.",
+        "......3...496......1..792.6.7.9..4....5.6.1....6..1.3.9.428..1......382...2......",
+        ".89.7.2.14.....9..1......34....53...6..219..7...74....51......9..6.....39.4.2.51.",
+        "...7..6.5......2...............7.9...2.1.8..4...6.4..1.3.45.8...9.2..16......14..",
+        "....8.2....8..2..........7..9.1.37.....................357....21.....34.7...3158.",
+        "9......2.7.3..289...........62...91.4..............5.8...5..17....6....2.1.237...",
+        "9.4...6..71...6..86.3.5..79......2....6...5...9........6......45...3.8.6.7.1.....",
+    };
+    oracle::Counter ref;
+    for (const char* text : boards) {
+        uint16_t q[81];
+        for (int i = 0; i < 81; ++i) q[i] = text[i] == '.' ? 0 : static_cast<uint16_t>(1u << (text[i] - '1'));
+        for (int limit : {2, 3}) {
+            uint16_t want[81], got[81];
+            for (int i = 0; i < 81; ++i) want[i] = got[i] = kUntouched;
+            const int n = ref.run(q, limit, want);
+            EXPECT_EQ(n, limit) << text;
+            EXPECT_EQ(fastCountSolutions(q, limit, got), n) << text << " limit " << limit;
+            EXPECT_EQ(text81(got), text81(want)) << text << " limit " << limit;
+        }
+    }
+}
+
 // The generator's removal test against its grid: removing random cells one group at a
 // time from a complete grid, keeping what stays unique, fastOnlySolution must answer
 // exactly what the counter answers on every board, down to boards far past the point
