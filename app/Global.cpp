@@ -45,7 +45,7 @@ void loadCoins() { g.nCoin = keys::nCoin.get(); }
 
 void setLangJpn(bool jpn) {
     g.langJpn = jpn;
-    keys::langJpn.set(jpn ? 1 : 0);
+    keys::langJpn.set(static_cast<int32_t>(jpn));  // 1 Japanese, 0 English
 }
 
 void setDcIX(int32_t ix) {
