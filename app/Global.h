@@ -1,7 +1,8 @@
-// The state that lives for the whole run: the global record `g`, in which
-// the screens build up the choice of a puzzle set as the player goes (the
-// puzzle screen is given it as a value: app/PuzzleChoice.h), the shared
+// The state that lives for the whole run: the global record `g` (the
+// language, the coins, today's challenge), the shared
 // random sources, the colours of the puzzle screen and the ad slot names.
+// The puzzle to play is not here: each screen that opens one builds it as a
+// value (app/PuzzleChoice.h).
 //
 // The screens are not reached through `g`: what happens below them comes up
 // as events (app/Signal.h, app/AppEvents.h). The mirrors nCoin, dcIX,
@@ -35,18 +36,7 @@ struct Global {
     bool dcCleared = false;   // mirror of "dcCleared"
     int32_t nCoin = 0;        // mirror of "nCoin"
     int32_t dcIX = 0;         // mirror of "dcIX": today's challenge, 0..48
-    GameMode mode = GameMode::Pack;
-    int32_t difficulty = 0;   // 1..5 Beginner..Extreme; 1 for rank games
-    std::string title;        // name of the puzzle set shown on the puzzle screen
-    std::string statPostFix;  // suffix of the statistics keys ("RB".."RR" or a pack's)
-    std::string recKey;       // settings key of the active pack record ("recDaily" for the daily set)
-    std::string pageKey;      // settings key of the level screen's last page
-    std::string qixKey;       // settings key of the last started question
-    std::string packRec;      // record of the active pack or of today's daily questions
-    const char* const* list = nullptr; // active puzzle list, ended by a null pointer
-    int32_t qix = 0;          // 0-based index of the current question
     int32_t helpIndex = 0;    // help page to open, 0..7 (7: the keys)
-    std::string customPuzzle; // the puzzle of a custom game, 81 characters
 
     Global() = default;
     // One instance exists; it is never copied. Tests start afresh with

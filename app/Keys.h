@@ -4,8 +4,8 @@
 //
 //     int coins = keys::nCoin.get();          // "nCoin", default 10
 //     keys::BGM.set(0);
-//     int best = keys::bestSec(g.statPostFix).get();   // "bestSec"+suffix, -1
-//     std::string rec = keys::recordAt(g.recKey).get(); // a pack's or the daily record
+//     int best = keys::bestSec(choice.statPostFix).get();   // "bestSec"+suffix, -1
+//     std::string rec = keys::recordAt(choice.recKey).get(); // a pack's or the daily record
 //
 // Where two readers need different defaults for the same key, there are two
 // objects with one name in the store (langJpnAtTop / langJpn, BestDQTime /
@@ -171,7 +171,7 @@ extern const IntSetting nSolved;       // 0
 StringSetting rec(const std::string& packStem); // empty
 IntSetting lp(const std::string& packStem);     // 0: page last shown
 IntSetting qix(const std::string& packStem);    // 0: question last started
-// The same three by the full key held in g.recKey / g.pageKey / g.qixKey.
+// The same three by the full key a choice holds (recKey, pageKey, qixKey).
 StringSetting recordAt(const std::string& recKey); // empty ("recDaily" included)
 IntSetting pageAt(const std::string& pageKey);     // 0
 IntSetting qixAt(const std::string& qixKey);       // 0

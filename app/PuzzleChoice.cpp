@@ -1,22 +1,21 @@
 #include "app/PuzzleChoice.h"
 
-PuzzleChoice chosenPuzzle() {
-    PuzzleChoice c;
-    c.mode = g.mode;
-    c.difficulty = g.difficulty;
-    c.title = g.title;
-    c.statPostFix = g.statPostFix;
-    c.recKey = g.recKey;
-    c.pageKey = g.pageKey;
-    c.qixKey = g.qixKey;
-    c.packRec = g.packRec;
-    c.list = g.list;
-    c.qix = g.qix;
-    c.customPuzzle = g.customPuzzle;
-    return c;
+namespace {
+
+PreviousSet& previous() {
+    static PreviousSet p;
+    return p;
 }
 
-void keepPuzzleChoice(const PuzzleChoice& choice) {
-    g.qix = choice.qix;
-    g.packRec = choice.packRec;
+}  // namespace
+
+const PreviousSet& previousSet() { return previous(); }
+
+void notePreviousSet(const PuzzleChoice& choice) {
+    PreviousSet& p = previous();
+    p.difficulty = choice.difficulty;
+    p.statPostFix = choice.statPostFix;
+    p.qix = choice.qix;
 }
+
+void forgetPreviousSet() { previous() = PreviousSet(); }

@@ -31,9 +31,19 @@ struct PuzzleChoice {
 // Told the choice as it now stands whenever playing changed it.
 using PuzzleChoiceChanged = std::function<void(const PuzzleChoice&)>;
 
-// The choice the screens have written into `g` (the level, daily and random
-// screens fill it field by field as the player goes).
-PuzzleChoice chosenPuzzle();
-// Writes what playing changed (the question, the record) back into `g`, for
-// the screens that read it there when they are shown again.
-void keepPuzzleChoice(const PuzzleChoice& choice);
+// What the set chosen last in the run hands on to the next choice: a mode
+// sets only what is its own, and a daily question keeps the level and the
+// statistics suffix of the set before it, a random or rank game the
+// question number last opened. The saved record writes all three, the
+// daily challenge's level tasks read the level, and the statistics screen
+// first shows the set last chosen.
+struct PreviousSet {
+    int32_t difficulty = 0;
+    std::string statPostFix;
+    int32_t qix = 0;
+};
+const PreviousSet& previousSet();
+// `choice` is now the set chosen last (opened, entered, or moved on by "next").
+void notePreviousSet(const PuzzleChoice& choice);
+// Back to the state of a fresh run (tests).
+void forgetPreviousSet();

@@ -52,21 +52,22 @@ std::string flipRows(const std::string& puzzle) {
     return out;
 }
 
-void prepareCustom(const std::string& puzzle) {
-    g.mode = GameMode::Custom;
-    g.difficulty = 0;
-    g.qix = 0;
-    g.title = text(Text::CustomTitle);
-    g.statPostFix = "RC";
-    g.customPuzzle = puzzle;
+PuzzleChoice customChoice(const std::string& puzzle) {
+    PuzzleChoice c;
+    c.mode = GameMode::Custom;
+    c.difficulty = 0;
+    c.qix = 0;
+    c.title = text(Text::CustomTitle);
+    c.statPostFix = "RC";
+    c.customPuzzle = puzzle;
+    return c;
 }
 
 std::string openCustomPuzzle(const std::string& text, bool jpn, const PuzzleScreenLinks& links) {
     std::string puzzle;
     PuzzleCheck c = checkPuzzleText(text, &puzzle);
     if (c != PuzzleCheck::Ok) return puzzleCheckMessage(c, jpn);
-    prepareCustom(flipRows(puzzle));
-    pushPuzzleScreen(links, chosenPuzzle(), keepPuzzleChoice);
+    pushPuzzleScreen(links, customChoice(flipRows(puzzle)));
     return "";
 }
 

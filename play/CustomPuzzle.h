@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/PuzzleChoice.h"
 #include "play/GameLinks.h"
 
 namespace play {
@@ -40,16 +41,16 @@ std::string puzzleCheckMessage(PuzzleCheck c, bool jpn);
 // row first becomes one with its bottom row first, and back.
 std::string flipRows(const std::string& puzzle);
 
-// `g` set for a custom game on `puzzle` (an Ok puzzle's 81 characters, in
+// The choice of a custom game on `puzzle` (an Ok puzzle's 81 characters, in
 // the game's order).
-void prepareCustom(const std::string& puzzle);
+PuzzleChoice customChoice(const std::string& puzzle);
 // Checks the text (top row first) and, when it is a puzzle, opens the puzzle screen on it over
 // the running screen with `links` (play/OpenPuzzle.h). Otherwise returns the message to show,
 // changing nothing.
 std::string openCustomPuzzle(const std::string& text, bool jpn, const PuzzleScreenLinks& links);
 
 // The clues as 81 characters, "." for a blank, in the game's order (bottom
-// row first): what prepareCustom takes back.
+// row first): what customChoice takes back.
 std::string givensText(const std::array<uint8_t, 81>& cell0);
 // The clues as 81 characters, "." for a blank, top row first: for outside.
 std::string cluesText(const std::array<uint8_t, 81>& cell0);

@@ -106,21 +106,6 @@ uint32_t drawChallenge() { return g_mt() % kNumDailyChallenges; }
 
 }  // namespace
 
-SolveRecord solveRecordFromGlobal(int seconds, bool usedHint, bool usedUndo, bool usedCandidates,
-                                  int lastNumber) {
-    SolveRecord r;
-    r.mode = g.mode;
-    r.difficulty = g.difficulty;
-    r.qix = g.qix;
-    r.dailyRecord = g.packRec;
-    r.seconds = seconds;
-    r.usedHint = usedHint;
-    r.usedUndo = usedUndo;
-    r.usedCandidates = usedCandidates;
-    r.lastNumber = lastNumber;
-    return r;
-}
-
 bool dailyChallengeMet(int ix, const SolveRecord& r) {
     if (!inTable(ix)) return false;
     const Rule& rule = kRules[ix];

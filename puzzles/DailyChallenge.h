@@ -25,19 +25,15 @@ extern const DailyChallenge g_dailyChallenge[kNumDailyChallenges + 1];
 // What the challenge test needs to know about one solve, read just after it.
 struct SolveRecord {
     GameMode mode = GameMode::Pack;
-    int difficulty = 0;      // g.difficulty: pack level, random level, 1 for rank; daily leaves it as it was
-    int qix = 0;             // g.qix
-    std::string dailyRecord; // g.packRec in daily mode, after the solved question was marked
+    int difficulty = 0;      // pack level, random level, 1 for rank; a daily question keeps the set's before it
+    int qix = 0;             // the question
+    std::string dailyRecord; // today's record in daily mode, after the solved question was marked
     int seconds = 0;         // elapsed play time in whole seconds
     bool usedHint = false;
     bool usedUndo = false;
     bool usedCandidates = false; // any pencil mark: by hand, long touch or automatic
     int lastNumber = 0;      // digit placed last, 0 when none
 };
-
-// A record filled from g (mode, difficulty, qix, packRec) and the screen's flags.
-SolveRecord solveRecordFromGlobal(int seconds, bool usedHint, bool usedUndo, bool usedCandidates,
-                                  int lastNumber);
 
 // True when challenge `ix` is met by the solve; false for ix outside 0..48.
 bool dailyChallengeMet(int ix, const SolveRecord& r);

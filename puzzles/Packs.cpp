@@ -157,24 +157,25 @@ int numQuestions(const char* const* list) {
     return n;
 }
 
-int numQuestions() { return numQuestions(g.list); }
-
-const char* question(int i) {
-    if (i < 0 || i >= numQuestions()) return nullptr;
-    return g.list[i];
+const char* question(const char* const* list, int i) {
+    if (i < 0 || i >= numQuestions(list)) return nullptr;
+    return list[i];
 }
 
-void enterPack(int packIndex) {
-    if (packIndex < 0 || packIndex >= kNumPacks) return;
+PuzzleChoice packChoice(int packIndex) {
+    PuzzleChoice c;
+    if (packIndex < 0 || packIndex >= kNumPacks) return c;
     const PackItem& item = g_packItems[packIndex];
     const std::string stem = packStem(packIndex);
-    g.title = packTitle(packIndex, keys::langJpn.get() != 0);
-    g.recKey = keys::rec(stem).name();
-    g.pageKey = keys::lp(stem).name();
-    g.qixKey = keys::qix(stem).name();
-    g.statPostFix = packStatPostFix(packIndex);
-    g.list = item.list;
-    g.difficulty = item.level;
+    c.mode = GameMode::Pack;
+    c.title = packTitle(packIndex, keys::langJpn.get() != 0);
+    c.recKey = keys::rec(stem).name();
+    c.pageKey = keys::lp(stem).name();
+    c.qixKey = keys::qix(stem).name();
+    c.statPostFix = packStatPostFix(packIndex);
+    c.list = item.list;
+    c.difficulty = item.level;
+    return c;
 }
 
 std::string preparedPackRecord(const std::string& stored, int n) {
@@ -184,11 +185,11 @@ std::string preparedPackRecord(const std::string& stored, int n) {
     return rec;
 }
 
-void preparePackRecord(engine::Store& store) {
-    g.packRec = preparedPackRecord(keys::recordAt(g.recKey).get(store), numQuestions());
+void preparePackRecord(PuzzleChoice& choice, engine::Store& store) {
+    choice.packRec = preparedPackRecord(keys::recordAt(choice.recKey).get(store), numQuestions(choice.list));
 }
 
-void preparePackRecord() { preparePackRecord(keys::store()); }
+void preparePackRecord(PuzzleChoice& choice) { preparePackRecord(choice, keys::store()); }
 
 std::string solvedPackRecord(std::string record, int q) {
     if (q < 0) return record;
@@ -197,13 +198,6 @@ std::string solvedPackRecord(std::string record, int q) {
     if (q + 1 < static_cast<int>(record.size()) && record[q + 1] == '-') record[q + 1] = '=';
     return record;
 }
-
-void updatePackRecordOnSolve(engine::Store& store) {
-    g.packRec = solvedPackRecord(g.packRec, g.qix);
-    keys::recordAt(g.recKey).set(store, g.packRec);
-}
-
-void updatePackRecordOnSolve() { updatePackRecordOnSolve(keys::store()); }
 
 int countSolved(const std::string& record) {
     int n = 0;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "app/PuzzleChoice.h"
 #include "engine/Store.h"
 #include "puzzles/BankLists.h"  // generated: g_BeginnerPack1 ... g_ExtremePack10
 #include "puzzles/PackCatalogue.h"
@@ -67,30 +68,27 @@ int readPackList(const std::string& text, const char** slots, int size, std::str
 
 // Puzzles before the terminator of `list` (0 for a null list).
 int numQuestions(const char* const* list);
-// Puzzles of the active list g.list.
-int numQuestions();
-// Puzzle i of the active list; nullptr when i < 0 or i >= numQuestions().
-const char* question(int i);
+// Puzzle i of `list`; nullptr when i < 0 or i >= numQuestions(list).
+const char* question(const char* const* list, int i);
 
-// Entering pack k (the pack list screen): copies the pack's identity into g
-// (title, recKey, pageKey, qixKey, statPostFix, list, difficulty). g.mode is
-// left alone. Ignored for an index outside 0..99.
-void enterPack(int packIndex);
+// Pack k as a choice (the pack list screen opens its level screen on it):
+// mode Pack, the pack's title in the language of the setting "langJpn",
+// its record, page and question keys, statistics suffix, list and level.
+// The record itself and the question are the level screen's to fill. A
+// default choice (no list) for an index outside 0..99.
+PuzzleChoice packChoice(int packIndex);
 
 // The record a pack of n puzzles starts from, given what the store held:
 // empty -> "=" then n-1 '-'; shorter than n -> padded with '-'; longer stays.
 std::string preparedPackRecord(const std::string& stored, int n);
-// Reads g.recKey into g.packRec and prepares it for numQuestions() puzzles
-// (not written back: it is stored when it next changes).
-void preparePackRecord(engine::Store& store);
-void preparePackRecord();
+// Reads the choice's record key into its record, prepared for the puzzles
+// of its list (not written back: it is stored when it next changes).
+void preparePackRecord(PuzzleChoice& choice, engine::Store& store);
+void preparePackRecord(PuzzleChoice& choice);
 
 // Puzzle q of `record` solved: character q becomes '0' and the next one, if it
 // is '-', becomes '='. A q past the end pads with '-' first; q < 0 changes nothing.
 std::string solvedPackRecord(std::string record, int q);
-// The same on g.packRec for g.qix, then the whole record stored under g.recKey.
-void updatePackRecordOnSolve(engine::Store& store);
-void updatePackRecordOnSolve();
 
 // Puzzles of a record counted as solved: characters '0'..'3'.
 int countSolved(const std::string& record);

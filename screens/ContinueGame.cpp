@@ -19,20 +19,23 @@ enum class Opened { Yes, NoLongerFits, NotBuilt };
 
 Opened openKept(const play::KeptGame& k) {
     const play::SavedGame& s = k.game;
+    PuzzleChoice c;
     switch (static_cast<GameMode>(s.mode)) {
-        case GameMode::Pack: play::preparePackQuestion(k.packIndex, s.qix); break;
-        case GameMode::Daily:
-            if (!DailyLayer::openTodaysSet()) return Opened::NoLongerFits;
-            DailyLayer::setUpQuestion(s.qix);
+        case GameMode::Pack: c = play::packQuestionChoice(k.packIndex, s.qix); break;
+        case GameMode::Daily: {
+            std::string record;
+            if (!DailyLayer::openTodaysSet(record)) return Opened::NoLongerFits;
+            c = DailyLayer::questionChoice(s.qix, record);
             break;
-        case GameMode::Random: play::prepareRandom(s.difficulty); break;
-        case GameMode::Rank: play::prepareRank(); break;
-        case GameMode::Custom: play::prepareCustom(play::givensText(s.cell0)); break;
+        }
+        case GameMode::Random: c = play::randomChoice(s.difficulty); break;
+        case GameMode::Rank: c = play::rankChoice(); break;
+        case GameMode::Custom: c = play::customChoice(play::givensText(s.cell0)); break;
     }
     // A random or rank record of a set the game does not have.
-    bool generated = g.mode == GameMode::Random || g.mode == GameMode::Rank;
-    if (generated && (g.difficulty != s.difficulty || g.statPostFix != s.statPostFix)) return Opened::NoLongerFits;
-    return play::pushPuzzleScreen(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice) ? Opened::Yes : Opened::NotBuilt;
+    bool generated = c.mode == GameMode::Random || c.mode == GameMode::Rank;
+    if (generated && (c.difficulty != s.difficulty || c.statPostFix != s.statPostFix)) return Opened::NoLongerFits;
+    return play::pushPuzzleScreen(screens::puzzleLinks(), std::move(c)) ? Opened::Yes : Opened::NotBuilt;
 }
 
 bool open(const play::KeptGame& k) {

@@ -1,6 +1,6 @@
 // Continue: the puzzle screen opened over the running screen on a game left
-// half-done (play/Progress.h), with `g` set as the screen that opens such a
-// puzzle sets it (the level screen, the daily screen, the random screen, a
+// half-done (play/Progress.h), on the choice the screen that opens such a
+// puzzle makes (the level screen, the daily screen, the random screen, a
 // paste). Back from it returns to the screen it was opened over.
 #pragma once
 

@@ -56,9 +56,8 @@ std::unique_ptr<DailyLayer> DailyLayer::create() {
     return layer;
 }
 
-bool DailyLayer::openTodaysSet(bool wait) {
+bool DailyLayer::openTodaysSet(std::string& record, bool wait) {
     pumpDailyQuestions(0);  // a set made since the last opening is stored first
-    g.recKey = keys::recDaily.name();
     if (keys::UserName.get().empty()) keys::UserName.set(keys::kDefaultUserName);
     std::string today = todayStr("/");
     if (keys::today.get() != today) {
@@ -67,16 +66,16 @@ bool DailyLayer::openTodaysSet(bool wait) {
         g_dailyQuestions.assign(kQuestions, std::string());
         for (int i = 0; i < kQuestions; ++i) keys::solvingTime(i).set(0);
         play::dropDailyProgress();
-        g.packRec = std::string(kQuestions, '-');
+        record = std::string(kQuestions, '-');
     } else {
         g_dailyQuestions.resize(kQuestions);
         for (int i = 0; i < kQuestions; ++i) g_dailyQuestions[i] = keys::todayQ(i).get();
-        g.packRec = keys::recDaily.get();
-        if (g.packRec.empty()) g.packRec = std::string(kQuestions, '-');
+        record = keys::recDaily.get();
+        if (record.empty()) record = std::string(kQuestions, '-');
     }
     startDailyQuestions(today);
     if (wait) finishDailyQuestions();
-    keys::recDaily.set(g.packRec);
+    keys::recDaily.set(record);
     keys::store().flush();
     for (const std::string& p : g_dailyQuestions)
         if (p.size() != 81) return false;
@@ -99,10 +98,16 @@ void DailyLayer::rollStreaks() {
     keys::store().flush();
 }
 
-void DailyLayer::setUpQuestion(int i) {
-    g.title = text(Text::DailyPuzzleTitle, japanese());
-    g.mode = GameMode::Daily;
-    g.qix = i;
+PuzzleChoice DailyLayer::questionChoice(int i, const std::string& record) {
+    PuzzleChoice c;
+    c.mode = GameMode::Daily;
+    c.title = text(Text::DailyPuzzleTitle, japanese());
+    c.recKey = keys::recDaily.name();
+    c.packRec = record;
+    c.qix = i;
+    c.difficulty = previousSet().difficulty;
+    c.statPostFix = previousSet().statPostFix;
+    return c;
 }
 
 void DailyLayer::addTexts(screens::TextSet& set, bool jpn) {
@@ -120,7 +125,7 @@ void DailyLayer::addPictures(std::vector<std::string>& names) {
 }
 
 bool DailyLayer::init() {
-    openTodaysSet(false);
+    openTodaysSet(*record_, false);
     rollStreaks();
 
     bool jpn = japanese();
@@ -214,7 +219,7 @@ void DailyLayer::updateStatistics() {
 void DailyLayer::updateCheckMarks() {
     int solved = 0;
     for (int i = 0; i < kQuestions; ++i) {
-        bool done = i < static_cast<int>(g.packRec.size()) && g.packRec[i] == '0';
+        bool done = i < static_cast<int>(record_->size()) && (*record_)[i] == '0';
         if (checks[i]) checks[i]->setVisible(done);
         solved += done ? 1 : 0;
     }
@@ -246,8 +251,11 @@ void DailyLayer::onItemClicked(int i) {
     // Only the whole set is stored, with its day: until then a question
     // played would count for no day.
     if (!allShown()) return;
-    setUpQuestion(i);
-    play::pushPuzzleScreen(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice);
+    // The puzzle screen tells what playing changed: the record after a solve.
+    std::weak_ptr<std::string> kept = record_;
+    play::pushPuzzleScreen(screens::puzzleLinks(), questionChoice(i, *record_), [kept](const PuzzleChoice& c) {
+        if (auto r = kept.lock()) *r = c.packRec;
+    });
 }
 
 void DailyLayer::doRank() { online::doRank(); }

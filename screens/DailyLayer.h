@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PuzzleChoice.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
@@ -28,21 +29,26 @@ public:
     static std::unique_ptr<engine::Scene> createScene();
     static std::unique_ptr<DailyLayer> create();
 
-    // Today's set as the screen opens it: g.recKey "recDaily", "UserName"
-    // defaulted, a new day's reset, generation of missing questions started
-    // (startDailyQuestions), the record stored and flushed. With wait, the
-    // questions are all made before it returns (tools and tests; the screen
-    // shows them as they arrive). False when a question is not there.
-    static bool openTodaysSet(bool wait = true);
+    // Today's set as the screen opens it: "UserName" defaulted, a new day's
+    // reset, generation of missing questions started (startDailyQuestions),
+    // today's record ('0' a solved question) put in `record`, stored and
+    // flushed. With wait, the questions are all made before it returns
+    // (tools and tests; the screen shows them as they arrive). False when
+    // a question is not there.
+    static bool openTodaysSet(std::string& record, bool wait = true);
     // The streak roll-over when "CurStreakDate" is not today.
     static void rollStreaks();
-    // g as a daily question i is started from this screen.
-    static void setUpQuestion(int i);
+    // Daily question i of today's `record` as this screen opens it; its level
+    // and statistics suffix are the previous set's (app/PuzzleChoice.h).
+    static PuzzleChoice questionChoice(int i, const std::string& record);
     // Adds the texts this screen shows in that language, at their sizes.
     static void addTexts(screens::TextSet& set, bool jpn);
     // Adds the names of the pictures this screen shows besides the title bar.
     static void addPictures(std::vector<std::string>& names);
 
+    // Today's record as playing left it (what the puzzle screen opened from
+    // here reports); the check marks follow when the screen is next shown.
+    void takeRecord(const std::string& record) { *record_ = record; }
     void updateCheckMarks();
     void updateStatistics();
     void onItemClicked(int i);
@@ -70,4 +76,7 @@ private:
     void showArrivedQuestions();
     bool allShown() const;
     std::array<bool, kQuestions> shown_{};
+    // Today's record, shared with the change handler of the puzzle screen
+    // opened from here, which may outlive this screen.
+    std::shared_ptr<std::string> record_ = std::make_shared<std::string>();
 };

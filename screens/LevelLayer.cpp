@@ -6,7 +6,6 @@
 #include "app/AppEvents.h"
 #include "app/Builders.h"
 #include "app/Global.h"
-#include "app/PuzzleChoice.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
 #include "app/Texts.h"
@@ -47,18 +46,18 @@ const char* unlockAllNoCoinsText(bool jpn) {
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 } // namespace
 
-std::unique_ptr<Scene> LevelLayer::createScene(std::function<void()> onLeft) {
+std::unique_ptr<Scene> LevelLayer::createScene(PuzzleChoice pack, std::function<void()> onLeft) {
     auto scene = Scene::create();
-    if (auto layer = LevelLayer::create()) {
+    if (auto layer = LevelLayer::create(std::move(pack))) {
         layer->onLeft_ = std::move(onLeft);
         scene->addChild(std::move(layer));
     }
     return scene;
 }
 
-std::unique_ptr<LevelLayer> LevelLayer::create() {
+std::unique_ptr<LevelLayer> LevelLayer::create(PuzzleChoice pack) {
     auto layer = std::make_unique<LevelLayer>();
-    layer->init();
+    layer->init(std::move(pack));
     return layer;
 }
 
@@ -73,11 +72,11 @@ void LevelLayer::unlink() {
 }
 
 void LevelLayer::addTexts(screens::TextSet& set, bool jpn) {
-    // The title is the pack's (enterPack sets g.title).
+    // The title is the pack's (packChoice).
     for (int k = 0; k < kNumPacks && g_packItems[k].packNo != 0; ++k) set.add(screens::kTitleSize, packTitle(k, jpn));
 }
 
-bool LevelLayer::init() {
+bool LevelLayer::init(PuzzleChoice pack) {
     // A pack's puzzle solved: its lock and check marks and the progress line.
     onSolved_ = play::puzzleSolved().subscribe([this](const play::PuzzleSolved& e) {
         if (e.mode != GameMode::Pack) return;
@@ -91,22 +90,24 @@ bool LevelLayer::init() {
     onCoins_ = app::coinsChanged().subscribe([this](int32_t coins) {
         if (coinLabel) coinLabel->setString(std::to_string(coins));
     });
-    g.qix = 0;
-    dialogOpen = tracking = scrolling = false;
-    pressedQ = -1;
+    dialogOpen = tracking_ = scrolling = false;
+    pressedQ_ = -1;
 
-    preparePackRecord();
-    g.qix = keys::qixAt(g.qixKey).get();
-    page = g.qix / QListLayer::kPerPage;
+    pack_ = std::make_shared<PuzzleChoice>(std::move(pack));
+    preparePackRecord(*pack_);
+    pack_->qix = keys::qixAt(pack_->qixKey).get();
+    // Entering the pack makes it the set chosen last, played or not.
+    notePreviousSet(*pack_);
+    page = pack_->qix / QListLayer::kPerPage;
 
     screens::addBackground(this, g_bgColor, -2);
-    titleLabel = screens::addTitleBar(this, g_titleBarColor, g.title, 1);
+    titleLabel = screens::addTitleBar(this, g_titleBarColor, pack_->title, 1);
     float titleBottom = 1360 - (titleLabel ? titleLabel->contentSize().height / 2 : 0);
     float t = (titleBottom + kGridTop) / 2;
     progressLabel = addLabel(this, "0 / 100", Vec2(kW / 2, t), Color3B::black(), 32, 1);
 
     updateProgress();
-    auto list = QListLayer::create();
+    auto list = QListLayer::create(*pack_);
     int pages = list->numPages();
     if (page >= pages) page = pages > 0 ? pages - 1 : 0;
     if (page < 0) page = 0;
@@ -133,9 +134,9 @@ bool LevelLayer::init() {
     tl.onEnded = [this](const Touch& touch) { onTouchEnded(touch.location); };
     // A touch the system takes away ends like a lifted finger that taps nothing.
     tl.onCancelled = [this](const Touch&) {
-        tracking = false;
-        if (pressedQ >= 0) qList->setPressed(pressedQ, false);
-        pressedQ = -1;
+        tracking_ = false;
+        if (pressedQ_ >= 0) qList->setPressed(pressedQ_, false);
+        pressedQ_ = -1;
         putListBack();
     };
     addTouchListener(std::move(tl));
@@ -143,7 +144,7 @@ bool LevelLayer::init() {
     // PageUp, PageDown and the mouse wheel page the questions as a swipe does.
     addKeyPressListener({[this](const KeyPress& k) {
         if (k.code != KeyCode::PageUp && k.code != KeyCode::PageDown) return false;
-        if (!dialogOpen && !tracking && !scrolling) doScroll(k.code == KeyCode::PageDown);
+        if (!dialogOpen && !tracking_ && !scrolling) doScroll(k.code == KeyCode::PageDown);
         return true;
     }});
 
@@ -179,18 +180,18 @@ void LevelLayer::describeQuestions() {
 // ----- refreshers --------------------------------------------------------------
 
 void LevelLayer::updateProgress() {
-    int n = numQuestions();
-    int solved = countSolved(g.packRec.substr(0, n));
+    int n = numQuestions(pack_->list);
+    int solved = countSolved(pack_->packRec.substr(0, n));
     std::string text = std::to_string(solved) + " / " + std::to_string(n);
     int games = 0, total = 0, best = 0;
-    getStatistics(g.statPostFix, games, total, best);
+    getStatistics(pack_->statisticsKey(), games, total, best);
     if (games > 0) text += " ave: " + secToMinSecString(total / games) + " best: " + secToMinSecString(best);
     if (progressLabel) progressLabel->setString(text);
 }
 
 void LevelLayer::updateAllQuestions() {
     if (!qList) return;
-    int n = std::min<int>(numQuestions(), static_cast<int>(qList->questions.size()));
+    int n = std::min<int>(numQuestions(pack_->list), static_cast<int>(qList->questions.size()));
     for (int q = 0; q < n; ++q) {
         qList->updateQNumber(q);
         qList->updateStars(q);
@@ -228,52 +229,52 @@ int LevelLayer::dotAt(Vec2 p) const {
 }
 
 bool LevelLayer::onTouchBegan(Vec2 p) {
-    if (dialogOpen || tracking || scrolling) return false;
-    tracking = true;
-    touchStart = p;
+    if (dialogOpen || tracking_ || scrolling) return false;
+    tracking_ = true;
+    touchStart_ = p;
     int q = questionAt(p);
-    pressedQ = q >= 0 && q < static_cast<int>(qList->questions.size()) ? q : -1;
-    if (pressedQ >= 0) qList->setPressed(pressedQ, true);
-    listStart = qList->position();
-    startDot = dotAt(p);
-    dragOffset = 0;
-    revealedPage = -1;
+    pressedQ_ = q >= 0 && q < static_cast<int>(qList->questions.size()) ? q : -1;
+    if (pressedQ_ >= 0) qList->setPressed(pressedQ_, true);
+    listStart_ = qList->position();
+    startDot_ = dotAt(p);
+    dragOffset_ = 0;
+    revealedPage_ = -1;
     return true;
 }
 
 void LevelLayer::onTouchMoved(Vec2 p) {
     if (dialogOpen) return;
-    if (pressedQ >= 0 && questionAt(p) != pressedQ) {
-        qList->setPressed(pressedQ, false);
-        pressedQ = -1;
+    if (pressedQ_ >= 0 && questionAt(p) != pressedQ_) {
+        qList->setPressed(pressedQ_, false);
+        pressedQ_ = -1;
     }
-    dragOffset = p.x - touchStart.x;
-    int neighbour = dragOffset < 0 ? page + 1 : dragOffset > 0 ? page - 1 : -1;
+    dragOffset_ = p.x - touchStart_.x;
+    int neighbour = dragOffset_ < 0 ? page + 1 : dragOffset_ > 0 ? page - 1 : -1;
     if (neighbour >= qList->numPages()) neighbour = -1;
-    if (neighbour != revealedPage) {
-        if (revealedPage >= 0) qList->setPageVisible(revealedPage, false);
-        revealedPage = neighbour;
-        if (revealedPage >= 0) qList->setPageVisible(revealedPage, true);
+    if (neighbour != revealedPage_) {
+        if (revealedPage_ >= 0) qList->setPageVisible(revealedPage_, false);
+        revealedPage_ = neighbour;
+        if (revealedPage_ >= 0) qList->setPageVisible(revealedPage_, true);
     }
-    qList->setPosition(listStart.x + dragOffset, listStart.y);
+    qList->setPosition(listStart_.x + dragOffset_, listStart_.y);
 }
 
 void LevelLayer::putListBack() {
-    qList->setPosition(listStart);
-    if (revealedPage >= 0 && revealedPage != page) qList->setPageVisible(revealedPage, false);
-    revealedPage = -1;
-    dragOffset = 0;
+    qList->setPosition(listStart_);
+    if (revealedPage_ >= 0 && revealedPage_ != page) qList->setPageVisible(revealedPage_, false);
+    revealedPage_ = -1;
+    dragOffset_ = 0;
 }
 
 void LevelLayer::onTouchEnded(Vec2 p) {
     if (dialogOpen) return;
-    tracking = false;
-    int pressed = pressedQ;
-    if (pressedQ >= 0) qList->setPressed(pressedQ, false);
-    pressedQ = -1;
+    tracking_ = false;
+    int pressed = pressedQ_;
+    if (pressedQ_ >= 0) qList->setPressed(pressedQ_, false);
+    pressedQ_ = -1;
 
     int dot = dotAt(p);
-    if (dot >= 0 && dot == startDot) {
+    if (dot >= 0 && dot == startDot_) {
         putListBack();
         while (page != dot) {
             int before = page;
@@ -282,22 +283,30 @@ void LevelLayer::onTouchEnded(Vec2 p) {
         }
         return;
     }
-    if (distance(p, touchStart) <= kTapRadius) {
+    if (distance(p, touchStart_) <= kTapRadius) {
         putListBack();
         int q = questionAt(p);
-        if (questionAt(touchStart) < 0 || q < 0 || q >= numQuestions() || q != pressed) return;
+        if (questionAt(touchStart_) < 0 || q < 0 || q >= numQuestions(pack_->list) || q != pressed) return;
         startQuestion(q);
         return;
     }
-    doScroll(p.x < touchStart.x);
+    doScroll(p.x < touchStart_.x);
 }
 
 void LevelLayer::startQuestion(int q) {
-    if (q >= static_cast<int>(g.packRec.size())) return;
-    if (g.packRec[q] != '-') {
-        g.qix = q;
-        keys::qixAt(g.qixKey).set(q);
-        play::pushPuzzleScreen(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice);
+    if (q >= static_cast<int>(pack_->packRec.size())) return;
+    if (pack_->packRec[q] != '-') {
+        pack_->qix = q;
+        keys::qixAt(pack_->qixKey).set(q);
+        // The puzzle screen tells what playing changed: the question after
+        // "next", the record after a solve.
+        std::weak_ptr<PuzzleChoice> kept = pack_;
+        play::pushPuzzleScreen(screens::puzzleLinks(), *pack_, [kept](const PuzzleChoice& c) {
+            if (auto p = kept.lock()) {
+                p->qix = c.qix;
+                p->packRec = c.packRec;
+            }
+        });
         return;
     }
     if (g.nCoin <= 0) {
@@ -305,7 +314,7 @@ void LevelLayer::startQuestion(int q) {
         offerCoins(unlockNoCoinsText(g.langJpn));
         return;
     }
-    unlockTarget = q;
+    unlockTarget_ = q;
     openDialog(CMessageBox::createWithMessage("Puzzora Sudoku", unlockOneText(g.langJpn), CMessageBox::kYesNo),
                &LevelLayer::onUnlockMBClosed);
 }
@@ -319,22 +328,22 @@ void LevelLayer::doScroll(bool next) {
     scrolling = true;
     page += next ? 1 : -1;
     qList->setPageVisible(page, true);
-    if (revealedPage == page) revealedPage = -1;
+    if (revealedPage_ == page) revealedPage_ = -1;
     // The rest of the way to the new page: a page less the part dragged
     // already, or more pages when a dot several pages away asked. One move
     // to the page's place, so that repeated calls end exactly there.
-    Vec2 target(-kW * page, listStart.y);
+    Vec2 target(-kW * page, listStart_.y);
     // The time of the rest of one page, as far as the finger left it.
-    float seconds = (kW - std::fabs(dragOffset)) / kW * 0.5f;
+    float seconds = (kW - std::fabs(dragOffset_)) / kW * 0.5f;
     qList->stopAllActions();
     qList->runAction(Sequence::create(MoveTo::create(seconds, target), CallFunc::create([this] {
         for (int p = 0; p < qList->numPages(); ++p) qList->setPageVisible(p, p == page);
         scrolling = false;
     })));
-    dragOffset = 0;
-    listStart = target;
+    dragOffset_ = 0;
+    listStart_ = target;
     addDots();
-    keys::pageAt(g.pageKey).set(page);
+    keys::pageAt(pack_->pageKey).set(page);
 }
 
 // ----- dialogs -----------------------------------------------------------------
@@ -361,10 +370,10 @@ void LevelLayer::changeCoins(int delta) {
 
 void LevelLayer::onUnlockMBClosed(int result) {
     if (result != CMessageBox::kResultYes) return;
-    int q = unlockTarget;
-    if (q < 0 || q >= static_cast<int>(g.packRec.size())) return;
-    g.packRec[q] = '=';
-    keys::recordAt(g.recKey).set(g.packRec);
+    int q = unlockTarget_;
+    if (q < 0 || q >= static_cast<int>(pack_->packRec.size())) return;
+    pack_->packRec[q] = '=';
+    keys::recordAt(pack_->recKey).set(pack_->packRec);
     qList->removeLock(q);
     changeCoins(-1);
 }
@@ -381,9 +390,9 @@ void LevelLayer::doUnlockAll() {
 
 void LevelLayer::onUnlockAllMBClosed(int result) {
     if (result != CMessageBox::kResultYes) return;
-    for (char& c : g.packRec)
+    for (char& c : pack_->packRec)
         if (c == '-') c = '=';
-    keys::recordAt(g.recKey).set(g.packRec);
+    keys::recordAt(pack_->recKey).set(pack_->packRec);
     for (int q = 0; q < static_cast<int>(qList->questions.size()); ++q) qList->removeLock(q);
     changeCoins(-10);
 }

@@ -2,9 +2,11 @@
 // thumbnails with their numbers, padlocks and check marks. A swipe or a tap
 // on a page dot changes the page, a tap on an open puzzle plays it, a tap on
 // a locked one offers to unlock it for a coin; ten coins unlock the pack.
-// Pushed by the pack list after enterPack(), so g holds the pack's list,
-// keys and title. While it is on show it hears the puzzle screen's solves
-// and returns (play/GameLinks.h) and takes the rewards of watched videos.
+// Pushed by the pack list with the pack's choice (packChoice): its list,
+// keys and title; the screen keeps the pack's record and its last question,
+// and hears them back from the puzzle screen it opens. While it is on show
+// it hears the puzzle screen's solves and returns (play/GameLinks.h) and
+// takes the rewards of watched videos.
 #pragma once
 
 #include <functional>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PuzzleChoice.h"
 #include "app/Signal.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -32,35 +35,27 @@ public:
     static constexpr float kDotY = 210;
 
     // `onLeft` runs when Back leaves it (the pack list refreshes its labels).
-    static std::unique_ptr<engine::Scene> createScene(std::function<void()> onLeft = {});
-    static std::unique_ptr<LevelLayer> create();
+    static std::unique_ptr<engine::Scene> createScene(PuzzleChoice pack, std::function<void()> onLeft = {});
+    static std::unique_ptr<LevelLayer> create(PuzzleChoice pack);
     // Adds the texts this screen shows in that language, at their sizes.
     static void addTexts(screens::TextSet& set, bool jpn);
     ~LevelLayer() override;
 
+    // The pack as the screen holds it: its record, its last question.
+    const PuzzleChoice& pack() const { return *pack_; }
     // The progress line.
     void updateProgress();
-    // Locks and checks of every question from g.packRec (after a solve).
+    // Locks and checks of every question from the pack's record (after a solve).
     void updateAllQuestions();
-    void addDots();
     void doScroll(bool next);
     void doUnlockAll();
-    void onUnlockMBClosed(int result);
-    void onUnlockAllMBClosed(int result);
     void doCoin();
-    // The rewarded-video offer, after `reason` (may be empty).
-    void offerCoins(const std::string& reason);
     // The ad listener's payout: 5 coins.
     void onRewarded();
     void doBack();
     void menuSettingsCallback();
 
-    bool onTouchBegan(engine::Vec2 p);
-    void onTouchMoved(engine::Vec2 p);
-    void onTouchEnded(engine::Vec2 p);
-
     void onEntranceFinished() override;
-    void update(float dt);
 
     // The question under a design point of the current page, -1 when none.
     int questionAt(engine::Vec2 p) const;
@@ -69,15 +64,7 @@ public:
     static engine::Vec2 dotPosition(int i, int pages);
 
     int page = 0;
-    int pressedQ = -1;
-    engine::Vec2 touchStart;
-    float dragOffset = 0;
-    engine::Vec2 listStart;
-    int startDot = -1;
-    int revealedPage = -1;
-    bool tracking = false;
     bool scrolling = false;
-    int unlockTarget = -1;
     bool dialogOpen = false;
 
     QListLayer* qList = nullptr;
@@ -89,17 +76,38 @@ public:
 
 private:
     void describeQuestions();
-    bool init();
+    bool init(PuzzleChoice pack);
+    void addDots();
+    bool onTouchBegan(engine::Vec2 p);
+    void onTouchMoved(engine::Vec2 p);
+    void onTouchEnded(engine::Vec2 p);
+    void update(float dt);
     void openDialog(std::unique_ptr<CMessageBox> box, void (LevelLayer::*onClose)(int));
     void closeDialog();
+    void onUnlockMBClosed(int result);
+    void onUnlockAllMBClosed(int result);
+    // The rewarded-video offer, after `reason` (may be empty).
+    void offerCoins(const std::string& reason);
     void putListBack();
     void startQuestion(int q);
     void changeCoins(int delta);
     // Back: deaf to the events it took while on show.
     void unlink();
 
+    // Shared with the change handler of the puzzle screen opened from here,
+    // which may outlive this screen.
+    std::shared_ptr<PuzzleChoice> pack_;
     CMessageBox* msgBox_ = nullptr;
     std::function<void()> onLeft_;
     app::Subscription onSolved_, onPuzzleLeft_, onReward_;
     app::Subscription onCoins_;  // the coin label, for the screen's whole life
+    // The touch in progress.
+    int pressedQ_ = -1;
+    engine::Vec2 touchStart_;
+    float dragOffset_ = 0;
+    engine::Vec2 listStart_;
+    int startDot_ = -1;
+    int revealedPage_ = -1;
+    bool tracking_ = false;
+    int unlockTarget_ = -1;
 };

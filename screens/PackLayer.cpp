@@ -153,11 +153,11 @@ void PackLayer::toLevelScene(int packIndex) {
         packIndex,
         [this, packIndex, life = life_.watch()] {
             if (!app::LifeToken::alive(life) || scene() != director().runningScene()) return;
-            enterPack(packIndex);
             // Back on the level screen refreshes this list's labels.
-            director().pushScene(LevelLayer::createScene([this, life] {
-                                     if (app::LifeToken::alive(life)) updateProgress();
-                                 }),
+            director().pushScene(LevelLayer::createScene(packChoice(packIndex),
+                                                         [this, life] {
+                                                             if (app::LifeToken::alive(life)) updateProgress();
+                                                         }),
                                  Transition::moveInFromRight(0.5f));
         },
         true);

@@ -1,7 +1,7 @@
 // The pack list: the 100 packs as ten horizontally scrolled pages of ten
 // buttons, each showing how many of its puzzles are solved and the pack's
-// average and best times. Tapping a pack makes it the active pack and opens
-// its level screen. Pushed by the top screen, which has set g.mode to Pack.
+// average and best times. Tapping a pack opens its level screen on the
+// pack's choice. Pushed by the top screen.
 #pragma once
 
 #include <array>

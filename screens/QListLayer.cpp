@@ -3,21 +3,21 @@
 #include <algorithm>
 
 #include "app/Builders.h"
-#include "app/Global.h"
 #include "puzzles/Packs.h"
 
 using namespace engine;
 
-std::unique_ptr<QListLayer> QListLayer::create() {
+std::unique_ptr<QListLayer> QListLayer::create(const PuzzleChoice& pack) {
     auto layer = std::make_unique<QListLayer>();
-    layer->init();
+    layer->init(pack);
     return layer;
 }
 
-bool QListLayer::init() {
-    int n = numQuestions();
+bool QListLayer::init(const PuzzleChoice& pack) {
+    pack_ = &pack;
+    int n = numQuestions(pack.list);
     int pageCount = (n + kPerPage - 1) / kPerPage;
-    int shown = std::min<int>(n, static_cast<int>(g.packRec.size()));
+    int shown = std::min<int>(n, static_cast<int>(pack.packRec.size()));
     questions.assign(shown, Question());
     for (int p = 0; p < pageCount; ++p) {
         auto page = Node::create();
@@ -59,7 +59,7 @@ void QListLayer::makeGivens(int page) {
     const float s = kCellW * 0.75f / 9;
     int end = std::min<int>(static_cast<int>(questions.size()), (page + 1) * kPerPage);
     for (int q = page * kPerPage; q < end; ++q) {
-        const char* puzzle = question(q);
+        const char* puzzle = question(pack_->list, q);
         if (!puzzle) continue;
         Vec2 c = centreOf(q);
         for (int i = 0; i < 81 && puzzle[i]; ++i) {
@@ -88,7 +88,8 @@ void QListLayer::removeLock(int q) {
 
 void QListLayer::updateQNumber(int q) {
     if (q < 0 || q >= static_cast<int>(questions.size())) return;
-    bool locked = q < static_cast<int>(g.packRec.size()) && g.packRec[q] == '-';
+    const std::string& rec = pack_->packRec;
+    bool locked = q < static_cast<int>(rec.size()) && rec[q] == '-';
     if (locked) addLock(q);
     else removeLock(q);
 }
@@ -100,7 +101,8 @@ void QListLayer::updateStars(int q) {
         e.check->removeFromParent();
         e.check = nullptr;
     }
-    char r = q < static_cast<int>(g.packRec.size()) ? g.packRec[q] : '-';
+    const std::string& rec = pack_->packRec;
+    char r = q < static_cast<int>(rec.size()) ? rec[q] : '-';
     if (r == '-') addLock(q);
     if (r >= '0' && r <= '3') addCheck(q);
 }

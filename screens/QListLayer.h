@@ -1,5 +1,5 @@
 // The thumbnails of the level screen: one page node per twenty questions of
-// the active pack, side by side 800 points apart. Each question shows its
+// its pack, side by side 800 points apart. Each question shows its
 // givens as small grey squares on a white square, its number above, a
 // padlock while it is locked and a check mark once it is solved. The givens
 // of a page are made when the page is first shown (setPageVisible).
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PuzzleChoice.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -20,8 +21,10 @@ public:
     static constexpr float kCellW = 160, kCellH = 160;
     static constexpr int kPerPage = 20;
 
-    // Thumbnails of the active list g.list, locks and checks from g.packRec.
-    static std::unique_ptr<QListLayer> create();
+    // Thumbnails of the pack's list, locks and checks from its record. The
+    // pack is the level screen's, read again at each update: it outlives
+    // this node, its child.
+    static std::unique_ptr<QListLayer> create(const PuzzleChoice& pack);
 
     int numPages() const { return static_cast<int>(pages.size()); }
     void setPageVisible(int page, bool on);
@@ -43,7 +46,7 @@ public:
     std::vector<engine::Node*> pages;
 
 private:
-    bool init();
+    bool init(const PuzzleChoice& pack);
     void addLock(int q);
     void addCheck(int q);
     void makeGivens(int page);
@@ -51,4 +54,5 @@ private:
     engine::Vec2 centreOf(int q) const;
 
     std::vector<bool> givensMade; // by page
+    const PuzzleChoice* pack_ = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "app/Builders.h"
 #include "app/Global.h"
-#include "app/PuzzleChoice.h"
 #include "app/Keys.h"
 #include "app/TextUtil.h"
 #include "app/Texts.h"
@@ -157,9 +156,7 @@ void RandomLayer::updateRank() {
 
 void RandomLayer::menuStartCallback(int entry) {
     if (confirm || notice) return;
-    if (entry == kRank) play::prepareRank();
-    else play::prepareRandom(entry + 1);
-    play::pushPuzzleScreen(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice);
+    play::pushPuzzleScreen(screens::puzzleLinks(), entry == kRank ? play::rankChoice() : play::randomChoice(entry + 1));
 }
 
 void RandomLayer::menuClearStatCallback() {

@@ -1,8 +1,9 @@
 // The random puzzles screen: five difficulties and the rank game, each line
 // with the player's statistics (the rank line with the current grade), and
 // Clear All Statistics behind a confirmation. Pushed by the top screen; a
-// chosen line fills g and pushes the puzzle screen, which generates the
-// puzzle; the screen hears its solves and returns (play/GameLinks.h).
+// chosen line pushes the puzzle screen on its choice, and the puzzle screen
+// generates the puzzle; the screen hears its solves and returns
+// (play/GameLinks.h).
 #pragma once
 
 #include <array>

@@ -68,11 +68,11 @@ engine::ImageButton* addStatisticsButton(engine::ButtonGroup* into, engine::Vec2
 // Pushes the statistics screen (moved in from the right).
 void openStatistics();
 
-// The scene a screen class lives in: a new scene holding T::create().
-template <class T>
-std::unique_ptr<engine::Scene> sceneWith() {
+// The scene a screen class lives in: a new scene holding T::create(args...).
+template <class T, class... Args>
+std::unique_ptr<engine::Scene> sceneWith(Args&&... args) {
     auto scene = engine::Scene::create();
-    if (auto layer = T::create()) scene->addChild(std::move(layer));
+    if (auto layer = T::create(std::forward<Args>(args)...)) scene->addChild(std::move(layer));
     return scene;
 }
 

@@ -5,6 +5,7 @@
 #include "app/Builders.h"
 #include "app/Global.h"
 #include "app/Keys.h"
+#include "app/PuzzleChoice.h"
 #include "app/TextUtil.h"
 #include "app/Texts.h"
 #include "engine/Director.h"
@@ -99,10 +100,11 @@ bool StatsLayer::init() {
     }
     chart_ = addChild(Node::create(), 1);
     buildCalendar(jpn);
-    // The chart of the set last played on the random screen, else Beginner.
+    // The chart of the set last chosen on the random screen, else Beginner
+    // (a pack or a pasted puzzle chosen since counts as neither).
     int set = 0;
     for (int s = 0; s < kSets; ++s)
-        if (g.statPostFix == kSuffix[s]) set = s;
+        if (previousSet().statPostFix == kSuffix[s]) set = s;
     chooseSet(set);
 
     screens::onBackKey(this, [this] { doBack(); });

@@ -95,7 +95,6 @@ bool TopLayer::init() {
     onCoins_ = app::coinsChanged().subscribe([this](int32_t coins) {
         if (coinLabel) coinLabel->setString(std::to_string(coins));
     });
-    g.title = "basicPack";
 
     keys::nStart.add(1);
 
@@ -460,13 +459,11 @@ void TopLayer::menuDailyCallback() {
 
 void TopLayer::menuPackCallback() {
     if (dialogOpen) return;
-    g.mode = GameMode::Pack;
     push(PackLayer::createScene());
 }
 
 void TopLayer::menuRandomCallback() {
     if (dialogOpen) return;
-    g.mode = GameMode::Random;
     push(RandomLayer::createScene());
 }
 

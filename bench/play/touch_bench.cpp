@@ -175,9 +175,8 @@ void BM_FramesWhileMakingExtreme(benchmark::State& state) {
     double frames = 0;
     for (auto _ : state) {
         playfix::reset();
-        play::prepareRandom(5);
         playfix::setDrawFrames(true);
-        engine::director().pushScene(GameLayer::createScene(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice));
+        engine::director().pushScene(GameLayer::createScene(screens::puzzleLinks(), play::randomChoice(5)));
         int n = 0;
         for (;;) {
             double t0 = threadCpuMs();

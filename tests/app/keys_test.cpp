@@ -7,6 +7,7 @@
 #include "app/AppEvents.h"
 #include "app/Global.h"
 #include "app/Keys.h"
+#include "app/PuzzleChoice.h"
 #include "engine/Engine.h"
 #include "engine/Store.h"
 
@@ -27,12 +28,10 @@ TEST(GlobalRecord, StartsZeroFilledWithTenEmptyDailyQuestions) {
     EXPECT_FALSE(g.dcCleared);
     EXPECT_EQ(g.nCoin, 0);
     EXPECT_EQ(g.dcIX, 0);
-    EXPECT_EQ(g.mode, GameMode::Pack);
-    EXPECT_EQ(g.difficulty, 0);
-    EXPECT_TRUE(g.title.empty() && g.statPostFix.empty() && g.recKey.empty() && g.pageKey.empty() &&
-                g.qixKey.empty() && g.packRec.empty());
-    EXPECT_EQ(g.list, nullptr);
-    EXPECT_EQ(g.qix, 0);
+    // No set was chosen before the first.
+    EXPECT_EQ(previousSet().difficulty, 0);
+    EXPECT_TRUE(previousSet().statPostFix.empty());
+    EXPECT_EQ(previousSet().qix, 0);
     EXPECT_EQ(g.helpIndex, 0);
     ASSERT_EQ(g_dailyQuestions.size(), 10u);
     for (const auto& q : g_dailyQuestions) EXPECT_TRUE(q.empty());

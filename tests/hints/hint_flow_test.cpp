@@ -464,8 +464,8 @@ TEST(HintFlow, AHintThatSolvesThePuzzleIsNotTakenBack) {
     EXPECT_EQ(gl->session().bs.cell[last], play::digitBit(sol[last] - '0'));
     // The after-solve Next (after the interstitial's turn) loads the next question
     // with the panel closed.
-    for (int k = 0; k < 2 && g.qix == 0; ++k) h.tap(engine::Vec2(530, 620));
-    EXPECT_EQ(g.qix, 1);
+    for (int k = 0; k < 2 && h.choice.qix == 0; ++k) h.tap(engine::Vec2(530, 620));
+    EXPECT_EQ(h.choice.qix, 1);
     EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Hint));
     EXPECT_FALSE(gl->hints().panel().panel()->isVisible());
     EXPECT_EQ(gl->hints().hint().emphasis, nullptr);

@@ -43,27 +43,27 @@ void setToday(Harness& h, int q) {
 
 struct Chosen {
     const char* key;
-    std::function<void(Harness&)> choose;  // g as the calling screen leaves it
+    std::function<void(Harness&)> choose;  // the choice the calling screen makes
 };
 
 const Chosen kChoices[] = {
-    {"progressBeginnerPack1-0", [](Harness&) { play::preparePackQuestion(0, 0); }},
+    {"progressBeginnerPack1-0", [](Harness& h) { h.choice = play::packQuestionChoice(0, 0); }},
     {"progressDaily-3", [](Harness& h) { setToday(h, 3); }},
-    {"progressRandom", [](Harness&) { play::prepareRandom(2); }},
-    {"progressRank", [](Harness&) { play::prepareRank(); }},
-    {"progressCustom", [](Harness&) { play::prepareCustom(kPuzzle2); }},
-    {"progressBeginnerPack1-1", [](Harness&) { play::preparePackQuestion(0, 1); }},
+    {"progressRandom", [](Harness& h) { h.choice = play::randomChoice(2); }},
+    {"progressRank", [](Harness& h) { h.choice = play::rankChoice(); }},
+    {"progressCustom", [](Harness& h) { h.choice = play::customChoice(kPuzzle2); }},
+    {"progressBeginnerPack1-1", [](Harness& h) { h.choice = play::packQuestionChoice(0, 1); }},
 };
 
 // A record of pack 0's question q with one digit of its solution placed.
 std::string packRecord(int q, const std::string& givens) {
-    enterPack(0);
+    const PuzzleChoice pack = packChoice(0);
     play::SaveInfo info;
-    info.title = g.title;
-    info.recKey = g.recKey;
-    info.pageKey = g.pageKey;
+    info.title = pack.title;
+    info.recKey = pack.recKey;
+    info.pageKey = pack.pageKey;
     info.qix = q;
-    info.statPostFix = g.statPostFix;
+    info.statPostFix = pack.statPostFix;
     play::BoardState b;
     b.initBoard(givens);
     play::Board cell = b.cell;
@@ -173,7 +173,7 @@ TEST(Progress, NextContinuesAHalfDoneQuestion) {
         const char* what;
         std::function<void(Harness&, int)> choose;
     } cases[] = {
-        {"pack", [](Harness&, int q) { play::preparePackQuestion(0, q); }},
+        {"pack", [](Harness& h, int q) { h.choice = play::packQuestionChoice(0, q); }},
         {"daily", [](Harness& h, int q) {
              setToday(h, q);
              keys::todayQ(q + 1).set(g_dailyQuestions[q + 1]);
@@ -195,7 +195,7 @@ TEST(Progress, NextContinuesAHalfDoneQuestion) {
         ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
         h.frames(90);
         h.tap(engine::Vec2(530, 620));  // Next
-        ASSERT_EQ(g.qix, 1);
+        ASSERT_EQ(h.choice.qix, 1);
         EXPECT_EQ(gl->session().bs.cell, left);
         EXPECT_EQ(gl->session().elapsedSec(), seconds);
     }
@@ -205,16 +205,16 @@ TEST(Progress, NextContinuesAHalfDoneQuestion) {
 // opened and left without a move leaves it alone.
 TEST(Progress, ARandomGameReplacesTheLastOneOnlyOnceMoved) {
     Harness h;
-    play::prepareRandom(1);
+    h.choice = play::randomChoice(1);
     h.open();
     placeOne(h);
     h.pressCommand("back");
     const std::string beginner = keys::progress("Random").get();
-    play::prepareRandom(3);
+    h.choice = play::randomChoice(3);
     h.open();
     h.pressCommand("back");
     EXPECT_EQ(keys::progress("Random").get(), beginner);
-    play::prepareRandom(3);
+    h.choice = play::randomChoice(3);
     h.open();
     placeOne(h);
     h.pressCommand("back");
@@ -240,9 +240,8 @@ TEST(Progress, TheLastKeptGameIsTheFirstThatStillFits) {
         b.checkCandPruDtm();
         play::Board full{};
         for (int i = 0; i < 81; ++i) full[i] = play::digitBit(b.ansText()[i] - '0');
-        enterPack(0);
         play::SaveInfo info;
-        info.recKey = g.recKey;
+        info.recKey = packChoice(0).recKey;
         info.qix = 1;
         solvedRecord = play::saveRecordText(info, solved.cell0, full, 10);
     }

@@ -124,10 +124,10 @@ TEST(Resume, AnotherPuzzleADamagedRecordOrASolvedBoardStartFresh) {
          }(), 0},
         {"a solved board", [&] {
              play::SaveInfo info;
-             info.title = g.title;
-             info.recKey = g.recKey;
-             info.pageKey = g.pageKey;
-             info.statPostFix = g.statPostFix;
+             info.title = h.choice.title;
+             info.recKey = h.choice.recKey;
+             info.pageKey = h.choice.pageKey;
+             info.statPostFix = h.choice.statPostFix;
              play::BoardState b;
              b.initBoard(kPuzzle);
              play::Board full = b.cell;
@@ -137,10 +137,10 @@ TEST(Resume, AnotherPuzzleADamagedRecordOrASolvedBoardStartFresh) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        g.qix = c.qix;
+        h.choice.qix = c.qix;
         // As the game in progress and as the chosen puzzle's own record.
         keys::saveData.set(c.record);
-        keys::progressAt(play::progressKeyOf(chosenPuzzle())).set(c.record);
+        keys::progressAt(play::progressKeyOf(h.choice)).set(c.record);
         gl = h.open();
         EXPECT_EQ(gl->session().bs.histPos, 0);
         EXPECT_EQ(gl->session().bs.hist.size(), 1u);

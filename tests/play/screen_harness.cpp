@@ -51,6 +51,7 @@ Harness::Harness() {
     e.setStore(std::make_unique<Store>());
     setContentPaths();
     g = Global();
+    forgetPreviousSet();
     openRequests() = OpenRequests();
     loadCoins();
     auto ads = std::make_unique<ScriptedAds>();
@@ -85,40 +86,44 @@ void Harness::setPack(const std::vector<const char*>& puzzles, const std::string
     static std::vector<const char*> list;
     list = puzzles;
     list.push_back(nullptr);
-    g.mode = GameMode::Pack;
-    g.list = list.data();
-    g.title = "BeginnerPack-1";
-    g.statPostFix = "PB-1";
-    g.recKey = "recBeginnerPack1";
-    g.pageKey = "lpBeginnerPack1";
-    g.qixKey = "qixBeginnerPack1";
-    g.packRec = record;
-    g.difficulty = 1;
-    g.qix = q;
+    choice = PuzzleChoice();
+    choice.mode = GameMode::Pack;
+    choice.list = list.data();
+    choice.title = "BeginnerPack-1";
+    choice.statPostFix = "PB-1";
+    choice.recKey = "recBeginnerPack1";
+    choice.pageKey = "lpBeginnerPack1";
+    choice.qixKey = "qixBeginnerPack1";
+    choice.packRec = record;
+    choice.difficulty = 1;
+    choice.qix = q;
 }
 
 void Harness::setRandom(int difficulty, bool rank) {
     static const char* const titles[] = {"Random Beginner", "Random Easy", "Random Normal", "Random Hard",
                                          "Random Extreme"};
     static const char* const sfx[] = {"RB", "RE", "RN", "RH", "RF"};
-    g.mode = rank ? GameMode::Rank : GameMode::Random;
-    g.difficulty = rank ? 1 : difficulty;
-    g.title = rank ? "Rank" : titles[difficulty - 1];
-    g.statPostFix = rank ? "RR" : sfx[difficulty - 1];
+    choice.mode = rank ? GameMode::Rank : GameMode::Random;
+    choice.difficulty = rank ? 1 : difficulty;
+    choice.title = rank ? "Rank" : titles[difficulty - 1];
+    choice.statPostFix = rank ? "RR" : sfx[difficulty - 1];
 }
 
 void Harness::setDaily(int q) {
-    g.mode = GameMode::Daily;
-    g.title = g.langJpn ? "毎日の問題" : "DailyQuestion";
-    g.recKey = "recDaily";
-    g.packRec = "----------";
-    g.qix = q;
+    choice.mode = GameMode::Daily;
+    choice.title = g.langJpn ? "毎日の問題" : "DailyQuestion";
+    choice.recKey = "recDaily";
+    choice.packRec = "----------";
+    choice.qix = q;
     g_dailyQuestions.assign(10, kPuzzle);
     for (int i = 1; i < 10; i += 2) g_dailyQuestions[i] = kPuzzle2;
 }
 
 GameLayer* Harness::open() {
-    director().pushScene(GameLayer::createScene(harnessLinks(), chosenPuzzle(), keepPuzzleChoice));
+    director().pushScene(GameLayer::createScene(harnessLinks(), choice, [this](const PuzzleChoice& c) {
+        choice.qix = c.qix;
+        choice.packRec = c.packRec;
+    }));
     frame();
     Engine::instance().audio().takePlayed();
     return GameLayer::live();

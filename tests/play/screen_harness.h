@@ -37,7 +37,8 @@ play::PuzzleScreenLinks countingLinks();
 
 class Harness {
 public:
-    // Starts the engine once per process; resets store, `g`, ads and the
+    // Starts the engine once per process; resets store, `g`, the previous
+    // set, ads and the
     // scene stack to a bare bottom scene.
     Harness();
     ~Harness();
@@ -47,11 +48,15 @@ public:
     bool waitForPuzzles = true;
     ScriptedAds& ads() { return *ads_; }
 
-    // `g` as the level screen leaves it for pack question q of `list`.
+    // The choice the level screen makes for pack question q of `list`, the
+    // random screen's, the daily screen's for question q.
     void setPack(const std::vector<const char*>& puzzles, const std::string& record, int q);
     void setRandom(int difficulty, bool rank);
     void setDaily(int q);
-    // Pushes the puzzle screen (no transition) and runs one frame.
+    // The choice the puzzle screen is opened on; what playing changes in it
+    // (the question, the record) comes back here as to the screen that chose it.
+    PuzzleChoice choice;
+    // Pushes the puzzle screen on `choice` (no transition) and runs one frame.
     GameLayer* open();
     GameLayer* game() const { return GameLayer::live(); }
 

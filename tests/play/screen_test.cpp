@@ -93,7 +93,7 @@ TEST(PuzzleScreen, PackPuzzleSolvedNumberFirstOpensTheNextQuestion) {
     h.frames(70);
     h.pressCommand("next");
     EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Solved));
-    EXPECT_EQ(g.qix, 1);
+    EXPECT_EQ(h.choice.qix, 1);
     EXPECT_EQ(keys::qixAt("qixBeginnerPack1").get(), 1);
     EXPECT_TRUE(h.labelShown("BeginnerPack-1 #2"));
     EXPECT_TRUE(h.labelShown("#spc: 51/51"));
@@ -145,7 +145,7 @@ TEST(PuzzleScreen, CellFirstWithCandidatesAndUndo) {
     h.frames(70);
     h.sounds();
     h.pressCommand("next");
-    EXPECT_EQ(g.qix, 0);
+    EXPECT_EQ(h.choice.qix, 0);
     EXPECT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     EXPECT_TRUE(contains(h.sounds(), "button71.mp3"));
     EXPECT_EQ(keys::saveData.get(), "");
@@ -359,10 +359,10 @@ TEST(PuzzleScreen, InterstitialTakesTheFirstCommandWithinASecond) {
     h.pressCommand("next");
     EXPECT_EQ(h.ads().shownCount("gameover"), 1);
     EXPECT_TRUE(gl->modes().has(play::PuzzleMode::Solved));  // used up by the ad
-    EXPECT_EQ(g.qix, 0);
+    EXPECT_EQ(h.choice.qix, 0);
     h.pressCommand("next");
     EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Solved));
-    EXPECT_EQ(g.qix, 1);
+    EXPECT_EQ(h.choice.qix, 1);
     EXPECT_EQ(h.ads().preparedCount("gameover"), 1);
 
     // Waiting: the per-frame update shows it after a second; Next then acts at once.
@@ -373,7 +373,7 @@ TEST(PuzzleScreen, InterstitialTakesTheFirstCommandWithinASecond) {
     h.frames(40);
     EXPECT_EQ(h.ads().shownCount("gameover"), 2);
     h.pressCommand("next");
-    EXPECT_EQ(g.qix, 2);
+    EXPECT_EQ(h.choice.qix, 2);
 
     // Restart within the second is used up too; the second press asks.
     h.solveNumberFirst(kSolution);
@@ -406,7 +406,7 @@ TEST(PuzzleScreen, WithoutAnAdTheFirstCommandAfterASolveActs) {
     h.pressCommand("next");
     EXPECT_EQ(h.ads().shownCount("gameover"), 0);
     EXPECT_FALSE(gl->modes().has(play::PuzzleMode::Solved));
-    EXPECT_EQ(g.qix, 1);
+    EXPECT_EQ(h.choice.qix, 1);
     h.solveNumberFirst(kSolution2);
     ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
     h.pressCommand("solvedRestart");
@@ -499,7 +499,7 @@ TEST(PuzzleScreen, DailyChallengePaidOnceOnTheSolveThatMeetsIt) {
     for (const Step& st : steps) {
         SCOPED_TRACE(st.dcIX);
         setDcIX(st.dcIX);
-        h.solveNumberFirst(g.qix == 1 ? kSolution2 : kSolution);
+        h.solveNumberFirst(h.choice.qix == 1 ? kSolution2 : kSolution);
         ASSERT_TRUE(gl->modes().has(play::PuzzleMode::Solved));
         EXPECT_EQ(gl->session().bs.lastNumber, 9);
         EXPECT_EQ(g.nCoin, st.coins);
@@ -526,7 +526,7 @@ TEST(PuzzleScreen, DailyQuestionSolveAndTheLastQuestion) {
     EXPECT_TRUE(h.labelShown("good job !!!"));
     h.frames(70);
     h.pressCommand("next");  // the tenth question: back to the daily screen
-    EXPECT_EQ(g.qix, 0);
+    EXPECT_EQ(h.choice.qix, 0);
     EXPECT_EQ(GameLayer::live(), nullptr);
     EXPECT_EQ(h.sceneCount(), 1u);
 }
@@ -820,7 +820,7 @@ TEST(PuzzleScreen, ASolveHoldsEveryCounterAtItsLimit) {
         else h.setRandom(2, false);
         const std::vector<keys::IntSetting> counters =
             daily ? std::vector<keys::IntSetting>{keys::nSolved, keys::solvingTime(3)}
-                  : std::vector<keys::IntSetting>{keys::nSolved, keys::nGame(g.statPostFix), keys::totalSec(g.statPostFix)};
+                  : std::vector<keys::IntSetting>{keys::nSolved, keys::nGame(h.choice.statPostFix), keys::totalSec(h.choice.statPostFix)};
         for (const auto& k : counters) k.set(INT32_MAX);
         GameLayer* gl = h.open();
         ASSERT_NE(gl, nullptr);

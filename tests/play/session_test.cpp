@@ -26,17 +26,22 @@ const char* kSolution = "5346789126721953481983425678597614234268537917139248569
 struct Session : ::testing::Test {
     int64_t now = 1000000;
     std::unique_ptr<PuzzleSession> s;
+    PuzzleChoice choice;
 
     void SetUp() override {
         engine::engine().setStore(std::make_unique<engine::Store>());
         g = Global();
+        forgetPreviousSet();
         setCoins(10);
-        prepareCustom(kPuzzle);
+        choice = customChoice(kPuzzle);
         s = fresh();
     }
     // A new session on the same store, as a reopened screen makes.
     std::unique_ptr<PuzzleSession> fresh() {
-        auto p = std::make_unique<PuzzleSession>(chosenPuzzle(), [this] { return now; }, keepPuzzleChoice);
+        auto p = std::make_unique<PuzzleSession>(choice, [this] { return now; }, [this](const PuzzleChoice& c) {
+            choice.qix = c.qix;
+            choice.packRec = c.packRec;
+        });
         p->start();
         return p;
     }
@@ -156,7 +161,6 @@ TEST_F(Session, AGivenPackChoiceIsPlayedSavedAndBookedUnderItsOwnKeys) {
     EXPECT_EQ(keys::recordAt("recTestPack1").get(), "0=");
     EXPECT_EQ(keys::nGame("T1").get(), 1);
     EXPECT_EQ(keys::nGame("RC").get(), 0);
-    EXPECT_EQ(g.mode, GameMode::Custom);
     // The question the solve opened is the one next loads.
     EXPECT_TRUE(p.next().loaded);
     EXPECT_EQ(p.choice().qix, 1);
@@ -214,7 +218,7 @@ TEST_F(Session, NextFollowsEachModesSource) {
     EXPECT_FALSE(s->next().done);
 
     // A random one is made, then loads with number 1 selected.
-    prepareRandom(1);
+    choice = randomChoice(1);
     s = fresh();
     ASSERT_TRUE(s->making());
     s->waitForPuzzle(30000);

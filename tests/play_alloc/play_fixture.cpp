@@ -82,6 +82,7 @@ void reset() {
     // As in the windowed game: no record of the sounds played.
     e.audio().setRecording(false);
     g = Global();
+    forgetPreviousSet();
     loadCoins();
     director().runWithScene(Scene::create());
     frame();
@@ -90,24 +91,24 @@ void reset() {
 GameLayer* openPuzzle(const char* puzzle) {
     static const char* list[2] = {nullptr, nullptr};
     list[0] = puzzle;
-    g.mode = GameMode::Pack;
-    g.list = list;
-    g.title = "BeginnerPack-1";
-    g.statPostFix = "PB-1";
-    g.recKey = "recBeginnerPack1";
-    g.pageKey = "lpBeginnerPack1";
-    g.qixKey = "qixBeginnerPack1";
-    g.packRec = "=";
-    g.difficulty = 1;
-    g.qix = 0;
-    director().pushScene(GameLayer::createScene(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice));
+    PuzzleChoice c;
+    c.mode = GameMode::Pack;
+    c.list = list;
+    c.title = "BeginnerPack-1";
+    c.statPostFix = "PB-1";
+    c.recKey = "recBeginnerPack1";
+    c.pageKey = "lpBeginnerPack1";
+    c.qixKey = "qixBeginnerPack1";
+    c.packRec = "=";
+    c.difficulty = 1;
+    c.qix = 0;
+    director().pushScene(GameLayer::createScene(screens::puzzleLinks(), std::move(c)));
     frame();
     return GameLayer::live();
 }
 
 GameLayer* openPackQuestion(int k, int q) {
-    play::preparePackQuestion(k, q);
-    if (!play::pushPuzzleScreen(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice)) return nullptr;
+    if (!play::pushPuzzleScreen(screens::puzzleLinks(), play::packQuestionChoice(k, q))) return nullptr;
     frame();  // the push takes effect and the flip starts
     for (int n = 0; n < 200 && director().isInTransition(); ++n) frame();
     frame();

@@ -112,23 +112,6 @@ TEST_F(Challenge, EveryConditionAtItsBoundaries) {
     EXPECT_EQ(seen.size(), 49u) << "every challenge is cleared by some solve above";
 }
 
-TEST_F(Challenge, SolveRecordComesFromTheGlobalRecord) {
-    g.mode = GameMode::Daily;
-    g.difficulty = 3;
-    g.qix = 7;
-    g.packRec = "0000000-0-";
-    const SolveRecord r = solveRecordFromGlobal(95, true, false, true, 4);
-    EXPECT_EQ(r.mode, GameMode::Daily);
-    EXPECT_EQ(r.difficulty, 3);
-    EXPECT_EQ(r.qix, 7);
-    EXPECT_EQ(r.dailyRecord, "0000000-0-");
-    EXPECT_EQ(r.seconds, 95);
-    EXPECT_TRUE(r.usedHint);
-    EXPECT_FALSE(r.usedUndo);
-    EXPECT_TRUE(r.usedCandidates);
-    EXPECT_EQ(r.lastNumber, 4);
-}
-
 TEST_F(Challenge, ChosenOncePerDayAndResetOnANewDay) {
     chooseTodaysChallenge("2024/05/01");
     const int first = g.dcIX;

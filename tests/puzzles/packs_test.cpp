@@ -85,37 +85,35 @@ TEST_F(Packs, NamesKeysAndSuffixes) {
     EXPECT_EQ(packNameEx(6), "上級パック");
 }
 
-TEST_F(Packs, EnteringAPackFillsTheGlobalRecordInEitherLanguage) {
+TEST_F(Packs, APacksChoiceCarriesItsIdentityInEitherLanguage) {
     for (int jpn : {0, 1}) {
         keys::langJpn.set(jpn);
-        g.mode = GameMode::Pack;
-        enterPack(6);  // Hard 1
-        EXPECT_EQ(g.title, jpn ? "上級パック-1" : "HardPack-1");
-        EXPECT_EQ(g.recKey, "recHardPack1");
-        EXPECT_EQ(g.pageKey, "lpHardPack1");
-        EXPECT_EQ(g.qixKey, "qixHardPack1");
-        EXPECT_EQ(g.statPostFix, "PH-1");
-        EXPECT_EQ(g.list, g_HardPack1);
-        EXPECT_EQ(g.difficulty, 4);
-        EXPECT_EQ(g.mode, GameMode::Pack);
+        const PuzzleChoice c = packChoice(6);  // Hard 1
+        EXPECT_EQ(c.mode, GameMode::Pack);
+        EXPECT_EQ(c.title, jpn ? "上級パック-1" : "HardPack-1");
+        EXPECT_EQ(c.recKey, "recHardPack1");
+        EXPECT_EQ(c.pageKey, "lpHardPack1");
+        EXPECT_EQ(c.qixKey, "qixHardPack1");
+        EXPECT_EQ(c.statPostFix, "PH-1");
+        EXPECT_EQ(c.list, g_HardPack1);
+        EXPECT_EQ(c.difficulty, 4);
     }
-    g.title = "kept";
-    enterPack(100);
-    EXPECT_EQ(g.title, "kept");
+    for (int k : {-1, 100}) {
+        const PuzzleChoice none = packChoice(k);
+        EXPECT_EQ(none.list, nullptr) << k;
+        EXPECT_TRUE(none.title.empty() && none.recKey.empty()) << k;
+    }
 }
 
-TEST_F(Packs, QuestionsOfTheActiveList) {
+TEST_F(Packs, QuestionsOfAList) {
     const char* const list[] = {"first", "second", nullptr};
     EXPECT_EQ(numQuestions(list), 2);
     EXPECT_EQ(numQuestions(nullptr), 0);
-    g.list = list;
-    EXPECT_EQ(numQuestions(), 2);
-    EXPECT_STREQ(question(0), "first");
-    EXPECT_STREQ(question(1), "second");
-    EXPECT_EQ(question(-1), nullptr);
-    EXPECT_EQ(question(2), nullptr);
-    g.list = nullptr;
-    EXPECT_EQ(question(0), nullptr);
+    EXPECT_STREQ(question(list, 0), "first");
+    EXPECT_STREQ(question(list, 1), "second");
+    EXPECT_EQ(question(list, -1), nullptr);
+    EXPECT_EQ(question(list, 2), nullptr);
+    EXPECT_EQ(question(nullptr, 0), nullptr);
 }
 
 TEST_F(Packs, PreparingARecord) {
@@ -155,30 +153,27 @@ TEST_F(Packs, SolvingOpensOnlyALockedSuccessor) {
     for (const Case& c : cases) EXPECT_EQ(solvedPackRecord(c.record, c.q), c.want) << c.record << " q=" << c.q;
 }
 
-TEST_F(Packs, RecordGoesThroughTheStoreUnderTheRecordKey) {
+TEST_F(Packs, RecordIsReadFromTheStoreUnderTheRecordKey) {
     const char* const list[] = {"a", "b", "c", nullptr};
-    g.list = list;
-    g.recKey = "recEasyPack2";
-    preparePackRecord();
-    EXPECT_EQ(g.packRec, "=--");
+    PuzzleChoice c;
+    c.list = list;
+    c.recKey = "recEasyPack2";
+    preparePackRecord(c);
+    EXPECT_EQ(c.packRec, "=--");
     EXPECT_FALSE(store().has("recEasyPack2"));  // not written back when prepared
-    g.qix = 0;
-    updatePackRecordOnSolve();
-    EXPECT_EQ(store().getString("recEasyPack2", ""), "0=-");
     store().setString("recEasyPack2", "0");
-    preparePackRecord();
-    EXPECT_EQ(g.packRec, "0--");
+    preparePackRecord(c);
+    EXPECT_EQ(c.packRec, "0--");
 }
 
 TEST_F(Packs, AShortExtremePackHasAShortRecord) {
-    enterPack(29);  // page 2 ends with Extreme 3
-    ASSERT_EQ(g.list, g_ExtremePack3);
-    preparePackRecord();
-    EXPECT_EQ(g.packRec, "=" + std::string(80, '-'));
-    g.qix = 80;
-    updatePackRecordOnSolve();
-    EXPECT_EQ(g.packRec.size(), 81u);
-    EXPECT_EQ(g.packRec.back(), '0');
+    PuzzleChoice c = packChoice(29);  // page 2 ends with Extreme 3
+    ASSERT_EQ(c.list, g_ExtremePack3);
+    preparePackRecord(c);
+    EXPECT_EQ(c.packRec, "=" + std::string(80, '-'));
+    const std::string solved = solvedPackRecord(c.packRec, 80);
+    EXPECT_EQ(solved.size(), 81u);
+    EXPECT_EQ(solved.back(), '0');
 }
 
 TEST_F(Packs, SolvedCountTakesZeroToThree) {

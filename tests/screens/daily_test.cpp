@@ -25,8 +25,8 @@ protected:
     // Today's ten solved, 30 s each, as the puzzle screen leaves them; the
     // screen counts the day when it is next shown.
     void solveAll(DailyLayer* daily) {
-        g.packRec = std::string(10, '0');
-        keys::recDaily.set(g.packRec);
+        keys::recDaily.set(std::string(10, '0'));
+        daily->takeRecord(std::string(10, '0'));
         for (int i = 0; i < 10; ++i) keys::solvingTime(i).set(30);
         daily->onEntranceFinished();
     }
@@ -73,7 +73,8 @@ TEST_F(Daily, ANewDaysQuestionsAreStoredWithTheirDayOnceAllTenAreMade) {
     keys::today.set("2025/01/14");
     for (int i = 0; i < 10; ++i) keys::todayQ(i).set(yesterday[i]);
 
-    EXPECT_FALSE(DailyLayer::openTodaysSet(false)) << "the ten were made in place";
+    std::string record;
+    EXPECT_FALSE(DailyLayer::openTodaysSet(record, false)) << "the ten were made in place";
     EXPECT_EQ(keys::today.get(), "2025/01/14");
     for (int i = 0; i < 10; ++i) EXPECT_EQ(keys::todayQ(i).get(), yesterday[i]) << i;
 
@@ -87,13 +88,13 @@ TEST_F(Daily, ANewDaysQuestionsAreStoredWithTheirDayOnceAllTenAreMade) {
     }
     // The next opening the same day shows the stored ten at once.
     key(engine::Key::Back);
-    EXPECT_TRUE(DailyLayer::openTodaysSet(false));
+    EXPECT_TRUE(DailyLayer::openTodaysSet(record, false));
     EXPECT_EQ(g_dailyQuestions, today);
 }
 
 TEST_F(Daily, NineSolvedKeepTheStreakTheTenthCountsTheDayOnce) {
     DailyLayer* daily = open();
-    g.packRec = "000000000-";
+    daily->takeRecord("000000000-");
     daily->onEntranceFinished();
     EXPECT_EQ(keys::CurStreakDays.get(), 0);
     solveAll(daily);
@@ -121,8 +122,8 @@ TEST_F(Daily, ACountedDayHoldsEveryCounterAtItsLimit) {
     for (const keys::IntSetting* k : {&keys::CountDQSolved, &keys::TotalDQTime, &keys::YesterdayStreakDays,
                                       &keys::MaxStreakDays})
         k->set(INT32_MAX);
-    g.packRec = std::string(10, '0');
-    keys::recDaily.set(g.packRec);
+    keys::recDaily.set(std::string(10, '0'));
+    daily->takeRecord(std::string(10, '0'));
     for (int i = 0; i < 10; ++i) keys::solvingTime(i).set(INT32_MAX);
     daily->onEntranceFinished();
     for (const keys::IntSetting* k : {&keys::CountDQSolved, &keys::TotalDQTime, &keys::CurStreakDays,

@@ -55,7 +55,7 @@ protected:
 TEST_F(Lists, PackRoadSolvesTheFirstQuestionAndShowsItOnTheWayBack) {
     LevelLayer* level = openPack(0, 0);
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(g.mode, GameMode::Pack);
+    EXPECT_EQ(level->pack().mode, GameMode::Pack);
     EXPECT_TRUE(shows("BeginnerPack-1"));
     EXPECT_TRUE(shows("0 / 100"));
     EXPECT_EQ(level->qList->questions[0].lock, nullptr);
@@ -151,10 +151,10 @@ TEST_F(Lists, ThumbnailsShowTheGivensOfTheirQuestions) {
         for (const auto& c : level->qList->pages[p]->children()) n += c->debugImage() == "round_rect_gray.png" ? 1 : 0;
         return n;
     };
-    auto givensOf = [](int p) {
+    auto givensOf = [level](int p) {
         int n = 0;
         for (int q = p * QListLayer::kPerPage; q < (p + 1) * QListLayer::kPerPage; ++q)
-            for (const char* c = question(q); c && *c; ++c) n += *c >= '1' && *c <= '9' ? 1 : 0;
+            for (const char* c = question(level->pack().list, q); c && *c; ++c) n += *c >= '1' && *c <= '9' ? 1 : 0;
         return n;
     };
     ASSERT_GT(givensOf(0), 0);
@@ -220,8 +220,8 @@ TEST_F(Lists, LevelScreenTapsDragsAndDots) {
     wait(1.1);
     swipe(thumb(0), thumb(0) + Vec2(-15, 0), 0.1);
     wait(1.1);
-    EXPECT_NE(GameLayer::live(), nullptr);
-    EXPECT_EQ(g.qix, 0);
+    ASSERT_NE(GameLayer::live(), nullptr);
+    EXPECT_EQ(GameLayer::live()->session().choice().qix, 0);
 }
 
 TEST_F(Lists, UnlockingFollowsTheCoins) {
@@ -239,7 +239,7 @@ TEST_F(Lists, UnlockingFollowsTheCoins) {
     level->messageBox()->answer(CMessageBox::kResultNo);
     frame();
     EXPECT_EQ(level->messageBox(), nullptr);
-    EXPECT_EQ(g.packRec.substr(0, 2), "=-");
+    EXPECT_EQ(level->pack().packRec.substr(0, 2), "=-");
     ads_->load(kRewardedAd);
     tap(thumb(1));
     ASSERT_NE(level->messageBox(), nullptr);
@@ -247,7 +247,7 @@ TEST_F(Lists, UnlockingFollowsTheCoins) {
     frame();
     EXPECT_EQ(g.nCoin, kRewardCoins);
     EXPECT_EQ(level->coinLabel->string(), std::to_string(kRewardCoins));
-    EXPECT_EQ(g.packRec.substr(0, 2), "=-");
+    EXPECT_EQ(level->pack().packRec.substr(0, 2), "=-");
 
     // One coin: asked, Yes opens #2 and leaves the others locked.
     setCoins(1);
@@ -345,9 +345,10 @@ TEST_F(Lists, RandomRoadUpdatesTheLineOfItsLevel) {
     tap(400, 1000); // Beginner
     wait(1.1);
     ASSERT_NE(GameLayer::live(), nullptr);
-    EXPECT_EQ(g.mode, GameMode::Random);
-    EXPECT_EQ(g.difficulty, 1);
-    EXPECT_EQ(g.statPostFix, "RB");
+    const PuzzleChoice& chosen = GameLayer::live()->session().choice();
+    EXPECT_EQ(chosen.mode, GameMode::Random);
+    EXPECT_EQ(chosen.difficulty, 1);
+    EXPECT_EQ(chosen.statPostFix, "RB");
     solvePuzzle();
     wait(1.2);
     tap(40, 1360);

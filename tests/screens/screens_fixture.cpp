@@ -46,6 +46,7 @@ void ScreensTest::TearDown() { engine::engine().platform().setLanguage(""); }
 
 TopLayer* ScreensTest::launch() {
     g = Global();
+    forgetPreviousSet();
     engine::director().runWithScene(TopLayer::createScene());
     frame();
     return top();

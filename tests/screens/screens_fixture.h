@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Global.h"
+#include "app/PuzzleChoice.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"

@@ -82,8 +82,9 @@ TEST_F(Texts, EveryLetterOfThePushedScreensIsInTheSetAtItsSize) {
         // The first pack of every level: each level has its own name.
         for (int k = 0; k < kNumPacks && g_packItems[k].packNo != 0; ++k) {
             if (g_packItems[k].packNo != 1) continue;
-            enterPack(k);
-            checked += check(set, LevelLayer::createScene(), "level " + g.title);
+            PuzzleChoice pack = packChoice(k);
+            const std::string title = pack.title;
+            checked += check(set, LevelLayer::createScene(std::move(pack)), "level " + title);
         }
         keys::rank.set(15); // a rank in kyu: "（6級）"
         checked += check(set, RandomLayer::createScene(), "random");

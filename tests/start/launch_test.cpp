@@ -13,6 +13,7 @@
 #include "start/AppDelegate.h"
 #include "app/Builders.h"
 #include "app/Global.h"
+#include "app/PuzzleChoice.h"
 #include "app/Keys.h"
 #include "engine/Eng.h"
 #include "engine/Store.h"
@@ -91,6 +92,7 @@ protected:
     // Starts the game again: a new top screen as the first scene.
     TopLayer* launch() {
         g = Global();
+        forgetPreviousSet();
         engine::director().runWithScene(TopLayer::createScene());
         engine::director().frame();
         return bottomTop();
@@ -117,7 +119,6 @@ TEST_F(Launch, StartUpRunsInOrderAndShowsTheTopScreen) {
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->childCount(), 1u);
     EXPECT_NE(dynamic_cast<TopLayer*>(scene->children()[0].get()), nullptr);
-    EXPECT_EQ(g.title, "basicPack");
     // That first launch went to the store file the services were given.
     engine::Store onDisk;
     ASSERT_TRUE(onDisk.openToRead(g_storeFile)); // the game holds the store

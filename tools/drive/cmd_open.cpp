@@ -34,8 +34,8 @@ bool scriptError(Context& ctx, const std::string& message) {
     return false;
 }
 
-bool pushGame(Context& ctx) {
-    if (!play::pushPuzzleScreen(screens::puzzleLinks(), chosenPuzzle(), keepPuzzleChoice)) {
+bool pushGame(Context& ctx, PuzzleChoice choice) {
+    if (!play::pushPuzzleScreen(screens::puzzleLinks(), std::move(choice))) {
         ctx.fail("the puzzle screen could not be built");
         return false;
     }
@@ -52,34 +52,31 @@ const bool registered = [] {
                          if (k < 0 || k >= kNumPacks) return scriptError(ctx, "open pack: no pack " + a.str(0));
                          if (q < 0 || q >= numQuestions(g_packItems[k].list))
                              return scriptError(ctx, "open pack: no question " + a.str(1));
-                         play::preparePackQuestion(k, q);
-                         return pushGame(ctx);
+                         return pushGame(ctx, play::packQuestionChoice(k, q));
                      },
                      false, "open question Q of pack K as the level screen does"});
     registerCommand({"open random", {Arg::integer("D").in(1, 5)},
                      [](Context& ctx, const Args& a) {
                          int d = (int)a.integer(0);
                          if (d < 1 || d > 5) return scriptError(ctx, "open random: difficulty is 1 to 5");
-                         play::prepareRandom(d);
-                         return pushGame(ctx);
+                         return pushGame(ctx, play::randomChoice(d));
                      },
                      false, "start a random puzzle of difficulty D"});
     registerCommand({"open rank", {},
                      [](Context& ctx, const Args&) {
-                         play::prepareRank();
-                         return pushGame(ctx);
+                         return pushGame(ctx, play::rankChoice());
                      },
                      false, "start a rank game"});
     registerCommand({"open daily", {Arg::integer("I").in(0, 9)},
                      [](Context& ctx, const Args& a) {
                          int i = (int)a.integer(0);
                          if (i < 0 || i > 9) return scriptError(ctx, "open daily: question is 0 to 9");
-                         if (!DailyLayer::openTodaysSet()) {
+                         std::string record;
+                         if (!DailyLayer::openTodaysSet(record)) {
                              ctx.fail("open daily: today's questions cannot be made");
                              return false;
                          }
-                         DailyLayer::setUpQuestion(i);
-                         return pushGame(ctx);
+                         return pushGame(ctx, DailyLayer::questionChoice(i, record));
                      },
                      false, "open today's daily question I as the daily screen does"});
     registerCommand({"expect-store", {Arg::word("KEY"), Arg::word("TYPE", kTypes), Arg::text("VALUE")},
