@@ -90,7 +90,7 @@ TopLayer::~TopLayer() = default;
 
 bool TopLayer::init() {
     dialogOpen = false;
-    entered = false;
+    entered_ = false;
     onReward_ = rewardEarned().subscribe([this] { onRewarded(); });
     onCoins_ = app::coinsChanged().subscribe([this](int32_t coins) {
         if (coinLabel) coinLabel->setString(std::to_string(coins));
@@ -172,7 +172,7 @@ void TopLayer::buildLayout() {
     titleBox = addRectSprite(this, Color3B::white(), Vec2(midX, kTitleY), kTitleBoxWidth, titleH + kTitleBoxMargin, 0);
 
     float y0 = kTitleY - titleH;
-    versionLabel = addLabel(this, std::string("version ") + kVersion, Vec2(midX, y0), Color3B::black(), 32, 1);
+    versionLabel_ = addLabel(this, std::string("version ") + kVersion, Vec2(midX, y0), Color3B::black(), 32, 1);
 
     auto* menu = addChild(engine::ButtonGroup::create(), 2);
     menu->setPosition(0, 0);
@@ -337,9 +337,9 @@ void TopLayer::updateDailyChallenge() {
     fitFontToWidth(dcText, 32, 2 * std::min(x - circleRight - kGap, frameRight - kGap - x), 24);
     // Built before today's challenge is chosen, so set here as well.
     dcReward->setString(std::to_string(dailyChallengeCoins(g.dcIX)));
-    if (dcTitlePatch) dcTitlePatch->removeFromParent();
+    if (dcTitlePatch_) dcTitlePatch_->removeFromParent();
     engine::Size ts = dcTitleLabel->contentSize();
-    dcTitlePatch = addRectSprite(this, g_bgColor.rgb(), dcTitleLabel->position(),
+    dcTitlePatch_ = addRectSprite(this, g_bgColor.rgb(), dcTitleLabel->position(),
                                  ts.width + 20, ts.height, 2);
     bool cleared = g.dcCleared;
     dcText->setTextColor(cleared ? Color4B(kGrey) : Color4B(0, 0, 0, 255));
@@ -531,7 +531,7 @@ void TopLayer::menuHowToPlayCallback() {
 // ----- life cycle --------------------------------------------------------------
 
 void TopLayer::onEntranceFinished() {
-    entered = true;
+    entered_ = true;
     if (coinLabel) coinLabel->setString(std::to_string(g.nCoin));
     updateDailyChallenge();
     updateSoundIcon();
@@ -539,7 +539,7 @@ void TopLayer::onEntranceFinished() {
 }
 
 void TopLayer::update(float) {
-    if (entered) showBannerWhenReady();
+    if (entered_) showBannerWhenReady();
     // A write that failed during the run (a full disk) shows the notice once
     // the player is back on this screen.
     const bool shown = saveNotice && saveNotice->isVisible();

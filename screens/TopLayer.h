@@ -29,22 +29,10 @@ public:
     static std::unique_ptr<TopLayer> create();
     ~TopLayer() override;
 
-    // Loads "nCoin" into g.nCoin and grants the daily login bonus of 2 coins
-    // once per calendar day ("lastDay").
-    void updateNCoins();
-    // "Puzzora Sudoku" when Japanese is on, else "Velvane Sudoku".
-    void updateTitleString();
-    // The four mode labels in the current language.
-    void updateMenuString();
-    // The icons of the sound and music switches; starts or stops the music.
-    void updateSoundIcon();
     // The daily challenge block: title, text, reward or check mark, shuffle.
     void updateDailyChallenge();
-    // The shuffle button: another challenge for one coin.
-    void doSkipDC();
     // The coin button: the rewarded-video offer.
     void showRewardedDlg();
-    void onRewardedMBClosed(int result);
     // The ad listener's payout: 5 coins.
     void onRewarded();
     // The exit confirmation.
@@ -65,14 +53,11 @@ public:
     void showDamagedStoreNotice();
 
     void onEntranceFinished() override;
-    void update(float dt);
 
     bool dialogOpen = false; // a message box of this screen is showing
-    bool entered = false;    // the entrance transition has finished once
 
     engine::Label* titleLabel = nullptr;
     engine::Sprite* titleBox = nullptr; // the white box behind the title
-    engine::Label* versionLabel = nullptr;
     engine::Label* saveNotice = nullptr; // null while progress is saved
     // Between the last mode button and the bottom row: opens the last game
     // left half-done.
@@ -81,7 +66,6 @@ public:
     engine::ToggleButton* langSwitch = nullptr;
     engine::Label* coinLabel = nullptr;
     engine::Label* dcTitleLabel = nullptr;
-    engine::Sprite* dcTitlePatch = nullptr; // hides the frame line behind the title
     engine::Label* dcText = nullptr;
     engine::Label* dcReward = nullptr;
     engine::Sprite* dcCircle = nullptr;
@@ -97,6 +81,19 @@ public:
 
 private:
     bool init();
+    void update(float dt);
+    // Loads "nCoin" into g.nCoin and grants the daily login bonus of 2 coins
+    // once per calendar day ("lastDay").
+    void updateNCoins();
+    // "Puzzora Sudoku" when Japanese is on, else "Velvane Sudoku".
+    void updateTitleString();
+    // The four mode labels in the current language.
+    void updateMenuString();
+    // The icons of the sound and music switches; starts or stops the music.
+    void updateSoundIcon();
+    // The shuffle button: another challenge for one coin.
+    void doSkipDC();
+    void onRewardedMBClosed(int result);
     void chooseLanguage();
     void buildLayout();
     void buildDailyChallenge(engine::ButtonGroup* menu, float y0);
@@ -123,6 +120,9 @@ private:
 
     CMessageBox* msgBox_ = nullptr;
     float dcRowY_ = 0;
+    bool entered_ = false; // the entrance transition has finished once
+    engine::Label* versionLabel_ = nullptr;
+    engine::Sprite* dcTitlePatch_ = nullptr; // hides the frame line behind the title
     // The rewards of watched videos (while no screen above takes them) and
     // the coin label, for the screen's whole life.
     app::Subscription onReward_, onCoins_;

@@ -4,8 +4,11 @@
 
 #include "app/Keys.h"
 #include "online/Rewarded.h"
+#include "play/CustomPuzzle.h"
 #include "play/GameLayer.h"
+#include "play/OpenPuzzle.h"
 #include "puzzles/Packs.h"
+#include "screens/DailyLayer.h"
 #include "screens/LevelLayer.h"
 #include "screens/PackLayer.h"
 #include "screens/RandomLayer.h"
@@ -356,4 +359,47 @@ TEST_F(Lists, RandomRoadUpdatesTheLineOfItsLevel) {
     ASSERT_EQ(screen<RandomLayer>(), random);
     EXPECT_EQ(random->infoLabels[RandomLayer::kBeginner]->string().rfind("N: 1, ave: ", 0), 0u)
         << random->infoLabels[RandomLayer::kBeginner]->string();
+}
+
+// A choice takes from the set chosen before it what its mode does not set:
+// a random or rank game the question last opened (entering a pack, or
+// "next" in it, counts), a daily question the level and suffix (the daily
+// challenge's level tasks read them); a pasted puzzle sets its own.
+TEST_F(Lists, AChoiceKeepsWhatTheSetBeforeItLeaves) {
+    keys::qix("BeginnerPack1").set(7);
+    keys::rec("BeginnerPack1").set("0=");
+    LevelLayer* level = openPack(0, 0);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(play::randomChoice(4).qix, 7);
+    EXPECT_EQ(play::rankChoice().qix, 7);
+    PuzzleChoice daily = DailyLayer::questionChoice(2, "0---------");
+    EXPECT_EQ(daily.difficulty, 1);
+    EXPECT_EQ(daily.statPostFix, "PB-1");
+    EXPECT_EQ(daily.qix, 2);
+    EXPECT_EQ(daily.packRec, "0---------");
+
+    tap(thumb(0));
+    wait(1.1);
+    ASSERT_NE(GameLayer::live(), nullptr);
+    ASSERT_TRUE(GameLayer::live()->session().next().loaded);
+    EXPECT_EQ(level->pack().qix, 1) << "told back to the level screen";
+    EXPECT_EQ(play::randomChoice(2).qix, 1);
+
+    const struct {
+        PuzzleChoice choice;
+        int difficulty;
+        const char* suffix;
+    } cases[] = {
+        {play::randomChoice(4), 4, "RH"},
+        {play::rankChoice(), 1, "RR"},
+        {play::customChoice(question(g_packItems[0].list, 0)), 0, "RC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        ASSERT_TRUE(play::pushPuzzleScreen(c.choice));
+        daily = DailyLayer::questionChoice(0, "----------");
+        EXPECT_EQ(daily.difficulty, c.difficulty);
+        EXPECT_EQ(daily.statPostFix, c.suffix);
+        wait(1.1);
+    }
 }
