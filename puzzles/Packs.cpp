@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/Global.h"
 #include "app/Keys.h"
 #include "engine/Engine.h"
 
