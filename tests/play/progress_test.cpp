@@ -240,8 +240,9 @@ TEST(Progress, TheLastKeptGameIsTheFirstThatStillFits) {
         b.checkCandPruDtm();
         play::Board full{};
         for (int i = 0; i < 81; ++i) full[i] = play::digitBit(b.ansText()[i] - '0');
+        const PuzzleChoice pack = packChoice(0);
         play::SaveInfo info;
-        info.recKey = packChoice(0).recKey;
+        info.recKey = pack.recKey;
         info.qix = 1;
         solvedRecord = play::saveRecordText(info, solved.cell0, full, 10);
     }
