@@ -9,6 +9,7 @@
 #include "play/OpenPuzzle.h"
 #include "puzzles/Packs.h"
 #include "screens/DailyLayer.h"
+#include "screens/PuzzleLinks.h"
 #include "screens/LevelLayer.h"
 #include "screens/PackLayer.h"
 #include "screens/RandomLayer.h"
@@ -396,7 +397,7 @@ TEST_F(Lists, AChoiceKeepsWhatTheSetBeforeItLeaves) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.suffix);
-        ASSERT_TRUE(play::pushPuzzleScreen(c.choice));
+        ASSERT_TRUE(play::pushPuzzleScreen(screens::puzzleLinks(), c.choice));
         daily = DailyLayer::questionChoice(0, "----------");
         EXPECT_EQ(daily.difficulty, c.difficulty);
         EXPECT_EQ(daily.statPostFix, c.suffix);
