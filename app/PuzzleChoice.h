@@ -26,6 +26,8 @@ struct PuzzleChoice {
 
     // The key the set's statistics are counted under.
     const std::string& statisticsKey() const { return statPostFix; }
+    // Packs and the daily set number their questions; the title shows the number.
+    bool numbered() const { return mode == GameMode::Pack || mode == GameMode::Daily; }
 };
 
 // Told the choice as it now stands whenever playing changed it.

@@ -23,15 +23,6 @@
 using namespace engine;
 using namespace play;
 
-namespace {
-
-// The set's name, and the question's number where the set has numbered questions.
-std::string titleOf(const PuzzleChoice& c) {
-    return titleText(c.title, c.mode == GameMode::Pack || c.mode == GameMode::Daily, c.qix);
-}
-
-}  // namespace
-
 // ---- Creation and layout -----------------------------------------------------
 
 GameLayer* GameLayer::live_ = nullptr;
@@ -523,7 +514,7 @@ void GameLayer::onSolved() {
 
 void GameLayer::doShare() {
     const SolveOutcome& out = session_.solveOutcome();
-    const std::string text = shareText(titleOf(session_.choice()),
+    const std::string text = shareText(titleText(session_.choice()),
                                        session_.elapsedSec(), out.rankPromoted, out.bestUpdated, keys::rank.get(), g.langJpn);
     showMessageBox(engine::engine().platform().setClipboardText(text) ? sharedText(text, g.langJpn) : shareFailedText(g.langJpn));
 }
@@ -531,7 +522,7 @@ void GameLayer::doShare() {
 // ---- Refreshers --------------------------------------------------------------
 
 void GameLayer::updateTitle() {
-    controls_.setTitle(titleOf(session_.choice()));
+    controls_.setTitle(titleText(session_.choice()));
 }
 
 void GameLayer::updateTimer() {

@@ -77,6 +77,8 @@ std::string titleText(const std::string& title, bool numbered, int qix) {
     return numbered ? title + " #" + std::to_string(qix + 1) : title;
 }
 
+std::string titleText(const PuzzleChoice& c) { return titleText(c.title, c.numbered(), c.qix); }
+
 const char* restartQuestion(bool jpn) { return text(Text::RestartQuestion, jpn); }
 
 const char* checkNoCoinsText(bool jpn) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "app/PuzzleChoice.h"
+
 namespace play {
 
 // "Grade: " + decimal logarithm of the score (0 when the score is below 1),
@@ -40,6 +42,8 @@ const char* shareFailedText(bool jpn);
 
 // Title of the puzzle screen: `title` and, for pack and daily puzzles, " #" + (qix + 1).
 std::string titleText(const std::string& title, bool numbered, int qix);
+// The same for a chosen puzzle: numbered where its set numbers its questions.
+std::string titleText(const PuzzleChoice& c);
 
 // Texts of the commands.
 const char* restartQuestion(bool jpn);
