@@ -219,9 +219,10 @@ public:
     bool genQuestWithin(int limit, int minScore, int maxScore, long attempts, int* grade);
     // Threads genQuest may use, this one included (process-wide; 1, the default: this
     // one only; 0: as many cores as the process may use, up to 4). Any number gives the
-    // same puzzles and leaves the generator in the same place. The other threads guess
-    // ahead (BBoard99Gen.cpp); they pay only on cores with nothing else to do, and the
-    // search goes on alone when they have to wait for one.
+    // same puzzles and leaves the generator in the same place. The threads make the
+    // likely next attempts ahead (BBoard99GenThreads.cpp, a pool kept asleep between
+    // searches); they pay only on cores with nothing else to do, and the search goes
+    // on alone when they have to wait for one.
     static void setGeneratorThreads(int n);
     // Fills m_cell from cell `depth` on with a random completion (depth 0 on an empty
     // grid with m_candStack empty).

@@ -3,20 +3,10 @@
 #include "board/BBoard99.h"
 
 #include "board/FastSolve.h"
+#include "board/GenAttempt.h"
 
-#include <atomic>
-#include <chrono>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <cstring>
-#include <memory>
-#include <thread>
-#include <utility>
 #include <vector>
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 EngineRandom& BBoard99::engineRandom() { return EngineRandom::shared(); }
 
@@ -109,12 +99,14 @@ constexpr CellHouse makeCellHouse() {
 
 constexpr CellHouse kCellHouse = makeCellHouse();
 
+}  // namespace
+
 // genQuest(0) on an empty grid, the same draws and the same grid, as a loop over the
 // cells with each cell's shuffled digits (as indices 0..8, taken from a table in
 // increasing order) in a local table instead of m_candStack (which the caller leaves
 // empty anyway): the random grid is made once per attempt, and the recursion with its
 // vector was a tenth of the generator's time.
-void fillEmptyGrid(BBoard99& b) {
+void genattempt::fillEmptyGrid(BBoard99& b) {
     HouseDigits h{};
     uint8_t digits[N_CELLS][9];
     int count[N_CELLS], next[N_CELLS];
@@ -159,8 +151,6 @@ void fillEmptyGrid(BBoard99& b) {
     }
 }
 
-}  // namespace
-
 bool BBoard99::genQuest(int depth) {
     // A cell's candidates are 0x1FF without what its houses hold. With every cell from
     // depth on empty (always, from the removers) that is what the earlier cells hold,
@@ -184,7 +174,7 @@ namespace {
 void startFromRandomGrid(BBoard99& b) {
     for (int i = 0; i < N_CELLS; ++i) b.m_cell[i] = 0;
     b.m_candStack.clear();
-    fillEmptyGrid(b);
+    genattempt::fillEmptyGrid(b);
     std::memcpy(b.m_quest, b.m_cell, sizeof b.m_quest);
     std::memcpy(b.m_ans, b.m_cell, sizeof b.m_ans);
 }
@@ -218,19 +208,17 @@ struct KnownFailures {
     bool fast;  // the fast uniqueness test is on: test against the grid
 };
 
-// An attempt on a worker thread whose result is no longer wanted (see ParallelAttempts):
-// its removals all fail from then on, which ends it soon. Null on other threads.
-struct AttemptCancel {
-    const std::atomic<long>* cancelledRound = nullptr;
-    long round = 0;
-    bool cancelled() const { return cancelledRound && cancelledRound->load(std::memory_order_relaxed) >= round; }
-};
-thread_local AttemptCancel t_cancel;
+bool cancelled() {
+    return genattempt::t_cancelled && genattempt::t_cancelled->load(std::memory_order_relaxed);
+}
+
+// The rounds of the last attempt made on this thread (genattempt::Shape).
+thread_local int t_rounds = 0;
 
 // Blanks the group's cells, tests, and puts the clues back when uniqueness is lost.
 bool removeGroup(BBoard99& b, const int* cells, int n, KnownFailures* known) {
     if (known && known->failed[cells[0]]) return false;
-    if (t_cancel.cancelled()) return false;
+    if (cancelled()) return false;
     uint16_t saved[4];
     for (int k = 0; k < n; ++k) {
         saved[k] = b.m_quest[cells[k]];
@@ -257,6 +245,7 @@ void tryCentre(BBoard99& b, KnownFailures& known) {
 
 // One greedy diagonal-symmetric removal (see tryRemove1SymX2).
 bool removeOneSymX2(BBoard99& b, std::vector<uint8_t>& list, KnownFailures* known) {
+    ++t_rounds;
     b.m_random->shuffle(list.data(), static_cast<int>(list.size()));
     if (list.empty()) return false;
     for (size_t k = 0; k < list.size(); ++k) {
@@ -299,7 +288,9 @@ bool BBoard99::genQuestGreedySym2(int limit) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 5; ++c) list[n++] = static_cast<uint8_t>(9 * r + c);
     for (int c = 0; c < 4; ++c) list[n++] = static_cast<uint8_t>(36 + c);
+    t_rounds = 0;
     for (;;) {
+        ++t_rounds;
         m_random->shuffle(list, n);
         bool scanReachedEnd = true;
         for (int k = 0; k < n; ++k) {
@@ -350,6 +341,7 @@ bool BBoard99::genQuestGreedySymX2(int limit) {
     for (int r = 0; r < 4; ++r)
         for (int c = r; c <= 8 - r; ++c) list.push_back(static_cast<uint8_t>(9 * r + c));
     KnownFailures known(*this);
+    t_rounds = 0;
     for (;;) {
         if (!removeOneSymX2(*this, list, &known)) break;
         if (limit < N_CELLS && countBlanks(m_quest) > limit) break;  // 81: never
@@ -371,13 +363,18 @@ bool singlesFallShort(const uint16_t q[81], int minScore) {
     return 3 * countBlanks(q) < minScore && fastSolvedBySingles(q);
 }
 
-// One attempt of genQuestWithin: true with its grade when it falls in the band.
-bool oneAttempt(BBoard99& b, int limit, int minScore, int maxScore, int* grade) {
-    if (b.m_random->coin())
+}  // namespace
+
+thread_local const std::atomic<bool>* genattempt::t_cancelled = nullptr;
+
+bool genattempt::oneAttempt(BBoard99& b, int limit, int minScore, int maxScore, int* grade, Shape* shape) {
+    shape->mirror = b.m_random->coin();
+    if (shape->mirror)
         b.genQuestGreedySym2(limit);
     else
         b.genQuestGreedySymX2(limit);
-    if (singlesFallShort(b.m_quest, minScore)) return false;
+    shape->rounds = t_rounds;
+    if (cancelled() || singlesFallShort(b.m_quest, minScore)) return false;
     const int d = b.calcDifficulty(false);
     if (minScore <= d && d < maxScore) {
         *grade = d;
@@ -386,193 +383,17 @@ bool oneAttempt(BBoard99& b, int limit, int minScore, int maxScore, int* grade) 
     return false;
 }
 
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-#define VELVANE_GEN_THREADS 1
-#endif
+void genattempt::skipAttempt(EngineRandom& start, BBoard99& board, int rounds) {
+    board.useRandom(start);
+    start.coin();
+    for (int i = 0; i < N_CELLS; ++i) board.m_cell[i] = 0;
+    fillEmptyGrid(board);
+    uint8_t list[24] = {};
+    for (int i = 0; i < rounds; ++i) start.shuffle(list, 24 - i);
+}
 
+namespace {
 int g_generatorThreads = 1;  // see setGeneratorThreads
-
-#ifdef VELVANE_GEN_THREADS
-
-// ---- attempts on several cores ----------------------------------------------------
-//
-// Each attempt draws where the one before stopped, and how far that is depends on its
-// uniqueness tests: the removers shuffle their list of 24 groups once per round, a
-// round ends with its first removal, and the attempt ends with a round that removes
-// nothing (the mirror remover also with a removal at the end of its list). The draws
-// of the next attempt are known once the number of rounds R is, and R is seldom far
-// from its usual value (three values cover 93% of the attempts). So while one core makes
-// attempt k, each other core makes attempt k + 1 as it would follow k after one of the
-// likely R: its coin and grid (the draws of k that do not depend on the tests), R
-// shuffles, then the attempt itself. The guess that starts where k really ends is
-// kept, and with it two attempts are done in the time of one; otherwise the next round
-// starts from the end of k. Nothing else is shared, so the first accepted attempt is
-// the one a single core would accept; the caller then makes that attempt again on its
-// own board, which leaves the board and its generator exactly as one core would.
-
-constexpr int kMaxThreads = 4;
-
-// Waiting in a spin loop: the rounds are some 20 us long, far shorter than a sleep and
-// a wake-up. A wait that lasts 2 ms means the threads do not have cores of their own
-// (the device is busy with other work): the caller then goes on alone.
-class Spin {
-public:
-    // False once the wait has lasted too long.
-    bool operator()() {
-#if defined(__SSE2__)
-        _mm_pause();
-#endif
-        if (++turns_ % 256) return true;
-        const auto now = std::chrono::steady_clock::now();
-        if (turns_ == 256) since_ = now;
-        return now - since_ < std::chrono::milliseconds(2);
-    }
-
-private:
-    long turns_ = 0;
-    std::chrono::steady_clock::time_point since_;
-};
-
-constexpr int kSerialAttempts = 64;  // easy levels are done before threads would pay
-
-// The rounds of an attempt by remover (mirror first), likeliest first.
-constexpr int kLikelyRounds[2][kMaxThreads - 1] = {{16, 17, 15}, {17, 16, 18}};
-
-struct Probe {
-    EngineRandom start{1u};  // where the guessed attempt k + 1 starts
-    EngineRandom end{1u};    // and where it ends
-    BBoard99 board;
-    bool accepted = false;
-    // Apart from the rest (and each other), which the worker writes all the time: the
-    // main thread reads them while it waits.
-    alignas(64) std::atomic<long> started{0};  // the round whose `start` is in place
-    alignas(64) std::atomic<long> finished{0}; // the round whose `end` and `accepted` are
-    alignas(64) std::atomic<long> cancelled{0};  // the last round whose result is not wanted
-    char pad[64 - sizeof(std::atomic<long>)];
-};
-
-class ParallelAttempts {
-public:
-    ParallelAttempts(int workers, int limit, int minScore, int maxScore)
-        : workers_(workers), limit_(limit), minScore_(minScore), maxScore_(maxScore) {
-        for (int j = 0; j < workers_; ++j) threads_.emplace_back([this, j] { work(j); });
-    }
-    ~ParallelAttempts() {
-        stop_.store(true, std::memory_order_release);
-        for (std::thread& t : threads_) t.join();
-    }
-
-    // From the generator's place `from`, the first attempt that is accepted: true with
-    // `from` at its start; false when the threads had to wait too long for their cores,
-    // with `from` at the start of an attempt not yet made, to go on from alone. A round
-    // waits for the guess that proves right only, not for the others: a worker still busy
-    // with a wrong guess starts the next round late.
-    bool findFirst(EngineRandom& from) {
-        cur_ = from;
-        BBoard99 mine;
-        for (long r = 1;; ++r) {
-            round_.store(r, std::memory_order_release);
-            mineRandom_ = cur_;  // attempt k on this thread
-            mine.useRandom(mineRandom_);
-            int grade = 0;
-            const bool accepted = oneAttempt(mine, limit_, minScore_, maxScore_, &grade);
-            // Every worker has read cur_ once its guess is in place.
-            int hit = -1;
-            bool late = false;
-            for (int j = 0; j < workers_ && !late; ++j) {
-                for (Spin spin; !late && probes_[j].started.load(std::memory_order_acquire) < r;) late = !spin();
-                if (!late && hit < 0 && probes_[j].start.samePlace(mineRandom_)) hit = j;
-            }
-            // The wrong guesses are dropped where they are.
-            for (int j = 0; j < workers_; ++j)
-                if (j != hit || accepted || late) probes_[j].cancelled.store(r, std::memory_order_relaxed);
-            if (accepted) {
-                from = cur_;
-                return true;
-            }
-            if (late) {
-                from = mineRandom_;
-                return false;
-            }
-            if (hit < 0) {
-                cur_ = mineRandom_;
-                continue;
-            }
-            Probe& p = probes_[hit];
-            for (Spin spin; !late && p.finished.load(std::memory_order_acquire) < r;) late = !spin();
-            if (late) {
-                p.cancelled.store(r, std::memory_order_relaxed);
-                from = mineRandom_;
-                return false;
-            }
-            if (p.accepted) {
-                from = p.start;
-                for (int j = 0; j < workers_; ++j) probes_[j].cancelled.store(r, std::memory_order_relaxed);
-                return true;
-            }
-            cur_ = p.end;
-        }
-    }
-
-private:
-    void work(int j) {
-        long seen = 0;
-        Probe& p = probes_[j];
-        t_cancel.cancelledRound = &p.cancelled;
-        for (;;) {
-            long r;
-            for (Spin spin; (r = round_.load(std::memory_order_acquire)) == seen;) {
-                if (stop_.load(std::memory_order_acquire)) return;
-                spin();
-            }
-            seen = r;
-            t_cancel.round = r;
-            // The draws of attempt k that its tests do not decide, then R shuffles.
-            p.start = cur_;
-            p.board.useRandom(p.start);
-            const bool mirror = p.start.coin();
-            for (int i = 0; i < N_CELLS; ++i) p.board.m_cell[i] = 0;
-            fillEmptyGrid(p.board);
-            uint8_t list[24] = {};
-            for (int i = 0; i < kLikelyRounds[mirror ? 0 : 1][j]; ++i) p.start.shuffle(list, 24 - i);
-            p.started.store(r, std::memory_order_release);
-            p.end = p.start;
-            p.board.useRandom(p.end);
-            int grade = 0;
-            p.accepted = oneAttempt(p.board, limit_, minScore_, maxScore_, &grade);
-            p.finished.store(r, std::memory_order_release);
-        }
-    }
-
-    const int workers_;
-    const int limit_, minScore_, maxScore_;
-    Probe probes_[kMaxThreads - 1];
-    std::vector<std::thread> threads_;
-    EngineRandom cur_{1u};  // the start of attempt k, read by each worker as its round starts
-    EngineRandom mineRandom_{1u};
-    alignas(64) std::atomic<long> round_{0};  // the workers read these while they wait
-    std::atomic<bool> stop_{false};
-    char pad_[64 - sizeof(std::atomic<long>) - sizeof(std::atomic<bool>)];
-};
-
-// The cores this process may run on (a process pinned to some is held to them).
-int usableCores() {
-#if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
-#endif
-    return static_cast<int>(std::thread::hardware_concurrency());
-}
-
-int workerThreads() {
-    int n = g_generatorThreads;
-    if (n <= 0) n = usableCores();
-    if (n > kMaxThreads) n = kMaxThreads;
-    return n - 1;
-}
-
-#endif
-
 }  // namespace
 
 void BBoard99::setGeneratorThreads(int n) { g_generatorThreads = n; }
@@ -585,17 +406,24 @@ int BBoard99::genQuest(int limit, int minScore, int maxScore) {
 
 bool BBoard99::genQuestWithin(int limit, int minScore, int maxScore, long attempts, int* grade) {
     long n = 0;
+    genattempt::Shape shape;
 #ifdef VELVANE_GEN_THREADS
-    if (attempts <= 0 && workerThreads() > 0) {
-        for (; n < kSerialAttempts; ++n)
-            if (oneAttempt(*this, limit, minScore, maxScore, grade)) return true;
+    int threads = g_generatorThreads > 0 ? g_generatorThreads : genattempt::usableCores();
+    if (threads > 4) threads = 4;
+    if (attempts <= 0 && threads > 1) {
+        // Easy levels are done before threads would pay; these attempts also show how
+        // many rounds the attempts of this level make, which the threads guess from.
+        constexpr int kSerialAttempts = 64;
+        long roundsSeen[2][26] = {};
+        for (; n < kSerialAttempts; ++n) {
+            if (genattempt::oneAttempt(*this, limit, minScore, maxScore, grade, &shape)) return true;
+            if (shape.rounds <= 25) ++roundsSeen[shape.mirror][shape.rounds];
+        }
         // The accepted attempt is then made again here, or the search goes on here.
-        EngineRandom at = *m_random;
-        std::make_unique<ParallelAttempts>(workerThreads(), limit, minScore, maxScore)->findFirst(at);
-        *m_random = at;
+        genattempt::findFirstAccepted(*m_random, threads, limit, minScore, maxScore, roundsSeen);
     }
 #endif
     for (; attempts <= 0 || n < attempts; ++n)
-        if (oneAttempt(*this, limit, minScore, maxScore, grade)) return true;
+        if (genattempt::oneAttempt(*this, limit, minScore, maxScore, grade, &shape)) return true;
     return false;
 }
