@@ -212,8 +212,14 @@ bool cancelled() {
     return genattempt::t_cancelled && genattempt::t_cancelled->load(std::memory_order_relaxed);
 }
 
-// The rounds of the last attempt made on this thread (genattempt::Shape).
+// The rounds of the attempt being made on this thread (genattempt::Shape), counted as
+// each starts, and shown to the other threads where t_progress points.
 thread_local int t_rounds = 0;
+
+void startRound() {
+    ++t_rounds;
+    if (genattempt::t_progress) genattempt::t_progress->store(t_rounds, std::memory_order_relaxed);
+}
 
 // Blanks the group's cells, tests, and puts the clues back when uniqueness is lost.
 bool removeGroup(BBoard99& b, const int* cells, int n, KnownFailures* known) {
@@ -245,7 +251,7 @@ void tryCentre(BBoard99& b, KnownFailures& known) {
 
 // One greedy diagonal-symmetric removal (see tryRemove1SymX2).
 bool removeOneSymX2(BBoard99& b, std::vector<uint8_t>& list, KnownFailures* known) {
-    ++t_rounds;
+    startRound();
     b.m_random->shuffle(list.data(), static_cast<int>(list.size()));
     if (list.empty()) return false;
     for (size_t k = 0; k < list.size(); ++k) {
@@ -290,7 +296,7 @@ bool BBoard99::genQuestGreedySym2(int limit) {
     for (int c = 0; c < 4; ++c) list[n++] = static_cast<uint8_t>(36 + c);
     t_rounds = 0;
     for (;;) {
-        ++t_rounds;
+        startRound();
         m_random->shuffle(list, n);
         bool scanReachedEnd = true;
         for (int k = 0; k < n; ++k) {
@@ -366,6 +372,7 @@ bool singlesFallShort(const uint16_t q[81], int minScore) {
 }  // namespace
 
 thread_local const std::atomic<bool>* genattempt::t_cancelled = nullptr;
+thread_local std::atomic<int>* genattempt::t_progress = nullptr;
 
 bool genattempt::oneAttempt(BBoard99& b, int limit, int minScore, int maxScore, int* grade, Shape* shape) {
     shape->mirror = b.m_random->coin();

@@ -77,11 +77,11 @@ struct Node {
     EngineRandom start{1u};  // written by its first runner before `startKnown`
     EngineRandom end{1u};    // written under the lock with `done`
     std::atomic<bool> cancel{false};
+    std::atomic<int> progress{0};  // rounds begun so far (t_progress)
     // The rest under the lock.
     bool used = false;
     int parent = -1;     // -1: the root; kDropped: out of the tree, still being made
     int rounds = 0;      // the parent's rounds this guess assumes
-    double chance = 1;   // of its rounds given its parent's remover
     int runners = 0;     // threads making it
     bool startKnown = false;
     bool mirror = false;  // with startKnown
@@ -134,10 +134,15 @@ public:
                 continue;
             }
             const auto since = std::chrono::steady_clock::now();
+            // Also looked at again now and then: the attempts being made narrow down their
+            // rounds as they go.
             for (long spins = 1; version_.load(std::memory_order_acquire) == v; ++spins) {
                 pause();
-                if (!caller || spins % 256 || std::chrono::steady_clock::now() - since < std::chrono::milliseconds(2))
+                if (spins % 256) continue;
+                if (!caller || std::chrono::steady_clock::now() - since < std::chrono::milliseconds(2)) {
+                    if (spins % 1024 == 0) break;
                     continue;
+                }
                 std::lock_guard<SpinLock> g(lock_);
                 if (over_) return;
                 Node& root = nodes_[root_];
@@ -166,24 +171,36 @@ public:
     EngineRandom result{1u};  // the start of the accepted attempt, or where to go on from
 
 private:
-    // The likeliest rounds per remover, from what has been seen.
+    // The rounds seen per remover, likeliest first, and how many attempts made at least
+    // r rounds.
     void rank(int m) {
-        long total = 0;
-        for (int r = 0; r <= kMaxRounds; ++r) total += seen_[m][r];
+        long atLeast = 0;
+        for (int r = kMaxRounds; r >= 0; --r) atLeast_[m][r] = atLeast += seen_[m][r];
+        atLeast_[m][kMaxRounds + 1] = 0;
         bool taken[kMaxRounds + 1] = {};
         for (int k = 0; k < kGuesses; ++k) {
             int best = -1;
             for (int r = 0; r <= kMaxRounds; ++r)
-                if (!taken[r] && (best < 0 || seen_[m][r] > seen_[m][best])) best = r;
-            taken[best] = true;
+                if (!taken[r] && seen_[m][r] && (best < 0 || seen_[m][r] > seen_[m][best])) best = r;
             likely_[m][k] = best;
-            chance_[m][k] = total ? static_cast<double>(seen_[m][best]) / static_cast<double>(total) : 0.0;
+            if (best >= 0) taken[best] = true;
         }
     }
 
+    // Under the lock: the chance that attempt n, being made or made, ends after r
+    // rounds: certain or nought once it has ended, else what the attempts seen say of
+    // those that made at least the rounds n has begun.
+    double chanceOfRounds(const Node& n, int r) const {
+        if (n.done) return r == n.endRounds ? 1.0 : 0.0;
+        const int begun = n.progress.load(std::memory_order_relaxed);
+        if (r < begun || begun > kMaxRounds || atLeast_[n.mirror][begun] == 0) return 0.0;
+        return static_cast<double>(seen_[n.mirror][r]) / static_cast<double>(atLeast_[n.mirror][begun]);
+    }
+
+    // That guess id is where the search will be.
     double chanceOf(int id) const {
         double c = 1;
-        for (; nodes_[id].parent >= 0; id = nodes_[id].parent) c *= nodes_[id].chance;
+        for (; nodes_[id].parent >= 0 && c > 0; id = nodes_[id].parent) c *= chanceOfRounds(nodes_[nodes_[id].parent], nodes_[id].rounds);
         return c;
     }
     int depthOf(int id) const {
@@ -201,22 +218,35 @@ private:
             fresh = false;
             return root_;
         }
-        double best = kMinChance;
-        int from = -1, guess = -1;
+        // Guesses that can no longer be right go first.
         for (int id = 0; id < kMaxNodes; ++id) {
             const Node& n = nodes_[id];
-            if (!n.used || n.parent == kDropped || !n.startKnown || depthOf(id) >= kMaxDepth) continue;
+            if (n.used && n.parent >= 0 && chanceOfRounds(nodes_[n.parent], n.rounds) == 0) drop(id);
+        }
+        double best = kMinChance;
+        int from = -1, rounds = -1;
+        const auto consider = [&](const Node& n, double c, int r) {
+            if (r < 0 || ((n.guessed >> r) & 1u)) return;
+            c *= chanceOfRounds(n, r);
+            if (c <= best) return;
+            best = c;
+            from = static_cast<int>(&n - nodes_);
+            rounds = r;
+        };
+        for (int id = 0; id < kMaxNodes; ++id) {
+            const Node& n = nodes_[id];
+            if (!n.used || n.parent == kDropped || !n.startKnown) continue;
+            const int depth = depthOf(id);
+            if (depth >= kMaxDepth) continue;
             // A guess further down pays less: the root's successor left unguessed costs a
             // whole attempt made alone.
-            const double c = chanceOf(id) * kDepthWeight[depthOf(id)];
-            if (c * chance_[n.mirror][0] <= best) continue;
-            for (int k = 0; k < kGuesses; ++k) {
-                const int r = likely_[n.mirror][k];
-                if (((n.guessed >> r) & 1u) || c * chance_[n.mirror][k] <= best) continue;
-                best = c * chance_[n.mirror][k];
-                from = id;
-                guess = k;
+            const double c = chanceOf(id) * kDepthWeight[depth];
+            if (c <= best) continue;
+            if (n.done) {
+                consider(n, c, n.endRounds);
+                continue;
             }
+            for (int k = 0; k < kGuesses; ++k) consider(n, c, likely_[n.mirror][k]);
         }
         if (from < 0) return -1;
         int id = 0;
@@ -224,12 +254,11 @@ private:
         if (id == kMaxNodes) return -1;
         Node& parent = nodes_[from];
         Node& n = nodes_[id];
-        const int r = likely_[parent.mirror][guess];
-        parent.guessed |= 1u << r;
+        parent.guessed |= 1u << rounds;
         n.used = true;
         n.parent = from;
-        n.rounds = r;
-        n.chance = chance_[parent.mirror][guess];
+        n.rounds = rounds;
+        n.progress.store(0, std::memory_order_relaxed);
         n.runners = 1;
         n.startKnown = n.done = n.accepted = false;
         n.guessed = 0;
@@ -257,11 +286,13 @@ private:
             }
         }
         t_cancelled = &n.cancel;
+        t_progress = &n.progress;
         board.useRandom(random);
         int grade = 0;
         Shape shape;
         const bool accepted = oneAttempt(board, limit_, minScore_, maxScore_, &grade, &shape);
         t_cancelled = nullptr;
+        t_progress = nullptr;
         std::lock_guard<SpinLock> g(lock_);
         version_.fetch_add(1, std::memory_order_release);
         --n.runners;
@@ -309,6 +340,7 @@ private:
                 n.used = true;
                 n.parent = old;
                 n.runners = 0;
+                n.progress.store(0, std::memory_order_relaxed);
                 n.start = root.end;
                 n.mirror = nextIsMirror(root.end);
                 n.startKnown = true;
@@ -351,8 +383,8 @@ private:
     int root_ = 0;
     bool over_ = false;
     long seen_[2][kMaxRounds + 1];
+    long atLeast_[2][kMaxRounds + 2];
     int likely_[2][kGuesses];
-    double chance_[2][kGuesses];
     std::atomic<long> version_{0};  // moves on whenever there may be new work
     std::atomic<int> inside_{0};
 };

@@ -32,6 +32,9 @@ void skipAttempt(EngineRandom& start, BBoard99& board, int rounds);
 // An attempt on this thread whose result is no longer wanted: set, its removals all
 // fail from then on and its grading is left out, which ends it soon. Null: never.
 extern thread_local const std::atomic<bool>* t_cancelled;
+// Where the attempt being made on this thread shows how many rounds it has begun (a
+// bound from below on its rounds). Null: nowhere.
+extern thread_local std::atomic<int>* t_progress;
 
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
 #define VELVANE_GEN_THREADS 1
