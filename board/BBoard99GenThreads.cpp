@@ -91,12 +91,6 @@ struct Node {
     uint32_t guessed = 0;   // bit r: a child guessing r rounds exists
 };
 
-// Which remover the next draw of `r` chooses.
-bool nextIsMirror(const EngineRandom& r) {
-    EngineRandom copy = r;
-    return copy.coin();
-}
-
 class Search {
 public:
     Search(int limit, int minScore, int maxScore, const long roundsSeen[2][26])
@@ -109,7 +103,7 @@ public:
         Node& n = nodes_[0];
         n.used = true;
         n.start = from;
-        n.mirror = nextIsMirror(from);
+        n.mirror = from.nextCoin();
         n.startKnown = true;
         root_ = 0;
     }
@@ -275,7 +269,7 @@ private:
         if (fresh) {
             skipAttempt(random, board, n.rounds);
             n.start = random;
-            const bool mirror = nextIsMirror(random);
+            const bool mirror = random.nextCoin();
             std::lock_guard<SpinLock> g(lock_);
             n.mirror = mirror;
             n.startKnown = true;
@@ -342,7 +336,7 @@ private:
                 n.runners = 0;
                 n.progress.store(0, std::memory_order_relaxed);
                 n.start = root.end;
-                n.mirror = nextIsMirror(root.end);
+                n.mirror = root.end.nextCoin();
                 n.startKnown = true;
                 n.done = n.accepted = false;
                 n.guessed = 0;

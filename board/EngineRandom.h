@@ -36,6 +36,12 @@ public:
     }
 
     bool coin() { return ((*this)() & 1u) != 0; }  // true on the odd side
+    // What coin() would give next, without drawing.
+    bool nextCoin() const {
+        if (m_next < kN) return (m_out[m_next] & 1u) != 0;
+        EngineRandom copy = *this;
+        return copy.coin();
+    }
     // Uniform in [0, d]: the low w bits of one output, w the bit length of d (the fewest
     // bits with 2^w >= d + 1), drawn again while above d.
     uint32_t uniform(uint32_t d) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/GenAttempt.h"
 #include "board_fixtures.h"
 
 namespace {
@@ -283,6 +284,34 @@ TEST(GeneratorInstances, OwnGeneratorMatchesTheSharedOneAcrossThreads) {
     for (size_t k = 0; k < std::size(jobs); ++k) EXPECT_EQ(got[k], expected[k]) << "job " << k;
     // The shared generator was not drawn from meanwhile.
     EXPECT_EQ(BBoard99::engineRandom()(), sharedNext);
+}
+
+// What the threads guess from: an attempt's tests decide how far it draws only through
+// its number of rounds, so skipping an attempt of that many rounds (coin, grid, one
+// shuffle per round) ends where making it does, for both removers, with and without a
+// blank limit; and one more or one fewer round ends elsewhere.
+TEST(Generator, AnAttemptDrawsAsItsRoundsSay) {
+    int mirrors = 0;
+    for (const int limit : {81, 30}) {
+        EngineRandom random(2024u);
+        BBoard99 made, scratch;
+        made.useRandom(random);
+        for (int k = 0; k < 60; ++k) {
+            EngineRandom start = random;
+            int grade = 0;
+            genattempt::Shape shape;
+            genattempt::oneAttempt(made, limit, 10000, 2147483647, &grade, &shape);
+            mirrors += shape.mirror;
+            SCOPED_TRACE("limit " + std::to_string(limit) + ", attempt " + std::to_string(k));
+            for (const int off : {0, -1, 1}) {
+                EngineRandom skipped = start;
+                genattempt::skipAttempt(skipped, scratch, shape.rounds + off);
+                EXPECT_EQ(skipped.samePlace(random), off == 0) << "rounds " << shape.rounds << " + " << off;
+            }
+        }
+    }
+    EXPECT_GT(mirrors, 20);
+    EXPECT_LT(mirrors, 100);
 }
 
 // With threads guessing ahead the generator makes the puzzles one thread makes, leaves
