@@ -175,6 +175,11 @@ void startFromRandomGrid(BBoard99& b) {
     for (int i = 0; i < N_CELLS; ++i) b.m_cell[i] = 0;
     b.m_candStack.clear();
     genattempt::fillEmptyGrid(b);
+    if (genattempt::Watch* w = genattempt::t_watch) {
+        w->afterGrid = *b.m_random;
+        w->gridDrawn.store(true, std::memory_order_release);
+        if (w->news) w->news->fetch_add(1, std::memory_order_release);
+    }
     std::memcpy(b.m_quest, b.m_cell, sizeof b.m_quest);
     std::memcpy(b.m_ans, b.m_cell, sizeof b.m_ans);
 }
@@ -208,17 +213,15 @@ struct KnownFailures {
     bool fast;  // the fast uniqueness test is on: test against the grid
 };
 
-bool cancelled() {
-    return genattempt::t_cancelled && genattempt::t_cancelled->load(std::memory_order_relaxed);
-}
+bool cancelled() { return genattempt::t_watch && genattempt::t_watch->cancel.load(std::memory_order_relaxed); }
 
 // The rounds of the attempt being made on this thread (genattempt::Shape), counted as
-// each starts, and shown to the other threads where t_progress points.
+// each starts, and shown to the other threads in t_watch.
 thread_local int t_rounds = 0;
 
 void startRound() {
     ++t_rounds;
-    if (genattempt::t_progress) genattempt::t_progress->store(t_rounds, std::memory_order_relaxed);
+    if (genattempt::t_watch) genattempt::t_watch->progress.store(t_rounds, std::memory_order_relaxed);
 }
 
 // Blanks the group's cells, tests, and puts the clues back when uniqueness is lost.
@@ -371,8 +374,7 @@ bool singlesFallShort(const uint16_t q[81], int minScore) {
 
 }  // namespace
 
-thread_local const std::atomic<bool>* genattempt::t_cancelled = nullptr;
-thread_local std::atomic<int>* genattempt::t_progress = nullptr;
+thread_local genattempt::Watch* genattempt::t_watch = nullptr;
 
 bool genattempt::oneAttempt(BBoard99& b, int limit, int minScore, int maxScore, int* grade, Shape* shape) {
     shape->mirror = b.m_random->coin();
@@ -395,8 +397,12 @@ void genattempt::skipAttempt(EngineRandom& start, BBoard99& board, int rounds) {
     start.coin();
     for (int i = 0; i < N_CELLS; ++i) board.m_cell[i] = 0;
     fillEmptyGrid(board);
+    skipRounds(start, rounds);
+}
+
+void genattempt::skipRounds(EngineRandom& random, int rounds) {
     uint8_t list[24] = {};
-    for (int i = 0; i < rounds; ++i) start.shuffle(list, 24 - i);
+    for (int i = 0; i < rounds; ++i) random.shuffle(list, 24 - i);
 }
 
 namespace {

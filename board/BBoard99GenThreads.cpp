@@ -21,6 +21,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -75,9 +76,7 @@ private:
 // One attempt: the one known to be next (the root) or a guess below it.
 struct Node {
     EngineRandom start{1u};  // written by its first runner before `startKnown`
-    EngineRandom end{1u};    // written under the lock with `done`
-    std::atomic<bool> cancel{false};
-    std::atomic<int> progress{0};  // rounds begun so far (t_progress)
+    Watch watch;             // its first runner's
     // The rest under the lock.
     bool used = false;
     int parent = -1;     // -1: the root; kDropped: out of the tree, still being made
@@ -89,19 +88,33 @@ struct Node {
     bool accepted = false;  // with done
     int endRounds = 0;      // with done
     uint32_t guessed = 0;   // bit r: a child guessing r rounds exists
+
+    // Under the lock, before the node is in the tree.
+    void reuse(int parentId, int roundsGuessed) {
+        used = true;
+        parent = parentId;
+        rounds = roundsGuessed;
+        runners = 0;
+        startKnown = done = accepted = false;
+        guessed = 0;
+        watch.cancel.store(false, std::memory_order_relaxed);
+        watch.progress.store(0, std::memory_order_relaxed);
+        watch.gridDrawn.store(false, std::memory_order_relaxed);
+    }
 };
 
 class Search {
 public:
     Search(int limit, int minScore, int maxScore, const long roundsSeen[2][26])
         : limit_(limit), minScore_(minScore), maxScore_(maxScore) {
+        for (Node& n : nodes_) n.watch.news = &version_;
         std::memcpy(seen_, roundsSeen, sizeof seen_);
         for (int m = 0; m < 2; ++m) rank(m);
     }
 
     void setRoot(const EngineRandom& from) {
         Node& n = nodes_[0];
-        n.used = true;
+        n.reuse(-1, 0);
         n.start = from;
         n.mirror = from.nextCoin();
         n.startKnown = true;
@@ -150,7 +163,7 @@ public:
                 id = root_;
                 break;
             }
-            if (id >= 0) run(board, id, false);
+            if (id >= 0) run(board, id, false, true);
         }
     }
 
@@ -186,7 +199,7 @@ private:
     // those that made at least the rounds n has begun.
     double chanceOfRounds(const Node& n, int r) const {
         if (n.done) return r == n.endRounds ? 1.0 : 0.0;
-        const int begun = n.progress.load(std::memory_order_relaxed);
+        const int begun = n.watch.progress.load(std::memory_order_relaxed);
         if (r < begun || begun > kMaxRounds || atLeast_[n.mirror][begun] == 0) return 0.0;
         return static_cast<double>(seen_[n.mirror][r]) / static_cast<double>(atLeast_[n.mirror][begun]);
     }
@@ -229,7 +242,7 @@ private:
         };
         for (int id = 0; id < kMaxNodes; ++id) {
             const Node& n = nodes_[id];
-            if (!n.used || n.parent == kDropped || !n.startKnown) continue;
+            if (!n.used || n.parent == kDropped || !n.watch.gridDrawn.load(std::memory_order_acquire)) continue;
             const int depth = depthOf(id);
             if (depth >= kMaxDepth) continue;
             // A guess further down pays less: the root's successor left unguessed costs a
@@ -249,48 +262,42 @@ private:
         Node& parent = nodes_[from];
         Node& n = nodes_[id];
         parent.guessed |= 1u << rounds;
-        n.used = true;
-        n.parent = from;
-        n.rounds = rounds;
-        n.progress.store(0, std::memory_order_relaxed);
+        n.reuse(from, rounds);
         n.runners = 1;
-        n.startKnown = n.done = n.accepted = false;
-        n.guessed = 0;
-        n.cancel.store(false, std::memory_order_relaxed);
-        n.start = parent.start;  // the taker goes on from there outside the lock
+        n.start = parent.watch.afterGrid;  // the taker goes on from there outside the lock
         fresh = true;
         return id;
     }
 
-    void run(BBoard99& board, int id, bool fresh) {
+    // Makes attempt id: a fresh guess has its rounds' shuffles to skip first; a second
+    // runner of the root (backup) shares nothing while it runs.
+    void run(BBoard99& board, int id, bool fresh, bool backup = false) {
         Node& n = nodes_[id];
-        EngineRandom random{1u};
-        random = n.start;
         if (fresh) {
-            skipAttempt(random, board, n.rounds);
-            n.start = random;
-            const bool mirror = random.nextCoin();
+            skipRounds(n.start, n.rounds);
+            const bool mirror = n.start.nextCoin();
             std::lock_guard<SpinLock> g(lock_);
             n.mirror = mirror;
             n.startKnown = true;
             version_.fetch_add(1, std::memory_order_release);
-            if (n.cancel.load(std::memory_order_relaxed)) {
+            if (n.watch.cancel.load(std::memory_order_relaxed)) {
                 if (--n.runners == 0) release(id);
                 return;
             }
         }
-        t_cancelled = &n.cancel;
-        t_progress = &n.progress;
+        EngineRandom random = n.start;
+        std::unique_ptr<Watch> own;
+        if (backup) own = std::make_unique<Watch>();
+        t_watch = backup ? own.get() : &n.watch;
         board.useRandom(random);
         int grade = 0;
         Shape shape;
         const bool accepted = oneAttempt(board, limit_, minScore_, maxScore_, &grade, &shape);
-        t_cancelled = nullptr;
-        t_progress = nullptr;
+        t_watch = nullptr;
         std::lock_guard<SpinLock> g(lock_);
         version_.fetch_add(1, std::memory_order_release);
         --n.runners;
-        if (n.cancel.load(std::memory_order_relaxed)) {
+        if (n.watch.cancel.load(std::memory_order_relaxed)) {
             if (n.runners == 0) release(id);
             return;
         }
@@ -298,7 +305,6 @@ private:
         n.done = true;
         n.accepted = accepted;
         n.endRounds = shape.rounds;
-        n.end = random;
         if (id == root_) advance();
     }
 
@@ -326,21 +332,22 @@ private:
                 for (next = 0; next < kMaxNodes && nodes_[next].used; ++next) {
                 }
                 if (next == kMaxNodes) {  // cannot happen: the root's guesses are below it
-                    result = root.end;
+                    result = root.start;
+                    skipAttempt(result, scratch_, root.endRounds);
                     finish();
                     return;
                 }
                 Node& n = nodes_[next];
-                n.used = true;
-                n.parent = old;
-                n.runners = 0;
-                n.progress.store(0, std::memory_order_relaxed);
-                n.start = root.end;
-                n.mirror = root.end.nextCoin();
+                n.reuse(old, root.endRounds);
+                if (root.watch.gridDrawn.load(std::memory_order_acquire)) {
+                    n.start = root.watch.afterGrid;
+                    skipRounds(n.start, root.endRounds);
+                } else {  // made by a second runner, which shares nothing
+                    n.start = root.start;
+                    skipAttempt(n.start, scratch_, root.endRounds);
+                }
+                n.mirror = n.start.nextCoin();
                 n.startKnown = true;
-                n.done = n.accepted = false;
-                n.guessed = 0;
-                n.cancel.store(false, std::memory_order_relaxed);
             }
             nodes_[next].parent = -1;
             root_ = next;
@@ -354,7 +361,7 @@ private:
     void drop(int id) {
         for (int c = 0; c < kMaxNodes; ++c)
             if (nodes_[c].used && nodes_[c].parent == id) drop(c);
-        nodes_[id].cancel.store(true, std::memory_order_relaxed);
+        nodes_[id].watch.cancel.store(true, std::memory_order_relaxed);
         nodes_[id].parent = kDropped;
         if (nodes_[id].runners == 0) release(id);
     }
@@ -368,7 +375,7 @@ private:
     void finish() {
         over_ = true;
         version_.fetch_add(1, std::memory_order_release);
-        for (Node& n : nodes_) n.cancel.store(true, std::memory_order_relaxed);
+        for (Node& n : nodes_) n.watch.cancel.store(true, std::memory_order_relaxed);
     }
 
     const int limit_, minScore_, maxScore_;
@@ -379,6 +386,7 @@ private:
     long seen_[2][kMaxRounds + 1];
     long atLeast_[2][kMaxRounds + 2];
     int likely_[2][kGuesses];
+    BBoard99 scratch_;
     std::atomic<long> version_{0};  // moves on whenever there may be new work
     std::atomic<int> inside_{0};
 };

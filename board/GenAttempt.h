@@ -29,12 +29,25 @@ void fillEmptyGrid(BBoard99& b);
 // `board` is scratch.
 void skipAttempt(EngineRandom& start, BBoard99& board, int rounds);
 
-// An attempt on this thread whose result is no longer wanted: set, its removals all
-// fail from then on and its grading is left out, which ends it soon. Null: never.
-extern thread_local const std::atomic<bool>* t_cancelled;
-// Where the attempt being made on this thread shows how many rounds it has begun (a
-// bound from below on its rounds). Null: nowhere.
-extern thread_local std::atomic<int>* t_progress;
+// Skips `rounds` shuffles of 24 - i representatives (the end of skipAttempt).
+void skipRounds(EngineRandom& random, int rounds);
+
+// What an attempt made on this thread shares with the others while it runs (t_watch;
+// null: nothing).
+struct Watch {
+    // Set: its result is no longer wanted; its removals all fail from then on and its
+    // grading is left out, which ends it soon.
+    std::atomic<bool> cancel{false};
+    // The rounds it has begun, a bound from below on its rounds.
+    std::atomic<int> progress{0};
+    // Where the generator is once its grid is drawn (afterGrid, written before
+    // gridDrawn is set): its successors need only their rounds' shuffles from there.
+    std::atomic<bool> gridDrawn{false};
+    EngineRandom afterGrid{1u};
+    // Moved on when the grid is drawn, to tell waiting threads there is new work.
+    std::atomic<long>* news = nullptr;
+};
+extern thread_local Watch* t_watch;
 
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
 #define VELVANE_GEN_THREADS 1
