@@ -233,8 +233,11 @@ bool removeGroup(BBoard99& b, const int* cells, int n, KnownFailures* known) {
         saved[k] = b.m_quest[cells[k]];
         b.m_quest[cells[k]] = 0;
     }
-    if (known && known->fast ? fastOnlySolution(b.m_quest, known->grid, cells, n) : b.checkCandPruDtm())
-        return true;
+    const bool unique =
+        known && known->fast ? fastOnlySolution(b.m_quest, known->grid, cells, n) : b.checkCandPruDtm();
+    // One representative fewer that a later round may remove (the centre is none).
+    if (genattempt::t_watch && cells[0] != 40) genattempt::t_watch->open.fetch_sub(1, std::memory_order_relaxed);
+    if (unique) return true;
     for (int k = 0; k < n; ++k) b.m_quest[cells[k]] = saved[k];
     if (known) known->failed[cells[0]] = true;
     return false;

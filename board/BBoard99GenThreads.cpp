@@ -99,6 +99,7 @@ struct Node {
         guessed = 0;
         watch.cancel.store(false, std::memory_order_relaxed);
         watch.progress.store(0, std::memory_order_relaxed);
+        watch.open.store(24, std::memory_order_relaxed);
         watch.gridDrawn.store(false, std::memory_order_relaxed);
     }
 };
@@ -196,12 +197,15 @@ private:
 
     // Under the lock: the chance that attempt n, being made or made, ends after r
     // rounds: certain or nought once it has ended, else what the attempts seen say of
-    // those that made at least the rounds n has begun.
+    // those with as many rounds as n can still make.
     double chanceOfRounds(const Node& n, int r) const {
         if (n.done) return r == n.endRounds ? 1.0 : 0.0;
         const int begun = n.watch.progress.load(std::memory_order_relaxed);
-        if (r < begun || begun > kMaxRounds || atLeast_[n.mirror][begun] == 0) return 0.0;
-        return static_cast<double>(seen_[n.mirror][r]) / static_cast<double>(atLeast_[n.mirror][begun]);
+        int most = begun + n.watch.open.load(std::memory_order_relaxed) + 1;
+        most = most < kMaxRounds ? most : kMaxRounds;
+        if (r < begun || r > most || begun > kMaxRounds) return 0.0;
+        const long within = atLeast_[n.mirror][begun] - atLeast_[n.mirror][most + 1];
+        return within ? static_cast<double>(seen_[n.mirror][r]) / static_cast<double>(within) : 0.0;
     }
 
     // That guess id is where the search will be.

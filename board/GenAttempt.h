@@ -38,8 +38,11 @@ struct Watch {
     // Set: its result is no longer wanted; its removals all fail from then on and its
     // grading is left out, which ends it soon.
     std::atomic<bool> cancel{false};
-    // The rounds it has begun, a bound from below on its rounds.
+    // The rounds it has begun, a bound from below on its rounds; and the
+    // representatives it has neither removed nor failed to remove: each round but the
+    // last removes one, so it makes at most progress + open + 1 rounds.
     std::atomic<int> progress{0};
+    std::atomic<int> open{24};
     // Where the generator is once its grid is drawn (afterGrid, written before
     // gridDrawn is set): its successors need only their rounds' shuffles from there.
     std::atomic<bool> gridDrawn{false};
