@@ -217,12 +217,13 @@ public:
     // board then holds the last attempt). The draws are genQuest's, so with a
     // bound that is not reached it gives genQuest's puzzle.
     bool genQuestWithin(int limit, int minScore, int maxScore, long attempts, int* grade);
-    // Threads genQuest may use, this one included (process-wide; 1, the default: this
-    // one only; 0: as many cores as the process may use, up to 4). Any number gives the
-    // same puzzles and leaves the generator in the same place. The threads make the
+    // Threads genQuest may use, this one included (process-wide; 0, the default: as many
+    // as the cores the process may use, up to 4; 1: this one only). Any number gives
+    // the same puzzles and leaves the generator in the same place. The threads make the
     // likely next attempts ahead (BBoard99GenThreads.cpp, a pool kept asleep between
-    // searches); they pay only on cores with nothing else to do, and the search goes
-    // on alone when they have to wait for one.
+    // searches); waiting, they give their core away now and then, and the search goes on
+    // alone when the attempt it waits for has had no core for 2 ms. genQuestWithin with
+    // a bound on the attempts always makes them on this thread.
     static void setGeneratorThreads(int n);
     // Fills m_cell from cell `depth` on with a random completion (depth 0 on an empty
     // grid with m_candStack empty).

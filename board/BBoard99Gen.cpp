@@ -409,7 +409,7 @@ void genattempt::skipRounds(EngineRandom& random, int rounds) {
 }
 
 namespace {
-int g_generatorThreads = 1;  // see setGeneratorThreads
+int g_generatorThreads = 0;  // see setGeneratorThreads
 }  // namespace
 
 void BBoard99::setGeneratorThreads(int n) { g_generatorThreads = n; }

@@ -59,13 +59,20 @@ inline void pause() {
 #endif
 }
 
+// A spin that gives the core away now and then: where the threads share cores with
+// each other or with other work, the thread a spinner waits for needs it.
+inline void waitABit(long spins) {
+    pause();
+    if (spins % 256 == 0) std::this_thread::yield();
+}
+
 // The rounds are some 10 us long, far shorter than a sleep and a wake-up: the search's
 // few shared fields are guarded by a spin lock.
 class SpinLock {
 public:
     void lock() {
         while (held_.exchange(true, std::memory_order_acquire))
-            while (held_.load(std::memory_order_relaxed)) pause();
+            for (int spins = 1; held_.load(std::memory_order_relaxed); ++spins) waitABit(spins);
     }
     void unlock() { held_.store(false, std::memory_order_release); }
 
@@ -128,6 +135,8 @@ public:
     // from the root (the device is busy with other work).
     void work(BBoard99& board, bool caller) {
         int backups = 0;
+        bool idling = false;
+        std::chrono::steady_clock::time_point idleSince;
         for (;;) {
             const long v = version_.load(std::memory_order_acquire);
             int id = -1;
@@ -138,16 +147,20 @@ public:
                 id = take(fresh);
             }
             if (id >= 0) {
+                idling = false;
                 run(board, id, fresh);
                 continue;
             }
-            const auto since = std::chrono::steady_clock::now();
+            if (!idling) {
+                idling = true;
+                idleSince = std::chrono::steady_clock::now();
+            }
             // Also looked at again now and then: the attempts being made narrow down their
             // rounds as they go.
             for (long spins = 1; version_.load(std::memory_order_acquire) == v; ++spins) {
-                pause();
+                waitABit(spins);
                 if (spins % 256) continue;
-                if (!caller || std::chrono::steady_clock::now() - since < std::chrono::milliseconds(2)) {
+                if (!caller || std::chrono::steady_clock::now() - idleSince < std::chrono::milliseconds(2)) {
                     if (spins % 1024 == 0) break;
                     continue;
                 }
@@ -164,7 +177,10 @@ public:
                 id = root_;
                 break;
             }
-            if (id >= 0) run(board, id, false, true);
+            if (id >= 0) {
+                idling = false;
+                run(board, id, false, true);
+            }
         }
     }
 
@@ -172,7 +188,7 @@ public:
     void enter() { ++inside_; }
     void leave() { inside_.fetch_sub(1, std::memory_order_release); }
     void waitEmpty() const {
-        while (inside_.load(std::memory_order_acquire) != 0) pause();
+        for (long spins = 1; inside_.load(std::memory_order_acquire) != 0; ++spins) waitABit(spins);
     }
 
     bool found = false;

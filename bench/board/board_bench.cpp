@@ -139,7 +139,7 @@ void BM_Generate(benchmark::State& state) {
         checksum += score;
     }
     BBoard99::setUseFastUniqueness(true);
-    BBoard99::setGeneratorThreads(1);
+    BBoard99::setGeneratorThreads(0);
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
     state.counters["worst_ms"] = ms.empty() ? 0 : ms.back();
@@ -155,9 +155,10 @@ BENCHMARK(BM_Generate)->ArgNames({"level", "fast", "threads"})
 BENCHMARK(BM_Generate)->ArgNames({"level", "fast", "threads"})
     ->Args({5, 0, 1})->Args({5, 1, 1})->Iterations(9)->Unit(benchmark::kMillisecond);
 // Extreme with the fast test over 200 seeds (its times vary widely from seed to seed:
-// the median and the worst need many), on one thread and on four.
+// the median and the worst need many), on one thread, two, four and as many as the
+// cores the process may use (threads:0, the game's default).
 BENCHMARK(BM_Generate)->ArgNames({"level", "fast", "threads"})
-    ->Args({5, 1, 1})->Args({5, 1, 4})->Iterations(200)->Unit(benchmark::kMillisecond);
+    ->Args({5, 1, 1})->Args({5, 1, 2})->Args({5, 1, 4})->Args({5, 1, 0})->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // Grading of bank puzzles (Normal and Hard packs: locked candidates, pairs, X-Wing).
 void BM_GradeBank(benchmark::State& state) {

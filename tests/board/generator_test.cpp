@@ -328,7 +328,7 @@ TEST(Generator, ThreadsMakeTheSamePuzzles) {
         BBoard99::setSeed(seed);
         BBoard99 b;
         const int grade = b.genQuest(81, minScore, maxScore);
-        BBoard99::setGeneratorThreads(1);
+        BBoard99::setGeneratorThreads(0);
         return Run{b.qText(), BBoard99::text(b.m_cell), grade, BBoard99::engineRandom()()};
     };
     const struct {
