@@ -227,7 +227,8 @@ private:
     // That guess id is where the search will be.
     double chanceOf(int id) const {
         double c = 1;
-        for (; nodes_[id].parent >= 0 && c > 0; id = nodes_[id].parent) c *= chanceOfRounds(nodes_[nodes_[id].parent], nodes_[id].rounds);
+        for (; nodes_[id].parent >= 0 && c > 0; id = nodes_[id].parent)
+            c *= chanceOfRounds(nodes_[nodes_[id].parent], nodes_[id].rounds);
         return c;
     }
     int depthOf(int id) const {

@@ -158,7 +158,8 @@ BENCHMARK(BM_Generate)->ArgNames({"level", "fast", "threads"})
 // the median and the worst need many), on one thread, two, four and as many as the
 // cores the process may use (threads:0, the game's default).
 BENCHMARK(BM_Generate)->ArgNames({"level", "fast", "threads"})
-    ->Args({5, 1, 1})->Args({5, 1, 2})->Args({5, 1, 4})->Args({5, 1, 0})->Iterations(200)->Unit(benchmark::kMillisecond);
+    ->Args({5, 1, 1})->Args({5, 1, 2})->Args({5, 1, 4})->Args({5, 1, 0})
+    ->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // Grading of bank puzzles (Normal and Hard packs: locked candidates, pairs, X-Wing).
 void BM_GradeBank(benchmark::State& state) {
