@@ -48,6 +48,20 @@
   document.documentElement.lang = jpn ? 'ja' : 'en';
   $('loading').querySelector('.name').textContent = TEXT.name;
 
+  // The canvas takes its pixels now, while the files come in: the first
+  // fill of a phone's canvas (over three million pixels) costs it a frame's
+  // time, which the game's first frame then does not wait for. Sized as the
+  // game sizes it (engine/web/library_velvane.js), so the game keeps it.
+  (function() {
+    var c = $('canvas'), r = c.getBoundingClientRect(), dpr = window.devicePixelRatio || 1;
+    c.width = Math.max(1, Math.round(Math.max(1, r.width) * dpr));
+    c.height = Math.max(1, Math.round(Math.max(1, r.height) * dpr));
+    var ctx = c.getContext('2d', {alpha: false});
+    if (!ctx) return;
+    ctx.fillStyle = '#dcedc8';
+    ctx.fillRect(0, 0, c.width, c.height);
+  })();
+
   // ----- fetching, with progress and a retry -----
 
   var progress = {want: 0, got: 0};
@@ -235,15 +249,16 @@
   })();
   // The first screen's pictures are decoded as soon as the pack is in,
   // beside the WebAssembly's download and compiling, not once the game asks
-  // for them (path -> a promise of the bitmap, handed to the game's side).
+  // for them; the game starts with their bitmaps in hand (path -> bitmap,
+  // handed to the game's side), so that its first frame draws them all
+  // rather than the one after it.
   var pictures = {};
   var firstPack = fetchBytes(ASSETS.pack, ASSETS.packBytes, true).then(function(bytes) {
-    ASSETS.first.forEach(function(f) {
-      if (!/\.png$/.test(f[0])) return;
-      pictures['/content/' + f[0]] = createImageBitmap(new Blob([bytes.subarray(f[1], f[1] + f[2])], {type: 'image/png'}));
-      pictures['/content/' + f[0]].catch(function() {});
-    });
-    return bytes;
+    return Promise.all(ASSETS.first.filter(function(f) { return /\.png$/.test(f[0]); }).map(function(f) {
+      var blob = new Blob([bytes.subarray(f[1], f[1] + f[2])], {type: 'image/png'});
+      // One that fails is decoded again when the game asks for it, and says why then.
+      return createImageBitmap(blob).then(function(bmp) { pictures['/content/' + f[0]] = bmp; }, function() {});
+    })).then(function() { return bytes; });
   });
   // The Japanese font: before the first frame for a player in Japanese,
   // after it (first of the later files) otherwise.
@@ -282,6 +297,26 @@
     FS.writeFile(path, bytes);
   }
 
+  // Empty files at `paths`, made straight in their folders (a few hundred
+  // at start-up: a path walk and an open, write and close each would cost
+  // a phone a frame).
+  function emptyFiles(paths) {
+    var FS = Module.FS, folders = {};
+    paths.forEach(function(path) {
+      var cut = path.lastIndexOf('/'), dir = path.substring(0, cut);
+      var node = folders[dir];
+      if (!node) {
+        FS.mkdirTree(dir);
+        node = folders[dir] = FS.lookupPath(dir).node;
+      }
+      var name = path.substring(cut + 1);
+      if (node.node_ops && node.node_ops.mknod) {
+        try { node.node_ops.mknod(node, name, 0x81b6 /* a file, rw-rw-rw- */, 0); return; } catch (e) {}
+      }
+      writeFile(path, new Uint8Array(0));
+    });
+  }
+
   var Module = {
     canvas: $('canvas'),
     noInitialRun: true, // main() waits for the fonts
@@ -307,9 +342,8 @@
         writeFile('/content/' + ASSETS.jaFont.path, both[1] || new Uint8Array(0));
         ASSETS.first.forEach(function(f) { writeFile('/content/' + f[0], bytes.subarray(f[1], f[1] + f[2])); });
         Object.keys(pictures).forEach(function(p) { Module.VW.decoded[p] = pictures[p]; });
-        ASSETS.later.forEach(function(f) {
-          if (!/^bank\//.test(f.path)) writeFile('/content/' + f.path, new Uint8Array(0));
-        });
+        emptyFiles(ASSETS.later.filter(function(f) { return !/^bank\//.test(f.path); })
+                               .map(function(f) { return '/content/' + f.path; }));
         startPacks.forEach(function(f, i) {
           writeFile('/content/' + f.path, both[2][i]);
           f.in = true;
@@ -370,13 +404,25 @@
   Module.storeLock = storeLock;
   window.Module = Module;
 
-  // The game's script, fetched as the other files are (its progress
-  // counted, kept for the service worker, retried), then run.
-  fetchBytes(ASSETS.js, ASSETS.jsBytes, true).then(function(bytes) {
+  // The game's script. On a first visit fetched as the other files are
+  // (its progress counted, kept for the service worker, retried), then run;
+  // from the service worker's copy it is run from its own address, so that
+  // the browser keeps its compiled code for the next start.
+  function runFetchedScript() {
+    fetchBytes(ASSETS.js, ASSETS.jsBytes, true).then(function(bytes) {
+      var script = document.createElement('script');
+      script.src = URL.createObjectURL(new Blob([bytes], {type: 'text/javascript'}));
+      document.body.appendChild(script);
+    });
+  }
+  if (fromWorker) {
     var script = document.createElement('script');
-    script.src = URL.createObjectURL(new Blob([bytes], {type: 'text/javascript'}));
+    script.src = ASSETS.js;
+    script.onerror = function() { script.remove(); runFetchedScript(); };
     document.body.appendChild(script);
-  });
+  } else {
+    runFetchedScript();
+  }
 
   // ----- after the first frame -----
 

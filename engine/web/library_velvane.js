@@ -112,7 +112,7 @@ mergeInto(LibraryManager.library, {
     fontsChanged: function() {
       VW.buildStacks();
       VW.measureFont = '';
-      VW.images.forEach(function(img) { if (img && img.text) VW.drawText(img); });
+      VW.images.forEach(function(img) { if (img && img.text) VW.textChanged(img); });
       VW.redraw = true;
       _velvane_web_fonts_changed();
     },
@@ -131,8 +131,9 @@ mergeInto(LibraryManager.library, {
       _velvane_web_content_arrived(p);
       _free(p);
     },
-    // Pictures decoded before the game asks for them: path -> a promise of
-    // the bitmap (web/velvane.js hands over the first screen's).
+    // Pictures decoded before the game asks for them: path -> the bitmap
+    // (web/velvane.js hands over the first screen's), drawn from the frame
+    // that first shows them.
     decoded: {},
 
     // A file that will come later: calls `f` with its bytes when it does.
@@ -162,14 +163,21 @@ mergeInto(LibraryManager.library, {
       }
       return false;
     },
-    drawText: function(img) {
-      var t = img.text, f = VW.fonts[t.path];
-      var c = img.src.getContext('2d');
-      c.clearRect(0, 0, img.w, img.h);
+    // A text's picture is drawn when a frame first shows it, in the colour
+    // it is shown in: white for its own picture, straight in a tint's colour
+    // for that tint's copy (the same pixels as white multiplied by it), so a
+    // label shown in one colour is drawn once.
+    textChanged: function(img) {
       img.tints = null;
+      img.inked = false;
+    },
+    drawText: function(img, canvas, colour) {
+      var t = img.text, f = VW.fonts[t.path];
+      var c = canvas.getContext('2d');
+      c.clearRect(0, 0, img.w, img.h);
       if (!f) return;
       c.font = t.px + 'px ' + f.stack;
-      c.fillStyle = '#fff';
+      c.fillStyle = colour;
       c.textBaseline = 'alphabetic';
       var ascent = Math.ceil(f.asc * t.px / f.upem);
       for (var i = 0; i < t.lines.length; ++i) {
@@ -243,6 +251,11 @@ mergeInto(LibraryManager.library, {
       if (t) return t;
       var w = img.src.width, h = img.src.height;
       t = VW.newCanvas(w, h);
+      if (img.text) {
+        VW.drawText(img, t, VW.style(r, g, b, 255));
+        img.tints.set(key, t);
+        return t;
+      }
       var c = t.getContext('2d');
       c.drawImage(img.src, 0, 0);
       c.globalCompositeOperation = 'multiply';
@@ -295,7 +308,12 @@ mergeInto(LibraryManager.library, {
           if (img && img.src) {
             var src = img.src;
             var r = q[i + 10], g = q[i + 11], b = q[i + 12];
-            if (r !== 255 || g !== 255 || b !== 255) src = VW.tinted(img, r, g, b);
+            if (r !== 255 || g !== 255 || b !== 255) {
+              src = VW.tinted(img, r, g, b);
+            } else if (img.text && !img.inked) {
+              VW.drawText(img, src, '#fff');
+              img.inked = true;
+            }
             c.setTransform(q[i + 2], q[i + 3], q[i + 4], q[i + 5], q[i + 6], q[i + 7]);
             c.globalAlpha = q[i + 13] / 255;
             c.globalCompositeOperation = q[i + 14] ? 'lighter' : 'source-over';
@@ -736,10 +754,16 @@ mergeInto(LibraryManager.library, {
     var img = {src: null, w: w, h: h, tints: null};
     var id = VW.freeIds.length ? VW.freeIds.pop() : VW.images.length;
     VW.images[id] = img;
-    VW.decoding++;
     var decoded = VW.decoded[p];
     delete VW.decoded[p];
-    (decoded || createImageBitmap(new Blob([bytes], {type: 'image/png'}))).then(function(bmp) {
+    if (decoded && decoded.width === w && decoded.height === h) {
+      img.src = decoded;
+      HEAP32[size >> 2] = w;
+      HEAP32[(size >> 2) + 1] = h;
+      return id;
+    }
+    VW.decoding++;
+    createImageBitmap(new Blob([bytes], {type: 'image/png'})).then(function(bmp) {
       if (VW.images[id] === img) img.src = bmp;
       VW.redraw = true;
     }, function(e) {
@@ -790,7 +814,7 @@ mergeInto(LibraryManager.library, {
     // Kept, to be drawn again when the whole fonts come in.
     img.text = {path: UTF8ToString(path), px: Math.max(1, Math.round(size)), lines: list, xs: at,
                 lineHeight: lineHeight};
-    VW.drawText(img);
+    VW.textChanged(img);
     if (VW.wantFullFonts && VW.needsFullFont(all)) VW.wantFullFonts();
     return id;
   },
