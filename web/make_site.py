@@ -9,7 +9,10 @@ the two Latin fonts cut down to the characters the game's texts use (read
 from the product sources' string literals, plus the kana and full-width
 forms a typed name most often needs). The Japanese font cut down alike is a
 file of its own (velvane-texts-gothic-web.<hash>.woff2): before the first frame for a
-player in Japanese, after it otherwise. Everything else (the other pictures,
+player in Japanese, after it otherwise; a player in Japanese who opens on
+the top screen gets before it only the characters of its texts (named in
+web/first-texts.txt) in a file of their own (velvane-texts-gothic-web-first.<hash>.woff2),
+and the rest after. Everything else (the other pictures,
 the puzzle bank's packs, sounds, music and the whole fonts) stays a file of
 its own under content/, fetched by the page after the first frame (a pack
 that a reload in mid-puzzle reopens, before it), the whole fonts only when a
@@ -41,6 +44,8 @@ JAPANESE = 'ipaexg.ttf'
 # licence asks of a changed copy.
 JAPANESE_CUT = 'velvane-texts-gothic-web.woff2'
 JAPANESE_CUT_FAMILY = 'Velvane Texts Gothic Web'
+# The same cut down further to the top screen's texts.
+JAPANESE_FIRST = 'velvane-texts-gothic-web-first.woff2'
 # Worth compressing: text and binaries that are not compressed already.
 COMPRESS = ('.html', '.js', '.wasm', '.pack', '.ttf', '.json', '.webmanifest', '.md', '.txt', '.svg', '.css')
 
@@ -71,13 +76,37 @@ def text_characters(root):
     return ''.join(sorted(chars))
 
 
+def first_texts_characters(root, names_file):
+    """The characters of the Japanese texts named in `names_file` (their
+    names in app/Texts.cpp; "Challenge*" names every text starting so),
+    with printable ASCII."""
+    with open(names_file, encoding='utf-8') as f:
+        names = [w for l in f if not l.startswith('#') for w in l.split()]
+    with open(os.path.join(root, 'app', 'Texts.cpp'), encoding='utf-8') as f:
+        rows = re.findall(r'\{Text::(\w+),\s*((?:"(?:[^"\\]|\\.)*"\s*)+),', f.read())
+    names_row = lambda w, n: n == w or (w.endswith('*') and n.startswith(w[:-1]))
+    wanted = lambda n: any(names_row(w, n) for w in names)
+    missing = [w for w in names if not any(names_row(w, n) for n, _ in rows)]
+    if missing:
+        sys.exit('web/first-texts.txt names no text of app/Texts.cpp: ' + ' '.join(missing))
+    chars = set(chr(c) for c in range(0x20, 0x7f))
+    for name, literals in rows:
+        if wanted(name):
+            chars |= set(''.join(re.findall(r'"((?:[^"\\]|\\.)*)"', literals)))
+    return ''.join(sorted(chars))
+
+
 def subset(font, chars, out):
     """The font cut down to `chars` as WOFF2 (its outlines packed tighter
-    than brotli packs a TrueType file); the TrueType cut is left at `out`."""
+    than brotli packs a TrueType file); the TrueType cut is left at `out`.
+    The layout features kept are those a browser applies to horizontal
+    text by default (fontTools' own list): the Japanese font's alternate
+    forms (jp78, hwid, ruby, ...) would bring in three glyphs for each one
+    asked for."""
     with open(out + '.chars', 'w', encoding='utf-8') as f:
         f.write(chars)
     subprocess.run([sys.executable, '-m', 'fontTools.subset', font, '--text-file=' + out + '.chars',
-                    '--output-file=' + out, '--layout-features=*', '--no-hinting', '--name-IDs=*',
+                    '--output-file=' + out, '--no-hinting', '--name-IDs=*',
                     '--notdef-outline'], check=True, stderr=subprocess.DEVNULL)
     os.remove(out + '.chars')
     from fontTools.ttLib import TTFont
@@ -179,6 +208,12 @@ def main():
             ja_url = hashed_name(JAPANESE_CUT, data)
             put(ja_url, data)
             ja_font = {'path': 'fonts/' + font, 'url': ja_url, 'bytes': len(data), 'metrics': metrics}
+            first_chars = first_texts_characters(opt.sources, os.path.join(opt.page, 'first-texts.txt'))
+            first_data = subset(os.path.join(opt.content, 'fonts', font), first_chars,
+                                os.path.join(opt.work, 'first-' + font))
+            ja_first_url = hashed_name(JAPANESE_FIRST, first_data)
+            put(ja_first_url, first_data)
+            ja_first = {'url': ja_first_url, 'bytes': len(first_data), 'chars': first_chars}
         else:
             add_first('fonts/' + font, data)
     for rel in first:
@@ -220,7 +255,7 @@ def main():
         'wasmBytes': os.path.getsize(os.path.join(site, program['velvane-sudoku.wasm'])),
         'jsBytes': os.path.getsize(os.path.join(site, program['velvane-sudoku.js'])),
         'pack': pack_name, 'packBytes': len(pack), 'first': index, 'later': later, 'fullFonts': full,
-        'jaFont': ja_font, 'cutMetrics': cut_metrics,
+        'jaFont': ja_font, 'jaFirst': ja_first, 'cutMetrics': cut_metrics,
         'chars': chars,
     }
 
@@ -251,7 +286,7 @@ def main():
     # files named after their contents (kept across versions while listed).
     shell = ['./', 'index.html', 'velvane.js', 'manifest.webmanifest'] + ['icons/' + n for n in icons] + \
             ['licenses/' + n for _, n in licences]
-    files = [program['velvane-sudoku.js'], program['velvane-sudoku.wasm'], pack_name, ja_url] + \
+    files = [program['velvane-sudoku.js'], program['velvane-sudoku.wasm'], pack_name, ja_url, ja_first_url] + \
             [e['url'] for e in later]
     ondemand = [v['url'] for v in full.values()]
     h = hashlib.sha256()

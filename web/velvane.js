@@ -261,8 +261,14 @@
     })).then(function() { return bytes; });
   });
   // The Japanese font: before the first frame for a player in Japanese,
-  // after it (first of the later files) otherwise.
-  var jaFont = jpn ? fetchBytes(ASSETS.jaFont.url, ASSETS.jaFont.bytes, true) : null;
+  // after it (first of the later files) otherwise. One who opens on the top
+  // screen gets only its texts' characters before it (a file of its own),
+  // the whole cut-down font first of the later files; one who reopens a
+  // puzzle (a reload in mid-puzzle) gets it whole at once.
+  var reopens = false;
+  try { reopens = !!localStorage.getItem('velvane-sudoku/puzzleOnShow'); } catch (e) {}
+  var jaFirst = jpn && !reopens ? ASSETS.jaFirst : jpn ? ASSETS.jaFont : null;
+  var jaFont = jaFirst ? fetchBytes(jaFirst.url, jaFirst.bytes, true) : null;
 
   // The puzzle bank's packs come after the first frame, but a reload in
   // mid-puzzle reopens its puzzle at start, and the top screen's Continue
@@ -367,6 +373,11 @@
       if (!jpn) {
         VW.later['/content/' + ASSETS.jaFont.path] = ASSETS.jaFont;
         VW.expectFont('/content/' + ASSETS.jaFont.path, ASSETS.jaFont.metrics);
+      } else if (jaFirst === ASSETS.jaFirst) {
+        // The top screen's characters now, the rest when the whole font comes.
+        VW.whenArrived('/content/' + ASSETS.jaFont.path, function(b) {
+          VW.addFont('/content/' + ASSETS.jaFont.path, b).then(VW.fontsChanged);
+        });
       }
       Object.keys(ASSETS.cutMetrics).forEach(function(p) { VW.fontInfo['/content/' + p] = ASSETS.cutMetrics[p]; });
       VW.subsetChars = new Set(Array.from(ASSETS.chars, function(c) { return c.codePointAt(0); }));
@@ -456,10 +467,10 @@
   }
 
   // The other pictures, the packs, then the sounds, the music last, a few at
-  // a time (the Japanese font first for a player in another language). A
+  // a time (the whole Japanese font first where it did not come before). A
   // file the game asks for (wantFile) goes at once, ahead of the queue.
   var laterQueue = ASSETS.later.filter(function(f) { return startPacks.indexOf(f) < 0; });
-  if (!jpn) laterQueue.unshift(ASSETS.jaFont);
+  if (jaFirst !== ASSETS.jaFont) laterQueue.unshift(ASSETS.jaFont);
   function fetchLaterFile(f, counted) {
     if (!f.fetching) {
       var i = laterQueue.indexOf(f);
@@ -641,6 +652,8 @@
     updateReady: function() { return update.ready; },
     // The box of the button under a touch now ('x y w h', design points).
     pushed: function() { return Module.UTF8ToString(Module._velvane_web_pushed()); },
+    // The characters of the Japanese font's first cut (the top screen's).
+    firstFontChars: function() { return ASSETS.jaFirst.chars; },
     // The game's minimum touch size in design points (44 CSS pixels).
     touchPoints: function() { return Module._velvane_web_min_touch ? Module._velvane_web_min_touch() : 0; },
   };

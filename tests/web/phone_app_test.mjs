@@ -392,20 +392,59 @@ test('phone: a new build is fetched in the background (only what changed) and op
   }
 });
 
+// The same day and daily challenge in every context.
+async function sameDay(ctx) {
+  await ctx.clock.setSystemTime(new Date('2026-03-14T10:00:00Z'));
+  await ctx.addInitScript(() => {
+    if (localStorage.getItem('velvane-sudoku/dcDate') !== null) return;
+    localStorage.setItem('velvane-sudoku/dcDate', 's:2026/03/14');
+    localStorage.setItem('velvane-sudoku/dcIX', 'i:5');
+  });
+  return ctx;
+}
+// Japanese texts, and the house banner in (it comes half a second in).
+const hasJapanese = (ns) => ns.filter((n) => /[^\u0000-\u00ff]/.test(n.text || '')).length >= 5 &&
+                            ns.some((n) => n.text === '広告');
+// Nodes of `got` not where (x, width) or as (kind, text) `want` has them.
+const movedNodes = (got, want) => got.filter((n, i) => !want[i] || n.kind !== want[i].kind || n.text !== want[i].text ||
+                                                       Math.abs(n.x - want[i].x) > 1 || Math.abs(n.w - want[i].w) > 1)
+  .map((n) => n.line);
+
+// Requests for the whole cut-down Japanese font wait until the returned
+// function lets them go.
+async function holdJapaneseFont(page) {
+  let letGo;
+  const held = new Promise((resolve) => { letGo = resolve; });
+  await page.route(/velvane-texts-gothic-web\.[0-9a-f]+\.woff2$/, async (route) => { await held; route.continue(); });
+  return letGo;
+}
+
+test('phone: a player in Japanese opens on the top screen with its characters alone; the rest of the font comes after the first frame and moves nothing', async () => {
+  const ctx = await sameDay(await newContext({locale: 'ja-JP'}));
+  const page = await ctx.newPage();
+  const fonts = [];
+  page.on('request', (r) => { if (/\.woff2$/.test(r.url())) fonts.push(r.url().replace(/^.*\//, '')); });
+  const letFontGo = await holdJapaneseFont(page);
+  await open(page, shared.site.url);
+  assert.match(fonts[0] || '', /^velvane-texts-gothic-web-first\.[0-9a-f]+\.woff2$/);
+  const before = await waitForNodes(page, hasJapanese);
+  assert.ok(before, 'no Japanese texts');
+  // Every character on show is in the first cut (web/first-texts.txt names
+  // the texts it is made from).
+  const chars = await page.evaluate(() => window.velvane.firstFontChars());
+  const outside = [...new Set(before.flatMap((n) => [...(n.text || '')]))].filter((c) => !chars.includes(c));
+  assert.deepEqual(outside, [], 'characters the first cut lacks');
+  await shot(page, 'phone-japanese-first-cut');
+  letFontGo();
+  await page.waitForFunction(() => window.velvane.laterLoaded());
+  assert.ok(fonts.some((f) => /^velvane-texts-gothic-web\.[0-9a-f]+\.woff2$/.test(f)), fonts.join(' '));
+  const after = await waitForNodes(page, hasJapanese);
+  assert.equal(after.length, before.length);
+  assert.deepEqual(movedNodes(after, before), []);
+  await ctx.close();
+});
+
 test('phone: an English player who turns to Japanese before its font is in gets the screen a Japanese player gets', async () => {
-  // The same day and daily challenge in both.
-  const sameDay = async (ctx) => {
-    await ctx.clock.setSystemTime(new Date('2026-03-14T10:00:00Z'));
-    await ctx.addInitScript(() => {
-      if (localStorage.getItem('velvane-sudoku/dcDate') !== null) return;
-      localStorage.setItem('velvane-sudoku/dcDate', 's:2026/03/14');
-      localStorage.setItem('velvane-sudoku/dcIX', 'i:5');
-    });
-    return ctx;
-  };
-  // Japanese texts, and the house banner in (it comes half a second in).
-  const hasJapanese = (ns) => ns.filter((n) => /[^\u0000-\u00ff]/.test(n.text || '')).length >= 5 &&
-                              ns.some((n) => n.text === '広告');
   const jaCtx = await sameDay(await newContext({locale: 'ja-JP'}));
   const jaPage = await jaCtx.newPage();
   await open(jaPage, shared.site.url);
@@ -414,9 +453,7 @@ test('phone: an English player who turns to Japanese before its font is in gets 
 
   const ctx = await sameDay(await newContext());
   const page = await ctx.newPage();
-  let letFontGo;
-  const held = new Promise((resolve) => { letFontGo = resolve; });
-  await page.route(/velvane-texts-gothic-web\.[0-9a-f]+\.woff2$/, async (route) => { await held; route.continue(); });
+  const letFontGo = await holdJapaneseFont(page);
   await open(page, shared.site.url);
   await tapAt(page, 400, 1360, true); // the language switch
   const before = await waitForNodes(page, hasJapanese);
@@ -426,11 +463,8 @@ test('phone: an English player who turns to Japanese before its font is in gets 
   const got = await waitForNodes(page, hasJapanese);
   // Laid out alike before the font came and after; drawn alike after.
   for (const nodes of [before, got]) {
-    const off = nodes.filter((n, i) => !want[i] || n.kind !== want[i].kind || n.text !== want[i].text ||
-                                       Math.abs(n.x - want[i].x) > 1 || Math.abs(n.w - want[i].w) > 1)
-      .map((n) => n.line);
     assert.equal(nodes.length, want.length);
-    assert.deepEqual(off, []);
+    assert.deepEqual(movedNodes(nodes, want), []);
   }
   await shot(page, 'phone-japanese-after-font');
   await ctx.close();
