@@ -11,8 +11,6 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
-#include <cctype>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <sstream>
@@ -24,9 +22,11 @@
 #include "engine/Engine.h"
 #include "engine/Label.h"
 #include "engine/Store.h"
-#include "engine/TextBox.h"
 #include "engine/SceneDump.h"
+#include "engine/TextBox.h"
 #include "engine/web/WebBridge.h"
+#include "engine/web/WebNodes.h"
+#include "engine/web/WebReadout.h"
 
 namespace engine {
 
@@ -387,24 +387,6 @@ std::unique_ptr<Backend> Backend::create() { return std::make_unique<WebBackend>
 
 using engine::Event;
 
-namespace {
-
-// Calls f on every node of type T shown under n.
-template <class T, class F> void eachShown(engine::Node* n, const F& f) {
-    if (!n || !n->isVisible()) return;
-    if (auto* t = dynamic_cast<T*>(n)) f(t);
-    for (const auto& c : n->children()) eachShown<T>(c.get(), f);
-}
-
-// Calls f on every node of type T under n, shown or not.
-template <class T, class F> void eachNode(engine::Node* n, const F& f) {
-    if (!n) return;
-    if (auto* t = dynamic_cast<T*>(n)) f(t);
-    for (const auto& c : n->children()) eachNode<T>(c.get(), f);
-}
-
-} // namespace
-
 extern "C" {
 
 // phase 0 down, 1 move, 2 up, 3 cancel; (x, y) in CSS pixels of the canvas.
@@ -473,8 +455,8 @@ EMSCRIPTEN_KEEPALIVE void velvane_web_fonts_changed() {
         l->setString(std::string());
         l->setString(text);
     };
-    for (std::size_t i = 0; i < d.sceneCount(); ++i) eachNode<engine::Label>(d.sceneAt(i), again);
-    eachNode<engine::Label>(d.overlay(), again);
+    for (std::size_t i = 0; i < d.sceneCount(); ++i) engine::eachNode<engine::Label>(d.sceneAt(i), again);
+    engine::eachNode<engine::Label>(d.overlay(), again);
 }
 
 // A file the page fetched after the start came in (VW.fileArrived).
@@ -485,28 +467,24 @@ EMSCRIPTEN_KEEPALIVE void velvane_web_content_arrived(const char* path) {
 EMSCRIPTEN_KEEPALIVE float velvane_web_min_touch() { return engine::Button::minTouchSize(); }
 
 // The box of the button pushed now ("x y w h" in design points), or "".
+// Valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* velvane_web_pushed() {
     static std::string text;
-    text.clear();
-    eachShown<engine::Button>(engine::director().runningScene(), [](engine::Button* b) {
-        if (!b->isPushed() || !text.empty()) return;
-        engine::Rect r = b->worldBox();
-        std::ostringstream out;
-        out << r.origin.x << ' ' << r.origin.y << ' ' << r.size.width << ' ' << r.size.height;
-        text = out.str();
-    });
+    text = engine::web::pushedButtonBox();
     return text.c_str();
 }
 
 // Whether the point (CSS pixels of the canvas) is on a text box: the page
 // then focuses its text field inside the touch's own handler, where a phone
-// opens its keyboard. Its box in CSS pixels goes to out[0..3].
+// opens its keyboard. Its box in design points goes to out[0..3]: left,
+// top (y up from the bottom), width, height; the page places it at the
+// scale it draws at then, which a keyboard may change.
 EMSCRIPTEN_KEEPALIVE int velvane_web_text_box_at(float x, float y, float* out) {
     if (!engine::g_backend) return 0;
     engine::Vec2 p = engine::g_backend->toDesign(x, y);
     engine::Rect hit;
     bool found = false;
-    eachShown<engine::TextBox>(engine::director().runningScene(), [&](engine::TextBox* t) {
+    engine::eachShown<engine::TextBox>(engine::director().runningScene(), [&](engine::TextBox* t) {
         engine::Rect r = t->worldBox();
         if (!found && r.containsPoint(p)) {
             hit = r;
@@ -514,12 +492,10 @@ EMSCRIPTEN_KEEPALIVE int velvane_web_text_box_at(float x, float y, float* out) {
         }
     });
     if (!found) return 0;
-    float s = std::min(static_cast<float>(vw_css_width()) / 800.0f, static_cast<float>(vw_css_height()) / 1400.0f);
-    float ox = (vw_css_width() - 800.0f * s) / 2, oy = (vw_css_height() - 1400.0f * s) / 2;
-    out[0] = ox + hit.origin.x * s;
-    out[1] = oy + (1400.0f - hit.maxY()) * s;
-    out[2] = hit.size.width * s;
-    out[3] = hit.size.height * s;
+    out[0] = hit.origin.x;
+    out[1] = hit.maxY();
+    out[2] = hit.size.width;
+    out[3] = hit.size.height;
     return 1;
 }
 
@@ -533,72 +509,16 @@ EMSCRIPTEN_KEEPALIVE int velvane_web_frames_skipped() {
     return engine::g_backend ? engine::g_backend->framesSkipped() : 0;
 }
 
-// For tests and probes (window.velvane.dump()): the node dump of the running
-// scene, as velvane-drive's `dump` prints it. Valid until the next call.
-// What the page mirrors for a screen reader, a line a part, fields split by
-// tabs: "button x y w h enabled name" for every shown button (its label's
-// text, or its picture's name: "arrow_back_black.png" is "arrow back"), the
-// screen's own lines (Platform::setAccessibleLines) and "say text" for each
-// announcement since the last call.
+// What the page mirrors for a screen reader (engine/web/WebReadout.h).
+// Valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* velvane_web_a11y() {
     static std::string text;
-    std::ostringstream out;
-    auto oneLine = [](std::string s) {
-        for (char& c : s)
-            if (c == '\n' || c == '\t') c = ' ';
-        return s;
-    };
-    // Labels on show, for the captions drawn under icon buttons ("memo", "undo").
-    std::vector<std::pair<std::string, engine::Rect>> captions;
-    auto collect = [&](engine::Label* l) {
-        // A caption has a letter: a clock or a count under an icon is none.
-        const std::string& t = l->string();
-        bool letter = false;
-        for (unsigned char c : t) letter = letter || std::isalpha(c) || c >= 0x80;
-        if (letter) captions.emplace_back(t, l->worldBox());
-    };
-    eachShown<engine::Label>(engine::director().runningScene(), collect);
-    auto visit = [&](engine::Button* b) {
-        std::string name;
-        eachShown<engine::Label>(b, [&](engine::Label* l) {
-            if (name.empty() && !l->string().empty()) name = l->string();
-        });
-        engine::Rect box = b->worldBox();
-        // A caption just under the icon, across its middle.
-        for (const auto& [text, r] : captions) {
-            if (!name.empty()) break;
-            float mid = r.midX();
-            if (mid > box.minX() && mid < box.maxX() && r.maxY() <= box.minY() + 4 && r.maxY() > box.minY() - 40)
-                name = text;
-        }
-        if (name.empty()) {
-            // Else the picture's name: "arrow_back_black.png" is "arrow back".
-            name = b->debugImage();
-            if (name.size() > 4) name.resize(name.size() - 4);
-            for (const char* tail : {"_black", "_white", "_gray"}) {
-                std::size_t n = std::strlen(tail);
-                if (name.size() > n && name.compare(name.size() - n, std::string::npos, tail) == 0) name.resize(name.size() - n);
-            }
-            for (char& c : name)
-                if (c == '_' || c == '-') c = ' ';
-        }
-        // A page of a list scrolled out of sight is not on show.
-        if (box.maxX() <= 0 || box.minX() >= 800 || box.maxY() <= 0 || box.minY() >= 1400) return;
-        const engine::Rect& r = box;
-        out << "button\t" << r.origin.x << '\t' << r.origin.y << '\t' << r.size.width << '\t' << r.size.height << '\t'
-            << (b->isEnabled() ? 1 : 0) << '\t' << oneLine(name) << '\n';
-    };
-    if (!engine::director().isInTransition()) {
-        eachShown<engine::Button>(engine::director().runningScene(), visit);
-        eachShown<engine::Button>(engine::director().overlay(), visit);
-    }
-    engine::Platform& p = engine::Engine::instance().platform();
-    out << p.accessibleLines();
-    for (const std::string& s : p.takeAnnouncements()) out << "say\t" << oneLine(s) << '\n';
-    text = out.str();
+    text = engine::web::accessibleText();
     return text.c_str();
 }
 
+// For tests and probes (window.velvane.dump()): the node dump of the running
+// scene, as velvane-drive's `dump` prints it. Valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* velvane_web_dump() {
     static std::string text;
     std::ostringstream out;
