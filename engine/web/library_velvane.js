@@ -222,6 +222,7 @@ mergeInto(LibraryManager.library, {
       VW.pxW = w;
       VW.pxH = h;
       VW.redraw = true;
+      if (VW.textBox) VW.liftForKeyboard();
     },
 
     style: function(r, g, b, a) {
@@ -593,11 +594,21 @@ mergeInto(LibraryManager.library, {
       if (window.visualViewport) window.visualViewport.addEventListener('resize', VW.liftForKeyboard);
     },
 
+    // The text box edited, in CSS pixels of the page as the game is drawn
+    // now, unlifted: [left, top, width, height]. VW.textBox holds it in design
+    // points; a keyboard that shrinks the page draws the game smaller.
+    textBoxOnPage: function() {
+      var b = VW.textBox, c = VW.canvas;
+      var cw = Math.max(1, c.clientWidth), ch = Math.max(1, c.clientHeight);
+      var s = Math.min(cw / 800, ch / 1400);
+      var ox = (cw - 800 * s) / 2, oy = (ch - 1400 * s) / 2;
+      return [ox + b[0] * s, oy + (1400 - b[1]) * s, b[2] * s, b[3] * s];
+    },
     // The hidden field over the text box (the page scrolls a focused field
     // into view on its own and places the input method's window by it).
     placeTextInput: function() {
-      var b = VW.textBox, st = VW.textInput.style;
-      if (!b) return;
+      if (!VW.textBox) return;
+      var b = VW.textBoxOnPage(), st = VW.textInput.style;
       st.left = b[0] + 'px';
       st.top = b[1] + 'px';
       st.bottom = 'auto';
@@ -607,7 +618,8 @@ mergeInto(LibraryManager.library, {
     liftForKeyboard: function() {
       var vv = window.visualViewport, lift = 0;
       if (VW.textOn && VW.textBox && vv) {
-        var bottom = VW.textBox[1] + VW.textBox[3] + 12;
+        VW.placeTextInput();
+        var b = VW.textBoxOnPage(), bottom = b[1] + b[3] + 12;
         if (bottom > vv.height + vv.offsetTop) lift = bottom - vv.height - vv.offsetTop;
       }
       VW.lift = lift;

@@ -469,3 +469,85 @@ test('phone: an English player who turns to Japanese before its font is in gets 
   await shot(page, 'phone-japanese-after-font');
   await ctx.close();
 });
+
+// The name box as drawn now, in CSS pixels of the page (the canvas' own
+// transform, a lift, included), the part of the page a keyboard leaves, and
+// whether the game is lifted; read in one go.
+async function nameBoxOnPage(page) {
+  const box = (await dump(page)).find((n) => n.kind === 'textbox');
+  return page.evaluate((b) => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    const s = Math.min(r.width / 800, r.height / 1400), oy = (r.height - 1400 * s) / 2;
+    return {top: r.top + oy + (1400 - b.y - b.h) * s, bottom: r.top + oy + (1400 - b.y) * s,
+            seen: {top: visualViewport.offsetTop, bottom: visualViewport.offsetTop + visualViewport.height},
+            lifted: getComputedStyle(document.getElementById('canvas')).transform !== 'none'};
+  }, box);
+}
+
+test('phone: the name box stays in sight above a keyboard, whether it shrinks the page or only the part of it on show', async () => {
+  const {ctx, page} = await openedPage();
+  await tapNode(page, await waitForText(page, 'Daily Questions'), true);
+  const daily = await waitForNodes(page, (ns) => ns.some((n) => n.kind === 'textbox'));
+  assert.ok(daily, 'no name box');
+  await tapNode(page, daily.find((n) => n.kind === 'textbox'), true);
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'text');
+  // Waits until the box is in sight whole; its place then.
+  const inSight = async (how) => {
+    let b;
+    const end = Date.now() + STUCK_MS;
+    do {
+      b = await nameBoxOnPage(page);
+      if (b.top >= b.seen.top - 1 && b.bottom <= b.seen.bottom + 1) return b;
+      await page.waitForTimeout(50);
+    } while (Date.now() < end);
+    assert.fail(`${how}: the box at ${b.top}..${b.bottom}, the keyboard leaves ${b.seen.top}..${b.seen.bottom}`);
+  };
+  const cdp = await ctx.newCDPSession(page);
+  // A keyboard that shrinks the page (interactive-widget=resizes-content, as
+  // a phone's browser does with it): the game is drawn smaller, no lift.
+  await cdp.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 420, deviceScaleFactor: 3, mobile: true});
+  await page.waitForFunction(() => window.Module.VW.cssH === 420); // the game saw the new size
+  const shrunk = await inSight('the page shrunk');
+  assert.equal(shrunk.lifted, false, 'the game is lifted although the box is in sight');
+  await cdp.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
+  await page.waitForFunction(() => visualViewport.height === 844);
+  // One that covers the page and shrinks only the part on show (the visual
+  // viewport), as a browser that lays the keyboard over the page does.
+  await page.evaluate(() => {
+    Object.defineProperty(visualViewport, 'height', {configurable: true, get: () => 420});
+    visualViewport.dispatchEvent(new Event('resize'));
+  });
+  assert.ok((await inSight('the part on show shrunk')).lifted, 'no lift');
+  await shot(page, 'phone-name-keyboard-over');
+  // The keyboard goes: the game comes down again.
+  await page.evaluate(() => {
+    delete visualViewport.height;
+    visualViewport.dispatchEvent(new Event('resize'));
+  });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('canvas')).transform === 'none');
+  await ctx.close();
+});
+
+test('phone: opened on its own (no page before it), Exit and Yes show that the game has ended, and Play again starts it', async () => {
+  const ctx = await newContext();
+  const opener = await ctx.newPage();
+  await opener.goto(shared.site.url + 'licenses/LICENSES.md');
+  // A tab whose first page is the game: its history holds nothing before it.
+  const [page] = await Promise.all([ctx.waitForEvent('page'),
+                                    opener.evaluate((url) => { window.open(url, '_blank', 'noopener'); }, shared.site.url)]);
+  await opener.close();
+  await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: STUCK_MS});
+  const power = (n) => n.kind === 'button' && n.image === 'power_black.png';
+  await tapNode(page, (await waitForNodes(page, (ns) => ns.some(power))).find(power), true);
+  await tapNode(page, await waitForText(page, 'Yes'), true);
+  await page.waitForFunction(() => window.velvane.notice() === 'ended', null, {timeout: STUCK_MS});
+  assert.match(await page.locator('#notice .text').textContent(), /^Velvane Sudoku has ended\.$/);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).visibility), 'hidden');
+  assert.match(page.url(), /^http:\/\/127\.0\.0\.1/);
+  await shot(page, 'phone-game-ended');
+  await Promise.all([page.waitForEvent('load'), page.locator('#notice button').click()]);
+  await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: STUCK_MS});
+  assert.ok(await waitForText(page, 'Daily Questions'), 'the game did not start again');
+  assert.equal(await page.evaluate(() => window.velvane.notice()), '');
+  await ctx.close();
+});
