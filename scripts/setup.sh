@@ -11,7 +11,7 @@ PKGS=(
   xvfb xdotool imagemagick openssl ca-certificates curl python3 stress-ng
   desktop-file-utils appstream
   emscripten node-acorn nodejs chromium
-  python3-fonttools python3-brotli
+  python3-fonttools python3-brotli python3-pil
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -4,8 +4,9 @@
   make_site.py --site DIR --page web --program DIR --content content --sources ROOT
 
 What the top screen needs before its first frame goes into one pack file
-(velvane-first.<hash>.pack): the pictures named in web/first-files.txt and
-the two Latin fonts cut down to the characters the game's texts use (read
+(velvane-first.<hash>.pack): the pictures named in web/first-files.txt, as
+one sheet (a PNG of them all side by side, which the page decodes once and
+cuts apart), and the two Latin fonts cut down to the characters the game's texts use (read
 from the product sources' string literals, plus the kana and full-width
 forms a typed name most often needs). The Japanese font cut down alike is a
 file of its own (velvane-texts-gothic-web.<hash>.woff2): before the first frame for a
@@ -27,6 +28,7 @@ sends to a browser that accepts them.
 import argparse
 import gzip
 import hashlib
+import io
 import json
 import os
 import re
@@ -139,6 +141,29 @@ def font_metrics(path):
             'gap': f['hhea'].lineGap, 'advances': advances}
 
 
+def picture_sheet(content, rels):
+    """The pictures at `rels` on one sheet, as PNG bytes, and where each is
+    on it: [rel, x, y, width, height]. Rows of pictures, tallest first, two
+    clear pixels apart; the same pictures give the same sheet."""
+    from PIL import Image
+    pictures = sorted(((rel, Image.open(os.path.join(content, rel)).convert('RGBA')) for rel in rels),
+                      key=lambda p: (-p[1].size[1], p[0]))
+    width = max(1024, max(p.size[0] for _, p in pictures))
+    parts, x, y, row = [], 0, 0, 0
+    for rel, p in pictures:
+        w, h = p.size
+        if x + w > width:
+            x, y, row = 0, y + row + 2, 0
+        parts.append([rel, x, y, w, h])
+        x, row = x + w + 2, max(row, h)
+    sheet = Image.new('RGBA', (width, y + row), (0, 0, 0, 0))
+    for (rel, p), (_, px, py, _, _) in zip(pictures, parts):
+        sheet.paste(p, (px, py))
+    out = io.BytesIO()
+    sheet.save(out, 'PNG', optimize=True)
+    return out.getvalue(), parts
+
+
 def png_size(data):
     if data[:8] != b'\x89PNG\r\n\x1a\n' or len(data) < 24:
         return None
@@ -217,7 +242,11 @@ def main():
         else:
             add_first('fonts/' + font, data)
     for rel in first:
-        add_first(rel, read(os.path.join(opt.content, rel)))
+        if not rel.endswith('.png'):
+            add_first(rel, read(os.path.join(opt.content, rel)))
+    sheet_bytes, sheet_parts = picture_sheet(opt.content, [rel for rel in first if rel.endswith('.png')])
+    sheet = {'at': len(pack), 'bytes': len(sheet_bytes), 'parts': sheet_parts}
+    pack.extend(sheet_bytes)
     pack_name = hashed_name('velvane-first.pack', bytes(pack))
     put(pack_name, bytes(pack))
 
@@ -254,7 +283,7 @@ def main():
         'js': program['velvane-sudoku.js'], 'wasm': program['velvane-sudoku.wasm'],
         'wasmBytes': os.path.getsize(os.path.join(site, program['velvane-sudoku.wasm'])),
         'jsBytes': os.path.getsize(os.path.join(site, program['velvane-sudoku.js'])),
-        'pack': pack_name, 'packBytes': len(pack), 'first': index, 'later': later, 'fullFonts': full,
+        'pack': pack_name, 'packBytes': len(pack), 'first': index, 'sheet': sheet, 'later': later, 'fullFonts': full,
         'jaFont': ja_font, 'jaFirst': ja_first, 'cutMetrics': cut_metrics,
         'chars': chars,
     }

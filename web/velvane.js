@@ -48,20 +48,6 @@
   document.documentElement.lang = jpn ? 'ja' : 'en';
   $('loading').querySelector('.name').textContent = TEXT.name;
 
-  // The canvas takes its pixels now, while the files come in: the first
-  // fill of a phone's canvas (over three million pixels) costs it a frame's
-  // time, which the game's first frame then does not wait for. Sized as the
-  // game sizes it (engine/web/library_velvane.js), so the game keeps it.
-  (function() {
-    var c = $('canvas'), r = c.getBoundingClientRect(), dpr = window.devicePixelRatio || 1;
-    c.width = Math.max(1, Math.round(Math.max(1, r.width) * dpr));
-    c.height = Math.max(1, Math.round(Math.max(1, r.height) * dpr));
-    var ctx = c.getContext('2d', {alpha: false});
-    if (!ctx) return;
-    ctx.fillStyle = '#dcedc8';
-    ctx.fillRect(0, 0, c.width, c.height);
-  })();
-
   // ----- fetching, with progress and a retry -----
 
   var progress = {want: 0, got: 0};
@@ -247,18 +233,42 @@
       return whole();
     });
   })();
-  // The first screen's pictures are decoded as soon as the pack is in,
-  // beside the WebAssembly's download and compiling, not once the game asks
-  // for them; the game starts with their bitmaps in hand (path -> bitmap,
-  // handed to the game's side), so that its first frame draws them all
-  // rather than the one after it.
+  // The first screen's pictures come as one sheet in the first pack: it is
+  // decoded as soon as the pack is in, beside the WebAssembly's download
+  // and compiling, and cut into the pictures (one decode costs a phone a
+  // fraction of thirty); path -> {w, h, src: the bitmap once cut, ready: a
+  // promise of it}, handed to the game's side, which draws no frame before
+  // they are in.
   var pictures = {};
+  // A PNG's pixels: with the browser's image decoder where it has one (the
+  // bytes go to it straight, where an image read from a Blob waits for the
+  // page's busy thread at each step), else through a Blob.
+  function decodePNG(png) {
+    var blob = function() { return createImageBitmap(new Blob([png], {type: 'image/png'})); };
+    if (typeof ImageDecoder !== 'function') return blob();
+    try {
+      var decoder = new ImageDecoder({data: png, type: 'image/png'});
+      return decoder.decode().then(function(r) {
+        return createImageBitmap(r.image).then(function(bmp) { r.image.close(); decoder.close(); return bmp; });
+      }).catch(blob);
+    } catch (e) {
+      return blob();
+    }
+  }
   var firstPack = fetchBytes(ASSETS.pack, ASSETS.packBytes, true).then(function(bytes) {
-    return Promise.all(ASSETS.first.filter(function(f) { return /\.png$/.test(f[0]); }).map(function(f) {
-      var blob = new Blob([bytes.subarray(f[1], f[1] + f[2])], {type: 'image/png'});
-      // One that fails is decoded again when the game asks for it, and says why then.
-      return createImageBitmap(blob).then(function(bmp) { pictures['/content/' + f[0]] = bmp; }, function() {});
-    })).then(function() { return bytes; });
+    var sheet = ASSETS.sheet;
+    performance.mark('velvane-pack'); // the first pack is in
+    var png = bytes.subarray(sheet.at, sheet.at + sheet.bytes);
+    var whole = decodePNG(png);
+    sheet.parts.forEach(function(part) {
+      var pic = pictures['/content/' + part[0]] = {w: part[3], h: part[4], src: null};
+      pic.ready = whole.then(function(all) { return createImageBitmap(all, part[1], part[2], part[3], part[4]); })
+        .then(function(bmp) { pic.src = bmp; return bmp; });
+      pic.ready.catch(function() {}); // said when the game asks for it
+    });
+    Promise.all(Object.keys(pictures).map(function(p) { return pictures[p].ready; }))
+      .then(function() { performance.mark('velvane-pictures'); }, function() {});
+    return bytes;
   });
   // The Japanese font: before the first frame for a player in Japanese,
   // after it (first of the later files) otherwise. One who opens on the top
@@ -347,6 +357,7 @@
         var bytes = both[0];
         writeFile('/content/' + ASSETS.jaFont.path, both[1] || new Uint8Array(0));
         ASSETS.first.forEach(function(f) { writeFile('/content/' + f[0], bytes.subarray(f[1], f[1] + f[2])); });
+        emptyFiles(Object.keys(pictures));
         Object.keys(pictures).forEach(function(p) { Module.VW.decoded[p] = pictures[p]; });
         emptyFiles(ASSETS.later.filter(function(f) { return !/^bank\//.test(f.path); })
                                .map(function(f) { return '/content/' + f.path; }));
@@ -435,6 +446,25 @@
     runFetchedScript();
   }
 
+  // On a first visit the canvas takes its pixels once the files are asked
+  // for, while they come in: the first fill of a phone's canvas (over three
+  // million pixels) costs it a frame's time, which the game's first frame
+  // then does not wait for (from the offline copy the files come at once,
+  // and the page has no time to spare). Sized as the game sizes it
+  // (engine/web/library_velvane.js), so the game keeps it; out of sight
+  // under the loading screen until the first frame, so that the page does
+  // not hand its pixels over at each of the bar's steps.
+  if (!fromWorker) setTimeout(function() {
+    if (Module.VW && Module.VW.canvas) return; // the game has it already
+    var c = $('canvas'), r = c.getBoundingClientRect(), dpr = window.devicePixelRatio || 1;
+    c.width = Math.max(1, Math.round(Math.max(1, r.width) * dpr));
+    c.height = Math.max(1, Math.round(Math.max(1, r.height) * dpr));
+    var ctx = c.getContext('2d', {alpha: false});
+    if (!ctx) return;
+    ctx.fillStyle = '#dcedc8';
+    ctx.fillRect(0, 0, c.width, c.height);
+  }, 0);
+
   // ----- after the first frame -----
 
   var firstFrameSeen = false;
@@ -450,6 +480,7 @@
     }
     if (!firstFrameSeen && VW && VW.stats.firstCompleteFrameMs >= 0) {
       firstFrameSeen = true;
+      if (!gameStopped) $('canvas').style.visibility = '';
       showLoading();
       if (notice.kind === 'failed') $('notice').classList.remove('center');
       landscapeHint();
@@ -640,7 +671,9 @@
               skipped: Module._velvane_web_frames_skipped()};
     },
     sounds: function() { var a = Module.VW && Module.VW.audio; return a ? a.log.slice() : []; },
-    audioState: function() { var a = Module.VW && Module.VW.audio; return a ? a.ctx.state : 'none'; },
+    // The audio context's state: 'none' before the game opened its sound,
+    // 'not made' until the first sound is decoded.
+    audioState: function() { var a = Module.VW && Module.VW.audio; return a ? (a.ctx ? a.ctx.state : 'not made') : 'none'; },
     musicPlaying: function() { var a = Module.VW && Module.VW.audio; return !!(a && a.music); },
     startedAt: started,
     // 'held', 'in use' or 'none': the page's lock on the store.

@@ -131,9 +131,9 @@ mergeInto(LibraryManager.library, {
       _velvane_web_content_arrived(p);
       _free(p);
     },
-    // Pictures decoded before the game asks for them: path -> the bitmap
-    // (web/velvane.js hands over the first screen's), drawn from the frame
-    // that first shows them.
+    // The first screen's pictures, cut from one sheet of the first pack as
+    // soon as it is in (web/velvane.js): path -> {w, h, src: the bitmap
+    // once cut, ready: a promise of it}. Their files are empty.
     decoded: {},
 
     // A file that will come later: calls `f` with its bytes when it does.
@@ -174,7 +174,9 @@ mergeInto(LibraryManager.library, {
     drawText: function(img, canvas, colour) {
       var t = img.text, f = VW.fonts[t.path];
       var c = canvas.getContext('2d');
-      c.clearRect(0, 0, img.w, img.h);
+      // A new canvas is clear already.
+      if (canvas.drawnOn) c.clearRect(0, 0, img.w, img.h);
+      canvas.drawnOn = true;
       if (!f) return;
       c.font = t.px + 'px ' + f.stack;
       c.fillStyle = colour;
@@ -289,8 +291,14 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // One frame's commands (see WebBackend.cpp for their layout).
+    // One frame's commands (see WebBackend.cpp for their layout). Until the
+    // first whole frame, none is drawn while pictures are being decoded: the
+    // loading screen covers the canvas until then.
     draw: function(q) {
+      if (VW.stats.firstCompleteFrameMs < 0 && VW.decoding > 0) {
+        VW.redraw = true;
+        return;
+      }
       var c = VW.ctx;
       VW.redraw = false;
       c.setTransform(1, 0, 0, 1, 0, 0);
@@ -582,7 +590,7 @@ mergeInto(LibraryManager.library, {
         if (VW.stopped) return; // the game ended or another tab took it over
         VW.hidden = document.hidden;
         var a = VW.audio;
-        if (a && a.ctx.state !== 'closed') {
+        if (a && a.ctx && a.ctx.state !== 'closed') {
           if (VW.hidden) a.ctx.suspend();
           else if (a.unlocked) a.ctx.resume();
         }
@@ -651,7 +659,23 @@ mergeInto(LibraryManager.library, {
       var a = VW.audio;
       if (!a || VW.hidden) return;
       a.unlocked = true;
-      if (a.ctx.state !== 'running' && a.ctx.state !== 'closed') a.ctx.resume();
+      if (a.ctx && a.ctx.state !== 'running' && a.ctx.state !== 'closed') a.ctx.resume();
+    },
+
+    // The audio context, made when the first sound is decoded rather than
+    // at start-up (a phone takes a few milliseconds to make one, which the
+    // first frame would wait for): resumed at once after the player's first
+    // tap, kept suspended while the page is hidden.
+    audioContext: function(a) {
+      if (!a.ctx) {
+        a.ctx = new a.Ctx();
+        a.musicGain = a.ctx.createGain();
+        a.musicGain.gain.value = a.volume;
+        a.musicGain.connect(a.ctx.destination);
+        if (VW.hidden) a.ctx.suspend();
+        else if (a.unlocked && a.ctx.state !== 'running') a.ctx.resume();
+      }
+      return a.ctx;
     },
 
     startSound: function(s, volume, asMusic, loop) {
@@ -740,49 +764,44 @@ mergeInto(LibraryManager.library, {
   vw_load_image: function(path, size) {
     var bytes, p = UTF8ToString(path);
     try { bytes = FS.readFile(p); } catch (e) { return 0; }
-    var later = VW.later[p];
-    if (!bytes.length && later && later.size) {
+    var later = VW.later[p], cut = VW.decoded[p], img, ready = null;
+    if (cut) {
+      // Cut from the first pack's sheet: drawn as soon as it is cut.
+      img = {src: cut.src, w: cut.w, h: cut.h, tints: null};
+      if (!img.src) ready = cut.ready;
+    } else if (!bytes.length && later && later.size) {
       // Still on its way: laid out at its size now, drawn once it is in.
-      var wait = {src: null, w: later.size[0], h: later.size[1], tints: null};
-      var wid = VW.freeIds.length ? VW.freeIds.pop() : VW.images.length;
-      VW.images[wid] = wait;
+      img = {src: null, w: later.size[0], h: later.size[1], tints: null};
       VW.whenArrived(p, function(b) {
         createImageBitmap(new Blob([b], {type: 'image/png'})).then(function(bmp) {
-          if (VW.images[wid] === wait) wait.src = bmp;
+          if (VW.images[id] === img) img.src = bmp;
           VW.redraw = true;
         }, function(e) { err('picture could not be decoded: ' + p + ' (' + e + ')'); });
       });
-      HEAP32[size >> 2] = wait.w;
-      HEAP32[(size >> 2) + 1] = wait.h;
-      return wid;
+    } else {
+      // A PNG: the signature, then the IHDR chunk with width and height.
+      var sig = [137, 80, 78, 71, 13, 10, 26, 10];
+      if (bytes.length < 24) return 0;
+      for (var k = 0; k < 8; ++k) if (bytes[k] !== sig[k]) return 0;
+      var be32 = function(o) { return ((bytes[o] << 24) | (bytes[o + 1] << 16) | (bytes[o + 2] << 8) | bytes[o + 3]) >>> 0; };
+      var w = be32(16), h = be32(20);
+      if (!w || !h) return 0;
+      img = {src: null, w: w, h: h, tints: null};
+      ready = createImageBitmap(new Blob([bytes], {type: 'image/png'}));
     }
-    // A PNG: the signature, then the IHDR chunk with width and height.
-    var sig = [137, 80, 78, 71, 13, 10, 26, 10];
-    if (bytes.length < 24) return 0;
-    for (var k = 0; k < 8; ++k) if (bytes[k] !== sig[k]) return 0;
-    var be32 = function(o) { return ((bytes[o] << 24) | (bytes[o + 1] << 16) | (bytes[o + 2] << 8) | bytes[o + 3]) >>> 0; };
-    var w = be32(16), h = be32(20);
-    if (!w || !h) return 0;
-    var img = {src: null, w: w, h: h, tints: null};
     var id = VW.freeIds.length ? VW.freeIds.pop() : VW.images.length;
     VW.images[id] = img;
-    var decoded = VW.decoded[p];
-    delete VW.decoded[p];
-    if (decoded && decoded.width === w && decoded.height === h) {
-      img.src = decoded;
-      HEAP32[size >> 2] = w;
-      HEAP32[(size >> 2) + 1] = h;
-      return id;
+    if (ready) {
+      VW.decoding++;
+      ready.then(function(bmp) {
+        if (VW.images[id] === img) img.src = bmp;
+        VW.redraw = true;
+      }, function(e) {
+        err('picture could not be decoded: ' + p + ' (' + e + ')');
+      }).then(function() { VW.decoding--; });
     }
-    VW.decoding++;
-    createImageBitmap(new Blob([bytes], {type: 'image/png'})).then(function(bmp) {
-      if (VW.images[id] === img) img.src = bmp;
-      VW.redraw = true;
-    }, function(e) {
-      err('picture could not be decoded: ' + p + ' (' + e + ')');
-    }).then(function() { VW.decoding--; });
-    HEAP32[size >> 2] = w;
-    HEAP32[(size >> 2) + 1] = h;
+    HEAP32[size >> 2] = img.w;
+    HEAP32[(size >> 2) + 1] = img.h;
     return id;
   },
   vw_release_image__deps: ['$VW'],
@@ -869,10 +888,8 @@ mergeInto(LibraryManager.library, {
     if (VW.audio) return 1;
     var Ctx = window.AudioContext || window.webkitAudioContext;
     if (!Ctx) return 0;
-    var ctx = new Ctx();
-    var gain = ctx.createGain();
-    gain.connect(ctx.destination);
-    VW.audio = {ctx: ctx, musicGain: gain, sounds: [null], music: null, musicWanted: 0, effects: 0, log: []};
+    VW.audio = {Ctx: Ctx, ctx: null, musicGain: null, volume: 1, sounds: [null], music: null, musicWanted: 0, effects: 0,
+                log: []};
     ['pointerdown', 'pointerup', 'touchend', 'keydown'].forEach(function(t) {
       window.addEventListener(t, VW.unlockAudio, true);
     });
@@ -881,7 +898,7 @@ mergeInto(LibraryManager.library, {
   vw_audio_close__deps: ['$VW'],
   vw_audio_close: function() {
     if (!VW.audio) return;
-    VW.audio.ctx.close();
+    if (VW.audio.ctx) VW.audio.ctx.close();
     VW.audio = null;
   },
   vw_sound_load__deps: ['$VW'],
@@ -894,7 +911,7 @@ mergeInto(LibraryManager.library, {
     var id = a.sounds.length;
     a.sounds.push(s);
     var decode = function(bytes) {
-      a.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length)).then(function(buf) {
+      VW.audioContext(a).decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length)).then(function(buf) {
         s.buf = buf;
         var waiting = s.pending;
         s.pending = [];
@@ -938,7 +955,12 @@ mergeInto(LibraryManager.library, {
   vw_music_playing__deps: ['$VW'],
   vw_music_playing: function() { var a = VW.audio; return a && (a.music || a.musicWanted) ? 1 : 0; },
   vw_music_volume__deps: ['$VW'],
-  vw_music_volume: function(v) { if (VW.audio) VW.audio.musicGain.gain.value = v; },
+  vw_music_volume: function(v) {
+    var a = VW.audio;
+    if (!a) return;
+    a.volume = v;
+    if (a.musicGain) a.musicGain.gain.value = v;
+  },
   vw_effects_playing__deps: ['$VW'],
   vw_effects_playing: function() { return VW.audio ? VW.audio.effects : 0; },
 

@@ -48,7 +48,7 @@ for (let i = 0; i < RUNS; ++i) {
   await page.goto(site.url);
   await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 120000, polling: 50});
   res.first.push(await page.evaluate(() => window.velvane.firstFrameMs()));
-  res.marks = await page.evaluate(() => ['js', 'wasm', 'runtime', 'fonts', 'main'].map((n) => {
+  res.marks = await page.evaluate(() => ['pack', 'pictures', 'js', 'wasm', 'runtime', 'fonts', 'main'].map((n) => {
     const m = performance.getEntriesByName('velvane-' + n)[0];
     return n + ' ' + (m ? m.startTime.toFixed(0) : '-');
   }).join(', '));
@@ -66,7 +66,7 @@ for (let i = 0; i < RUNS; ++i) {
   await page.reload();
   await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: 60000, polling: 20});
   res.repeat.push(await page.evaluate(() => window.velvane.firstFrameMs()));
-  res.repeatMarks = await page.evaluate(() => ['js', 'wasm', 'runtime', 'fonts', 'main'].map((n) => {
+  res.repeatMarks = await page.evaluate(() => ['pack', 'pictures', 'js', 'wasm', 'runtime', 'fonts', 'main'].map((n) => {
     const m = performance.getEntriesByName('velvane-' + n)[0];
     return n + ' ' + (m ? m.startTime.toFixed(0) : '-');
   }).join(', ') + '; files: ' + performance.getEntriesByType('resource').map((r) =>
