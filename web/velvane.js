@@ -235,10 +235,10 @@
   })();
   // The first screen's pictures come as one sheet in the first pack: it is
   // decoded as soon as the pack is in, beside the WebAssembly's download
-  // and compiling, and cut into the pictures (one decode costs a phone a
-  // fraction of thirty); path -> {w, h, src: the bitmap once cut, ready: a
-  // promise of it}, handed to the game's side, which draws no frame before
-  // they are in.
+  // and compiling (one decode costs a phone a fraction of thirty), and the
+  // game draws each picture from its part of it: path -> {w, h, at: [x, y]
+  // on the sheet, src: the sheet once decoded, ready: a promise of it},
+  // handed to the game's side, which draws no frame before they are in.
   var pictures = {};
   // A PNG's pixels: with the browser's image decoder where it has one (the
   // bytes go to it straight, where an image read from a Blob waits for the
@@ -258,16 +258,13 @@
   var firstPack = fetchBytes(ASSETS.pack, ASSETS.packBytes, true).then(function(bytes) {
     var sheet = ASSETS.sheet;
     performance.mark('velvane-pack'); // the first pack is in
-    var png = bytes.subarray(sheet.at, sheet.at + sheet.bytes);
-    var whole = decodePNG(png);
+    var whole = decodePNG(bytes.subarray(sheet.at, sheet.at + sheet.bytes));
     sheet.parts.forEach(function(part) {
-      var pic = pictures['/content/' + part[0]] = {w: part[3], h: part[4], src: null};
-      pic.ready = whole.then(function(all) { return createImageBitmap(all, part[1], part[2], part[3], part[4]); })
-        .then(function(bmp) { pic.src = bmp; return bmp; });
+      var pic = pictures['/content/' + part[0]] = {w: part[3], h: part[4], at: [part[1], part[2]], src: null};
+      pic.ready = whole.then(function(all) { pic.src = all; return all; });
       pic.ready.catch(function() {}); // said when the game asks for it
     });
-    Promise.all(Object.keys(pictures).map(function(p) { return pictures[p].ready; }))
-      .then(function() { performance.mark('velvane-pictures'); }, function() {});
+    whole.then(function() { performance.mark('velvane-pictures'); }, function() {});
     return bytes;
   });
   // The Japanese font: before the first frame for a player in Japanese,

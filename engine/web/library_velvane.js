@@ -131,9 +131,10 @@ mergeInto(LibraryManager.library, {
       _velvane_web_content_arrived(p);
       _free(p);
     },
-    // The first screen's pictures, cut from one sheet of the first pack as
-    // soon as it is in (web/velvane.js): path -> {w, h, src: the bitmap
-    // once cut, ready: a promise of it}. Their files are empty.
+    // The first screen's pictures, on one sheet of the first pack decoded as
+    // soon as it is in (web/velvane.js): path -> {w, h, at: [x, y] on the
+    // sheet, src: the sheet once decoded, ready: a promise of it}. Their
+    // files are empty.
     decoded: {},
 
     // A file that will come later: calls `f` with its bytes when it does.
@@ -252,7 +253,7 @@ mergeInto(LibraryManager.library, {
       if (!img.tints) img.tints = new Map();
       var t = img.tints.get(key);
       if (t) return t;
-      var w = img.src.width, h = img.src.height;
+      var w = img.w, h = img.h;
       t = VW.newCanvas(w, h);
       if (img.text) {
         VW.drawText(img, t, VW.style(r, g, b, 255));
@@ -260,14 +261,21 @@ mergeInto(LibraryManager.library, {
         return t;
       }
       var c = t.getContext('2d');
-      c.drawImage(img.src, 0, 0);
+      VW.drawPicture(c, img, img.src, w, h);
       c.globalCompositeOperation = 'multiply';
       c.fillStyle = VW.style(r, g, b, 255);
       c.fillRect(0, 0, w, h);
       c.globalCompositeOperation = 'destination-in';
-      c.drawImage(img.src, 0, 0);
+      VW.drawPicture(c, img, img.src, w, h);
       img.tints.set(key, t);
       return t;
+    },
+
+    // Draws `src` (the picture's own pixels or a tinted copy) at the origin,
+    // w x h; a picture of the first pack's sheet is its part of the sheet.
+    drawPicture: function(c, img, src, w, h) {
+      if (img.cut && src === img.src) c.drawImage(src, img.cut[0], img.cut[1], img.w, img.h, 0, 0, w, h);
+      else c.drawImage(src, 0, 0, w, h);
     },
 
     // A plain fill in pixels: no transform, no transparency of its own.
@@ -326,7 +334,7 @@ mergeInto(LibraryManager.library, {
             c.setTransform(q[i + 2], q[i + 3], q[i + 4], q[i + 5], q[i + 6], q[i + 7]);
             c.globalAlpha = q[i + 13] / 255;
             c.globalCompositeOperation = q[i + 14] ? 'lighter' : 'source-over';
-            c.drawImage(src, 0, 0, q[i + 8], q[i + 9]);
+            VW.drawPicture(c, img, src, q[i + 8], q[i + 9]);
           } else {
             ++missing;
           }
@@ -766,8 +774,8 @@ mergeInto(LibraryManager.library, {
     try { bytes = FS.readFile(p); } catch (e) { return 0; }
     var later = VW.later[p], cut = VW.decoded[p], img, ready = null;
     if (cut) {
-      // Cut from the first pack's sheet: drawn as soon as it is cut.
-      img = {src: cut.src, w: cut.w, h: cut.h, tints: null};
+      // On the first pack's sheet: drawn from it as soon as it is decoded.
+      img = {src: cut.src, cut: cut.at, w: cut.w, h: cut.h, tints: null};
       if (!img.src) ready = cut.ready;
     } else if (!bytes.length && later && later.size) {
       // Still on its way: laid out at its size now, drawn once it is in.
