@@ -264,7 +264,19 @@
       pic.ready = whole.then(function(all) { pic.src = all; return all; });
       pic.ready.catch(function() {}); // said when the game asks for it
     });
-    whole.then(function() { performance.mark('velvane-pictures'); }, function() {});
+    whole.then(function() { performance.mark('velvane-pictures'); }, function(e) {
+      // A damaged copy of the pack: the first frame cannot be drawn whole, so
+      // say so; the retry drops the copy kept for the service worker, fetches
+      // the pack again past the browser's own cache, and starts again.
+      console.warn('the first pictures could not be decoded (' + ((e && e.message) || e) + ')');
+      failures.push(function() {
+        var abs = new URL(ASSETS.pack, location.href).href;
+        var dropped = window.caches ? caches.open(FILES_CACHE).then(function(c) { return c.delete(abs); }) : Promise.resolve();
+        dropped.then(function() { return fetch(abs, {cache: 'reload'}); })
+          .catch(function() {}).then(function() { location.reload(); });
+      });
+      showNotice('failed', TEXT.failed, TEXT.retry, retryAll, !firstFrameSeen);
+    });
     return bytes;
   });
   // The Japanese font: before the first frame for a player in Japanese,

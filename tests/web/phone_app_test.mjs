@@ -103,6 +103,32 @@ test('phone: the first frame needs under 1.5 MB, and a file that fails says so a
   await ctx.close();
 });
 
+test('phone: a damaged first pack says so, and its retry starts the game from a good copy', async () => {
+  const ctx = await newContext();
+  const page = await ctx.newPage();
+  // The first answer for the pack has its picture sheet's PNG signature
+  // spoilt (same length, so only the decode can tell); later ones are whole.
+  let damaged = 0;
+  await page.route(/velvane-first\.[0-9a-f]+\.pack$/, async (route) => {
+    if (damaged++) return route.continue();
+    const answer = await route.fetch();
+    const bytes = Buffer.from(await answer.body());
+    const at = bytes.indexOf(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]));
+    assert.ok(at >= 0, 'no picture sheet in the first pack');
+    bytes.fill(0, at, at + 8);
+    return route.fulfill({response: answer, body: bytes});
+  });
+  await page.goto(shared.site.url);
+  await page.waitForFunction(() => window.velvane && window.velvane.notice() === 'failed', null, {timeout: STUCK_MS});
+  assert.match(await page.locator('#notice .text').textContent(), /could not be loaded/);
+  assert.notEqual(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none');
+  await page.locator('#notice button').click();
+  await page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: STUCK_MS});
+  assert.ok(await waitForText(page, 'Daily Questions'));
+  assert.ok(damaged >= 2, 'the retry did not fetch the pack again');
+  await ctx.close();
+});
+
 // Requests for the packs' files whose name `hold` takes are kept waiting
 // until the returned function lets them go.
 async function holdPacks(page, hold) {
