@@ -63,6 +63,7 @@ test('phone: a second tab shows the game is open elsewhere and writes nothing; i
   await second.page.waitForFunction(() => window.velvane.notice() === 'in use', null, {timeout: STUCK_MS});
   assert.equal(await second.page.evaluate(() => window.velvane.storeLock()), 'in use');
   assert.equal(await second.page.locator('#notice .text').textContent(), 'The game is open in another tab or window.');
+  await shot(second.page, 'phone-in-use');
   const inUseLines = second.seen.log.filter((l) => /already running/.test(l));
   assert.deepEqual(inUseLines, ['velvane: the game is already running on velvane-sudoku/; close it first.']);
   // The game never started there: over 30 display frames of the page
@@ -88,7 +89,7 @@ test('phone: a second tab shows the game is open elsewhere and writes nothing; i
   await second.page.locator('#notice button').click();
   await first.page.waitForFunction(() => window.velvane.notice() === 'in use', null, {timeout: STUCK_MS});
   assert.equal(await first.page.evaluate(() => window.velvane.storeLock()), 'in use');
-  await shot(second.page, 'phone-in-use');
+  await shot(second.page, 'phone-taking-over');
   await second.page.waitForFunction(() => window.velvane && window.velvane.ready(), null, {timeout: STUCK_MS});
   assert.equal(await second.page.evaluate(() => window.velvane.storeLock()), 'held');
   assert.ok(await waitForText(second.page, 'Puzzora Sudoku'), 'the second tab did not read the first one\'s language');
