@@ -193,6 +193,19 @@ inline uint16_t cellDigits(const Grid& g, int ix) {
     return static_cast<uint16_t>(at >> i);
 }
 
+#if defined(__SSE2__)
+// The cells with a candidate (one) and with two or more (two), the three bands in the
+// lanes of one vector: the bit-sliced count of the nine planes.
+inline void candidateCounts(const Grid& g, __m128i& one, __m128i& two) {
+    one = two = _mm_setzero_si128();
+    for (int d = 0; d < 9; ++d) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[d]));
+        two = _mm_or_si128(two, _mm_and_si128(one, x));
+        one = _mm_or_si128(one, x);
+    }
+}
+#endif
+
 // One pass of naked singles over the three bands: every open cell with one candidate
 // left gets it. False on a contradiction (an open cell without candidates). Such a cell
 // is in its digit's plane only, so placing it only clears its peers from that plane.
@@ -206,12 +219,8 @@ inline bool nakedSinglesPass(Grid& g, bool& progress) {
     uint32_t empty[3], singlesOf[3], code[4][3];
 #if defined(__SSE2__)
     {
-        __m128i one = _mm_setzero_si128(), two = _mm_setzero_si128();
-        for (int d = 0; d < 9; ++d) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[d]));
-            two = _mm_or_si128(two, _mm_and_si128(one, x));
-            one = _mm_or_si128(one, x);
-        }
+        __m128i one, two;
+        candidateCounts(g, one, two);
         const __m128i open = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.open));
         const __m128i emptyV = _mm_andnot_si128(one, open), singleV = _mm_andnot_si128(two, open);
         const __m128i zero = _mm_setzero_si128();

@@ -15,12 +15,8 @@ namespace {
 // nine planes, the three bands in the lanes of one vector with SSE2).
 inline void manyCandidates(const Grid& g, uint32_t out[3]) {
 #if defined(__SSE2__)
-    __m128i one = _mm_setzero_si128(), two = _mm_setzero_si128();
-    for (int d = 0; d < 9; ++d) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.cand[d]));
-        two = _mm_or_si128(two, _mm_and_si128(one, x));
-        one = _mm_or_si128(one, x);
-    }
+    __m128i one, two;
+    candidateCounts(g, one, two);
     alignas(16) uint32_t t[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(t), two);
     for (int b = 0; b < 3; ++b) out[b] = t[b];
