@@ -56,37 +56,71 @@ namespace {
 void addSet(SolvedGrid& out, std::initializer_list<int> cells) {
     if (out.nSets == SolvedGrid::kMaxSets) return;
     const int k = out.nSets++;
-    uint32_t* m = out.sets[k];
-    m[0] = m[1] = m[2] = 0;
+    uint32_t m[3] = {0, 0, 0};
+    const uint32_t word = k >> 5, bit = 1u << (k & 31);
     for (const int ix : cells) {
         m[ix / 27] |= 1u << (ix % 27);
-        out.setsAt[ix][k >> 5] |= 1u << (k & 31);
+        out.setsAt[ix][word] |= bit;
     }
+    out.sets[k][0] = m[0];
+    out.sets[k][1] = m[1];
+    out.sets[k][2] = m[2];
+}
+
+// The cells of q equal to `value`, as band words (as nonZeroCells, sixteen cells a step
+// with SSE2).
+inline void cellsEqual(const uint16_t q[81], uint16_t value, uint32_t out[3]) {
+    using namespace fastsolve;
+    uint64_t lo = 0, hi = 0;  // cells 0..63, 64..80
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi16(static_cast<short>(value));
+    uint64_t bits[5];
+    for (int k = 0; k < 5; ++k) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k + 8));
+        bits[k] = static_cast<uint64_t>(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, v), _mm_cmpeq_epi16(b, v))));
+    }
+    lo = bits[0] | bits[1] << 16 | bits[2] << 32 | bits[3] << 48;
+    hi = bits[4] | static_cast<uint64_t>(q[80] == value) << 16;
+#else
+    for (int i = 0; i < 64; ++i) lo |= static_cast<uint64_t>(q[i] == value) << i;
+    for (int i = 64; i < 81; ++i) hi |= static_cast<uint64_t>(q[i] == value) << (i - 64);
+#endif
+    out[0] = static_cast<uint32_t>(lo) & kBandAll;
+    out[1] = static_cast<uint32_t>(lo >> 27) & kBandAll;
+    out[2] = static_cast<uint32_t>((lo >> 54) | (hi << 10)) & kBandAll;
 }
 }  // namespace
 
 void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out) {
     using namespace fastsolve;
     std::memcpy(out.cells, solution, sizeof out.cells);
-    std::memset(out.plane, 0, sizeof out.plane);
-    for (int ix = 0; ix < 81; ++ix) out.plane[lowIndex(solution[ix])][ix / 27] |= 1u << (ix % 27);
+    for (int d = 0; d < 9; ++d) cellsEqual(solution, static_cast<uint16_t>(1u << d), out.plane[d]);
+    // Every cell's digit index and every row's column of each digit, once: the loops
+    // below read them hundreds of times.
+    uint8_t digit[81], colOf[9][9];  // cell -> digit; [row][digit] -> column
+    for (int ix = 0; ix < 81; ++ix) {
+        digit[ix] = static_cast<uint8_t>(lowIndex(solution[ix]));
+        colOf[ix / 9][digit[ix]] = static_cast<uint8_t>(ix % 9);
+    }
     // Rows r1 < r2 and columns c1 < c2 with the digits crossed, the four cells in
     // exactly two blocks (same band and different stacks, or the other way round): c2 is
     // where row r1 holds the digit row r2 holds in c1.
     out.nSets = 0;
     std::memset(out.setsAt, 0, sizeof out.setsAt);
     for (int r1 = 0; r1 < 9; ++r1) {
-        int colOf[9];  // digit -> its column in row r1
-        for (int c = 0; c < 9; ++c) colOf[lowIndex(solution[9 * r1 + c])] = c;
-        for (int r2 = r1 + 1; r2 < 9; ++r2)
+        const uint8_t* row1 = digit + 9 * r1;
+        for (int r2 = r1 + 1; r2 < 9; ++r2) {
+            const uint8_t* row2 = digit + 9 * r2;
             for (int c1 = 0; c1 < 9; ++c1) {
-                const int c2 = colOf[lowIndex(solution[9 * r2 + c1])];
+                const int c2 = colOf[r1][row2[c1]];
                 // Rarely true, so tested as one predictable branch (c2 > c1 alone is a
                 // coin toss).
-                if (!((solution[9 * r2 + c2] == solution[9 * r1 + c1]) & (c2 > c1))) continue;
+                if (!((row2[c2] == row1[c1]) & (c2 > c1))) continue;
                 if ((r1 / 3 == r2 / 3) == (c1 / 3 == c2 / 3)) continue;
                 addSet(out, {9 * r1 + c1, 9 * r1 + c2, 9 * r2 + c1, 9 * r2 + c2});
             }
+        }
     }
     // Two columns of one stack: row by row, the digit in the first leads to the digit in
     // the second, a permutation of the digits; the rows of one of its cycles can exchange
@@ -101,8 +135,8 @@ void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out) {
                     const auto cell = [line](int i, int k) { return line == 0 ? 9 * k + i : 9 * i + k; };
                     int next[9], at[9];  // digit -> digit; digit -> position along the lines
                     for (int k = 0; k < 9; ++k) {
-                        const int from = lowIndex(solution[cell(a, k)]);
-                        next[from] = lowIndex(solution[cell(z, k)]);
+                        const int from = digit[cell(a, k)];
+                        next[from] = digit[cell(z, k)];
                         at[from] = k;
                     }
                     // Each cycle of three or four once, from its lowest digit, which the
