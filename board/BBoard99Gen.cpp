@@ -62,20 +62,20 @@ bool fillFrom(BBoard99& b, int depth, HouseDigits* h) {
     return false;
 }
 
-// Per 9-bit mask: nibble i (i = 0..8) the index of its i-th lowest set bit, bits 36-39
-// the number of set bits.
+// Per 9-bit mask: its set bits' indices in increasing order, and how many there are
+// (a cell's list is copied as one nine-byte move, not unpacked digit by digit).
 struct DigitLists {
-    uint64_t packed[512];
+    uint8_t digit[512][9];
+    uint8_t count[512];
 };
 
 constexpr DigitLists makeDigitLists() {
     DigitLists t{};
     for (int m = 0; m < 512; ++m) {
-        uint64_t p = 0;
         int n = 0;
         for (int k = 0; k < 9; ++k)
-            if ((m >> k) & 1) p |= static_cast<uint64_t>(k) << (4 * n++);
-        t.packed[m] = p | static_cast<uint64_t>(n) << 36;
+            if ((m >> k) & 1) t.digit[m][n++] = static_cast<uint8_t>(k);
+        t.count[m] = static_cast<uint8_t>(n);
     }
     return t;
 }
@@ -121,9 +121,8 @@ void genattempt::fillEmptyGrid(BBoard99& b) {
                 fresh = false;
                 continue;
             }
-            const uint64_t list = kDigitLists.packed[cand];
-            const int n = static_cast<int>(list >> 36);
-            for (int i = 0; i < n; ++i) digits[depth][i] = static_cast<uint8_t>((list >> (4 * i)) & 15u);
+            const int n = kDigitLists.count[cand];
+            std::memcpy(digits[depth], kDigitLists.digit[cand], sizeof digits[depth]);
             b.m_random->shuffle(digits[depth], n);
             count[depth] = n;
             next[depth] = 0;
