@@ -385,7 +385,16 @@ bool genattempt::oneAttempt(BBoard99& b, int limit, int minScore, int maxScore, 
     else
         b.genQuestGreedySymX2(limit);
     shape->rounds = t_rounds;
-    if (cancelled() || singlesFallShort(b.m_quest, minScore)) return false;
+    if (cancelled()) return false;
+    if (minScore >= 0) {
+        // No band takes -1, the grade exactly when the grader's techniques leave blanks,
+        // which at the upper levels is most of the attempts singles do not finish: both
+        // told at a fraction of grading them.
+        const int needed = fastTechniquesNeeded(b.m_quest);
+        if (needed == 2 || (needed == 0 && 3 * countBlanks(b.m_quest) < minScore)) return false;
+    } else if (singlesFallShort(b.m_quest, minScore)) {
+        return false;
+    }
     const int d = b.calcDifficulty(false);
     if (minScore <= d && d < maxScore) {
         *grade = d;

@@ -102,6 +102,167 @@ bool startPosition(const uint16_t quest[81], Grid& g, uint32_t blanks[3]) {
     return regular;
 }
 
+// The nine cells of every house: rows 0-8, columns 9-17, blocks 18-26.
+struct HouseCells {
+    uint8_t cell[27][9];
+};
+
+constexpr HouseCells makeHouseCells() {
+    HouseCells t{};
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j) {
+            t.cell[i][j] = static_cast<uint8_t>(9 * i + j);
+            t.cell[9 + i][j] = static_cast<uint8_t>(9 * j + i);
+            t.cell[18 + i][j] = static_cast<uint8_t>(27 * (i / 3) + 3 * (i % 3) + 9 * (j / 3) + j % 3);
+        }
+    return t;
+}
+
+constexpr HouseCells kHouses = makeHouseCells();
+
+// The same houses as band words.
+struct HouseMasks {
+    uint32_t band[27][3];
+};
+
+constexpr HouseMasks makeHouseMasks() {
+    HouseMasks t{};
+    for (int h = 0; h < 27; ++h)
+        for (int j = 0; j < 9; ++j) t.band[h][kHouses.cell[h][j] / 27] |= 1u << (kHouses.cell[h][j] % 27);
+    return t;
+}
+
+constexpr HouseMasks kHouseMasks = makeHouseMasks();
+
+// Bits set in a 9-bit value.
+struct BitCount9 {
+    uint8_t n[512];
+};
+
+constexpr BitCount9 makeBitCount9() {
+    BitCount9 t{};
+    for (int v = 1; v < 512; ++v) t.n[v] = static_cast<uint8_t>(t.n[v >> 1] + (v & 1));
+    return t;
+}
+
+constexpr BitCount9 kBits9 = makeBitCount9();
+
+// Takes the digits `drop` (bits 0..8) from cell ix; true when it held any of them.
+inline bool dropDigits(Grid& g, int ix, uint32_t drop) {
+    const int b = ix / 27;
+    const uint32_t bit = 1u << (ix % 27);
+    bool any = false;
+    for (uint32_t x = drop; x; x &= x - 1) {
+        const int d = lowIndex(x);
+        if (g.cand[d][b] & bit) {
+            g.cand[d][b] &= ~bit;
+            g.touched |= 1u << d;
+            any = true;
+        }
+    }
+    return any;
+}
+
+// Naked and hidden pairs and triples of every house's open cells (any k cells whose
+// candidates are k digits, any k digits whose places are k cells), and X-Wings of
+// rows and of columns: each takes away what it rules out. True when anything went.
+// Only houses with a cell in `cells` (band words) and X-Wings of the digits in `digits`
+// are looked at: the others are as they were when last looked at, and what they rule
+// out has gone already.
+bool subsetsAndWings(Grid& g, const uint32_t cells[3], uint32_t digits) {
+    bool changed = false;
+    // The open cells' candidates, from the planes once (what goes during the look is
+    // still in them: a set found from more candidates than are left still holds).
+    uint16_t mask[81] = {};
+    for (int d = 0; d < 9; ++d)
+        for (int b = 0; b < 3; ++b)
+            for (uint32_t x = g.cand[d][b] & g.open[b]; x; x &= x - 1)
+                mask[27 * b + lowIndex(x)] |= static_cast<uint16_t>(1u << d);
+    for (int h = 0; h < 27; ++h) {
+        const uint32_t* hm = kHouseMasks.band[h];
+        if (!((hm[0] & cells[0]) | (hm[1] & cells[1]) | (hm[2] & cells[2]))) continue;
+        int cell[9], n = 0;
+        uint32_t m[9];
+        for (int j = 0; j < 9; ++j) {
+            const int ix = kHouses.cell[h][j];
+            if (!mask[ix]) continue;
+            cell[n] = ix;
+            m[n++] = mask[ix];
+        }
+        if (n < 3) continue;
+        uint32_t place[9] = {};  // digit -> its places among the open cells (bit = index into cell)
+        for (int i = 0; i < n; ++i)
+            for (uint32_t x = m[i]; x; x &= x - 1) place[lowIndex(x)] |= 1u << i;
+        // Naked: cells whose candidates together are two (three) digits; only cells of
+        // two or three candidates can be in such a set (an open cell has two or more).
+        int few[9], nf = 0;
+        for (int i = 0; i < n; ++i)
+            if (kBits9.n[m[i]] <= 3) few[nf++] = i;
+        for (int x = 0; x < nf; ++x)
+            for (int y = x + 1; y < nf; ++y) {
+                const int i = few[x], j = few[y];
+                const uint32_t two = m[i] | m[j];
+                if (kBits9.n[two] == 2)
+                    for (int o = 0; o < n; ++o)
+                        if (o != i && o != j) changed |= dropDigits(g, cell[o], two);
+                for (int z = y + 1; z < nf; ++z) {
+                    const int k = few[z];
+                    const uint32_t three = two | m[k];
+                    if (kBits9.n[three] != 3) continue;
+                    for (int o = 0; o < n; ++o)
+                        if (o != i && o != j && o != k) changed |= dropDigits(g, cell[o], three);
+                }
+            }
+        // Hidden: digits whose places together are two (three) cells, which then hold
+        // nothing else; only digits of two or three places can be in such a set (one
+        // place is a single, which propagation has placed).
+        int rare[9], nr = 0;
+        for (int d = 0; d < 9; ++d)
+            if (place[d] && kBits9.n[place[d]] <= 3) rare[nr++] = d;
+        for (int x = 0; x < nr; ++x)
+            for (int y = x + 1; y < nr; ++y) {
+                const int d = rare[x], e = rare[y];
+                const uint32_t two = place[d] | place[e], digits2 = 1u << d | 1u << e;
+                if (kBits9.n[two] == 2)
+                    for (uint32_t c = two; c; c &= c - 1) changed |= dropDigits(g, cell[lowIndex(c)], 0x1FFu & ~digits2);
+                for (int z = y + 1; z < nr; ++z) {
+                    const int f = rare[z];
+                    const uint32_t three = two | place[f];
+                    if (kBits9.n[three] != 3) continue;
+                    for (uint32_t c = three; c; c &= c - 1)
+                        changed |= dropDigits(g, cell[lowIndex(c)], 0x1FFu & ~(digits2 | 1u << f));
+                }
+            }
+    }
+    // X-Wing: two rows whose places for a digit are the same two columns take it from
+    // the rest of those columns; the same with rows and columns exchanged. A decided
+    // cell keeps its digit's bit, so a row holding the digit has one place.
+    for (; digits; digits &= digits - 1) {
+        const int d = lowIndex(digits);
+        uint32_t rowPlaces[9], colPlaces[9] = {};
+        for (int r = 0; r < 9; ++r) {
+            rowPlaces[r] = (g.cand[d][r / 3] >> (9 * (r % 3))) & kRow0;
+            for (uint32_t x = rowPlaces[r]; x; x &= x - 1) colPlaces[lowIndex(x)] |= 1u << r;
+        }
+        for (int line = 0; line < 2; ++line) {
+            const uint32_t* places = line == 0 ? rowPlaces : colPlaces;
+            for (int a = 0; a < 9; ++a) {
+                if (kBits9.n[places[a]] != 2) continue;
+                for (int z = a + 1; z < 9; ++z) {
+                    if (places[z] != places[a]) continue;
+                    for (uint32_t x = places[a]; x; x &= x - 1)
+                        for (int o = 0; o < 9; ++o) {
+                            if (o == a || o == z) continue;
+                            const int ix = line == 0 ? 9 * o + lowIndex(x) : 9 * lowIndex(x) + o;
+                            if ((g.open[ix / 27] >> (ix % 27)) & 1u) changed |= dropDigits(g, ix, 1u << d);
+                        }
+                }
+            }
+        }
+    }
+    return changed;
+}
+
 }  // namespace
 }  // namespace fastsolve
 
@@ -135,4 +296,36 @@ bool fastSolvedBySingles(const uint16_t quest[81]) {
     if (!startPosition(quest, g, blanks)) return false;
     if (!RegularRules{}.propagate(g, false)) return false;
     return !(g.open[0] | g.open[1] | g.open[2]);
+}
+
+int fastTechniquesNeeded(const uint16_t quest[81]) {
+    using namespace fastsolve;
+    Grid g;
+    uint32_t blanks[3];
+    if (!startPosition(quest, g, blanks)) return 2;
+    const RegularRules rules;
+    if (!rules.propagate(g, false)) return 2;
+    if (!(g.open[0] | g.open[1] | g.open[2])) return 0;
+    g.touched = 0x1FFu;  // locked candidates look at every digit once
+    // The houses and X-Wings looked at: at first all, then those whose cells or digits
+    // changed since the position the last look saw (`seen`).
+    uint32_t cells[3] = {kBandAll, kBandAll, kBandAll}, digits = 0x1FFu;
+    Grid seen = g;
+    for (bool first = true;; first = false) {
+        if (!rules.propagate(g, true)) return 2;
+        if (!(g.open[0] | g.open[1] | g.open[2])) return 1;
+        if (!first) {
+            digits = 0;
+            for (int b = 0; b < 3; ++b) cells[b] = seen.open[b] ^ g.open[b];
+            for (int d = 0; d < 9; ++d)
+                for (int b = 0; b < 3; ++b) {
+                    const uint32_t x = seen.cand[d][b] ^ g.cand[d][b];
+                    cells[b] |= x;
+                    digits |= (x != 0) << d;
+                }
+        }
+        seen = g;
+        g.touched = 0;
+        if (!subsetsAndWings(g, cells, digits)) return 2;
+    }
 }

@@ -112,3 +112,15 @@ bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& solution, cons
 // grader that prefers singles to every other technique then uses nothing else on
 // quest. False for a board whose fixed cells repeat a digit in a house.
 bool fastSolvedBySingles(const uint16_t quest[81]);
+
+// How far the grader's techniques, taken as widely as they go, get on quest: 0 when
+// singles alone fill every blank (as fastSolvedBySingles), 1 when singles, locked
+// candidates, naked and hidden pairs and triples (any k cells of a house whose
+// candidates are k digits, any k digits whose places are k cells of a house) and
+// X-Wings of rows and of columns, repeated until nothing changes, do; 2 when blanks
+// remain, and for a board whose fixed cells repeat a digit in a house. Each of these
+// keeps every solution and still applies, or has become singles, once other
+// eliminations have been made, so what they reach does not depend on their order and
+// contains whatever a grader limited to them reaches: on a regular board with a
+// solution and the answer 2, such a grader is left with blanks.
+int fastTechniquesNeeded(const uint16_t quest[81]);

@@ -195,3 +195,33 @@ TEST(Grading, SinglesTestAgreesWithTheGrader) {
     EXPECT_GT(singles, 20);
     EXPECT_GT(others, 20);
 }
+
+// The generator also drops, ungraded, an attempt the wide techniques leave with blanks:
+// its grade must be -1 then. And singles must be told as the singles test tells them.
+// Raw attempts of both removers give every outcome.
+TEST(Grading, TechniquesTestNeverDropsAGradedPuzzle) {
+    std::vector<std::string> puzzles = {kGrid, kXWingPuzzle, std::string(81, '.')};
+    BBoard99 g;
+    BBoard99::setSeed(777);
+    for (int n = 0; n < 400; ++n) {
+        if (n % 2) g.genQuestGreedySym2(81); else g.genQuestGreedySymX2(81);
+        puzzles.push_back(g.qText());
+    }
+    int seen[3] = {};
+    for (const std::string& p : puzzles) {
+        BBoard99 b;
+        fixtures::load(b, p);
+        const int needed = fastTechniquesNeeded(b.m_quest);
+        const bool bySingles = fastSolvedBySingles(b.m_quest);
+        const int score = b.calcDifficulty(false);
+        ASSERT_TRUE(needed >= 0 && needed <= 2);
+        EXPECT_EQ(needed == 0, bySingles) << p;
+        if (needed == 2) {
+            EXPECT_EQ(score, -1) << p;
+        }
+        ++seen[needed];
+    }
+    EXPECT_GT(seen[0], 20);
+    EXPECT_GT(seen[1], 10);
+    EXPECT_GT(seen[2], 20);
+}
