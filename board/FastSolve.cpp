@@ -204,13 +204,13 @@ bool subsetsAndWings(Grid& g, const uint32_t cells[3], uint32_t digits) {
                 const uint32_t two = m[i] | m[j];
                 if (kBits9.n[two] == 2)
                     for (int o = 0; o < n; ++o)
-                        if (o != i && o != j) changed |= dropDigits(g, cell[o], two);
+                        if (o != i && o != j && (m[o] & two)) changed |= dropDigits(g, cell[o], two);
                 for (int z = y + 1; z < nf; ++z) {
                     const int k = few[z];
                     const uint32_t three = two | m[k];
                     if (kBits9.n[three] != 3) continue;
                     for (int o = 0; o < n; ++o)
-                        if (o != i && o != j && o != k) changed |= dropDigits(g, cell[o], three);
+                        if (o != i && o != j && o != k && (m[o] & three)) changed |= dropDigits(g, cell[o], three);
                 }
             }
         // Hidden: digits whose places together are two (three) cells, which then hold
@@ -224,13 +224,15 @@ bool subsetsAndWings(Grid& g, const uint32_t cells[3], uint32_t digits) {
                 const int d = rare[x], e = rare[y];
                 const uint32_t two = place[d] | place[e], digits2 = 1u << d | 1u << e;
                 if (kBits9.n[two] == 2)
-                    for (uint32_t c = two; c; c &= c - 1) changed |= dropDigits(g, cell[lowIndex(c)], 0x1FFu & ~digits2);
+                    for (uint32_t c = two; c; c &= c - 1)
+                        if (m[lowIndex(c)] & ~digits2) changed |= dropDigits(g, cell[lowIndex(c)], 0x1FFu & ~digits2);
                 for (int z = y + 1; z < nr; ++z) {
                     const int f = rare[z];
                     const uint32_t three = two | place[f];
                     if (kBits9.n[three] != 3) continue;
+                    const uint32_t others = 0x1FFu & ~(digits2 | 1u << f);
                     for (uint32_t c = three; c; c &= c - 1)
-                        changed |= dropDigits(g, cell[lowIndex(c)], 0x1FFu & ~(digits2 | 1u << f));
+                        if (m[lowIndex(c)] & others) changed |= dropDigits(g, cell[lowIndex(c)], others);
                 }
             }
     }
