@@ -210,7 +210,14 @@ struct KnownFailures {
     bool failed[81] = {};
     SolvedGrid grid;
     bool fast;  // the fast uniqueness test is on: test against the grid
+    // What singles decided on the puzzle as it now is, when its last removal was told by
+    // singles: the attempt's puzzle is then graded from there.
+    SinglesProgress progress;
 };
+
+// The progress of the attempt last made on this thread (KnownFailures::progress), valid
+// only when it was told for its final puzzle.
+thread_local SinglesProgress t_progress;
 
 bool cancelled() { return genattempt::t_watch && genattempt::t_watch->cancel.load(std::memory_order_relaxed); }
 
@@ -233,7 +240,7 @@ bool removeGroup(BBoard99& b, const int* cells, int n, KnownFailures* known) {
         b.m_quest[cells[k]] = 0;
     }
     const bool unique =
-        known && known->fast ? fastOnlySolution(b.m_quest, known->grid, cells, n) : b.checkCandPruDtm();
+        known && known->fast ? fastOnlySolution(b.m_quest, known->grid, cells, n, &known->progress) : b.checkCandPruDtm();
     // One representative fewer that a later round may remove (the centre is none).
     if (genattempt::t_watch && cells[0] != 40) genattempt::t_watch->open.fetch_sub(1, std::memory_order_relaxed);
     if (unique) return true;
@@ -337,6 +344,7 @@ bool BBoard99::genQuestGreedySym2(int limit) {
         if (scanReachedEnd) break;
     }
     tryCentre(*this, known);
+    t_progress = known.progress;
     return true;
 }
 
@@ -358,6 +366,7 @@ bool BBoard99::genQuestGreedySymX2(int limit) {
         if (limit < N_CELLS && countBlanks(m_quest) > limit) break;  // 81: never
     }
     tryCentre(*this, known);
+    t_progress = known.progress;
     return true;
 }
 
@@ -390,7 +399,7 @@ bool genattempt::oneAttempt(BBoard99& b, int limit, int minScore, int maxScore, 
         // No band takes -1, the grade exactly when the grader's techniques leave blanks,
         // which at the upper levels is most of the attempts singles do not finish: both
         // told at a fraction of grading them.
-        const int needed = fastTechniquesNeeded(b.m_quest);
+        const int needed = fastTechniquesNeeded(b.m_quest, &t_progress);
         if (needed == 2 || (needed == 0 && 3 * countBlanks(b.m_quest) < minScore)) return false;
     } else if (singlesFallShort(b.m_quest, minScore)) {
         return false;

@@ -300,11 +300,17 @@ bool fastSolvedBySingles(const uint16_t quest[81]) {
     return !(g.open[0] | g.open[1] | g.open[2]);
 }
 
-int fastTechniquesNeeded(const uint16_t quest[81]) {
+int fastTechniquesNeeded(const uint16_t quest[81], const SinglesProgress* from) {
     using namespace fastsolve;
     Grid g;
     uint32_t blanks[3];
-    if (!startPosition(quest, g, blanks)) return 2;
+    if (from && from->valid) {
+        std::memcpy(g.cand, from->cand, sizeof g.cand);
+        std::memcpy(g.open, from->open, sizeof g.open);
+        g.touched = 0x1FFu;
+    } else if (!startPosition(quest, g, blanks)) {
+        return 2;
+    }
     const RegularRules rules;
     if (!rules.propagate(g, false)) return 2;
     if (!(g.open[0] | g.open[1] | g.open[2])) return 0;

@@ -103,7 +103,19 @@ struct SolvedGrid {
     uint32_t setsAt[81][3];
 };
 void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out);
-bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& solution, const int* cells, int n);
+// What singles (a last candidate, a last place in a house) have decided on a puzzle, as
+// the counter's planes (a decided cell keeps its digit's bit): fastTechniquesNeeded goes
+// on from there instead of from the clues.
+struct SinglesProgress {
+    uint32_t cand[9][3];
+    uint32_t open[3];
+    bool valid = false;
+};
+// progress (may be null): when the answer is true and singles alone told it, receives
+// what they decided on quest; when a search told it, is marked not valid; untouched
+// when the answer is false.
+bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& solution, const int* cells, int n,
+                      SinglesProgress* progress = nullptr);
 
 // True when naked and hidden singles alone (a last candidate of a cell, a last place
 // of a digit in a house) fill every blank of quest, repeated until nothing changes.
@@ -123,4 +135,5 @@ bool fastSolvedBySingles(const uint16_t quest[81]);
 // eliminations have been made, so what they reach does not depend on their order and
 // contains whatever a grader limited to them reaches: on a regular board with a
 // solution and the answer 2, such a grader is left with blanks.
-int fastTechniquesNeeded(const uint16_t quest[81]);
+// from (may be null): what singles have decided on quest, when valid.
+int fastTechniquesNeeded(const uint16_t quest[81], const SinglesProgress* from = nullptr);

@@ -174,7 +174,17 @@ void fastSolvedGrid(const uint16_t solution[81], SolvedGrid& out) {
             }
 }
 
-bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const int* cells, int n) {
+namespace {
+void keepProgress(const fastsolve::Grid& g, SinglesProgress* progress) {
+    if (!progress) return;
+    std::memcpy(progress->cand, g.cand, sizeof progress->cand);
+    std::memcpy(progress->open, g.open, sizeof progress->open);
+    progress->valid = true;
+}
+}  // namespace
+
+bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const int* cells, int n,
+                      SinglesProgress* progress) {
     using namespace fastsolve;
     const uint16_t* solution = known.cells;
     Grid start;
@@ -222,7 +232,10 @@ bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const i
             --left;
         }
     }
-    if (!left) return true;
+    if (!left) {
+        keepProgress(start, progress);
+        return true;
+    }
     RegularRules rules;
     // Propagation keeps every solution, so a removed cell it decides holds the
     // solution's digit in all of them; often it decides them all, and it stops once it
@@ -230,6 +243,10 @@ bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const i
     uint32_t removed[3] = {0, 0, 0};
     for (int i = 0; i < n; ++i) removed[cells[i] / 27] |= 1u << (cells[i] % 27);
     if (!rules.propagate(start, false, removed)) return false;  // cannot happen: the solution holds
+    if (!((start.open[0] & removed[0]) | (start.open[1] & removed[1]) | (start.open[2] & removed[2]))) {
+        keepProgress(start, progress);
+        return true;
+    }
     Counter<RegularRules> counter{rules, s};
     for (int i = 0; i < n; ++i) {
         const int ix = cells[i];
@@ -243,5 +260,7 @@ bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const i
         if (counter.run(g)) return false;
         assign(start, ix, lowIndex(solution[ix]));
     }
+    // Decided by searches, which singles may not reach.
+    if (progress) progress->valid = false;
     return true;
 }

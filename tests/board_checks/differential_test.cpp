@@ -289,16 +289,19 @@ TEST(UniquenessDifferential, SeveralSolutionsAfterTheCellOrderGivesUp) {
 // The generator's removal test against its grid: removing random cells one group at a
 // time from a complete grid, keeping what stays unique, fastOnlySolution must answer
 // exactly what the counter answers on every board, down to boards far past the point
-// where uniqueness is lost.
+// where uniqueness is lost. What singles decided, kept as the generator keeps it (from
+// the last removal that stayed), must lead the techniques test to its answer from the
+// clues.
 TEST(UniquenessDifferential, RemovalTestAgainstTheGridAgreesWithTheCounter) {
     BoardMaker maker(4242);
-    int unique = 0, tested = 0;
+    int unique = 0, tested = 0, carried = 0;
     for (int attempt = 0; attempt < 60; ++attempt) {
         uint16_t grid[81], q[81];
         maker.grid(grid);
         std::memcpy(q, grid, sizeof q);
         SolvedGrid known;
         fastSolvedGrid(grid, known);
+        SinglesProgress progress;
         for (int step = 0; step < 60; ++step) {
             int cells[4], n = 1 + maker.below(4);
             for (int k = 0; k < n; ++k) cells[k] = maker.randomClue(q);
@@ -310,18 +313,23 @@ TEST(UniquenessDifferential, RemovalTestAgainstTheGridAgreesWithTheCounter) {
                 q[cells[k]] = 0;
             }
             const bool expected = fastCountSolutions(q, 2, nullptr) == 1;
-            ASSERT_EQ(fastOnlySolution(q, known, cells, n), expected) << text81(q);
+            ASSERT_EQ(fastOnlySolution(q, known, cells, n, &progress), expected) << text81(q);
             ++tested;
             if (expected) {
                 ++unique;
             } else {
                 for (int k = 0; k < n; ++k) q[cells[k]] = saved[k];
             }
+            if (progress.valid) {
+                ASSERT_EQ(fastTechniquesNeeded(q, &progress), fastTechniquesNeeded(q)) << text81(q);
+                ++carried;
+            }
         }
     }
     // Both answers occur often.
     EXPECT_GT(unique, tested / 5);
     EXPECT_LT(unique, tested * 4 / 5);
+    EXPECT_GT(carried, tested / 5);
 }
 
 }  // namespace
