@@ -205,6 +205,7 @@ bool subsetsAndWings(Grid& g, const uint32_t cells[3], uint32_t digits) {
                 if (kBits9.n[two] == 2)
                     for (int o = 0; o < n; ++o)
                         if (o != i && o != j && (m[o] & two)) changed |= dropDigits(g, cell[o], two);
+                if (kBits9.n[two] > 3) continue;
                 for (int z = y + 1; z < nf; ++z) {
                     const int k = few[z];
                     const uint32_t three = two | m[k];
@@ -226,6 +227,7 @@ bool subsetsAndWings(Grid& g, const uint32_t cells[3], uint32_t digits) {
                 if (kBits9.n[two] == 2)
                     for (uint32_t c = two; c; c &= c - 1)
                         if (m[lowIndex(c)] & ~digits2) changed |= dropDigits(g, cell[lowIndex(c)], 0x1FFu & ~digits2);
+                if (kBits9.n[two] > 3) continue;
                 for (int z = y + 1; z < nr; ++z) {
                     const int f = rare[z];
                     const uint32_t three = two | place[f];
