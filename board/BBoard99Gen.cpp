@@ -210,13 +210,13 @@ struct KnownFailures {
     bool failed[81] = {};
     SolvedGrid grid;
     bool fast;  // the fast uniqueness test is on: test against the grid
-    // What singles decided on the puzzle as it now is, when its last removal was told by
-    // singles: the attempt's puzzle is then graded from there.
+    // What singles decided on the puzzle as it now is (in the test of its last kept
+    // removal; none before one): the attempt's puzzle is then judged from there.
     SinglesProgress progress;
 };
 
-// The progress of the attempt last made on this thread (KnownFailures::progress), valid
-// only when it was told for its final puzzle.
+// The progress of the attempt last made on this thread (KnownFailures::progress), for
+// its final puzzle.
 thread_local SinglesProgress t_progress;
 
 bool cancelled() { return genattempt::t_watch && genattempt::t_watch->cancel.load(std::memory_order_relaxed); }

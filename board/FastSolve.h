@@ -111,9 +111,9 @@ struct SinglesProgress {
     uint32_t open[3];
     bool valid = false;
 };
-// progress (may be null): when the answer is true and singles alone told it, receives
-// what they decided on quest; when a search told it, is marked not valid; untouched
-// when the answer is false.
+// progress (may be null): when the answer is true, receives what singles decided on
+// quest (not what the searches did, which singles may not reach); untouched when the
+// answer is false.
 bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& solution, const int* cells, int n,
                       SinglesProgress* progress = nullptr);
 

@@ -248,6 +248,7 @@ bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const i
         return true;
     }
     Counter<RegularRules> counter{rules, s};
+    const Grid bySingles = start;  // what singles decided, before the searches decide more
     for (int i = 0; i < n; ++i) {
         const int ix = cells[i];
         const uint32_t bit = 1u << (ix % 27);
@@ -260,7 +261,6 @@ bool fastOnlySolution(const uint16_t quest[81], const SolvedGrid& known, const i
         if (counter.run(g)) return false;
         assign(start, ix, lowIndex(solution[ix]));
     }
-    // Decided by searches, which singles may not reach.
-    if (progress) progress->valid = false;
+    keepProgress(bySingles, progress);
     return true;
 }
