@@ -239,8 +239,8 @@ bool removeGroup(BBoard99& b, const int* cells, int n, KnownFailures* known) {
         saved[k] = b.m_quest[cells[k]];
         b.m_quest[cells[k]] = 0;
     }
-    const bool unique =
-        known && known->fast ? fastOnlySolution(b.m_quest, known->grid, cells, n, &known->progress) : b.checkCandPruDtm();
+    const bool unique = known && known->fast ? fastOnlySolution(b.m_quest, known->grid, cells, n, &known->progress)
+                                             : b.checkCandPruDtm();
     // One representative fewer that a later round may remove (the centre is none).
     if (genattempt::t_watch && cells[0] != 40) genattempt::t_watch->open.fetch_sub(1, std::memory_order_relaxed);
     if (unique) return true;

@@ -78,7 +78,8 @@ inline void cellsEqual(const uint16_t q[81], uint16_t value, uint32_t out[3]) {
     for (int k = 0; k < 5; ++k) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k + 8));
-        bits[k] = static_cast<uint64_t>(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, v), _mm_cmpeq_epi16(b, v))));
+        const __m128i same = _mm_packs_epi16(_mm_cmpeq_epi16(a, v), _mm_cmpeq_epi16(b, v));
+        bits[k] = static_cast<uint64_t>(_mm_movemask_epi8(same));
     }
     lo = bits[0] | bits[1] << 16 | bits[2] << 32 | bits[3] << 48;
     hi = bits[4] | static_cast<uint64_t>(q[80] == value) << 16;
