@@ -7,8 +7,8 @@
 namespace play {
 
 std::string packQuestion(const PuzzleChoice& choice, int i) {
-    if (!choice.list || i < 0 || i >= numQuestions(choice.list)) return std::string();
-    return std::string(choice.list[i]);
+    const char* q = question(choice.list, i);
+    return q ? std::string(q) : std::string();
 }
 
 bool adReady(const char* slot) { return adsKit().isReady(slot); }
